@@ -1,0 +1,5 @@
+#include "app/game_main.h"
+
+int main(int argc, char** argv) {
+  return cs::GameMain(argc, argv);
+}
