@@ -176,10 +176,14 @@ void World::RunFixedSteps() {
 void World::RunStarts() {
   MergeIncoming();
   while (!startQueue_.empty()) {
-    startBatch_.swap(startQueue_);
-    for (const Ref<Component>& queued : startBatch_) {
-      Component* component = queued.TryGet();
-      if (!component) continue;
+    startBatch_.clear();
+    for (const Ref<Component>& queued : startQueue_) {
+      if (Component* component = queued.TryGet()) startBatch_.push_back(component);
+    }
+    startQueue_.clear();
+    std::sort(startBatch_.begin(), startBatch_.end(), ByUpdateOrder);
+    // Nothing is freed before the destruction pass, so the batch's pointers hold through the OnStarts.
+    for (Component* component : startBatch_) {
       component->startQueued_ = false;
       if (component->started_ || !component->enabledInWorld_) continue;
       component->started_ = true;

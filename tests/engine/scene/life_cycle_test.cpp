@@ -1,0 +1,289 @@
+#include "engine/scene/world.h"
+#include "scene_fixture.h"
+#include "support/log_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace cs::test {
+namespace {
+
+using LifeCycle = SceneTest;
+
+Routine NoteEachFrame(std::string line) {
+  while (true) {
+    co_await Frames{1};
+    Note(line);
+  }
+}
+
+TEST_F(LifeCycle, AFrameRunsItsStagesInOrder) {
+  for (const auto& [stage, name] : {std::pair{Stage::Draw, "Draw"},
+                                    {Stage::Input, "Input"},
+                                    {Stage::Layout, "Layout"},
+                                    {Stage::Pointer, "Pointer"},
+                                    {Stage::Animation, "Animation"},
+                                    {Stage::FixedStep, "FixedStep"}}) {
+    world.AddHook(stage, [name = std::string(name)](const FrameTime&) { Note(name); });
+  }
+  Recorder& a = Record("A");
+  a.StartRoutine(NoteEachFrame("routine"));
+  a.CallLater(Frames{1}, [] { Note("delayed call"); });
+  EXPECT_EQ(Journal(), Lines({"A:OnCreate", "A:OnEnable"}));
+
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), Lines({"Input", "FixedStep", "A:OnStart", "Pointer", "A:Update", "delayed call", "routine",
+                              "Animation", "A:LateUpdate", "Layout", "Draw"}));
+
+  Journal().clear();
+  a.GetNode().Destroy();
+  Step();
+  EXPECT_EQ(Journal(),
+            Lines({"A:OnDisable", "Input", "FixedStep", "Pointer", "Animation", "Layout", "Draw", "A:OnDestroy"}));
+}
+
+TEST_F(LifeCycle, PhysicsStepsEveryFixedStepOfGameTime) {
+  int steps = 0;
+  world.AddHook(Stage::FixedStep, [&](const FrameTime& time) {
+    ++steps;
+    EXPECT_FLOAT_EQ(time.fixedDelta, 1.0f / 60.0f);
+  });
+  for (int i = 0; i < 12; ++i) world.Step(1.0f / 120.0f);
+  EXPECT_EQ(steps, 6);
+  world.SetTimeScale(0.25f);
+  for (int i = 0; i < 8; ++i) world.Step(1.0f / 60.0f);
+  EXPECT_EQ(steps, 8);
+  world.SetTimeScale(1);
+  world.Step(5.0f);  // a long stall catches up only so far
+  EXPECT_EQ(steps, 8 + World::kMaxFixedSteps);
+}
+
+struct Wheel : Recorder {};
+struct Car : Recorder {
+  Ref<Wheel> wheel;
+  bool wheelLinkedAtCreate = false;
+  void OnCreate() override {
+    wheelLinkedAtCreate = wheel && wheel->GetNode().Parent() == &GetNode();
+    Recorder::OnCreate();
+  }
+};
+
+void BuildCar(Node& root) {
+  auto& car = root.Add<Car>();
+  root.SetLocalPosition({1, 2, 3});
+  Node& wheelNode = root.AddChild("Wheel");
+  car.wheel = wheelNode.Add<Wheel>();
+  wheelNode.SetLocalPosition({0.8f, 0, 1.4f});
+}
+
+TEST_F(LifeCycle, ATemplateIsLinkedAndCreatedBeforeInstantiateReturns) {
+  resources.AddTemplate("AI/Car", BuildCar);
+  Node& garage = world.SceneRoot().AddChild("Garage");
+  garage.SetPosition({10, 0, 0});
+
+  Node& carNode = world.Instantiate("AI/Car", &garage);
+  Car& car = *carNode.Get<Car>();
+  EXPECT_TRUE(car.wheelLinkedAtCreate);
+  EXPECT_EQ(Journal(), Lines({"Car:OnCreate", "Wheel:OnCreate", "Car:OnEnable", "Wheel:OnEnable"}));
+  EXPECT_EQ(carNode.Name(), "Car");
+  EXPECT_EQ(carNode.LocalPosition(), Vec3(1, 2, 3));
+  ExpectNear(carNode.Find("Wheel")->Position(), {11.8f, 2, 4.4f});
+
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), Lines({"Car:OnStart", "Wheel:OnStart", "Car:Update", "Wheel:Update", "Car:LateUpdate",
+                              "Wheel:LateUpdate"}));
+  EXPECT_THROW(world.Instantiate("AI/car", &garage), std::out_of_range);
+}
+
+TEST_F(LifeCycle, ObjectsMadeDuringStartStartThatFrameAndThoseMadeDuringUpdateTheNext) {
+  world.AddHook(Stage::Pointer, [](const FrameTime&) { Note("Pointer"); });
+  Recorder& spawner = Record("Spawner");
+  spawner.onStart = [&](Recorder&) { Record("Early"); };
+  spawner.onUpdate = [&](Recorder& self) {
+    if (self.updates == 1) Record("Late");
+  };
+  Journal().clear();
+
+  Step();
+  EXPECT_EQ(Journal(),
+            Lines({"Spawner:OnStart", "Early:OnCreate", "Early:OnEnable", "Early:OnStart", "Pointer", "Spawner:Update",
+                   "Late:OnCreate", "Late:OnEnable", "Early:Update", "Spawner:LateUpdate", "Early:LateUpdate"}));
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), Lines({"Late:OnStart", "Pointer", "Spawner:Update", "Early:Update", "Late:Update",
+                              "Spawner:LateUpdate", "Early:LateUpdate", "Late:LateUpdate"}));
+}
+
+TEST_F(LifeCycle, InactiveObjectsAreCreatedOnFirstActivationAndEnablesPairWithDisables) {
+  Node& panel = world.Instantiate(
+      [](Node& root) {
+        root.SetActive(false);
+        root.AddChild("Button").Add<Recorder>();
+        root.AddChild("Label").Add<Recorder>().SetEnabled(false);
+      },
+      nullptr, "Panel");
+  Step();
+  EXPECT_TRUE(Journal().empty());
+
+  panel.SetActive(true);
+  EXPECT_EQ(Journal(), Lines({"Button:OnCreate", "Label:OnCreate", "Button:OnEnable"}));
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), Lines({"Button:OnStart", "Button:Update", "Button:LateUpdate"}));
+
+  Journal().clear();
+  panel.SetActive(false);
+  panel.Find("Label")->Get<Recorder>()->SetEnabled(true);  // waits for its node
+  Step();
+  panel.SetActive(true);
+  EXPECT_EQ(Journal(), Lines({"Button:OnDisable", "Button:OnEnable", "Label:OnEnable"}));
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(),
+            Lines({"Label:OnStart", "Button:Update", "Label:Update", "Button:LateUpdate", "Label:LateUpdate"}));
+}
+
+struct Early : Recorder {
+  static constexpr int kUpdateOrder = -10;
+};
+
+TEST_F(LifeCycle, ATypeThatStatesAnOrderRunsBeforeOlderComponents) {
+  Record("Plain");
+  world.SceneRoot().AddChild("Ordered").Add<Early>();
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), Lines({"Ordered:OnStart", "Plain:OnStart", "Ordered:Update", "Plain:Update",
+                              "Ordered:LateUpdate", "Plain:LateUpdate"}));
+}
+
+struct Sender : Component {
+  std::vector<std::function<void()>> listeners;
+  int delivered = 0;
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    for (auto& listener : listeners) {
+      listener();
+      ++delivered;
+    }
+  }
+};
+
+TEST_F(LifeCycle, AListenerMayDestroyItsSenderWhileItFires) {
+  Node& road = world.SceneRoot().AddChild("Road");
+  Node& senderNode = road.AddChild("Sender");
+  road.AddChild("Sign");
+  Sender& sender = senderNode.Add<Sender>();
+  Ref<Sender> senderRef = sender;
+  Ref<Recorder> watcher = senderNode.AddChild("Watcher").Add<Recorder>();
+  std::size_t childrenSeen = 99;
+  sender.listeners.push_back([&] {
+    senderNode.Destroy();
+    childrenSeen = road.ChildCount();
+  });
+  sender.listeners.push_back([&] { Note("second listener"); });
+  Journal().clear();
+
+  Step();
+  EXPECT_EQ(childrenSeen, 1u);
+  EXPECT_EQ(road.Find("Sender"), nullptr);
+  EXPECT_EQ(road.Children().begin()->Name(), "Sign");
+  EXPECT_FALSE(senderRef);
+  EXPECT_EQ(Journal(), Lines({"Watcher:OnStart", "Watcher:OnDisable", "second listener", "Watcher:OnDestroy"}));
+  EXPECT_THROW(senderRef->updates++, DeadRefError);
+  EXPECT_FALSE(watcher);
+  Step();
+  EXPECT_EQ(road.ChildCount(), 1u);
+}
+
+TEST_F(LifeCycle, DestroyedObjectsKeepTheirHandlesUntilTheEndOfTheFrame) {
+  Recorder& engine = Record("Engine");
+  Recorder& sound = engine.GetNode().Add<Recorder>();
+  Ref<Recorder> soundRef = sound;
+  Ref<Node> engineNode = engine.GetNode();
+  bool soundAliveAtEngineDestroy = false;
+  engine.onDestroy = [&](Recorder&) { soundAliveAtEngineDestroy = static_cast<bool>(soundRef); };
+  Step();
+
+  sound.Destroy();
+  std::vector<Recorder*> found;
+  engineNode->GetAll(found);
+  world.FindAll(found);
+  EXPECT_EQ(found, (std::vector<Recorder*>{&engine, &engine}));
+  EXPECT_TRUE(soundRef);
+  EXPECT_FALSE(soundRef.Live());
+  engineNode->Destroy();
+  EXPECT_TRUE(engineNode);
+  Step();
+  EXPECT_TRUE(soundAliveAtEngineDestroy);
+  EXPECT_FALSE(soundRef);
+  EXPECT_FALSE(engineNode);
+  EXPECT_EQ(world.ComponentCount(), 0u);
+
+  Ref<Recorder> never;
+  EXPECT_FALSE(never);
+  EXPECT_THROW(never.Get(), DeadRefError);
+}
+
+struct Probe {
+  bool* freed;
+  ~Probe() { *freed = true; }
+};
+
+Routine CountFrames(int& ticks, bool& freed) {
+  Probe probe{&freed};
+  while (true) {
+    ++ticks;
+    co_await Frames{1};
+  }
+}
+
+TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
+  Recorder& owner = Record("Owner");
+  int ticks = 0;
+  bool frameFreed = false;
+  int calls = 0;
+  owner.StartRoutine(CountFrames(ticks, frameFreed));
+  owner.CallLater(Frames{2}, [&] { ++calls; });
+  owner.CallLater(Seconds{1}, [&] { ++calls; });
+  Step();
+  EXPECT_EQ(ticks, 2);
+
+  owner.onUpdate = [](Recorder& self) { self.GetNode().Destroy(); };
+  Step();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(frameFreed);
+  Step(90);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(world.Routines().RoutineCount(), 0u);
+  EXPECT_EQ(world.Routines().CallCount(), 0u);
+}
+
+struct Faulty : Component {
+  void Update() override { throw std::runtime_error("brake line cut"); }
+};
+
+Routine FailAfterAFrame() {
+  co_await Frames{1};
+  throw std::runtime_error("gearbox jammed");
+}
+
+TEST_F(LifeCycle, AThrowingHandlerHookOrRoutineIsLoggedAndTheFrameGoesOn) {
+  ExpectedError update("Update of Empty/Broken");
+  ExpectedError hook("a Layout hook failed: no font");
+  ExpectedError routine("a routine on Empty/Healthy");
+  world.SceneRoot().AddChild("Broken").Add<Faulty>();
+  Recorder& healthy = Record("Healthy");
+  healthy.StartRoutine(FailAfterAFrame());
+  world.AddHook(Stage::Layout, [](const FrameTime&) { throw std::runtime_error("no font"); });
+  Step(2);
+  EXPECT_EQ(healthy.updates, 2);
+  EXPECT_EQ(update.Count(), 2);
+  EXPECT_EQ(routine.Count(), 1);
+}
+
+}  // namespace
+}  // namespace cs::test
