@@ -1,0 +1,166 @@
+#pragma once
+// The frame loop and the scenes it runs.
+#include "engine/scene/frame_time.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_load.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cs {
+
+/// Where other layers hook into the frame; see World::Step for the order.
+enum class Stage : std::uint8_t { Input, FixedStep, Pointer, Animation, Layout, Draw };
+
+/// Runs the frame. Owns the current scene, the nodes kept across loads, the hooks, routines and delayed calls.
+/// The app (or a test) owns one world and steps it once a displayed frame.
+class World {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;  // s, one physics step
+  static constexpr int kMaxFixedSteps = 6;           // per frame; a longer stall drops physics time
+
+  explicit World(Resources& resources);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// One frame, `realDelta` seconds after the last: Input hooks → FixedStep hooks, every 1/60 s of game time →
+  /// pending OnStarts (also of objects made meanwhile) → Pointer hooks → Update → delayed calls and routines →
+  /// Animation hooks → LateUpdate → Layout hooks → Draw hooks → destruction (OnDestroy) → scene loads.
+  /// An exception from any one handler, hook or routine is logged as an error and the frame goes on.
+  void Step(float realDelta);
+  const FrameTime& Time() const { return time_; }
+  float TimeScale() const { return timeScale_; }
+  /// Game time runs at this rate (0 pauses it); real time does not.
+  void SetTimeScale(float scale) { timeScale_ = scale; }
+
+  /// A hook runs once a frame at its stage (FixedStep hooks once a physics step), lower `order` first.
+  using Hook = std::function<void(const FrameTime&)>;
+  std::uint64_t AddHook(Stage stage, Hook hook, int order = 0);
+  void RemoveHook(std::uint64_t hookId);
+
+  /// Builds the registered template under `parent` (null: the scene root), keeping its local pose, and runs
+  /// its OnCreates and OnEnables before returning. A template that is not registered throws.
+  Node& Instantiate(std::string_view templatePath, Node* parent = nullptr);
+  Node& Instantiate(const BuildFn& build, Node* parent, std::string name);
+
+  Node& SceneRoot() const { return *sceneRoot_; }
+  const std::string& ScenePath() const { return scenePath_; }
+  /// Builds the registered scene on a later frame and then, a frame after, replaces the current scene with it;
+  /// nodes kept across loads stay. An unknown path, a build that throws or a load asked while another runs
+  /// fails: the error is logged and `onDone` still runs, on the next frame.
+  std::shared_ptr<const SceneLoad> LoadScene(std::string path, std::function<void(const SceneLoad&)> onDone = {});
+  /// Moves the node (keeping its world pose) to the root that survives scene loads.
+  void KeepAcrossLoads(Node& node);
+  Node& KeptRoot() const { return *keptRoot_; }
+
+  RoutineRunner& Routines() { return routines_; }
+  RoutineHandle StartRoutine(Ref<SceneObject> owner, Routine routine) {
+    return routines_.Start(owner, std::move(routine));
+  }
+
+  /// Tells every created component that the application went to or came back from the background, or quits.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+
+  /// Appends every live component of type T in the world, in creation order.
+  template <class T>
+  void FindAll(std::vector<T*>& out) const {
+    for (const auto* list : {&components_, &incoming_}) {
+      for (Component* component : *list) {
+        if (component->Destroying() || !component->node_->live_) continue;
+        if (T* found = dynamic_cast<T*>(component)) out.push_back(found);
+      }
+    }
+  }
+  /// Nodes and components that exist, those being destroyed included.
+  std::size_t NodeCount() const { return nodeCount_; }
+  std::size_t ComponentCount() const { return componentCount_; }
+  Resources& GetResources() const { return resources_; }
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  struct HookEntry {
+    std::uint64_t id;
+    Stage stage;
+    int order;
+    Hook hook;
+    bool removed;
+  };
+  struct PendingLoad {
+    std::shared_ptr<SceneLoad> load;
+    std::function<void(const SceneLoad&)> onDone;
+    BuildFn build;
+    std::unique_ptr<Node> root;
+    std::uint64_t askedFrame = 0;
+    std::uint64_t builtFrame = 0;
+  };
+
+  // Life cycle, called by nodes and components.
+  void Adopt(Node& node, std::unique_ptr<Component> component, int order);
+  void Destroy(Node& node);
+  void Destroy(Component& component);
+  void Refresh(Component& component);
+  void RefreshSubtree(Node& root);
+  void Activate(Node& root);
+  void NodeMade() { ++nodeCount_; }
+  void NodeGone() { --nodeCount_; }
+
+  void MarkDestroying(Node& node);
+  void Condemn(Node& node);
+  void Free(SceneObject& object);
+  static void CollectComponents(Node& node, std::vector<Component*>& out);
+  static void RecomputeActive(Node& node, bool parentActive);
+  static void MarkLive(Node& node);
+  static bool ByUpdateOrder(const Component* a, const Component* b);
+
+  template <class F>
+  void Guard(const SceneObject& object, std::string_view handler, F&& call);
+  void SortHooks();
+  void RunHooks(Stage stage);
+  void RunFixedSteps();
+  void RunStarts();
+  void MergeIncoming();
+  void RunDestruction();
+  void AdvanceLoads();
+  void Finish(PendingLoad& load);
+
+  Resources& resources_;
+  FrameTime time_;
+  float timeScale_ = 1;
+  double fixedBacklog_ = 0;  // game seconds not yet stepped by physics
+  bool stepping_ = false;
+  std::size_t nodeCount_ = 0;
+  std::size_t componentCount_ = 0;
+  std::uint64_t nextSerial_ = 1;
+  std::uint64_t nextHookId_ = 1;
+
+  std::vector<HookEntry> hooks_;
+  std::vector<HookEntry> addedHooks_;
+  std::vector<Component*> components_;  // update order: kUpdateOrder, then creation
+  std::vector<Component*> incoming_;    // made since the last start pass
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Component*> startBatch_;
+  std::vector<Ref<SceneObject>> graveyard_;
+  std::vector<Ref<SceneObject>> graveBatch_;
+  std::vector<Component*> scratch_;
+
+  RoutineRunner routines_;
+  std::unique_ptr<Node> keptRoot_;
+  std::unique_ptr<Node> sceneRoot_;
+  std::string scenePath_;
+  std::optional<PendingLoad> pending_;
+  std::vector<PendingLoad> failedLoads_;
+};
+
+}  // namespace cs
