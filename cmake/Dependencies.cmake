@@ -25,8 +25,8 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 add_library(cs_bullet INTERFACE)
 target_include_directories(cs_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(cs_bullet INTERFACE ${BULLET_LIBRARIES})
-# Debian's Bullet is built in single precision; say so, or the headers disagree with the library.
-target_compile_definitions(cs_bullet INTERFACE BT_USE_DOUBLE_PRECISION=0)
+# Debian's Bullet is built in single precision. Its headers switch to double on the mere presence of
+# BT_USE_DOUBLE_PRECISION (whatever its value), so it must stay undefined, or they disagree with the library.
 
 add_library(cs_httplib INTERFACE)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)

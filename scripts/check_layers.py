@@ -34,8 +34,8 @@ UPWARD_CPP = {
 
 # Which folder wraps each library. GLM and fmt may be used anywhere.
 WRAPPERS = [
+    (r"^(SDL2/)?SDL_image", {"engine/render"}),
     (r"^SDL2?/|^SDL[_.]", {"engine/platform"}),
-    (r"^SDL_image", {"engine/render"}),
     (r"^epoxy/", {"engine/render"}),
     (r"^(btBulletDynamicsCommon|btBulletCollisionCommon|BulletCollision|BulletDynamics|LinearMath)", {"engine/physics"}),
     (r"^AL/", {"engine/audio"}),

@@ -1,0 +1,95 @@
+#include "engine/render/gl_object.h"
+
+#include <epoxy/gl.h>
+
+namespace cs {
+namespace {
+
+GlCounts& Counts() {
+  static GlCounts counts;
+  return counts;
+}
+
+}  // namespace
+
+int GlCounts::Total() const {
+  int total = 0;
+  for (int count : live) total += count;
+  return total;
+}
+
+GlCounts LiveGlObjects() {
+  return Counts();
+}
+
+GlObject::GlObject(GlKind kind, unsigned shaderType) : kind_(kind) {
+  switch (kind) {
+    case GlKind::Buffer:
+      glGenBuffers(1, &id_);
+      break;
+    case GlKind::Texture:
+      glGenTextures(1, &id_);
+      break;
+    case GlKind::Program:
+      id_ = glCreateProgram();
+      break;
+    case GlKind::Shader:
+      id_ = glCreateShader(shaderType);
+      break;
+    case GlKind::Framebuffer:
+      glGenFramebuffers(1, &id_);
+      break;
+    case GlKind::Renderbuffer:
+      glGenRenderbuffers(1, &id_);
+      break;
+    case GlKind::VertexArray:
+      glGenVertexArrays(1, &id_);
+      break;
+    case GlKind::Count:
+      break;
+  }
+  if (id_) ++Counts().live[static_cast<std::size_t>(kind_)];
+}
+
+GlObject& GlObject::operator=(GlObject&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    kind_ = other.kind_;
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+void GlObject::Reset() {
+  if (!id_) return;
+  switch (kind_) {
+    case GlKind::Buffer:
+      glDeleteBuffers(1, &id_);
+      break;
+    case GlKind::Texture:
+      glDeleteTextures(1, &id_);
+      break;
+    case GlKind::Program:
+      glDeleteProgram(id_);
+      break;
+    case GlKind::Shader:
+      glDeleteShader(id_);
+      break;
+    case GlKind::Framebuffer:
+      glDeleteFramebuffers(1, &id_);
+      break;
+    case GlKind::Renderbuffer:
+      glDeleteRenderbuffers(1, &id_);
+      break;
+    case GlKind::VertexArray:
+      glDeleteVertexArrays(1, &id_);
+      break;
+    case GlKind::Count:
+      break;
+  }
+  --Counts().live[static_cast<std::size_t>(kind_)];
+  id_ = 0;
+}
+
+}  // namespace cs

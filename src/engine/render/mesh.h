@@ -1,0 +1,80 @@
+#pragma once
+// Triangle and line meshes with positions, normals, texture coordinates and byte colours. Editable:
+// rewrite vertices (a dent) and the GPU copy follows at the next draw.
+#include "engine/render/bounds.h"
+#include "engine/render/gl_object.h"
+#include "engine/render/image.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace cs {
+
+enum class MeshTopology { Triangles, Lines };
+
+/// Shared by renderers (`std::shared_ptr<Mesh>`); a per-car copy is made with `Clone` before editing.
+class Mesh {
+ public:
+  static std::shared_ptr<Mesh> Create() { return std::make_shared<Mesh>(); }
+  /// A copy of the vertices and every sub-mesh, with its own GPU buffers.
+  std::shared_ptr<Mesh> Clone() const;
+
+  const std::vector<Vec3>& Positions() const { return positions_; }
+  const std::vector<Vec3>& Normals() const { return normals_; }
+  const std::vector<Vec2>& Uvs() const { return uvs_; }
+  /// Empty means every vertex is white.
+  const std::vector<Rgba8>& Colours() const { return colours_; }
+  void SetPositions(std::vector<Vec3> positions);
+  void SetNormals(std::vector<Vec3> normals);
+  void SetUvs(std::vector<Vec2> uvs);
+  void SetColours(std::vector<Rgba8> colours);
+  /// Writable views; call MarkChanged after writing.
+  std::vector<Vec3>& EditPositions() { return positions_; }
+  std::vector<Rgba8>& EditColours() { return colours_; }
+  void MarkChanged();
+
+  int SubMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  const std::vector<std::uint32_t>& Indices(int subMesh) const { return subMeshes_[subMesh]; }
+  void SetIndices(int subMesh, std::vector<std::uint32_t> indices);
+  void SetTopology(MeshTopology topology) { topology_ = topology; }
+  MeshTopology Topology() const { return topology_; }
+
+  /// Smooth normals from the triangles (vertices that are not shared keep hard edges).
+  void RecalculateNormals();
+  const Bounds& LocalBounds() const;
+  /// Bounds kept as given whatever the vertices do (a streamed smoke or skid mesh).
+  void SetFixedBounds(const Bounds& bounds);
+  int TriangleCount(int subMesh) const;
+  int TriangleCount() const;
+
+  /// Appends another mesh's vertices and its sub-mesh `subMesh`, moved by `matrix`, to this mesh's sub-mesh 0.
+  void Append(const Mesh& other, int subMesh, const Mat4& matrix);
+
+  /// Uploads what changed and binds the vertex array. Called by the device.
+  void Bind();
+  /// Where sub-mesh `subMesh` starts in the index buffer, in indices.
+  std::size_t IndexOffset(int subMesh) const { return offsets_[subMesh]; }
+
+ private:
+  std::vector<Vec3> positions_;
+  std::vector<Vec3> normals_;
+  std::vector<Vec2> uvs_;
+  std::vector<Rgba8> colours_;
+  std::vector<std::vector<std::uint32_t>> subMeshes_;
+  std::vector<std::size_t> offsets_;
+  MeshTopology topology_ = MeshTopology::Triangles;
+  mutable Bounds bounds_ = Bounds::None();
+  mutable bool boundsDirty_ = true;
+  bool fixedBounds_ = false;
+  bool verticesDirty_ = true;
+  bool indicesDirty_ = true;
+  bool hasGpuBuffers_ = false;
+  std::size_t uploadedVertices_ = 0;
+  int missingChannels_ = 0;
+  GlObject vertexArray_;
+  GlObject vertexBuffer_;
+  GlObject indexBuffer_;
+};
+
+}  // namespace cs

@@ -1,0 +1,93 @@
+#pragma once
+// Textures on the GPU: pictures, CPU-written tables, and render targets with read-back.
+#include "engine/render/gl_object.h"
+#include "engine/render/image.h"
+
+#include <memory>
+
+namespace cs {
+
+enum class TextureFilter { Nearest, Linear, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+struct TextureSettings {
+  TextureFilter filter = TextureFilter::Trilinear;
+  TextureWrap wrap = TextureWrap::Repeat;
+  bool mips = true;
+};
+
+/// An RGBA8 texture. Shared by the materials that use it; dies with the last one.
+class Texture {
+ public:
+  /// An empty texture of this size, or one holding `pixels` (rows bottom first).
+  static std::shared_ptr<Texture> Create(int width, int height, const TextureSettings& settings = {},
+                                         const Image* pixels = nullptr);
+  static std::shared_ptr<Texture> FromImage(const Image& image, const TextureSettings& settings = {});
+  /// PNG or JPEG bytes; null and a logged error naming `what` when they are damaged or too large.
+  static std::shared_ptr<Texture> FromBytes(std::span<const std::uint8_t> bytes, ImageFormat format,
+                                            const std::string& what, const TextureSettings& settings = {});
+
+  /// Rewrites every pixel (a CPU-written table); sizes must match.
+  void Update(const Image& pixels);
+  void GenerateMips();
+  void SetFilter(TextureFilter filter);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  unsigned Id() const { return object_.Id(); }
+  const TextureSettings& Settings() const { return settings_; }
+
+ private:
+  Texture() = default;
+  void ApplySampling();
+
+  GlObject object_;
+  int width_ = 0;
+  int height_ = 0;
+  TextureSettings settings_;
+};
+
+struct RenderTextureSettings {
+  int width = 256;
+  int height = 256;
+  bool depth = true;  // a depth buffer for 3D drawing; 2D targets go without
+  int samples = 1;    // above 1: multisampled, resolved into the texture by `Resolve`
+  bool mips = false;  // trilinear sampling; call GenerateMips after drawing
+  TextureWrap wrap = TextureWrap::Clamp;
+};
+
+/// A texture that cameras and command lists draw into. No sRGB conversion: what is written is what is read.
+class RenderTexture {
+ public:
+  static std::shared_ptr<RenderTexture> Create(const RenderTextureSettings& settings);
+
+  int Width() const { return settings_.width; }
+  int Height() const { return settings_.height; }
+  const RenderTextureSettings& Settings() const { return settings_; }
+  const std::shared_ptr<Texture>& Colour() const { return colour_; }
+
+  /// The framebuffer to draw into (the multisampled one, when there is one).
+  unsigned DrawFramebuffer() const { return samples_ ? msaaFramebuffer_.Id() : framebuffer_.Id(); }
+  /// Copies multisampled drawing into the texture; nothing to do otherwise.
+  void Resolve();
+  void GenerateMips();
+  /// The pixels, row 0 at the bottom.
+  Image ReadPixels();
+
+ private:
+  RenderTexture() = default;
+
+  RenderTextureSettings settings_;
+  std::shared_ptr<Texture> colour_;
+  GlObject framebuffer_;
+  GlObject depth_;
+  int samples_ = 0;
+  GlObject msaaFramebuffer_;
+  GlObject msaaColour_;
+  GlObject msaaDepth_;
+};
+
+/// Reads the bound framebuffer's pixels in this rectangle, row 0 at the bottom.
+Image ReadFramebuffer(int x, int y, int width, int height);
+
+}  // namespace cs
