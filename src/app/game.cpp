@@ -1,0 +1,147 @@
+#include "app/game.h"
+
+#include "app/registry.h"
+#include "engine/base/log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace cs {
+namespace {
+
+/// The first scene of a normal start.
+constexpr const char* kFirstScene = "Scenes/Dev/Showcase";
+
+bool FolderIsWritable(const std::string& folder) {
+  const std::string probe = folder + ".write-test";
+  {
+    std::ofstream file(probe, std::ios::binary | std::ios::trunc);
+    if (!file || !(file << "ok") || !file.flush()) return false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(probe, ignored);
+  return true;
+}
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Game::Game(const GameSetup& setup) : setup_(setup) {}
+
+Game::~Game() {
+  if (world_) world_->Quit();
+  world_.reset();
+  resources_.reset();
+  render_.reset();
+  audio_.reset();
+  input_.reset();
+  platform_.reset();
+}
+
+std::unique_ptr<Game> Game::Create(const GameSetup& setup, std::string& error) {
+  std::unique_ptr<Game> game(new Game(setup));
+  if (!game->Start(error)) return nullptr;
+  return game;
+}
+
+bool Game::Start(std::string& error) {
+  const Options& options = setup_.options;
+  PlatformSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.display = setup_.display;
+  settings.kind = ParsePlatformKind(options.platform).value_or(PlatformKind::Desktop);
+  settings.vsync = !setup_.fixedStep;
+  settings.dataFolder = options.dataDir;
+  platform_ = Platform::Create(settings, error);
+  if (!platform_) return false;
+  if (!FolderIsWritable(platform_->DataFolder())) {
+    error = "the data folder " + platform_->DataFolder() + " cannot be written; choose another with --data-dir";
+    return false;
+  }
+  Log::OpenFile(platform_->DataFolder() + "countersteer.log");
+
+  input_ = std::make_unique<Input>(platform_.get());
+  AudioSettings audio;
+  audio.output = setup_.display == DisplayMode::Headless ? AudioOutput::None : setup_.audio;
+  audio_ = std::make_unique<AudioSystem>(audio);
+  if (platform_->HasGraphics()) {
+    render_ = std::make_unique<RenderDevice>(platform_->AssetsFolder() + "shaders");
+    if (!render_->Ready()) {
+      error = "the shaders in " + platform_->AssetsFolder() + "shaders did not build; see the log above";
+      return false;
+    }
+  }
+  resources_ = std::make_unique<Resources>();
+  world_ = std::make_unique<World>(*resources_);
+  RegisterGame(*this);
+
+  const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+  if (!resources_->FindScene(first)) {
+    error = "there is no scene " + first + "; --scene takes a registered path such as " + kFirstScene;
+    return false;
+  }
+  world_->LoadScene(first);
+  return true;
+}
+
+float Game::NextDelta() {
+  if (setup_.fixedStep) return World::kFixedStep;
+  const double now = SteadySeconds();
+  const double delta = lastTime_ < 0 ? World::kFixedStep : now - lastTime_;
+  lastTime_ = now;
+  return static_cast<float>(delta);
+}
+
+bool Game::Frame() {
+  const float delta = NextDelta();
+  input_->NewFrame(delta);
+  PumpEvents(*platform_, *input_);
+  world_->Step(delta);
+  audio_->Update();
+  Draw();
+  ++frames_;
+  return !platform_->QuitRequested();
+}
+
+void Game::Draw() {
+  if (!render_) return;
+  const glm::ivec2 size = platform_->DrawableSize();
+  render_->SetTarget(nullptr, size);
+  render_->Clear({0.02f, 0.02f, 0.03f, 1});
+  DrawGame(*this);
+}
+
+bool Game::Screenshot(const std::string& path) {
+  if (!render_) {
+    Log::Error("--screenshot {}: nothing is drawn when headless", path);
+    return false;
+  }
+  return SavePng(render_->ReadScreen(platform_->DrawableSize()), path);
+}
+
+int Game::Run() {
+  const int frames = setup_.options.frames;
+  const int errorsBefore = Log::ErrorCount();
+  while (frames < 0 || frames_ < static_cast<std::uint64_t>(frames)) {
+    const bool goOn = Frame();
+    const bool last = !goOn || (frames >= 0 && frames_ >= static_cast<std::uint64_t>(frames));
+    if (last && !setup_.options.screenshot.empty()) Screenshot(setup_.options.screenshot);
+    if (render_) platform_->Present();
+    if (!goOn) break;
+  }
+  const int errors = Log::ErrorCount() - errorsBefore;
+  if (frames >= 0 && errors > 0) {
+    std::fprintf(stderr, "countersteer: %d errors were logged during the run\n", errors);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cs

@@ -1,0 +1,70 @@
+#pragma once
+// The running game: the device, the engine's systems and the frame loop, made from the command line's options.
+#include "app/options.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_device.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
+
+#include <memory>
+#include <string>
+
+namespace cs {
+
+/// How the program is being run, beyond what the player chose.
+struct GameSetup {
+  Options options;
+  /// Offscreen: a context but no visible window (tests and the tour). Headless: no drawing at all.
+  DisplayMode display = DisplayMode::Window;
+  AudioOutput audio = AudioOutput::Device;
+  /// Advance exactly 1/60 s a frame and never wait for the display: tests, the tour and `--headless`.
+  bool fixedStep = false;
+};
+
+/// Owns everything that lives as long as the program. `GameMain` makes one; the test harness makes one per test.
+class Game {
+ public:
+  /// Opens the device and starts the first scene. On failure returns null with one line in `error` that names
+  /// what is missing and the way out.
+  static std::unique_ptr<Game> Create(const GameSetup& setup, std::string& error);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  /// One displayed frame: events, the world's step, drawing, presenting. False once the player asked to quit.
+  bool Frame();
+  /// Frames until quit, or until `--frames` ran out; then `--screenshot`. The program's exit code.
+  int Run();
+  /// Writes what the last frame drew as a PNG. False (and logged) when it cannot.
+  bool Screenshot(const std::string& path);
+
+  const GameSetup& Setup() const { return setup_; }
+  Platform& GetPlatform() { return *platform_; }
+  Input& GetInput() { return *input_; }
+  AudioSystem& GetAudio() { return *audio_; }
+  /// Null when headless.
+  RenderDevice* GetRender() { return render_.get(); }
+  Resources& GetResources() { return *resources_; }
+  World& GetWorld() { return *world_; }
+  std::uint64_t FrameCount() const { return frames_; }
+
+ private:
+  explicit Game(const GameSetup& setup);
+  bool Start(std::string& error);
+  void Draw();
+  float NextDelta();
+
+  GameSetup setup_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<RenderDevice> render_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<World> world_;
+  std::uint64_t frames_ = 0;
+  double lastTime_ = -1;
+};
+
+}  // namespace cs

@@ -1,0 +1,65 @@
+#pragma once
+// Starts the real game in-process for a test: a temporary data folder, a fixed 1/60 s step, a fixed seed,
+// offscreen drawing or none, and sound mixed into a buffer.
+#include "app/game.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cs::test {
+
+struct HarnessOptions {
+  /// Draw into an offscreen context (needed for screenshots); otherwise nothing is drawn.
+  bool draw = false;
+  int width = 1280;
+  int height = 720;
+  std::string platform = "desktop";
+  /// The first scene; empty: the game's normal start.
+  std::string scene;
+  /// Keep this data folder (e.g. to restart the game on the same save); empty: a fresh temporary one.
+  std::filesystem::path dataDir;
+};
+
+/// One game per test. Frames run as fast as the machine allows and repeat exactly.
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {});
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  Game& GetGame() { return *game_; }
+  World& GetWorld() { return game_->GetWorld(); }
+  Input& GetInput() { return game_->GetInput(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  /// Runs `count` frames.
+  void Frames(int count);
+  /// Runs frames until `done` holds, at most `maxFrames`; true when it came to hold.
+  bool WaitFor(const std::function<bool()>& done, int maxFrames = 600);
+  /// Runs frames for this much game time at 60 frames a second.
+  void Seconds(float seconds);
+
+  /// Holds a key down from the next frame on, or lets it go.
+  void Hold(Key key);
+  void Release(Key key);
+  /// Presses and lets go within one frame.
+  void Tap(Key key);
+  /// Types committed text, as a keyboard or input method would.
+  void Type(const std::string& utf8);
+
+  /// Writes the last frame to `path` (PNG); false when nothing is drawn.
+  bool Screenshot(const std::filesystem::path& path);
+  /// Mixes the next `seconds` of sound: interleaved stereo floats.
+  std::vector<float> MixSound(float seconds);
+
+ private:
+  std::filesystem::path dataDir_;
+  bool ownsDataDir_ = false;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace cs::test
