@@ -1,9 +1,49 @@
-#include <cstdio>
+// countersteer-tour DIR [AREA]: writes DIR/<area>-<name>.png for every shot, or for one area's.
+#include "engine/base/log.h"
+#include "tour.h"
 
-int main(int argc, char**) {
-  if (argc < 2) {
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: countersteer-tour DIR [AREA]\n");
     return 2;
   }
-  return 0;
+  const std::filesystem::path folder = argv[1];
+  const std::string area = argc == 3 ? argv[2] : "";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "countersteer-tour: %s cannot be made: %s\n", folder.c_str(), error.message().c_str());
+    return 1;
+  }
+
+  std::vector<cs::tour::Shot> shots;
+  cs::tour::AddEngineShots(shots);
+
+  int taken = 0;
+  int failed = 0;
+  for (auto& shot : shots) {
+    if (!area.empty() && shot.area != area) continue;
+    const auto file = folder / (shot.area + "-" + shot.name + ".png");
+    const int errorsBefore = cs::Log::ErrorCount();
+    try {
+      shot.options.draw = true;
+      cs::test::GameHarness harness(shot.options);
+      if (shot.play) shot.play(harness);
+      if (!harness.Screenshot(file) || cs::Log::ErrorCount() != errorsBefore) throw std::runtime_error("errors logged");
+      std::printf("%s\n", file.c_str());
+      ++taken;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "countersteer-tour: %s-%s failed: %s\n", shot.area.c_str(), shot.name.c_str(), e.what());
+      ++failed;
+    }
+  }
+  if (taken == 0 && failed == 0) {
+    std::fprintf(stderr, "countersteer-tour: no shots in area '%s'\n", area.c_str());
+    return 2;
+  }
+  return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The benchmark: measures the real game and prints one "name value unit" line per measurement.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cs::bench {
+
+/// Where a measurement reports its figures.
+class Report {
+ public:
+  void Add(const std::string& name, double value, const std::string& unit);
+
+ private:
+  friend int Run(int, char**);
+  int lines_ = 0;
+};
+
+/// A named group of measurements: `countersteer-bench NAME` runs one group, no name runs them all.
+struct Group {
+  std::string name;
+  std::function<void(Report&)> measure;
+};
+
+void AddEngineGroups(std::vector<Group>& groups);
+
+}  // namespace cs::bench

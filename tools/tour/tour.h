@@ -1,0 +1,22 @@
+#pragma once
+// The tour: plays the real game through its real interface and writes one named picture per shot.
+#include "support/game_harness.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cs::tour {
+
+/// One picture: how to start the game, and what to do in it before the picture is taken.
+struct Shot {
+  std::string area;  // also the test label of what it shows
+  std::string name;
+  test::HarnessOptions options;
+  std::function<void(test::GameHarness&)> play;
+};
+
+/// Each area adds its shots; tour_main.cpp lists the areas.
+void AddEngineShots(std::vector<Shot>& shots);
+
+}  // namespace cs::tour
