@@ -24,7 +24,16 @@ float Clamp01(float value) {
 
 }  // namespace
 
+AudioSystem* AudioSystem::current_ = nullptr;
+
+AudioSystem& AudioSystem::Current() {
+  if (current_) return *current_;
+  static AudioSystem silent({.output = AudioOutput::None});
+  return silent;
+}
+
 AudioSystem::AudioSystem(const AudioSettings& settings) : sampleRate_(settings.sampleRate) {
+  if (!current_ && settings.output != AudioOutput::None) current_ = this;
   if (settings.output != AudioOutput::None) OpenDevice(settings);
   if (!device_) return;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -77,6 +86,7 @@ void AudioSystem::OpenDevice(const AudioSettings& settings) {
 }
 
 AudioSystem::~AudioSystem() {
+  if (current_ == this) current_ = nullptr;
   for (Voice& voice : voices_) ReleaseSource(voice.source);
   voices_.clear();
   for (SoundSource* source : std::vector<SoundSource*>(sources_)) source->Detach();

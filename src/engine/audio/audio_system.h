@@ -57,6 +57,9 @@ class AudioSystem {
  public:
   explicit AudioSystem(const AudioSettings& settings = {});
   ~AudioSystem();
+  /// The system audio components play through: the first one made and still alive, or else a silent one, so
+  /// that scenes built without sound (logic tests, the server-side tools) still work.
+  static AudioSystem& Current();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -131,6 +134,7 @@ class AudioSystem {
   std::vector<const Clip*> clips_;
   std::vector<Voice> voices_;
   long voiceCounter_ = 0;
+  static AudioSystem* current_;
 };
 
 }  // namespace cs
