@@ -194,7 +194,20 @@ void AudioSystem::PlayOneShot(std::shared_ptr<const Clip> clip, const OneShot& s
   alSourcePlay(source);
 }
 
-void AudioSystem::Update() {
+void AudioSystem::Update(float frameTime) {
+  if (loopback_ && frameTime > 0) {
+    unmixedSeconds_ += frameTime;
+    const auto frames = static_cast<size_t>(unmixedSeconds_ * sampleRate_);
+    unmixedSeconds_ -= static_cast<double>(frames) / sampleRate_;
+    if (capturing_) {
+      const size_t at = capture_.size();
+      capture_.resize(at + frames * 2);
+      Mix(std::span<float>(capture_).subspan(at));
+    } else {
+      scratch_.resize(frames * 2);
+      Mix(scratch_);
+    }
+  }
   for (Voice& voice : voices_) {
     if (!voice.clip) continue;
     ALint state = AL_STOPPED;
@@ -204,6 +217,16 @@ void AudioSystem::Update() {
       voice.clip.reset();
     }
   }
+}
+
+void AudioSystem::StartCapture() {
+  capture_.clear();
+  capturing_ = loopback_;
+}
+
+std::vector<float> AudioSystem::TakeCapture() {
+  capturing_ = false;
+  return std::move(capture_);
 }
 
 int AudioSystem::BusyVoiceCount() const {

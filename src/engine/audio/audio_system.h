@@ -89,8 +89,14 @@ class AudioSystem {
   /// Plays `clip` once on a pooled voice. When every voice is busy the oldest one is cut short.
   void PlayOneShot(std::shared_ptr<const Clip> clip, const OneShot& settings);
 
-  /// Once per frame: hands finished one-shot voices back to the pool.
-  void Update();
+  /// Once per frame: hands finished one-shot voices back to the pool. On the loopback device it also mixes
+  /// `frameTime` seconds, so sounds play on in step with the game, into the capture when one runs.
+  void Update(float frameTime = 0);
+
+  /// Loopback only: keeps what `Update` mixes from now on (a harness records a drive this way).
+  void StartCapture();
+  /// The interleaved stereo frames mixed since `StartCapture`; capturing stops.
+  std::vector<float> TakeCapture();
 
   /// Sound sources alive now (each `SoundSource` counts once, playing or not).
   int SourceCount() const { return static_cast<int>(sources_.size()); }
@@ -134,6 +140,10 @@ class AudioSystem {
   std::vector<const Clip*> clips_;
   std::vector<Voice> voices_;
   long voiceCounter_ = 0;
+  double unmixedSeconds_ = 0;
+  bool capturing_ = false;
+  std::vector<float> capture_;
+  std::vector<float> scratch_;
   static AudioSystem* current_;
 };
 

@@ -15,6 +15,23 @@ constexpr std::uint64_t kMouseFinger = 0;
 
 }  // namespace
 
+Input* Input::current_ = nullptr;
+
+Input::Input(Platform* platform) : platform_(platform) {
+  if (!current_) current_ = this;
+}
+
+Input::~Input() {
+  if (current_ == this) current_ = nullptr;
+}
+
+Input& Input::Current() {
+  if (current_) return *current_;
+  static Input idle;
+  if (current_ == &idle) current_ = nullptr;  // it must not keep the place of the app's input
+  return idle;
+}
+
 float InputState::Axis(std::string_view name) const {
   if (name == "Mouse X") return mouseDelta_.x * kMouseAxisPerPixel;
   if (name == "Mouse Y") return mouseDelta_.y * kMouseAxisPerPixel;

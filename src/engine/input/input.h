@@ -19,7 +19,12 @@ struct PixelRect;
 class Input final : public EventSink {
  public:
   /// With a platform, the clipboard, text entry and screen density are the system's; without, they stay in memory.
-  explicit Input(Platform* platform = nullptr) : platform_(platform) {}
+  explicit Input(Platform* platform = nullptr);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  /// The input the game reads: the first one made and still alive, or else one that never sees anything.
+  static Input& Current();
 
   /// Folds the events since the last call into this frame's snapshot. `frameTime` in seconds.
   void NewFrame(float frameTime);
@@ -90,6 +95,7 @@ class Input final : public EventSink {
   cs::Composition composition_;
   std::string clipboard_;
   bool textEntry_ = false;
+  static Input* current_;
 };
 
 }  // namespace cs

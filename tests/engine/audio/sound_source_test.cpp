@@ -192,6 +192,19 @@ TEST_F(Mixing, OneShotsOverlapOnOneSourceAndFreeTheirVoices) {
   EXPECT_LE(audio.BusyVoiceCount(), 32) << "the pool cuts the oldest voice rather than growing";
 }
 
+TEST_F(Mixing, EachFrameMixesItsTimeIntoTheCapture) {
+  SoundSource source(audio);
+  source.PlayOneShot(Tone(440, 0.25f));
+  audio.StartCapture();
+  constexpr int kFrames = 144;  // frames of 1/144 s: a third of a sample left over each time
+  for (int frame = 0; frame < kFrames; ++frame) audio.Update(1.0f / kFrames);
+  const auto capture = audio.TakeCapture();
+  EXPECT_NEAR(static_cast<double>(capture.size()), 2.0 * test::kRate, 4);
+  EXPECT_GT(Rms(std::span(capture).first(test::kRate / 5), 0), 0.1f);
+  EXPECT_LT(Rms(std::span(capture).last(test::kRate / 2), 0), 1e-4f);
+  EXPECT_EQ(audio.BusyVoiceCount(), 0) << "the one-shot ended in game time";
+}
+
 TEST_F(Mixing, ClipThatPlayedToItsEndReportsItsFullLength) {
   SoundSource song(audio);
   auto clip = Tone(220, 0.2f);

@@ -195,5 +195,17 @@ TEST_F(Injected, TiltClipboardAndDensityAreThere) {
   EXPECT_EQ(input.Clipboard(), "3F00AA");
 }
 
+TEST(CurrentInput, IsTheFirstMadeAndAnIdleOneWhenNoneIsAlive) {
+  {
+    Input first, second;
+    EXPECT_EQ(&Input::Current(), &first);
+  }
+  Input& idle = Input::Current();
+  idle.NewFrame(kFrame);
+  EXPECT_TRUE(idle.State().Touches().empty());
+  Input app;
+  EXPECT_EQ(&Input::Current(), &app);
+}
+
 }  // namespace
 }  // namespace cs
