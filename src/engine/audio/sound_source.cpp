@@ -125,26 +125,11 @@ void SoundSource::Stop() {
   if (source_) alSourceStop(source_);
 }
 
-void SoundSource::Pause() {
-  if (source_ && IsPlaying()) alSourcePause(source_);
-}
-
-void SoundSource::Resume() {
-  if (source_ && IsPaused()) alSourcePlay(source_);
-}
-
 bool SoundSource::IsPlaying() const {
   if (!source_) return false;
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
-}
-
-bool SoundSource::IsPaused() const {
-  if (!source_) return false;
-  ALint state = AL_STOPPED;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
-  return state == AL_PAUSED;
 }
 
 float SoundSource::Time() const {

@@ -62,11 +62,7 @@ class SoundSource {
   /// Starts the clip from the beginning (again, when it was playing).
   void Play();
   void Stop();
-  void Pause();
-  /// Continues after `Pause`.
-  void Resume();
   bool IsPlaying() const;
-  bool IsPaused() const;
 
   /// Seconds into the clip. A clip that played to its end reads its full length until it is played again, so
   /// "position / length ≥ 1" tells that a song ended.
