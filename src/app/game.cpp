@@ -101,8 +101,8 @@ float Game::NextDelta() {
 
 bool Game::Frame() {
   const float delta = NextDelta();
+  PumpEvents(*platform_, *input_);  // this frame's events go into this frame's snapshot
   input_->NewFrame(delta);
-  PumpEvents(*platform_, *input_);
   world_->Step(delta);
   audio_->Update();
   Draw();
