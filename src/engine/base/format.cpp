@@ -121,7 +121,7 @@ std::string WholeDigits(Decimal d, int minimum) {
 std::string General(const Decimal& d, int scientificFrom) {
   if (d.digits.empty()) return "0";
   const int exponent = d.point - 1;
-  if (exponent >= scientificFrom || exponent < -5) {
+  if (exponent >= scientificFrom || exponent < -4) {
     std::string out = Sign(d) + d.digits.substr(0, 1);
     if (d.digits.size() > 1) out += "." + d.digits.substr(1);
     return out + fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
