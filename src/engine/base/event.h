@@ -43,6 +43,8 @@ class OwnerToken {
   OwnerToken(std::weak_ptr<const void> owner) : weak_(std::move(owner)), kind_(Kind::Weak) {}  // NOLINT
   template <class T>
   OwnerToken(const std::shared_ptr<T>& owner) : OwnerToken(std::weak_ptr<const void>(owner)) {}  // NOLINT
+  template <class T>
+  OwnerToken(const std::weak_ptr<T>& owner) : OwnerToken(std::weak_ptr<const void>(owner)) {}  // NOLINT
   OwnerToken(AliveFunction alive, std::uint64_t key) : alive_(alive), key_(key), kind_(Kind::Function) {}
 
   bool Bound() const { return kind_ != Kind::Unbound; }

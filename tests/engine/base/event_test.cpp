@@ -63,7 +63,7 @@ TEST(Event, ListenersOfAGoneOwnerAreSkipped) {
   auto owner = std::make_unique<Lifetime>();
   auto shared = std::make_shared<int>(0);
   event.Add([&](int n) { heard += n; }, owner->Token());
-  event.Add([&](int n) { heard += 10 * n; }, shared);
+  event.Add([&](int n) { heard += 10 * n; }, std::weak_ptr<int>(shared));
   event.Add([&](int n) { heard += 100 * n; });
   event.Invoke(1);
   EXPECT_EQ(heard, 111);
