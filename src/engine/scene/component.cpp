@@ -12,7 +12,9 @@ Component::~Component() {
   if (node_) --node_->GetWorld().componentCount_;
 }
 
-World& Component::GetWorld() const { return node_->GetWorld(); }
+World& Component::GetWorld() const {
+  return node_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -20,9 +22,13 @@ void Component::SetEnabled(bool enabled) {
   GetWorld().Refresh(*this);
 }
 
-void Component::Destroy() { GetWorld().Destroy(*this); }
+void Component::Destroy() {
+  GetWorld().Destroy(*this);
+}
 
-std::string Component::Describe() const { return node_->Describe() + " (" + TypeName(typeid(*this)) + ")"; }
+std::string Component::Describe() const {
+  return node_->Describe() + " (" + TypeName(typeid(*this)) + ")";
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   return GetWorld().Routines().Start(Ref<SceneObject>(*this), std::move(routine));

@@ -10,7 +10,9 @@
 
 namespace cs {
 
-Node::Node(Key, World& world, std::string name) : world_(&world), name_(std::move(name)) { world.NodeMade(); }
+Node::Node(Key, World& world, std::string name) : world_(&world), name_(std::move(name)) {
+  world.NodeMade();
+}
 
 Node::~Node() {
   components_.clear();
@@ -19,7 +21,8 @@ Node::~Node() {
 }
 
 void Node::SetLayer(int layer) {
-  if (layer < 0 || layer > 31) throw std::out_of_range(fmt::format("{}: layer {} is outside 0 … 31", Describe(), layer));
+  if (layer < 0 || layer > 31)
+    throw std::out_of_range(fmt::format("{}: layer {} is outside 0 … 31", Describe(), layer));
   layer_ = layer;
 }
 
@@ -40,7 +43,9 @@ std::string Node::Describe() const {
   return path;
 }
 
-void Node::Destroy() { world_->Destroy(*this); }
+void Node::Destroy() {
+  world_->Destroy(*this);
+}
 
 Node& Node::AddChild(std::string name) {
   auto child = std::make_unique<Node>(Key{}, *world_, std::move(name));
@@ -93,8 +98,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   Node& target = parent ? *parent : SceneRootOf();
   if (&target == parent_) return;
   if (&target == this || target.IsDescendantOf(*this)) {
-    throw std::invalid_argument(fmt::format("{} cannot move under {}: that is itself or inside it", Describe(),
-                                            target.Describe()));
+    throw std::invalid_argument(
+        fmt::format("{} cannot move under {}: that is itself or inside it", Describe(), target.Describe()));
   }
   if (target.world_ != world_) {
     throw std::invalid_argument(fmt::format("{} cannot move under {}: another world", Describe(), target.Describe()));
@@ -104,7 +109,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   const Vec3 worldScale = LossyScale();
 
   auto& siblings = parent_->children_;
-  const auto self = std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == this; });
+  const auto self =
+      std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == this; });
   std::unique_ptr<Node> moved = std::move(*self);
   siblings.erase(self);
   target.children_.push_back(std::move(moved));
@@ -152,7 +158,9 @@ const Mat4& Node::LocalToWorld() const {
   return worldCache_.matrix;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }
+Mat4 Node::WorldToLocal() const {
+  return glm::affineInverse(LocalToWorld());
+}
 
 Quat Node::Rotation() const {
   UpdateWorld();

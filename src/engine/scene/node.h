@@ -181,8 +181,8 @@ class Node final : public SceneObject {
   struct WorldCache {
     Mat4 matrix{1};
     Quat rotation = glm::identity<Quat>();
-    std::uint32_t version = 0;           // bumped on each recomputation, so children notice
-    std::uint32_t seenLocal = 0;         // localVersion_ it was computed from
+    std::uint32_t version = 0;            // bumped on each recomputation, so children notice
+    std::uint32_t seenLocal = 0;          // localVersion_ it was computed from
     std::uint32_t seenParentVersion = 0;  // parent's version it was computed from
   };
   mutable WorldCache worldCache_;
@@ -192,9 +192,7 @@ class Node::ChildRange {
  public:
   class Iterator {
    public:
-    Iterator(const std::vector<std::unique_ptr<Node>>* list, std::size_t index) : list_(list), index_(index) {
-      Skip();
-    }
+    Iterator(const std::vector<std::unique_ptr<Node>>* list, std::size_t index) : list_(list), index_(index) { Skip(); }
     Node& operator*() const { return *(*list_)[index_]; }
     Node* operator->() const { return (*list_)[index_].get(); }
     Iterator& operator++() {
@@ -220,6 +218,8 @@ class Node::ChildRange {
   const std::vector<std::unique_ptr<Node>>* list_;
 };
 
-inline Node::ChildRange Node::Children() const { return ChildRange(children_); }
+inline Node::ChildRange Node::Children() const {
+  return ChildRange(children_);
+}
 
 }  // namespace cs

@@ -85,8 +85,8 @@ class Ref {
     if (object) *this = Ref(*object);
   }
   template <class U>
-    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-  Ref(const Ref<U>& other) : slot_(other.slot_), generation_(other.generation_) {}
+  requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Ref(const Ref<U>& other)
+      : slot_(other.slot_), generation_(other.generation_) {}
 
   /// True while the object exists, including while it is being destroyed (until the end of the frame).
   explicit operator bool() const { return ref_detail::Slots::Find(slot_, generation_) != nullptr; }

@@ -62,9 +62,13 @@ const BuildFn* Resources::FindScene(std::string_view path) const {
   return found == scenes_.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> Resources::TemplatePaths() const { return PathsOf(templates_); }
+std::vector<std::string> Resources::TemplatePaths() const {
+  return PathsOf(templates_);
+}
 
-std::vector<std::string> Resources::ScenePaths() const { return PathsOf(scenes_); }
+std::vector<std::string> Resources::ScenePaths() const {
+  return PathsOf(scenes_);
+}
 
 void Resources::AddMaker(std::type_index type, std::string path, Maker make) {
   if (!IsSafePath(path)) {
@@ -76,7 +80,9 @@ void Resources::AddMaker(std::type_index type, std::string path, Maker make) {
   }
 }
 
-void Resources::SetLoader(std::type_index type, Loader loader) { assets_[type].loader = std::move(loader); }
+void Resources::SetLoader(std::type_index type, Loader loader) {
+  assets_[type].loader = std::move(loader);
+}
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
   if (!IsSafePath(path)) return nullptr;

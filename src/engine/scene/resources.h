@@ -42,9 +42,8 @@ class Resources {
   /// does not know. It is given safe paths only.
   template <class T>
   void AddLoader(std::function<std::shared_ptr<T>(std::string_view path)> loader) {
-    SetLoader(typeid(T), [loader = std::move(loader)](std::string_view path) -> std::shared_ptr<void> {
-      return loader(path);
-    });
+    SetLoader(typeid(T),
+              [loader = std::move(loader)](std::string_view path) -> std::shared_ptr<void> { return loader(path); });
   }
 
   /// The asset of type T at `path`, made once and kept; null when there is none.

@@ -79,7 +79,9 @@ void RoutineHandle::Stop() const {
   if (runner_) runner_->Stop(index_, generation_);
 }
 
-bool RoutineHandle::Running() const { return runner_ && runner_->IsRunning(index_, generation_); }
+bool RoutineHandle::Running() const {
+  return runner_ && runner_->IsRunning(index_, generation_);
+}
 
 void RoutineHandle::await_suspend(Routine::Handle routine) const {
   auto& wait = routine.promise().wait;

@@ -7,7 +7,9 @@
 
 namespace cs {
 
-std::string TypeName(const std::type_info& type) { return TypeName(type.name()); }
+std::string TypeName(const std::type_info& type) {
+  return TypeName(type.name());
+}
 
 std::string TypeName(const char* mangledName) {
   int status = 0;
