@@ -50,17 +50,6 @@ bool World::ByUpdateOrder(const Component* a, const Component* b) {
   return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
 }
 
-template <class F>
-void World::Guard(const SceneObject& object, std::string_view handler, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error("{} of {} failed: {}", handler, object.Describe(), e.what());
-  } catch (...) {
-    Log::Error("{} of {} failed with an unknown exception", handler, object.Describe());
-  }
-}
-
 World::World(Resources& resources) : resources_(resources), routines_(time_) {
   keptRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Kept");
   keptRoot_->live_ = true;
@@ -92,13 +81,14 @@ void World::Step(float realDelta) {
   RunStarts();
   RunHooks(Stage::Pointer);
   for (Component* component : components_) {
-    if (component->enabledInWorld_ && component->started_) Guard(*component, "Update", [&] { component->Update(); });
+    if (component->enabledInWorld_ && component->started_)
+      RunGuarded(*component, "Update", [&] { component->Update(); });
   }
   routines_.Run();
   RunHooks(Stage::Animation);
   for (Component* component : components_) {
     if (component->enabledInWorld_ && component->started_) {
-      Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
+      RunGuarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
     }
   }
   RunHooks(Stage::Layout);
@@ -187,7 +177,7 @@ void World::RunStarts() {
       component->startQueued_ = false;
       if (component->started_ || !component->enabledInWorld_) continue;
       component->started_ = true;
-      Guard(*component, "OnStart", [&] { component->OnStart(); });
+      RunGuarded(*component, "OnStart", [&] { component->OnStart(); });
     }
     startBatch_.clear();
     MergeIncoming();
@@ -216,7 +206,7 @@ void World::Adopt(Node& node, std::unique_ptr<Component> component, int order) {
   incoming_.push_back(&added);
   if (node.live_ && node.activeInHierarchy_ && !added.destroying_) {
     added.created_ = true;
-    Guard(added, "OnCreate", [&] { added.OnCreate(); });
+    RunGuarded(added, "OnCreate", [&] { added.OnCreate(); });
     Refresh(added);
   }
 }
@@ -232,9 +222,9 @@ void World::Refresh(Component& component) {
       component.startQueued_ = true;
       startQueue_.emplace_back(component);
     }
-    Guard(component, "OnEnable", [&] { component.OnEnable(); });
+    RunGuarded(component, "OnEnable", [&] { component.OnEnable(); });
   } else {
-    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+    RunGuarded(component, "OnDisable", [&] { component.OnDisable(); });
   }
 }
 
@@ -261,7 +251,7 @@ void World::RefreshSubtree(Node& root) {
     const Node& node = *component->node_;
     if (node.live_ && node.activeInHierarchy_ && !component->created_ && !component->destroying_) {
       component->created_ = true;
-      Guard(*component, "OnCreate", [&] { component->OnCreate(); });
+      RunGuarded(*component, "OnCreate", [&] { component->OnCreate(); });
     }
   }
   for (Component* component : components) Refresh(*component);
@@ -322,7 +312,7 @@ void World::RunDestruction() {
     for (Component* component : scratch_) {
       if (component->created_ && !component->destroyCalled_) {
         component->destroyCalled_ = true;
-        Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
+        RunGuarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
       }
     }
 
@@ -487,7 +477,7 @@ void World::SetApplicationPaused(bool paused) {
   for (const Ref<Component>& ref : all) {
     Component* component = ref.TryGet();
     if (!component || !component->created_ || component->destroying_) continue;
-    Guard(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+    RunGuarded(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
   }
 }
 
@@ -499,7 +489,7 @@ void World::Quit() {
   for (const Ref<Component>& ref : all) {
     Component* component = ref.TryGet();
     if (!component || !component->created_ || component->destroying_) continue;
-    Guard(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
+    RunGuarded(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
   }
 }
 

@@ -146,6 +146,18 @@ TEST_F(LifeCycle, InactiveObjectsAreCreatedOnFirstActivationAndEnablesPairWithDi
             Lines({"Label:OnStart", "Button:Update", "Label:Update", "Button:LateUpdate", "Label:LateUpdate"}));
 }
 
+TEST_F(LifeCycle, PauseAndQuitReachEveryCreatedComponent) {
+  Record("Music").SetEnabled(false);
+  Node& hidden = world.SceneRoot().AddChild("Hidden");
+  hidden.SetActive(false);
+  hidden.Add<Recorder>();
+  Journal().clear();
+  world.SetApplicationPaused(true);
+  world.SetApplicationPaused(false);
+  world.Quit();
+  EXPECT_EQ(Journal(), Lines({"Music:Paused", "Music:Resumed", "Music:Quit"}));
+}
+
 struct Early : Recorder {
   static constexpr int kUpdateOrder = -10;
 };
@@ -249,6 +261,7 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   owner.StartRoutine(CountFrames(ticks, frameFreed));
   owner.CallLater(Frames{2}, [&] { ++calls; });
   owner.CallLater(Seconds{1}, [&] { ++calls; });
+  auto reply = BindTo(Ref<Recorder>(owner), [&](int amount) { calls += amount; });
   Step();
   EXPECT_EQ(ticks, 2);
 
@@ -257,6 +270,7 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   EXPECT_EQ(ticks, 2);
   EXPECT_TRUE(frameFreed);
   Step(90);
+  reply(1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(world.Routines().RoutineCount(), 0u);
   EXPECT_EQ(world.Routines().CallCount(), 0u);
