@@ -46,6 +46,9 @@ class Slots {
 
 [[noreturn]] void ThrowDead(const std::type_info& type, bool everSet);
 
+/// Whether the object named by a Ref's Key exists and is not being destroyed.
+bool LiveByKey(std::uint64_t key);
+
 }  // namespace ref_detail
 
 /// Base of nodes and components: carries the slot that Refs check. The world owns every SceneObject.
@@ -109,6 +112,9 @@ class Ref {
   T* operator->() const { return &Get(); }
 
   void Reset() { *this = Ref(); }
+
+  /// The handle as one number: with ref_detail::LiveByKey it makes an owner check that holds no pointer.
+  std::uint64_t Key() const { return (std::uint64_t{slot_} << 32) | generation_; }
 
   /// Refers to the same object (or both are empty).
   template <class U>

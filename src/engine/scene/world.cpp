@@ -69,6 +69,10 @@ World::~World() {
 void World::Step(float realDelta) {
   if (stepping_) throw std::logic_error("World::Step was called from inside a frame");
   stepping_ = true;
+  struct StepEnd {
+    bool& stepping;
+    ~StepEnd() { stepping = false; }
+  } stepEnd{stepping_};
   realDelta = std::max(realDelta, 0.0f);
   ++time_.frame;
   time_.realDelta = realDelta;
@@ -104,7 +108,6 @@ void World::Step(float realDelta) {
     addedHooks_.clear();
     SortHooks();
   }
-  stepping_ = false;
 }
 
 std::uint64_t World::AddHook(Stage stage, Hook hook, int order) {
@@ -374,6 +377,7 @@ Node& World::Instantiate(std::string_view templatePath, Node* parent) {
 
 Node& World::Instantiate(const BuildFn& build, Node* parent, std::string name) {
   Node& host = parent ? *parent : *sceneRoot_;
+  if (host.world_ != this) throw std::invalid_argument(fmt::format("{} belongs to another world", host.Describe()));
   Node& root = host.AddChild(std::move(name));
   root.live_ = false;
   try {
