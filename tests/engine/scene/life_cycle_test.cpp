@@ -98,8 +98,11 @@ TEST_F(LifeCycle, ATemplateIsLinkedAndCreatedBeforeInstantiateReturns) {
   EXPECT_THROW(world.Instantiate("AI/car", &garage), std::out_of_range);
 }
 
-TEST_F(LifeCycle, ObjectsMadeDuringStartStartThatFrameAndThoseMadeDuringUpdateTheNext) {
+TEST_F(LifeCycle, ObjectsMadeDuringPhysicsOrStartStartThatFrameAndThoseMadeDuringUpdateTheNext) {
   world.AddHook(Stage::Pointer, [](const FrameTime&) { Note("Pointer"); });
+  world.AddHook(Stage::FixedStep, [&](const FrameTime& time) {
+    if (time.frame == 1) Record("Debris");
+  });
   Recorder& spawner = Record("Spawner");
   spawner.onStart = [&](Recorder&) { Record("Early"); };
   spawner.onUpdate = [&](Recorder& self) {
@@ -109,12 +112,14 @@ TEST_F(LifeCycle, ObjectsMadeDuringStartStartThatFrameAndThoseMadeDuringUpdateTh
 
   Step();
   EXPECT_EQ(Journal(),
-            Lines({"Spawner:OnStart", "Early:OnCreate", "Early:OnEnable", "Early:OnStart", "Pointer", "Spawner:Update",
-                   "Late:OnCreate", "Late:OnEnable", "Early:Update", "Spawner:LateUpdate", "Early:LateUpdate"}));
+            Lines({"Debris:OnCreate", "Debris:OnEnable", "Spawner:OnStart", "Early:OnCreate", "Early:OnEnable",
+                   "Debris:OnStart", "Early:OnStart", "Pointer", "Spawner:Update", "Late:OnCreate", "Late:OnEnable",
+                   "Debris:Update", "Early:Update", "Spawner:LateUpdate", "Debris:LateUpdate", "Early:LateUpdate"}));
   Journal().clear();
   Step();
-  EXPECT_EQ(Journal(), Lines({"Late:OnStart", "Pointer", "Spawner:Update", "Early:Update", "Late:Update",
-                              "Spawner:LateUpdate", "Early:LateUpdate", "Late:LateUpdate"}));
+  EXPECT_EQ(Journal(),
+            Lines({"Late:OnStart", "Pointer", "Spawner:Update", "Debris:Update", "Early:Update", "Late:Update",
+                   "Spawner:LateUpdate", "Debris:LateUpdate", "Early:LateUpdate", "Late:LateUpdate"}));
 }
 
 TEST_F(LifeCycle, InactiveObjectsAreCreatedOnFirstActivationAndEnablesPairWithDisables) {
