@@ -33,11 +33,11 @@ void ThrowDead(const std::type_info& type, bool everSet) {
                              : "Ref<" + name + ">: used before it was set");
 }
 
-bool LiveByKey(std::uint64_t key) {
+}  // namespace ref_detail
+
+bool LiveRefKey(std::uint64_t key) {
   const SceneObject* object =
-      Slots::Find(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu));
+      ref_detail::Slots::Find(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu));
   return object && !object->Destroying();
 }
-
-}  // namespace ref_detail
 }  // namespace cs

@@ -46,9 +46,6 @@ class Slots {
 
 [[noreturn]] void ThrowDead(const std::type_info& type, bool everSet);
 
-/// Whether the object named by a Ref's Key exists and is not being destroyed.
-bool LiveByKey(std::uint64_t key);
-
 }  // namespace ref_detail
 
 /// Base of nodes and components: carries the slot that Refs check. The world owns every SceneObject.
@@ -113,7 +110,8 @@ class Ref {
 
   void Reset() { *this = Ref(); }
 
-  /// The handle as one number: with ref_detail::LiveByKey it makes an owner check that holds no pointer.
+  /// The handle as one number: with LiveRefKey it makes an owner check that holds no pointer, such as an
+  /// event listener's OwnerToken(&LiveRefKey, ref.Key()).
   std::uint64_t Key() const { return (std::uint64_t{slot_} << 32) | generation_; }
 
   /// Refers to the same object (or both are empty).
@@ -128,6 +126,9 @@ class Ref {
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
 };
+
+/// Whether the object named by a Ref's Key exists and is not being destroyed.
+bool LiveRefKey(std::uint64_t key);
 
 /// Wraps a callback so that it does nothing once `owner` is gone or being destroyed.
 template <class T, class F>

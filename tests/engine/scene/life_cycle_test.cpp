@@ -267,6 +267,8 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   owner.CallLater(Frames{2}, [&] { ++calls; });
   owner.CallLater(Seconds{1}, [&] { ++calls; });
   auto reply = BindTo(Ref<Recorder>(owner), [&](int amount) { calls += amount; });
+  const std::uint64_t ownerKey = Ref<Recorder>(owner).Key();
+  EXPECT_TRUE(LiveRefKey(ownerKey));
   Step();
   EXPECT_EQ(ticks, 2);
 
@@ -277,6 +279,7 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   Step(90);
   reply(1);
   EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(LiveRefKey(ownerKey));
   EXPECT_EQ(world.Routines().RoutineCount(), 0u);
   EXPECT_EQ(world.Routines().CallCount(), 0u);
 }
