@@ -1,10 +1,15 @@
 #include "engine/render/render_showcase.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/primitives.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 #include <cmath>
 #include <numbers>
@@ -312,6 +317,49 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
   show.camera.fieldOfView = 42;
   show.camera.farPlane = 1500;
   return show;
+}
+
+namespace {
+
+/// Puts the venue into the render world while enabled, and takes it out again.
+class ShowcaseVenue : public Component {
+ protected:
+  void OnEnable() override {
+    SceneRenderer* scene = SceneRenderer::For(GetWorld());
+    if (!scene) return;
+    show_ = BuildRenderShowcase(scene->GetRenderer(), scene->Particles());
+    renderer_ = &scene->GetRenderer();
+    particles_ = &scene->Particles();
+    Node* eyeNode = GetNode().Parent() ? GetNode().Parent()->Find("Camera") : nullptr;
+    if (Camera* camera = eyeNode ? eyeNode->Get<Camera>() : nullptr) {
+      Node& eye = camera->GetNode();
+      const Mat4 pose = glm::inverse(show_.camera.view);
+      eye.SetPosition(Vec3(pose[3]));
+      eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
+      camera->fieldOfView = show_.camera.fieldOfView;
+    }
+  }
+  void OnDisable() override {
+    if (!renderer_) return;
+    for (auto id : show_.renderables) renderer_->World().Remove(id);
+    for (const auto& system : show_.smoke) particles_->Remove(system.get());
+    show_ = {};
+    renderer_ = nullptr;
+  }
+
+ private:
+  RenderShowcase show_;
+  Renderer* renderer_ = nullptr;
+  ParticleLayer* particles_ = nullptr;
+};
+
+}  // namespace
+
+void BuildRenderShowcase(Node& root) {
+  Node& eye = root.AddChild("Camera");
+  eye.SetTag("MainCamera");
+  eye.Add<Camera>();
+  root.AddChild("Venue").Add<ShowcaseVenue>();
 }
 
 }  // namespace cs

@@ -9,6 +9,8 @@
 
 namespace cs {
 
+class Node;
+
 /// What the showcase made, kept alive by whoever shows it.
 struct RenderShowcase {
   std::vector<RenderableId> renderables;
@@ -18,6 +20,10 @@ struct RenderShowcase {
 
 /// Fills the renderer's world with the venue, sets its light, and leaves the smoke mid-drift.
 RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles);
+
+/// The same venue as a scene: a main camera and a component that shows the venue while enabled. Needs the
+/// world's SceneRenderer (without one, as headless, it builds the nodes and shows nothing).
+void BuildRenderShowcase(Node& root);
 
 /// A car-like stand-in made of lofted panels: paint, glass, lamps, tyres and rims, about 4.4 × 1.7 × 1.28 m.
 /// Adds its parts to the world with `pose` and returns their ids.
