@@ -262,6 +262,27 @@ TEST_F(PhysicsWorldTest, ADroppedConvexPartFallsUnderGravityAndComesToRestOnTheG
   EXPECT_LT(world.GetPose(body).position.y, 3);
 }
 
+TEST_F(PhysicsWorldTest, AKinematicBodyShovesLooseBodiesAsideAndHearsThem) {
+  Box(BodyKind::Static, {0, -0.5f, 0}, {50, 0.5f, 50}, ground);
+  BodyDesc cone;
+  cone.shape = BoxShape{{0.2f, 0.3f, 0.2f}};
+  cone.kind = BodyKind::Dynamic;
+  cone.pose.position = {0, 0.3f, 5};
+  const BodyId prop = world.CreateBody(std::move(cone));
+  const BodyId car = Box(BodyKind::Kinematic, {0, 0.7f, 0}, {1, 0.6f, 2});
+  auto& log = Listen(car);
+  Vec3 position{0, 0.7f, 0};
+  for (int step = 0; step < 60; ++step) {
+    position.z += 10 * PhysicsWorld::kFixedStep;
+    world.MoveKinematic(car, {position});
+    world.Step();
+  }
+  EXPECT_NEAR(world.GetPose(car).position.z, 10, 1e-4f) << "a loose body does not stop the car";
+  EXPECT_GT(world.GetPose(prop).position.z, 12) << "the prop was pushed ahead";
+  ASSERT_GE(Count(log, ContactPhase::Enter), 1);
+  EXPECT_EQ(log.front().other, prop);
+}
+
 TEST_F(PhysicsWorldTest, DragSlowsALooseBodyAtItsRate) {
   BodyDesc desc;
   desc.shape = SphereShape{0.5f};
