@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::SweepKinematic(Body& body) {
   // Turn in place first, then slide to the target.
   btTransform from(target.getBasis(), object.getWorldTransform().getOrigin());
   const btVector3 travel = target.getOrigin() - from.getOrigin();
-  if (!body.convex || travel.length() < kMinSweep) {
+  if (!body.convex || body.trigger || travel.length() < kMinSweep) {  // a trigger stops for nothing
     object.setWorldTransform(target);
     return;
   }

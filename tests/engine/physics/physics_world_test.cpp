@@ -321,6 +321,23 @@ TEST_F(PhysicsWorldTest, TriggersReportEnterAndExitOnceAndPushNothing) {
   for (const auto& r : triggerLog) EXPECT_TRUE(r.points.empty());
 }
 
+TEST_F(PhysicsWorldTest, AMovingTriggerPassesThroughWallsAndReportsThem) {
+  const BodyId wall = Box(BodyKind::Static, {0, 0, 10}, {5, 1, 0.1f});
+  BodyDesc zone;
+  zone.shape = BoxShape{{1, 1, 1}};
+  zone.kind = BodyKind::Kinematic;
+  zone.trigger = true;
+  const BodyId trigger = world.CreateBody(std::move(zone));
+  auto& wallLog = Listen(wall);
+  for (int step = 1; step <= 40; ++step) {
+    world.MoveKinematic(trigger, {{0, 0, 0.5f * step}});
+    world.Step();
+    ASSERT_NEAR(world.GetPose(trigger).position.z, 0.5f * step, 1e-4f) << "held up at step " << step;
+  }
+  EXPECT_EQ(Count(wallLog, ContactPhase::Enter), 1);
+  EXPECT_EQ(Count(wallLog, ContactPhase::Exit), 1);
+}
+
 TEST_F(PhysicsWorldTest, ListenersMayDestroyBodiesWhileReportsAreDelivered) {
   const BodyId wall = Box(BodyKind::Static, {0, 0, 0}, {10, 1, 1});
   const BodyId a = Box(BodyKind::Kinematic, {-3, 0, -1.5f}, {1, 0.5f, 0.6f});
