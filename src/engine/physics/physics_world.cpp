@@ -67,6 +67,8 @@ PhysicsWorld::Impl::Impl() {
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   world->setGravity(ToBt(kDefaultGravity));
+  // Bounds are refreshed where bodies move (steps, poses, moves), not for every resting collider each step.
+  world->setForceUpdateAllAabbs(false);
   layerCollides.fill(kAllLayers);
 }
 

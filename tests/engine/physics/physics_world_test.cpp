@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <vector>
 
@@ -144,6 +145,7 @@ TEST_F(PhysicsWorldTest, RaysFilterByLayerAndReadTheFrictionOfWhatTheyHit) {
 
   EXPECT_FALSE(world.Raycast(above, down, 20, PhysicsLayers::Mask({"CarCollider"})));
   EXPECT_FALSE(world.Raycast(above, down, 5)) << "too short to reach the crate";
+  EXPECT_EQ(world.Raycast(above, down, std::numeric_limits<float>::infinity())->body, crate);
 
   std::vector<RayHit> hits;
   world.RaycastAll(above, down, 20, kAllLayers, hits);
