@@ -1,27 +1,46 @@
 #include "core/updater.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace cs {
 namespace {
 
-std::unique_ptr<Updater>& Instance() {
-  static std::unique_ptr<Updater> instance;
-  return instance;
-}
+std::atomic<Updater*> instance{nullptr};
+World* home = nullptr;
 
 }  // namespace
 
-Updater& Updater::Ins() {
-  auto& instance = Instance();
-  if (!instance) instance = std::make_unique<Updater>();
-  return *instance;
+void Updater::Init(World& world) {
+  home = &world;
+  Ins();
 }
 
-void Updater::Destroy() {
-  Instance().reset();
+void Updater::Init() {
+  Ins();
+}
+
+Updater& Updater::Ins() {
+  if (Updater* existing = instance.load(); existing && !existing->Destroying()) return *existing;
+  if (!home) throw std::logic_error("Updater: no world to live in; call Updater::Init(world) at start-up");
+  Node& node = home->SceneRoot().AddChild("Updater");
+  home->KeepAcrossLoads(node);
+  Updater& made = node.Add<Updater>();
+  instance.store(&made);
+  return made;
+}
+
+void Updater::OnDestroy() {
+  Updater* self = this;
+  instance.compare_exchange_strong(self, nullptr);
+}
+
+RoutineHandle Updater::StartCoro(Routine routine) {
+  return Ins().StartRoutine(std::move(routine));
 }
 
 std::shared_ptr<UpdaterCall> Updater::Later(UpdaterAction action, std::int32_t countdown) {

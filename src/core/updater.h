@@ -6,6 +6,9 @@
 // Once per frame the pass runs the calls that fall due, in posting order and outside the lock, then every loop
 // action. A call posted with countdown n >= 0 runs once, in the (n + 1)-th pass after posting; a negative
 // countdown runs it in every pass until it is interrupted or stopped.
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -78,16 +81,19 @@ class UpdaterCall {
   std::atomic<bool> interrupted_{false};
 };
 
-class Updater {
+/// One component on the node "Updater", kept across scene loads; its lists live as long as it does.
+class Updater : public Component {
  public:
   /// Set when the application quits; from then on nothing can be posted.
   static inline std::atomic<bool> __applicationQuit{false};
 
-  /// The single instance, made on first use on the main thread.
+  /// Names the world the dispatcher lives in and makes sure the instance exists. Main thread, before any
+  /// other thread can post.
+  static void Init(World& world);
+  static void Init();
+  /// The single instance, made on first use on the main thread (in the world Init named); a destroyed one is
+  /// replaced by a fresh one with empty lists. Throws std::logic_error when no world was named.
   static Updater& Ins();
-  static void Init() { Ins(); }
-  /// Drops the instance (as when its object is destroyed); the next Ins makes a fresh one with empty lists.
-  static void Destroy();
 
   /// Posts a call; any thread. None after the quit notice or for an empty action.
   static std::shared_ptr<UpdaterCall> Later(UpdaterAction action, std::int32_t countdown);
@@ -95,14 +101,18 @@ class Updater {
   static void Stop(const UpdaterAction& action);
   /// Adds an action that runs at every frame for the rest of the process. Main thread only.
   static void Loop(std::function<void()> action);
-  /// The application quit notice.
-  static void OnApplicationQuit() { __applicationQuit.store(true); }
-
-  /// The per-frame pass.
-  void Update();
+  /// Starts a routine on the dispatcher's kept node, so it outlives scene changes.
+  static RoutineHandle StartCoro(Routine routine);
+  static void StopCoro(const RoutineHandle& handle) { handle.Stop(); }
 
   /// Posted calls waiting.
   std::size_t PendingCount() const { return pending_.load(); }
+
+ protected:
+  /// The per-frame pass: posted calls that fall due, then the loop actions.
+  void Update() override;
+  void OnApplicationQuit() override { __applicationQuit.store(true); }
+  void OnDestroy() override;
 
  private:
   std::vector<std::function<void()>> loops;

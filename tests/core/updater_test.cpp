@@ -1,5 +1,7 @@
 #include "core/updater.h"
 
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +14,20 @@ namespace {
 
 class UpdaterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Updater::Destroy();
+  UpdaterTest() {
     Updater::__applicationQuit = false;
+    Updater::Init(world);
   }
-  void TearDown() override {
-    Updater::Destroy();
-    Updater::__applicationQuit = false;
-  }
-  /// Runs passes and returns the frame numbers at which `runs` grew.
+  ~UpdaterTest() override { Updater::__applicationQuit = false; }
+  /// Runs whole frames of the world; `frame` counts them.
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       ++frame;
-      Updater::Ins().Update();
+      world.Step(1.0f / 60.0f);
     }
   }
+  Resources resources;
+  World world{resources};
   int frame = 0;
 };
 
@@ -115,9 +116,41 @@ TEST_F(UpdaterTest, AThrowingCallIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(UpdaterTest, LivesOnAKeptNodeAndIsReplacedOnceDestroyed) {
+  Updater& first = Updater::Ins();
+  EXPECT_EQ(first.GetNode().Name(), "Updater");
+  EXPECT_EQ(first.GetNode().Parent(), &world.KeptRoot());
+  int runs = 0;
+  Updater::Later([&] { ++runs; }, 1);
+  first.GetNode().Destroy();
+  Frames(1);
+  Updater& second = Updater::Ins();
+  EXPECT_EQ(second.PendingCount(), 0u);
+  Frames(3);
+  EXPECT_EQ(runs, 0);
+}
+
+Routine CountFrames(int* steps) {
+  for (;;) {
+    ++*steps;
+    co_await Frames{1};
+  }
+}
+
+TEST_F(UpdaterTest, RoutinesRunOnTheDispatcherUntilStopped) {
+  int steps = 0;
+  const RoutineHandle handle = Updater::StartCoro(CountFrames(&steps));
+  Frames(3);
+  Updater::StopCoro(handle);
+  const int stopped = steps;
+  Frames(2);
+  EXPECT_EQ(steps, stopped);
+  EXPECT_GE(stopped, 3);
+}
+
 TEST_F(UpdaterTest, NothingIsPostedAfterQuitOrWithoutAnAction) {
   EXPECT_EQ(Updater::Later(std::function<void()>(), 0), nullptr);
-  Updater::OnApplicationQuit();
+  world.Quit();
   EXPECT_EQ(Updater::Later([] {}, 0), nullptr);
 }
 
