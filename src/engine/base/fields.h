@@ -101,6 +101,9 @@ class FieldVisitor {
   virtual void VisitList(std::string_view name, ListAccess& list) = 0;
   virtual void VisitOptional(std::string_view name, OptionalAccess& value) = 0;
   virtual void VisitMap(std::string_view name, MapAccess& map) = 0;
+  /// Enumerations arrive as their integer type unless a visitor that must tell them apart (the wire serializer
+  /// keeps them in one byte) returns true here; it then reads or sets `value`, the enumeration's integer.
+  virtual bool VisitEnum(std::string_view /*name*/, std::int64_t& /*value*/) { return false; }
 
   template <class T>
   void operator()(std::string_view name, T& value);
@@ -226,7 +229,13 @@ template <class T>
 void FieldVisitor::operator()(std::string_view name, T& value) {
   using namespace fields_detail;
   if constexpr (std::is_enum_v<T>) {
-    auto raw = static_cast<std::underlying_type_t<T>>(value);
+    using Raw = std::underlying_type_t<T>;
+    auto wide = static_cast<std::int64_t>(static_cast<Raw>(value));
+    if (VisitEnum(name, wide)) {
+      if (Filling()) value = static_cast<T>(static_cast<Raw>(wide));
+      return;
+    }
+    auto raw = static_cast<Raw>(value);
     (*this)(name, raw);
     if (Filling()) value = static_cast<T>(raw);
   } else if constexpr (std::is_same_v<T, char>) {

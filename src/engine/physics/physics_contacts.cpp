@@ -1,8 +1,8 @@
 // The contact pass: sweeping kinematic bodies to their new poses, then finding which pairs touch after the
 // step and telling both sides. The library resolves contacts between loose bodies by itself but reports
 // nothing, and never looks at kinematic against static or kinematic against kinematic; both matter here
-// (a car is a kinematic body steered by its own simulation), so every pair is read from the contact
-// manifolds after each step.
+// (a kinematic body is one the game steers with its own simulation, and it must hear what it runs into), so
+// every pair is read from the contact manifolds after each step.
 #include "engine/base/log.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::SweepKinematic(Body& body) {
   // Turn in place first, then slide to the target.
   btTransform from(target.getBasis(), object.getWorldTransform().getOrigin());
   const btVector3 travel = target.getOrigin() - from.getOrigin();
-  if (!body.convex || travel.length() < kMinSweep) {
+  if (!body.convex || body.trigger || travel.length() < kMinSweep) {  // a trigger stops for nothing
     object.setWorldTransform(target);
     return;
   }

@@ -18,6 +18,8 @@ namespace {
 
 using Body = PhysicsWorld::Impl::Body;
 
+constexpr float kMaxRayLength = 100000;  // m; an endless ray is cut here, as the library needs an end point
+
 /// Mesh and height field faces are hit from either side: how a generator winds its triangles is its own affair.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_None;
 
@@ -79,6 +81,7 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, La
   hits.clear();
   const float length = glm::length(direction);
   if (length <= 0 || !(maxDistance > 0)) return;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
   const Vec3 end = origin + direction / length * maxDistance;
   AllHits callback(*impl_, mask, ToBt(origin), ToBt(end));
   impl_->world->rayTest(ToBt(origin), ToBt(end), callback);
@@ -121,6 +124,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
   };
   const float length = glm::length(direction);
   if (length <= 0 || !(maxDistance > 0)) return std::nullopt;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
   const Vec3 end = origin + direction / length * maxDistance;
   Closest callback(*impl_, mask, origin, ToBt(end));
   impl_->world->rayTest(ToBt(origin), ToBt(end), callback);
@@ -137,6 +141,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(BodyId id, Vec3 origin, Vec3 directi
   }
   const float length = glm::length(direction);
   if (!body->enabled || length <= 0 || !(maxDistance > 0) || StartsInside(*body, origin)) return std::nullopt;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction / length * maxDistance);
   btCollisionWorld::ClosestRayResultCallback callback(from, to);

@@ -67,6 +67,8 @@ PhysicsWorld::Impl::Impl() {
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   world->setGravity(ToBt(kDefaultGravity));
+  // Bounds are refreshed where bodies move (steps, poses, moves), not for every resting collider each step.
+  world->setForceUpdateAllAabbs(false);
   layerCollides.fill(kAllLayers);
 }
 
@@ -533,17 +535,29 @@ void PhysicsWorld::SetListener(BodyId id, ContactListener listener) {
 }
 
 void PhysicsWorld::Step() {
+  Simulate();
+  Report();
+}
+
+void PhysicsWorld::Simulate() {
   auto& impl = *impl_;
-  if (impl.stepping) {
+  if (impl.reporting) {
     Log::Error("physics: the world was stepped from inside a contact listener; the step is skipped");
     return;
   }
-  impl.stepping = true;
   impl.MoveKinematics();
   impl.world->stepSimulation(kFixedStep, 0);
   impl.GatherPairs();
+  impl.simulated = true;
+}
+
+void PhysicsWorld::Report() {
+  auto& impl = *impl_;
+  if (impl.reporting || !impl.simulated) return;
+  impl.simulated = false;
+  impl.reporting = true;
   impl.ReportContacts();
-  impl.stepping = false;
+  impl.reporting = false;
 }
 
 }  // namespace cs

@@ -99,6 +99,9 @@ class PhysicsWorld {
   /// reports contacts and trigger overlaps, sorted by the bodies' creation order. Listeners may create
   /// and destroy bodies; they may not step the world.
   void Step();
+  /// The two halves of Step, for a caller that has work between them (writing loose bodies back to their nodes).
+  void Simulate();
+  void Report();
 
   // Bodies.
   /// Gives an empty handle (and logs why) for a shape the kind cannot take, such as a loose mesh.

@@ -113,7 +113,8 @@ struct PhysicsWorld::Impl {
   uint64_t nextSerial = 1;
   int aliveCount = 0;
   std::array<LayerMask, PhysicsLayers::kMaxLayers> layerCollides;
-  bool stepping = false;
+  bool reporting = false;  // reports are being delivered
+  bool simulated = false;  // a step waits for its reports
 
   std::vector<Pair> pairs, previousPairs;
   std::vector<ContactPoint> points, flippedPoints;

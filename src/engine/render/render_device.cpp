@@ -85,7 +85,13 @@ std::shared_ptr<Material> RenderDevice::MakeMaterial(const std::string& shaderPa
   return shader ? Material::Create(std::move(shader)) : nullptr;
 }
 
+void RenderDevice::SetMirrored(bool mirrored) {
+  // Left-handed, with a projection that keeps clockwise as seen: front faces wind clockwise.
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
 void RenderDevice::InvalidateState() {
+  SetMirrored(false);
   program_ = 0;
   blendEnabled_ = depthTest_ = depthWrite_ = cull_ = -1;
   glUseProgram(0);
@@ -142,8 +148,6 @@ void RenderDevice::ApplyState(const Material& material) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
-      // Left-handed with a projection that keeps clockwise as seen: front faces wind clockwise.
-      glFrontFace(GL_CW);
       glCullFace(material.cull == CullMode::Back ? GL_BACK : GL_FRONT);
     }
     cull_ = cull;

@@ -57,6 +57,9 @@ class RenderDevice {
   /// The screen's pixels as drawn so far this frame (call before Platform::Present), row 0 at the bottom.
   Image ReadScreen(glm::ivec2 screenSize);
 
+  /// Mirror views see the world flipped, so the winding of front faces turns over.
+  void SetMirrored(bool mirrored);
+
   /// Forgets cached GL state; call after code outside the device touched GL.
   void InvalidateState();
 

@@ -21,6 +21,20 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, const TextureSet
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::CreateDepth(int width, int height) {
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->object_ = GlObject(GlKind::Texture);
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->settings_ = {.filter = TextureFilter::Linear, .wrap = TextureWrap::Clamp, .mips = false};
+  glBindTexture(GL_TEXTURE_2D, texture->Id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  texture->ApplySampling();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  return texture;
+}
+
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, const TextureSettings& settings) {
   return Create(image.width, image.height, settings, &image);
 }

@@ -27,6 +27,9 @@ class Texture {
   static std::shared_ptr<Texture> FromBytes(std::span<const std::uint8_t> bytes, ImageFormat format,
                                             const std::string& what, const TextureSettings& settings = {});
 
+  /// A depth texture for shadow maps, read through a comparing sampler (sampler2DShadow).
+  static std::shared_ptr<Texture> CreateDepth(int width, int height);
+
   /// Rewrites every pixel (a CPU-written table); sizes must match.
   void Update(const Image& pixels);
   void GenerateMips();

@@ -19,6 +19,8 @@ class World;
 /// component or its node turns on and off. Destroy: at once OnDisable, no more frame handlers and no more
 /// queries find it; OnDestroy at the end of the frame, after which its Refs are false.
 ///
+/// The constructor runs before the component has a node: do set-up in OnCreate.
+///
 /// Components run in creation order. A type may state its place with `static constexpr int kUpdateOrder`:
 /// lower runs earlier, the default is 0.
 class Component : public SceneObject {

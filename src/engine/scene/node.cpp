@@ -125,7 +125,11 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     }
   }
   ++localVersion_;
-  world_->RefreshSubtree(*this);
+  if (target.live_ && !live_) {
+    world_->Activate(*this);  // taken out of a template still being built
+  } else {
+    world_->RefreshSubtree(*this);
+  }
 }
 
 void Node::UpdateWorld() const {

@@ -200,7 +200,11 @@ class Node::ChildRange {
       Skip();
       return *this;
     }
-    bool operator==(const Iterator& other) const { return AtEnd() == other.AtEnd(); }
+    bool operator==(const Iterator& other) const {
+      const bool atEnd = AtEnd();
+      const bool otherAtEnd = other.AtEnd();
+      return atEnd || otherAtEnd ? atEnd == otherAtEnd : index_ == other.index_;
+    }
 
    private:
     bool AtEnd() const { return index_ >= list_->size(); }

@@ -34,4 +34,10 @@ void ThrowDead(const std::type_info& type, bool everSet) {
 }
 
 }  // namespace ref_detail
+
+bool LiveRefKey(std::uint64_t key) {
+  const SceneObject* object =
+      ref_detail::Slots::Find(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu));
+  return object && !object->Destroying();
+}
 }  // namespace cs

@@ -110,6 +110,10 @@ class Ref {
 
   void Reset() { *this = Ref(); }
 
+  /// The handle as one number: with LiveRefKey it makes an owner check that holds no pointer, such as an
+  /// event listener's OwnerToken(&LiveRefKey, ref.Key()).
+  std::uint64_t Key() const { return (std::uint64_t{slot_} << 32) | generation_; }
+
   /// Refers to the same object (or both are empty).
   template <class U>
   bool operator==(const Ref<U>& other) const {
@@ -122,6 +126,9 @@ class Ref {
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
 };
+
+/// Whether the object named by a Ref's Key exists and is not being destroyed.
+bool LiveRefKey(std::uint64_t key);
 
 /// Wraps a callback so that it does nothing once `owner` is gone or being destroyed.
 template <class T, class F>

@@ -168,7 +168,7 @@ void RoutineRunner::Finish(std::uint32_t index) {
   const std::uint32_t waiterGeneration = std::exchange(slot.waiterGeneration, 0);
   if (!IsRunning(waiter, waiterGeneration) || slots_[waiter].running || !slots_[waiter].owner.Live()) return;
   const auto& wait = slots_[waiter].handle.promise().wait;
-  if (wait.kind == Kind::Routine && wait.index == index) Resume(waiter);
+  if (wait.kind == Kind::Routine && wait.index == index && wait.generation == slot.generation) Resume(waiter);
 }
 
 bool RoutineRunner::Due(std::uint32_t index) {

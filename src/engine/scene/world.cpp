@@ -50,17 +50,6 @@ bool World::ByUpdateOrder(const Component* a, const Component* b) {
   return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
 }
 
-template <class F>
-void World::Guard(const SceneObject& object, std::string_view handler, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error("{} of {} failed: {}", handler, object.Describe(), e.what());
-  } catch (...) {
-    Log::Error("{} of {} failed with an unknown exception", handler, object.Describe());
-  }
-}
-
 World::World(Resources& resources) : resources_(resources), routines_(time_) {
   keptRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Kept");
   keptRoot_->live_ = true;
@@ -80,6 +69,10 @@ World::~World() {
 void World::Step(float realDelta) {
   if (stepping_) throw std::logic_error("World::Step was called from inside a frame");
   stepping_ = true;
+  struct StepEnd {
+    bool& stepping;
+    ~StepEnd() { stepping = false; }
+  } stepEnd{stepping_};
   realDelta = std::max(realDelta, 0.0f);
   ++time_.frame;
   time_.realDelta = realDelta;
@@ -92,13 +85,14 @@ void World::Step(float realDelta) {
   RunStarts();
   RunHooks(Stage::Pointer);
   for (Component* component : components_) {
-    if (component->enabledInWorld_ && component->started_) Guard(*component, "Update", [&] { component->Update(); });
+    if (component->enabledInWorld_ && component->started_)
+      RunGuarded(*component, "Update", [&] { component->Update(); });
   }
   routines_.Run();
   RunHooks(Stage::Animation);
   for (Component* component : components_) {
     if (component->enabledInWorld_ && component->started_) {
-      Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
+      RunGuarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
     }
   }
   RunHooks(Stage::Layout);
@@ -114,7 +108,6 @@ void World::Step(float realDelta) {
     addedHooks_.clear();
     SortHooks();
   }
-  stepping_ = false;
 }
 
 std::uint64_t World::AddHook(Stage stage, Hook hook, int order) {
@@ -187,7 +180,7 @@ void World::RunStarts() {
       component->startQueued_ = false;
       if (component->started_ || !component->enabledInWorld_) continue;
       component->started_ = true;
-      Guard(*component, "OnStart", [&] { component->OnStart(); });
+      RunGuarded(*component, "OnStart", [&] { component->OnStart(); });
     }
     startBatch_.clear();
     MergeIncoming();
@@ -216,7 +209,7 @@ void World::Adopt(Node& node, std::unique_ptr<Component> component, int order) {
   incoming_.push_back(&added);
   if (node.live_ && node.activeInHierarchy_ && !added.destroying_) {
     added.created_ = true;
-    Guard(added, "OnCreate", [&] { added.OnCreate(); });
+    RunGuarded(added, "OnCreate", [&] { added.OnCreate(); });
     Refresh(added);
   }
 }
@@ -232,9 +225,9 @@ void World::Refresh(Component& component) {
       component.startQueued_ = true;
       startQueue_.emplace_back(component);
     }
-    Guard(component, "OnEnable", [&] { component.OnEnable(); });
+    RunGuarded(component, "OnEnable", [&] { component.OnEnable(); });
   } else {
-    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+    RunGuarded(component, "OnDisable", [&] { component.OnDisable(); });
   }
 }
 
@@ -261,7 +254,7 @@ void World::RefreshSubtree(Node& root) {
     const Node& node = *component->node_;
     if (node.live_ && node.activeInHierarchy_ && !component->created_ && !component->destroying_) {
       component->created_ = true;
-      Guard(*component, "OnCreate", [&] { component->OnCreate(); });
+      RunGuarded(*component, "OnCreate", [&] { component->OnCreate(); });
     }
   }
   for (Component* component : components) Refresh(*component);
@@ -322,7 +315,7 @@ void World::RunDestruction() {
     for (Component* component : scratch_) {
       if (component->created_ && !component->destroyCalled_) {
         component->destroyCalled_ = true;
-        Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
+        RunGuarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
       }
     }
 
@@ -384,6 +377,7 @@ Node& World::Instantiate(std::string_view templatePath, Node* parent) {
 
 Node& World::Instantiate(const BuildFn& build, Node* parent, std::string name) {
   Node& host = parent ? *parent : *sceneRoot_;
+  if (host.world_ != this) throw std::invalid_argument(fmt::format("{} belongs to another world", host.Describe()));
   Node& root = host.AddChild(std::move(name));
   root.live_ = false;
   try {
@@ -487,7 +481,7 @@ void World::SetApplicationPaused(bool paused) {
   for (const Ref<Component>& ref : all) {
     Component* component = ref.TryGet();
     if (!component || !component->created_ || component->destroying_) continue;
-    Guard(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+    RunGuarded(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
   }
 }
 
@@ -499,7 +493,7 @@ void World::Quit() {
   for (const Ref<Component>& ref : all) {
     Component* component = ref.TryGet();
     if (!component || !component->created_ || component->destroying_) continue;
-    Guard(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
+    RunGuarded(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The frame loop and the scenes it runs.
+#include "engine/base/log.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +73,19 @@ class World {
   void SetApplicationPaused(bool paused);
   void Quit();
 
+  /// Runs one callback for `object` the way the loop runs handlers: an exception is logged as an error naming
+  /// the handler and the object, and the caller goes on. Physics contacts, pointer events and tweens use it.
+  template <class F>
+  static void RunGuarded(const SceneObject& object, std::string_view handler, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      Log::Error("{} of {} failed: {}", handler, object.Describe(), e.what());
+    } catch (...) {
+      Log::Error("{} of {} failed with an unknown exception", handler, object.Describe());
+    }
+  }
+
   /// Appends every live component of type T in the world, in creation order.
   template <class T>
   void FindAll(std::vector<T*>& out) const {
@@ -124,8 +139,6 @@ class World {
   static void MarkLive(Node& node);
   static bool ByUpdateOrder(const Component* a, const Component* b);
 
-  template <class F>
-  void Guard(const SceneObject& object, std::string_view handler, F&& call);
   void SortHooks();
   void RunHooks(Stage stage);
   void RunFixedSteps();

@@ -47,3 +47,116 @@ TEST(Maths, StraightDownReadsAllYaw) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST(Maths, RotatingAboutAPivotKeepsTheDistanceToIt) {
+  // Yaw 90 about (1, 0, 1): the point one metre ahead of the pivot ends one metre to its right.
+  ExpectNear(RotateAround({1, 0, 2}, {1, 0, 1}, kUp, 90), {2, 0, 1});
+  ExpectNear(RotateAround({3, 5, 1}, {1, 5, 1}, FromEuler({0, 180, 0})), {-1, 5, 1});
+}
+
+TEST(Maths, LookRotationTurnsForwardOntoTheDirection) {
+  ExpectNear(ToEuler(LookRotation(kRight)), {0, 90, 0}, 1e-3f);
+  ExpectNear(ToEuler(LookRotation({0, -1, 1})), {45, 0, 0}, 1e-3f);  // looking down is positive pitch
+  const Quat tilted = LookRotation({1, 0, 1}, {1, 1, 0});
+  ExpectNear(tilted * kForward, glm::normalize(Vec3(1, 0, 1)));
+  EXPECT_GT(glm::dot(tilted * kUp, Vec3(1, 1, 0)), 0.0f);
+  // Straight up or down has no up to follow; the answer still looks the right way.
+  ExpectNear(LookRotation(kUp) * kForward, kUp);
+  ExpectNear(LookRotation(-kUp) * kForward, -kUp);
+  ExpectNear(LookRotation(Vec3(0)) * kForward, kForward);
+}
+
+TEST(Maths, TrsAppliesScaleThenRotationThenTranslation) {
+  const Mat4 m = TRS({10, 0, 0}, AngleAxis(90, kUp), {2, 1, 1});
+  ExpectNear(TransformPoint(m, {0, 0, 1}), {11, 0, 0});
+  ExpectNear(TransformPoint(m, {1, 0, 0}), {10, 0, -2});
+  ExpectNear(TransformDirection(m, {0, 0, 1}), {1, 0, 0});
+  const Mat4 inverse = InverseTRS({10, 0, 0}, AngleAxis(90, kUp), {2, 1, 1});
+  ExpectNear(TransformPoint(inverse, {10, 0, -2}), {1, 0, 0});
+  const Mat4 general = Inverse(m);
+  ExpectNear(TransformPoint(general, {3, 4, 5}), TransformPoint(inverse, {3, 4, 5}));
+}
+
+TEST(Maths, SlerpFollowsTheShorterArc) {
+  ExpectNear(ToEuler(Slerp(FromEuler({0, 0, 0}), FromEuler({0, 90, 0}), 0.5f)), {0, 45, 0}, 1e-3f);
+  // 350 → 10 goes through 0, not through 180.
+  ExpectNear(ToEuler(Slerp(FromEuler({0, 350, 0}), FromEuler({0, 10, 0}), 0.75f)), {0, 5, 0}, 1e-3f);
+  ExpectNear(ToEuler(Slerp(FromEuler({0, 10, 0}), FromEuler({0, 20, 0}), 2.0f)), {0, 20, 0}, 1e-3f);
+}
+
+TEST(Maths, ScalarHelpersMatchHandValues) {
+  EXPECT_FLOAT_EQ(Clamp01(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_FLOAT_EQ(Lerp(2, 4, 1.5f), 4);
+  EXPECT_FLOAT_EQ(LerpUnclamped(2, 4, 1.5f), 5);
+  EXPECT_FLOAT_EQ(InverseLerp(2, 4, 3.5f), 0.75f);
+  EXPECT_FLOAT_EQ(InverseLerp(2, 2, 3), 0);
+  EXPECT_FLOAT_EQ(Repeat(-1, 3), 2);
+  EXPECT_FLOAT_EQ(Repeat(7, 3), 1);
+  EXPECT_FLOAT_EQ(PingPong(4, 3), 2);
+  EXPECT_FLOAT_EQ(PingPong(7, 3), 1);
+  EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+  EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
+  EXPECT_FLOAT_EQ(DeltaAngle(0, 540), 180);
+  EXPECT_FLOAT_EQ(MoveTowards(1, 5, 3), 4);
+  EXPECT_FLOAT_EQ(MoveTowards(1, 5, 10), 5);
+  EXPECT_FLOAT_EQ(MoveTowards(5, 1, 3), 2);
+  ExpectNear(MoveTowards(Vec3(0), {3, 4, 0}, 2.5f), {1.5f, 2, 0});
+}
+
+TEST(Maths, SmoothDampArrivesWithoutOvershooting) {
+  float position = 0;
+  float velocity = 0;
+  float highest = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    position = SmoothDamp(position, 10, velocity, 0.3f, 1.0f / 60.0f);
+    highest = std::max(highest, position);
+  }
+  EXPECT_NEAR(position, 10, 1e-3f);
+  EXPECT_LE(highest, 10.0f);
+  // A speed cap holds the step: 1 m/s for a sixtieth of a second is under 2 cm.
+  velocity = 0;
+  EXPECT_LT(SmoothDamp(0, 100, velocity, 0.1f, 1.0f / 60.0f, 1.0f), 0.02f);
+  Vec3 velocity3(0);
+  ExpectNear(SmoothDamp(Vec3(0), {0, 0, 1}, velocity3, 0.2f, 0), Vec3(0));
+}
+
+TEST(Maths, RoundToEvenAndSafeCasts) {
+  struct Case {
+    float in;
+    float rounded;
+  };
+  for (const Case& c : {Case{2.5f, 2},
+                        {3.5f, 4},
+                        {-2.5f, -2},
+                        {-3.5f, -4},
+                        {2.4999999f, 2},
+                        {0.5f, 0},
+                        {1.5f, 2},
+                        {-0.5f, -0.0f},
+                        {2.6f, 3},
+                        {8388609.0f, 8388609.0f}}) {
+    EXPECT_EQ(RoundToEven(c.in), c.rounded) << c.in;
+  }
+  EXPECT_EQ(RoundToEven(0.5), 0.0);
+  EXPECT_EQ(RoundToEven(4503599627370497.0), 4503599627370497.0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(ToInt32(nan), 0);
+  EXPECT_EQ(ToInt32(1e10f), INT32_MAX);
+  EXPECT_EQ(ToInt32(2147483648.0f), INT32_MAX);
+  EXPECT_EQ(ToInt32(-2147483648.0f), INT32_MIN);
+  EXPECT_EQ(ToInt32(-1e30f), INT32_MIN);
+  EXPECT_EQ(ToInt32(-2.9f), -2);
+  EXPECT_EQ(ToInt32(2147483520.0f), 2147483520);
+  EXPECT_EQ(ToInt64(1e19), INT64_MAX);
+  EXPECT_EQ(ToInt64(std::numeric_limits<double>::infinity()), INT64_MAX);
+  EXPECT_EQ(RoundToInt(2.5f), 2);
+  EXPECT_EQ(RoundToInt(nan), 0);
+  EXPECT_EQ(FloorToInt(-0.5f), -1);
+  EXPECT_EQ(CeilToInt(0.1f), 1);
+}
+
+}  // namespace
+}  // namespace cs

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <vector>
 
@@ -144,6 +145,7 @@ TEST_F(PhysicsWorldTest, RaysFilterByLayerAndReadTheFrictionOfWhatTheyHit) {
 
   EXPECT_FALSE(world.Raycast(above, down, 20, PhysicsLayers::Mask({"CarCollider"})));
   EXPECT_FALSE(world.Raycast(above, down, 5)) << "too short to reach the crate";
+  EXPECT_EQ(world.Raycast(above, down, std::numeric_limits<float>::infinity())->body, crate);
 
   std::vector<RayHit> hits;
   world.RaycastAll(above, down, 20, kAllLayers, hits);
@@ -262,6 +264,27 @@ TEST_F(PhysicsWorldTest, ADroppedConvexPartFallsUnderGravityAndComesToRestOnTheG
   EXPECT_LT(world.GetPose(body).position.y, 3);
 }
 
+TEST_F(PhysicsWorldTest, AKinematicBodyShovesLooseBodiesAsideAndHearsThem) {
+  Box(BodyKind::Static, {0, -0.5f, 0}, {50, 0.5f, 50}, ground);
+  BodyDesc cone;
+  cone.shape = BoxShape{{0.2f, 0.3f, 0.2f}};
+  cone.kind = BodyKind::Dynamic;
+  cone.pose.position = {0, 0.3f, 5};
+  const BodyId prop = world.CreateBody(std::move(cone));
+  const BodyId car = Box(BodyKind::Kinematic, {0, 0.7f, 0}, {1, 0.6f, 2});
+  auto& log = Listen(car);
+  Vec3 position{0, 0.7f, 0};
+  for (int step = 0; step < 60; ++step) {
+    position.z += 10 * PhysicsWorld::kFixedStep;
+    world.MoveKinematic(car, {position});
+    world.Step();
+  }
+  EXPECT_NEAR(world.GetPose(car).position.z, 10, 1e-4f) << "a loose body does not stop the car";
+  EXPECT_GT(world.GetPose(prop).position.z, 12) << "the prop was pushed ahead";
+  ASSERT_GE(Count(log, ContactPhase::Enter), 1);
+  EXPECT_EQ(log.front().other, prop);
+}
+
 TEST_F(PhysicsWorldTest, DragSlowsALooseBodyAtItsRate) {
   BodyDesc desc;
   desc.shape = SphereShape{0.5f};
@@ -298,6 +321,23 @@ TEST_F(PhysicsWorldTest, TriggersReportEnterAndExitOnceAndPushNothing) {
   EXPECT_EQ(Count(carLog, ContactPhase::Enter), 1);
   EXPECT_EQ(Count(carLog, ContactPhase::Exit), 1);
   for (const auto& r : triggerLog) EXPECT_TRUE(r.points.empty());
+}
+
+TEST_F(PhysicsWorldTest, AMovingTriggerPassesThroughWallsAndReportsThem) {
+  const BodyId wall = Box(BodyKind::Static, {0, 0, 10}, {5, 1, 0.1f});
+  BodyDesc zone;
+  zone.shape = BoxShape{{1, 1, 1}};
+  zone.kind = BodyKind::Kinematic;
+  zone.trigger = true;
+  const BodyId trigger = world.CreateBody(std::move(zone));
+  auto& wallLog = Listen(wall);
+  for (int step = 1; step <= 40; ++step) {
+    world.MoveKinematic(trigger, {{0, 0, 0.5f * step}});
+    world.Step();
+    ASSERT_NEAR(world.GetPose(trigger).position.z, 0.5f * step, 1e-4f) << "held up at step " << step;
+  }
+  EXPECT_EQ(Count(wallLog, ContactPhase::Enter), 1);
+  EXPECT_EQ(Count(wallLog, ContactPhase::Exit), 1);
 }
 
 TEST_F(PhysicsWorldTest, ListenersMayDestroyBodiesWhileReportsAreDelivered) {

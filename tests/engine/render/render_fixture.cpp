@@ -9,7 +9,7 @@ void RenderTest::SetUpTestSuite() {
   std::string error;
   const auto data = (std::filesystem::temp_directory_path() / "cs-render-tests").string();
   platform_ = Platform::Create(
-      {.width = 320, .height = 180, .display = DisplayMode::Offscreen, .vsync = false, .dataFolder = data}, error);
+      {.width = 1280, .height = 720, .display = DisplayMode::Offscreen, .vsync = false, .dataFolder = data}, error);
   ASSERT_TRUE(platform_) << error;
   device_ = std::make_unique<RenderDevice>(platform_->AssetsFolder() + "shaders");
   ASSERT_TRUE(device_->Ready());

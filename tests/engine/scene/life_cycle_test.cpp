@@ -98,8 +98,11 @@ TEST_F(LifeCycle, ATemplateIsLinkedAndCreatedBeforeInstantiateReturns) {
   EXPECT_THROW(world.Instantiate("AI/car", &garage), std::out_of_range);
 }
 
-TEST_F(LifeCycle, ObjectsMadeDuringStartStartThatFrameAndThoseMadeDuringUpdateTheNext) {
+TEST_F(LifeCycle, ObjectsMadeDuringPhysicsOrStartStartThatFrameAndThoseMadeDuringUpdateTheNext) {
   world.AddHook(Stage::Pointer, [](const FrameTime&) { Note("Pointer"); });
+  world.AddHook(Stage::FixedStep, [&](const FrameTime& time) {
+    if (time.frame == 1) Record("Debris");
+  });
   Recorder& spawner = Record("Spawner");
   spawner.onStart = [&](Recorder&) { Record("Early"); };
   spawner.onUpdate = [&](Recorder& self) {
@@ -109,12 +112,14 @@ TEST_F(LifeCycle, ObjectsMadeDuringStartStartThatFrameAndThoseMadeDuringUpdateTh
 
   Step();
   EXPECT_EQ(Journal(),
-            Lines({"Spawner:OnStart", "Early:OnCreate", "Early:OnEnable", "Early:OnStart", "Pointer", "Spawner:Update",
-                   "Late:OnCreate", "Late:OnEnable", "Early:Update", "Spawner:LateUpdate", "Early:LateUpdate"}));
+            Lines({"Debris:OnCreate", "Debris:OnEnable", "Spawner:OnStart", "Early:OnCreate", "Early:OnEnable",
+                   "Debris:OnStart", "Early:OnStart", "Pointer", "Spawner:Update", "Late:OnCreate", "Late:OnEnable",
+                   "Debris:Update", "Early:Update", "Spawner:LateUpdate", "Debris:LateUpdate", "Early:LateUpdate"}));
   Journal().clear();
   Step();
-  EXPECT_EQ(Journal(), Lines({"Late:OnStart", "Pointer", "Spawner:Update", "Early:Update", "Late:Update",
-                              "Spawner:LateUpdate", "Early:LateUpdate", "Late:LateUpdate"}));
+  EXPECT_EQ(Journal(),
+            Lines({"Late:OnStart", "Pointer", "Spawner:Update", "Debris:Update", "Early:Update", "Late:Update",
+                   "Spawner:LateUpdate", "Debris:LateUpdate", "Early:LateUpdate", "Late:LateUpdate"}));
 }
 
 TEST_F(LifeCycle, InactiveObjectsAreCreatedOnFirstActivationAndEnablesPairWithDisables) {
@@ -144,6 +149,18 @@ TEST_F(LifeCycle, InactiveObjectsAreCreatedOnFirstActivationAndEnablesPairWithDi
   Step();
   EXPECT_EQ(Journal(),
             Lines({"Label:OnStart", "Button:Update", "Label:Update", "Button:LateUpdate", "Label:LateUpdate"}));
+}
+
+TEST_F(LifeCycle, PauseAndQuitReachEveryCreatedComponent) {
+  Record("Music").SetEnabled(false);
+  Node& hidden = world.SceneRoot().AddChild("Hidden");
+  hidden.SetActive(false);
+  hidden.Add<Recorder>();
+  Journal().clear();
+  world.SetApplicationPaused(true);
+  world.SetApplicationPaused(false);
+  world.Quit();
+  EXPECT_EQ(Journal(), Lines({"Music:Paused", "Music:Resumed", "Music:Quit"}));
 }
 
 struct Early : Recorder {
@@ -249,6 +266,9 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   owner.StartRoutine(CountFrames(ticks, frameFreed));
   owner.CallLater(Frames{2}, [&] { ++calls; });
   owner.CallLater(Seconds{1}, [&] { ++calls; });
+  auto reply = BindTo(Ref<Recorder>(owner), [&](int amount) { calls += amount; });
+  const std::uint64_t ownerKey = Ref<Recorder>(owner).Key();
+  EXPECT_TRUE(LiveRefKey(ownerKey));
   Step();
   EXPECT_EQ(ticks, 2);
 
@@ -257,7 +277,9 @@ TEST_F(LifeCycle, ARoutineAndADelayedCallWhoseOwnerDiesAreSkipped) {
   EXPECT_EQ(ticks, 2);
   EXPECT_TRUE(frameFreed);
   Step(90);
+  reply(1);
   EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(LiveRefKey(ownerKey));
   EXPECT_EQ(world.Routines().RoutineCount(), 0u);
   EXPECT_EQ(world.Routines().CallCount(), 0u);
 }

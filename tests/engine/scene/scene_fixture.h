@@ -45,6 +45,8 @@ struct Recorder : Component {
   }
   void LateUpdate() override { Handler("LateUpdate", {}); }
   void OnDestroy() override { Handler("OnDestroy", onDestroy); }
+  void OnApplicationPause(bool paused) override { Handler(paused ? "Paused" : "Resumed", {}); }
+  void OnApplicationQuit() override { Handler("Quit", {}); }
 
  private:
   void Handler(const char* name, const std::function<void(Recorder&)>& action) {

@@ -1,0 +1,47 @@
+// Shared by the lit shaders: the venue's light, sky, fog, shadows and the filmic tone curve.
+uniform vec4 uCameraPos;
+uniform vec4 uSunDir;  // towards the sun
+uniform vec4 uSunColour;
+uniform vec4 uSkyZenith;
+uniform vec4 uSkyHorizon;
+uniform vec4 uGroundColour;
+uniform float uAmbient;
+uniform vec4 uFog;  // x density per metre, y clear distance
+uniform float uExposure;
+uniform float uSunSize;
+
+vec3 SrgbToLinear(vec3 c) { return pow(c, vec3(2.2)); }
+
+// Filmic curve: a soft toe, a long shoulder, then display gamma.
+vec3 ToneMap(vec3 hdr) {
+  vec3 x = hdr * uExposure;
+  vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+  return pow(mapped, vec3(1.0 / 2.2));
+}
+
+// The sky seen along `dir`: zenith to horizon gradient, a glow around the sun, ground below.
+vec3 SkyColour(vec3 dir, bool withSunDisc) {
+  float up = dir.y;
+  vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, pow(clamp(up, 0.0, 1.0), 0.4));
+  float sunAmount = max(dot(dir, uSunDir.xyz), 0.0);
+  sky += uSunColour.rgb * (0.22 * pow(sunAmount, 8.0) + 0.35 * pow(sunAmount, 64.0));
+  if (withSunDisc) sky += uSunColour.rgb * 6.0 * smoothstep(uSunSize - 0.00015, uSunSize, sunAmount);
+  vec3 below = mix(uSkyHorizon.rgb * 0.8, uGroundColour.rgb, clamp(-up * 4.0, 0.0, 1.0));
+  return up >= 0.0 ? sky : mix(sky, below, clamp(-up * 12.0, 0.0, 1.0));
+}
+
+// Fog thickens with distance and takes the colour of the horizon in the direction looked at.
+vec3 ApplyFog(vec3 colour, vec3 worldPos) {
+  vec3 toPoint = worldPos - uCameraPos.xyz;
+  float distance = length(toPoint);
+  float amount = 1.0 - exp(-uFog.x * max(distance - uFog.y, 0.0));
+  vec3 dir = toPoint / max(distance, 0.001);
+  vec3 fogColour = SkyColour(normalize(vec3(dir.x, max(dir.y, 0.0) * 0.3, dir.z)), false);
+  return mix(colour, fogColour, amount);
+}
+
+// Light from the sky above and the ground below, by which way the surface faces.
+vec3 Ambient(vec3 normal) {
+  float up = normal.y * 0.5 + 0.5;
+  return mix(uGroundColour.rgb * 1.4, uSkyZenith.rgb * 0.8 + uSkyHorizon.rgb * 0.35, up) * uAmbient;
+}

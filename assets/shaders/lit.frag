@@ -1,0 +1,68 @@
+#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+#include "common.glsl"
+uniform sampler2D uMainTex;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform int uShadowsOn;
+uniform vec4 uColour;     // linear albedo; alpha is opacity for blended materials
+uniform vec4 uEmission;   // linear glow added on top (lamps)
+uniform float uGloss;     // 0 rough … 1 mirror-like highlight
+uniform float uSpecular;  // strength of the highlight
+uniform float uClearCoat; // 0 none … 1 full: sky reflection with a Fresnel term and a sharp highlight
+uniform float uReflect;   // extra reflection for glass and chrome, 0 … 1
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+
+float SunShadow(vec3 worldPos, float facing) {
+  if (uShadowsOn == 0 || facing <= 0.0) return 1.0;
+  vec4 p = uShadowMatrix * vec4(worldPos, 1.0);
+  vec3 uvz = p.xyz / p.w;
+  if (uvz.x <= 0.0 || uvz.x >= 1.0 || uvz.y <= 0.0 || uvz.y >= 1.0 || uvz.z >= 1.0) return 1.0;
+  float texel = 1.0 / 2048.0;
+  float lit = 0.0;
+  lit += texture(uShadowMap, uvz + vec3(-texel, -texel, 0.0));
+  lit += texture(uShadowMap, uvz + vec3(texel, -texel, 0.0));
+  lit += texture(uShadowMap, uvz + vec3(-texel, texel, 0.0));
+  lit += texture(uShadowMap, uvz + vec3(texel, texel, 0.0));
+  return lit * 0.25;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPos.xyz - vWorldPos);
+  if (!gl_FrontFacing) n = -n;
+  vec4 texel = texture(uMainTex, vUv);
+  vec3 albedo = uColour.rgb * SrgbToLinear(texel.rgb) * SrgbToLinear(vColour.rgb);
+  float occlusion = vColour.a;  // baked ambient occlusion rides in the vertex alpha
+  vec3 l = uSunDir.xyz;
+  float facing = dot(n, l);
+  float shadow = SunShadow(vWorldPos, facing);
+  vec3 sun = uSunColour.rgb * max(facing, 0.0) * shadow;
+  vec3 colour = albedo * (sun + Ambient(n) * occlusion);
+
+  vec3 h = normalize(l + v);
+  float nh = max(dot(n, h), 0.0);
+  float power = exp2(2.0 + uGloss * 9.0);
+  colour += uSunColour.rgb * uSpecular * pow(nh, power) * (power + 8.0) / 25.0 * shadow * step(0.0, facing);
+
+  float nv = clamp(dot(n, v), 0.0, 1.0);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+  float reflection = clamp(uClearCoat * fresnel + uReflect * (0.25 + 0.75 * fresnel), 0.0, 1.0);
+  if (reflection > 0.0) {
+    vec3 mirrored = reflect(-v, n);
+    vec3 sky = SkyColour(mirrored, false) * mix(0.35, 1.0, occlusion);
+    colour = mix(colour, sky, reflection);
+    float coatHighlight = pow(nh, 1800.0) * 60.0 * shadow * step(0.0, facing);
+    colour += uSunColour.rgb * coatHighlight * max(uClearCoat, uReflect);
+  }
+  colour += uEmission.rgb;
+  colour = ApplyFog(colour, vWorldPos);
+  float alpha = uColour.a * texel.a;
+  alpha = mix(alpha, 1.0, reflection * (1.0 - alpha) * 0.8);
+  fragColour = vec4(ToneMap(colour), alpha);
+}

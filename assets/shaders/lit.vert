@@ -1,0 +1,23 @@
+#version 300 es
+// Lit surfaces: scenery, paint, glass, lamps.
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColour;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vec4 st = uMainTexST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : uMainTexST;
+  vUv = aUv * st.xy + st.zw;
+  vColour = aColour;
+  gl_Position = uViewProjection * world;
+}

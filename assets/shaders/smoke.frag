@@ -1,0 +1,42 @@
+#version 300 es
+precision highp float;
+#include "common.glsl"
+uniform mat4 uView;
+uniform float uDensity;  // overall opacity, 0 … 1
+in vec3 vWorldPos;
+in vec3 vExtra;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+void main() {
+  vec2 centred = vUv * 2.0 - 1.0;
+  float r2 = dot(centred, centred);
+  if (r2 >= 1.0) discard;
+  // Billows: two octaves of noise that drift as the puff ages.
+  vec2 q = vUv * 2.5 + vExtra.xy + vExtra.z * 0.6;
+  float billow = Noise(q) * 0.65 + Noise(q * 2.3 + 5.0) * 0.35;
+  float edge = 1.0 - smoothstep(0.05, 0.95, r2 + (billow - 0.5) * 0.9);
+  edge *= 0.55 + 0.45 * billow;
+  float alpha = vColour.a * uDensity * edge;
+  // Light it as a soft ball: a normal bulging towards the viewer.
+  vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
+  vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
+  vec3 forward = vec3(uView[0][2], uView[1][2], uView[2][2]);
+  vec3 n = normalize(right * centred.x + up * centred.y - forward * sqrt(1.0 - r2) * 1.2);
+  vec3 l = uSunDir.xyz;
+  float wrap = 0.45 + 0.55 * max(dot(n, l), 0.0);
+  float scatter = pow(max(dot(forward, l), 0.0), 6.0) * 0.8;  // bright rims when looking towards the sun
+  vec3 albedo = SrgbToLinear(vColour.rgb) * (0.8 + 0.2 * billow);
+  vec3 light = uSunColour.rgb * (wrap * 0.55 + scatter) + Ambient(n) * 1.1;
+  vec3 colour = ApplyFog(albedo * light, vWorldPos);
+  float nearFade = smoothstep(0.6, 3.0, length(vWorldPos - uCameraPos.xyz));  // never a wall over the lens
+  fragColour = vec4(ToneMap(colour), alpha * nearFade);
+}

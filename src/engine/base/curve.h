@@ -1,0 +1,46 @@
+#pragma once
+// Response curves of tuned data and authored easing: values keyed by time.
+#include "engine/base/json_value.h"
+#include "engine/base/status.h"
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cs {
+
+/// One key of a Curve. Tangents are slopes (value per unit of time) and count only when `smooth` is set.
+struct CurveKey {
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;
+  float outTangent = 0;
+  bool smooth = false;
+};
+
+/// A curve through keys sorted by time. Between two keys it is a straight line, or a cubic Hermite span
+/// when both keys are smooth (the left key's out tangent, the right key's in tangent); before the first key
+/// and after the last it holds their values. An empty curve reads 0. Evaluating allocates nothing.
+class Curve {
+ public:
+  Curve() = default;
+  /// Keys in any order; equal times keep their given order, making a step.
+  explicit Curve(std::vector<CurveKey> keys);
+  /// Piecewise-linear curve from (time, value) pairs, as tuned data gives them.
+  Curve(std::initializer_list<std::pair<float, float>> points);
+
+  /// Reads the pair-list form [[time, value], ...]; a key of four numbers [time, value, in, out] is smooth.
+  static Status FromJson(const JsonValue& value, Curve& out);
+
+  float Evaluate(float time) const;
+
+  std::span<const CurveKey> Keys() const { return keys_; }
+  bool Empty() const { return keys_.empty(); }
+
+ private:
+  std::vector<CurveKey> keys_;
+};
+
+}  // namespace cs

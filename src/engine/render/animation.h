@@ -1,0 +1,76 @@
+#pragma once
+// Node animation: key-framed clips of poses for named child nodes, played by name with cross-fades and scrubbing.
+#include "engine/base/maths.h"
+#include "engine/scene/component.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// The keys of one node: times in seconds, ascending; each channel empty or one value per time.
+struct AnimationTrack {
+  std::string path;  // from the animated node: "" itself, "Arm/Hand" a descendant
+  std::vector<float> times;
+  std::vector<Vec3> positions;
+  std::vector<Quat> rotations;
+  std::vector<Vec3> scales;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;  // seconds
+  bool loop = true;
+  std::vector<AnimationTrack> tracks;
+};
+
+/// Plays clips on its node's subtree. Clips are applied after Update and routines and before LateUpdate, so a
+/// late pass may still override a bone.
+class Animation : public Component {
+ public:
+  void AddClip(std::shared_ptr<const AnimationClip> clip);
+  bool HasClip(const std::string& name) const { return Find(name) != nullptr; }
+
+  /// Plays `name` alone from its start.
+  void Play(const std::string& name);
+  /// Fades `name` in over `seconds` while the others fade out.
+  void CrossFade(const std::string& name, float seconds);
+  void Stop();
+  bool IsPlaying(const std::string& name) const;
+
+  /// Rate of a clip: 1 normal, 0 held, negative backwards.
+  void SetSpeed(const std::string& name, float speed);
+  /// Position in a clip, 0 … 1 of its length (scrubbing).
+  void SetNormalizedTime(const std::string& name, float t);
+  float NormalizedTime(const std::string& name) const;
+  float Weight(const std::string& name) const;
+
+  /// Advances by `dt` seconds and poses the nodes (the world's Animation stage calls this).
+  void Advance(float dt);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct State {
+    std::shared_ptr<const AnimationClip> clip;
+    float time = 0;
+    float speed = 1;
+    float weight = 0;
+    float target = 0;
+    float fadeRate = 0;  // weight per second
+    bool playing = false;
+  };
+  State* Find(const std::string& name);
+  const State* Find(const std::string& name) const;
+  void Apply();
+
+  std::vector<State> states_;
+  std::uint64_t hook_ = 0;
+};
+
+}  // namespace cs

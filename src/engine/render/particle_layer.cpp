@@ -1,0 +1,75 @@
+#include "engine/render/particle_layer.h"
+
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+
+namespace cs {
+
+ParticleLayer::ParticleLayer(Renderer& renderer) : renderer_(renderer) {
+  smoke_ = renderer.Device().MakeMaterial("shaders/smoke");
+  if (smoke_) {
+    smoke_->blend = BlendState::Alpha();
+    smoke_->depthWrite = false;
+    smoke_->cull = CullMode::Off;
+    smoke_->queue = kQueueTransparent;
+    smoke_->castsShadows = false;
+    smoke_->SetFloat("uDensity", 1);
+  }
+  hook_ = renderer.AddTransparentHook([this](RenderDevice& device, const CameraView& camera) { Draw(device, camera); });
+}
+
+ParticleLayer::~ParticleLayer() {
+  renderer_.RemoveHook(hook_);
+}
+
+void ParticleLayer::Add(std::shared_ptr<ParticleSystem> system, std::shared_ptr<Material> material,
+                        std::uint32_t layer) {
+  auto mesh = Mesh::Create();
+  mesh->SetFixedBounds({Vec3(-1e9f), Vec3(1e9f)});
+  entries_.push_back({std::move(system), material ? std::move(material) : smoke_, layer, std::move(mesh)});
+}
+
+void ParticleLayer::Remove(const ParticleSystem* system) {
+  std::erase_if(entries_, [system](const Entry& e) { return e.system.get() == system; });
+}
+
+void ParticleLayer::Draw(RenderDevice& device, const CameraView& camera) {
+  const Mat4 cameraToWorld = glm::inverse(camera.view);
+  const Vec3 eye = Vec3(cameraToWorld[3]);
+  const Vec3 right = Vec3(cameraToWorld[0]), up = Vec3(cameraToWorld[1]);
+  const MaterialValue* viewProjection = device.Globals().Find("uViewProjection");
+  const Frustum frustum = Frustum::FromViewProjection(viewProjection ? std::get<Mat4>(*viewProjection) : Mat4(1));
+  for (auto& entry : entries_) {
+    if (!entry.material || !(entry.layer & camera.cullingMask) || entry.system->Count() == 0) continue;
+    if (!frustum.Intersects(entry.system->WorldBounds())) continue;
+    entry.system->BuildQuads(*entry.mesh, eye, right, up);
+    device.Draw(*entry.mesh, 0, *entry.material, Mat4(1));
+  }
+}
+
+std::shared_ptr<Material> MakeBlobShadowMaterial(RenderDevice& device, float darkness) {
+  auto material = device.MakeMaterial("shaders/blob");
+  if (!material) return nullptr;
+  material->SetFloat("uDarkness", darkness);
+  material->blend = {.enabled = true,
+                     .srcColour = BlendFactor::DstColour,
+                     .dstColour = BlendFactor::Zero,
+                     .srcAlpha = BlendFactor::Zero,
+                     .dstAlpha = BlendFactor::One};
+  material->depthWrite = false;
+  material->castsShadows = false;
+  material->queue = kQueueOpaque + 500;  // after the ground, before glass and smoke
+  return material;
+}
+
+std::shared_ptr<Mesh> MakeBlobShadowMesh() {
+  auto mesh = Mesh::Create();
+  mesh->SetPositions({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}});
+  mesh->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  mesh->SetNormals({kUp, kUp, kUp, kUp});
+  mesh->SetIndices(0, {0, 1, 2, 0, 2, 3});
+  return mesh;
+}
+
+}  // namespace cs

@@ -1,0 +1,281 @@
+#include "engine/render/renderer.h"
+
+#include "engine/base/log.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cs {
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowRadius = 28;      // metres of shadowed ground around the focus
+constexpr float kShadowFocusAhead = 18;  // metres in front of the camera
+constexpr float kShadowDepthRange = 200;
+constexpr int kMsaaSamples = 4;
+
+Vec3 Linear(Vec3 v) {
+  return v;
+}
+
+}  // namespace
+
+struct Renderer::ShadowMap {
+  TextureRef unlit;  // one texel that reads "lit", bound when shadows are off
+  TextureRef depth;
+  GlObject framebuffer;
+  Mat4 viewProjection{1};
+};
+
+Vec3 CameraView::Position() const {
+  return Vec3(glm::inverse(view)[3]);
+}
+
+Mat4 CameraView::Projection(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+}
+
+Renderer::Renderer(RenderDevice& device) : device_(device) {
+  skyMesh_ = Mesh::Create();
+  skyMesh_->SetPositions({{-1, -1, 1}, {-1, 3, 1}, {3, -1, 1}});  // one triangle over the whole view
+  skyMesh_->SetIndices(0, {0, 1, 2});
+  skyMesh_->SetFixedBounds({Vec3(-1e9f), Vec3(1e9f)});
+  skyMaterial_ = device_.MakeMaterial("shaders/sky");
+  if (skyMaterial_) {
+    skyMaterial_->cull = CullMode::Off;
+    skyMaterial_->depthWrite = false;
+  }
+  depthMaterial_ = device_.MakeMaterial("shaders/depth");
+  if (depthMaterial_) depthMaterial_->cull = CullMode::Off;  // thin scenery casts from both faces
+
+  // A 1-texel shadow map that reads "lit", bound when shadows are off so the sampler always has a depth texture.
+  shadow_ = std::make_unique<ShadowMap>();
+  auto unlitMap = Texture::CreateDepth(1, 1);
+  GlObject framebuffer(GlKind::Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, unlitMap->Id(), 0);
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  device_.InvalidateState();
+  shadow_->unlit = unlitMap;
+  SetQuality(Quality::Medium);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetQuality(Quality quality) {
+  quality_ = quality;
+  if (quality != Quality::High) {
+    shadow_->depth.reset();
+    shadow_->framebuffer.Reset();
+  }
+  screenBuffer_.reset();
+  device_.Globals().SetTexture("uShadowMap", shadow_->unlit);
+  device_.Globals().SetInt("uShadowsOn", 0);
+}
+
+float Renderer::LodBias() const {
+  switch (quality_) {
+    case Quality::Low:
+      return 0.7f;
+    case Quality::Medium:
+      return 1.0f;
+    case Quality::High:
+      return 1.4f;
+  }
+  return 1;
+}
+
+int Renderer::AddTransparentHook(PassHook hook) {
+  hooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
+void Renderer::RemoveHook(int id) {
+  std::erase_if(hooks_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Renderer::BeginFrame(glm::ivec2 screenSize, float time) {
+  device_.ResetStats();
+  culled_ = 0;
+  screenSize_ = screenSize;
+  device_.Globals().SetFloat("uTime", time);
+  screenPassOpen_ = false;
+  if (quality_ != Quality::Low) {
+    if (!screenBuffer_ || screenBuffer_->Width() != screenSize.x || screenBuffer_->Height() != screenSize.y)
+      screenBuffer_ = RenderTexture::Create({.width = screenSize.x, .height = screenSize.y, .samples = kMsaaSamples});
+  } else {
+    screenBuffer_.reset();
+  }
+}
+
+void Renderer::SetEnvironmentGlobals(const CameraView& camera) {
+  auto& g = device_.Globals();
+  const Environment& e = environment_;
+  g.SetVector("uCameraPos", Vec4(camera.Position(), 1));
+  g.SetVector("uSunDir", Vec4(-glm::normalize(e.sunDirection), 0));
+  g.SetVector("uSunColour", Vec4(Linear(e.sunColour), 1));
+  g.SetVector("uSkyZenith", Vec4(e.skyZenith, 1));
+  g.SetVector("uSkyHorizon", Vec4(e.skyHorizon, 1));
+  g.SetVector("uGroundColour", Vec4(e.groundColour, 1));
+  g.SetFloat("uAmbient", e.ambient);
+  g.SetVector("uFog", Vec4(e.fogDensity, e.fogStart, 0, 0));
+  g.SetFloat("uExposure", e.exposure);
+  g.SetFloat("uSunSize", e.sunSize);
+}
+
+void Renderer::Render(const CameraView& camera) {
+  const bool toScreen = !camera.target;
+  RenderTexture* target = camera.target.get();
+  if (toScreen && screenBuffer_) target = screenBuffer_.get();
+  const glm::ivec2 full = camera.target ? glm::ivec2(camera.target->Width(), camera.target->Height()) : screenSize_;
+  const PixelRect viewport{static_cast<int>(camera.viewport.x * full.x), static_cast<int>(camera.viewport.y * full.y),
+                           std::max(1, static_cast<int>(camera.viewport.z * full.x)),
+                           std::max(1, static_cast<int>(camera.viewport.w * full.y))};
+  const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+  const Mat4 projection = camera.Projection(aspect);
+
+  SetEnvironmentGlobals(camera);
+  if (quality_ == Quality::High) RenderShadowMap(camera);
+
+  device_.SetTarget(target, screenSize_);
+  device_.SetViewport(viewport);
+  device_.SetMirrored(camera.mirrored);
+  device_.SetViewProjection(camera.view, projection);
+  if (camera.clear) {
+    const Vec4 clear = camera.drawSky ? Vec4(environment_.skyHorizon, 1) : camera.clearColour;
+    device_.Clear(clear);
+  }
+  if (toScreen) screenPassOpen_ = true;
+
+  const Frustum frustum = Frustum::FromViewProjection(projection * camera.view);
+  // Screen height of an object of radius r at distance d is about r * scale / d.
+  const float projectionScale = 1.0f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  Collect(camera, frustum, projectionScale);
+
+  for (const auto& entry : opaque_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
+  if (camera.drawSky) DrawSky(camera, aspect);
+  for (const auto& [id, hook] : hooks_) hook(device_, camera);
+  for (const auto& entry : transparent_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
+  device_.FlushLines();
+  device_.SetMirrored(false);
+  if (camera.target) {
+    camera.target->Resolve();
+    if (camera.target->Settings().mips) camera.target->GenerateMips();
+  }
+}
+
+void Renderer::Collect(const CameraView& camera, const Frustum& frustum, float projectionScale) {
+  opaque_.clear();
+  transparent_.clear();
+  const Vec3 eye = camera.Position();
+  const Vec3 forward = Vec3(glm::inverse(camera.view)[2]);
+  const float bias = LodBias();
+  world_.ForEach([&](Renderable& r) {
+    if (!r.visible || !(r.layer & camera.cullingMask) || r.materials.empty()) return;
+    const Bounds box = r.WorldBounds();
+    if (box.Empty()) return;
+    if (!frustum.Intersects(box)) {
+      ++culled_;
+      return;
+    }
+    const float distance = std::max(glm::length(box.Centre() - eye), 0.01f);
+    const float screenHeight = glm::length(box.Extents()) * projectionScale / distance;
+    const auto& mesh = r.MeshFor(screenHeight, bias);
+    if (!mesh) return;
+    const float depth = glm::dot(box.Centre() - eye, forward);
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+      const auto& material = r.materials[std::min<std::size_t>(sub, r.materials.size() - 1)];
+      if (!material || !material->GetShader()) continue;
+      auto& list = material->queue >= kQueueTransparent ? transparent_ : opaque_;
+      list.push_back({mesh.get(), sub, material.get(), &r.world, depth});
+    }
+  });
+  // Opaque: by shader to save program switches, then front to back so hidden pixels are skipped early.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+    if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+    if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
+    return a.depth < b.depth;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+    if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+    return a.depth > b.depth;
+  });
+}
+
+void Renderer::DrawSky(const CameraView& camera, float aspect) {
+  if (!skyMaterial_) return;
+  const Mat4 viewRotation = Mat4(glm::mat3(camera.view));
+  device_.Globals().SetMatrix("uInverseViewProjection", glm::inverse(camera.Projection(aspect) * viewRotation));
+  device_.Draw(*skyMesh_, 0, *skyMaterial_, Mat4(1));
+}
+
+void Renderer::RenderShadowMap(const CameraView& camera) {
+  if (!depthMaterial_) return;
+  if (!shadow_->depth) {
+    shadow_->depth = Texture::CreateDepth(kShadowMapSize, kShadowMapSize);
+    shadow_->framebuffer = GlObject(GlKind::Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_->framebuffer.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_->depth->Id(), 0);
+  }
+  const Mat4 cameraToWorld = glm::inverse(camera.view);
+  Vec3 focus = Vec3(cameraToWorld[3]) + Vec3(cameraToWorld[2]) * kShadowFocusAhead;
+  const Vec3 light = glm::normalize(environment_.sunDirection);
+  const Vec3 up = std::abs(light.y) > 0.99f ? kForward : kUp;
+  Mat4 lightView = glm::lookAtLH(Vec3(0), light, up);
+  // Move the focus in whole texels, so the shadow's edges do not crawl as the camera moves.
+  const float texel = 2 * kShadowRadius / kShadowMapSize;
+  Vec3 inLight = Vec3(lightView * Vec4(focus, 1));
+  inLight.x = std::floor(inLight.x / texel) * texel;
+  inLight.y = std::floor(inLight.y / texel) * texel;
+  focus = Vec3(glm::inverse(lightView) * Vec4(inLight, 1));
+  lightView = glm::lookAtLH(focus - light * (kShadowDepthRange * 0.5f), focus, up);
+  const Mat4 lightProjection =
+      glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.0f, kShadowDepthRange);
+  shadow_->viewProjection = lightProjection * lightView;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_->framebuffer.Id());
+  device_.SetViewport({0, 0, kShadowMapSize, kShadowMapSize});
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  device_.SetViewProjection(lightView, lightProjection);
+  const Frustum frustum = Frustum::FromViewProjection(shadow_->viewProjection);
+  world_.ForEach([&](Renderable& r) {
+    if (!r.visible || !r.castsShadows || !(r.layer & camera.cullingMask)) return;
+    if (!frustum.Intersects(r.WorldBounds())) return;
+    const auto& mesh = r.lods.empty() ? r.mesh : r.lods.back().mesh;  // the coarsest level casts well enough
+    if (!mesh) return;
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+      const auto& material = r.materials[std::min<std::size_t>(sub, r.materials.size() - 1)];
+      if (!material || !material->castsShadows || material->queue >= kQueueTransparent) continue;
+      device_.Draw(*mesh, sub, *depthMaterial_, r.world);
+    }
+  });
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  device_.Globals().SetMatrix("uShadowMatrix", toTexture * shadow_->viewProjection);
+  device_.Globals().SetTexture("uShadowMap", shadow_->depth);
+  device_.Globals().SetInt("uShadowsOn", 1);
+}
+
+void Renderer::EndFrame() {
+  if (!screenPassOpen_ || !screenBuffer_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->DrawFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  device_.SetTarget(nullptr, screenSize_);
+}
+
+}  // namespace cs

@@ -1,0 +1,228 @@
+#include "engine/render/animation.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/look.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/planar_mirror.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/render_showcase.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/static_batching.h"
+#include "engine/scene/scene_fixture.h"
+#include "engine/scene/world.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
+
+#include <gtest/gtest.h>
+
+namespace cs {
+namespace {
+
+class RenderSceneTest : public test::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    renderer = std::make_unique<Renderer>(Device());
+    renderer->SetQuality(Quality::Low);
+    world = std::make_unique<World>(resources);
+    scene = std::make_unique<SceneRenderer>(*world, *renderer, TestPlatform().DrawableSize());
+  }
+  void TearDown() override {
+    world->LoadScene("Empty");
+    Step(3);
+    scene.reset();
+    world.reset();
+    renderer.reset();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world->Step(1.0f / 60.0f);
+  }
+  Node& AddCamera(Vec3 at, Vec3 lookAt) {
+    Node& eye = world->SceneRoot().AddChild("Camera");
+    eye.SetTag("MainCamera");
+    eye.Add<Camera>();
+    const Mat4 pose = glm::inverse(glm::lookAtLH(at, lookAt, kUp));
+    eye.SetPosition(at);
+    eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
+    return eye;
+  }
+  Image Screen() { return Device().ReadScreen(TestPlatform().DrawableSize()); }
+
+  Resources resources;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<World> world;
+  std::unique_ptr<SceneRenderer> scene;
+};
+
+TEST_F(RenderSceneTest, AMeshRendererIsDrawnWhereItsNodeIsAndGoesWithIt) {
+  resources.AddScene("Empty", [](Node&) {});
+  AddCamera({0, 0, -5}, {0, 0, 0});
+  Node& box = world->SceneRoot().AddChild("Box");
+  auto& shown = box.Add<MeshRenderer>();
+  shown.mesh = MakeBox({1, 1, 1});
+  shown.materials = {MakeLamp(Device(), {1, 0, 0}, 4)};
+  box.SetPosition({0.6f, 0, 0});  // right of centre
+  Step();
+  const Image frame = Screen();
+  const int cx = frame.width / 2, cy = frame.height / 2;
+  const Rgba8 onBox = frame.At(cx + 100, cy), beside = frame.At(cx - 150, cy);
+  EXPECT_GT(onBox.r - onBox.b, 100) << "the red lamp box";
+  EXPECT_LT(beside.r - beside.b, 30) << "the sky";
+  box.Destroy();
+  Step();
+  EXPECT_EQ(renderer->World().Count(), 0u);
+}
+
+TEST_F(RenderSceneTest, WorldToScreenHasItsOriginBottomLeftAndNegativeDepthBehind) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& eye = AddCamera({0, 0, 0}, {0, 0, 1});
+  const Camera& camera = *eye.Get<Camera>();
+  const glm::ivec2 screen{1280, 720};
+  const Vec3 ahead = camera.WorldToScreen({0, 0, 10}, screen);
+  EXPECT_NEAR(ahead.x, 640, 0.5f);
+  EXPECT_NEAR(ahead.y, 360, 0.5f);
+  EXPECT_NEAR(ahead.z, 10, 1e-4f);
+  EXPECT_GT(camera.WorldToScreen({0, 1, 10}, screen).y, 360) << "up is up";
+  EXPECT_GT(camera.WorldToScreen({1, 0, 10}, screen).x, 640) << "right is right";
+  EXPECT_LT(camera.WorldToScreen({0, 0, -3}, screen).z, 0);
+  const auto [origin, direction] = camera.ScreenPointToRay({640, 360}, screen);
+  EXPECT_NEAR(direction.z, 1, 1e-4f);
+}
+
+TEST_F(RenderSceneTest, AnOnDemandCameraDrawsIntoItsTextureOnlyWhenAsked) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& eye = world->SceneRoot().AddChild("Icon camera");
+  auto& camera = eye.Add<Camera>();
+  camera.onDemand = true;
+  camera.drawSky = false;
+  camera.clearColour = {0, 0, 1, 1};
+  camera.target = RenderTexture::Create({.width = 32, .height = 32});
+  Device().SetTarget(camera.target.get(), {});
+  Device().Clear({1, 0, 0, 1});
+  Step();
+  EXPECT_EQ(camera.target->ReadPixels().At(5, 5), (Rgba8{255, 0, 0, 255})) << "not drawn by the frame";
+  camera.Render();
+  EXPECT_EQ(camera.target->ReadPixels().At(5, 5), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RenderSceneTest, CrossFadesBlendClipsAndScrubbingSetsThePose) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& rig = world->SceneRoot().AddChild("Rig");
+  Node& arm = rig.AddChild("Arm");
+  auto clip = [](std::string name, float x) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = std::move(name);
+    c->length = 2;
+    c->tracks.push_back({.path = "Arm", .times = {0, 2}, .positions = {{x, 0, 0}, {x, 4, 0}}});
+    return c;
+  };
+  auto& animation = rig.Add<Animation>();
+  animation.AddClip(clip("Idle", 0));
+  animation.AddClip(clip("Wave", 10));
+  animation.Play("Idle");
+  animation.SetSpeed("Idle", 0);
+  animation.SetSpeed("Wave", 0);
+  animation.SetNormalizedTime("Idle", 0.5f);
+  Step();
+  test::ExpectNear(arm.LocalPosition(), {0, 2, 0});
+
+  animation.CrossFade("Wave", 1.0f);
+  animation.Advance(0.5f);  // halfway through the fade
+  EXPECT_NEAR(animation.Weight("Wave"), 0.5f, 1e-4f);
+  test::ExpectNear(arm.LocalPosition(), {5, 1, 0});  // Wave sits at its start
+  animation.Advance(0.6f);
+  EXPECT_FALSE(animation.IsPlaying("Idle"));
+  animation.SetSpeed("Wave", -1);  // backwards, wrapping round the loop
+  animation.Advance(0.5f);
+  test::ExpectNear(arm.LocalPosition(), {10, 3, 0});
+}
+
+TEST_F(RenderSceneTest, StaticSceneryMergesByMaterialAndCell) {
+  resources.AddScene("Empty", [](Node&) {});
+  auto concrete = MakeMatte(Device(), {0.6f, 0.6f, 0.6f});
+  auto steel = MakeMatte(Device(), {0.4f, 0.4f, 0.5f});
+  Node& scenery = world->SceneRoot().AddChild("Scenery");
+  auto add = [&](Vec3 at, const std::shared_ptr<Material>& material, bool isStatic) {
+    Node& node = scenery.AddChild("Post");
+    node.SetPosition(at);
+    auto& r = node.Add<MeshRenderer>();
+    r.mesh = MakeBox({1, 1, 1});
+    r.materials = {material};
+    r.isStatic = isStatic;
+  };
+  for (int i = 0; i < 5; ++i) add({i * 2.0f, 0, 0}, concrete, true);  // one cell
+  for (int i = 0; i < 3; ++i) add({i * 2.0f, 0, 0}, steel, true);
+  for (int i = 0; i < 3; ++i) add({100 + i * 2.0f, 0, 0}, concrete, true);  // another cell
+  add({4, 0, 4}, concrete, false);                                          // moves: never merged
+  EXPECT_EQ(BatchStaticScenery(scenery, 50), 3);
+  AddCamera({4, 1, -20}, {4, 0, 0});
+  Step();
+  // Three merged meshes and the moving post; the far cell is out of view.
+  EXPECT_EQ(Device().Stats().drawCalls, 3 + 1);
+  EXPECT_EQ(Device().Stats().triangles, (5 + 3 + 1) * 12 + 1);
+}
+
+TEST_F(RenderSceneTest, ABlobShadowLiesOnTheGroundUnderItsNode) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& car = world->SceneRoot().AddChild("Car");
+  car.SetPosition({3, 1.5f, 2});
+  car.SetEulerAngles({0, 90, 0});
+  auto& shadow = car.Add<BlobShadow>();
+  shadow.Setup(Device());
+  shadow.hasGround = true;
+  shadow.groundPoint = {3, 0.2f, 2};
+  Step();
+  const Bounds box = shadow.WorldBounds();
+  Renderable* drawn = nullptr;
+  renderer->World().ForEach([&](Renderable& r) { drawn = &r; });
+  ASSERT_TRUE(drawn);
+  const Bounds placed = drawn->WorldBounds();
+  EXPECT_NEAR(placed.Centre().y, 0.215f, 1e-3f);
+  EXPECT_NEAR(placed.max.x - placed.min.x, shadow.length, 1e-3f) << "turned with the car";
+  EXPECT_FALSE(box.Empty());
+}
+
+TEST_F(RenderSceneTest, ParticlesEmitAndStopWithTheirSimulationSpeed) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& node = world->SceneRoot().AddChild("Smoke");
+  auto& emitter = node.Add<ParticleEmitter>();
+  emitter.system->settings.ratePerSecond = 60;
+  emitter.system->settings.lifetime = {0.5f, 0.5f};
+  Step(30);
+  EXPECT_NEAR(emitter.system->Count(), 30, 2);
+  emitter.system->settings.simulationSpeed = 0;
+  Step(30);
+  EXPECT_NEAR(emitter.system->Count(), 30, 2) << "frozen";
+  emitter.system->settings.simulationSpeed = 1;
+  emitter.system->settings.ratePerSecond = -5;  // negative rates emit nothing
+  Step(40);
+  EXPECT_EQ(emitter.system->Count(), 0);
+  EXPECT_EQ(scene->Particles().Count(), 1u);
+  node.Destroy();
+  Step();
+  EXPECT_EQ(scene->Particles().Count(), 0u);
+}
+
+TEST_F(RenderSceneTest, LoadingTheShowcaseFiftyTimesLeavesGlObjectCountsFlat) {
+  resources.AddScene("Showcase", [](Node& root) { BuildRenderShowcase(root); });
+  resources.AddScene("Empty", [](Node&) {});
+  auto loadAndDraw = [&] {
+    world->LoadScene("Showcase");
+    Step(3);
+  };
+  loadAndDraw();
+  const GlCounts before = LiveGlObjects();
+  const std::size_t renderables = renderer->World().Count();
+  for (int i = 0; i < 50; ++i) loadAndDraw();
+  EXPECT_EQ(LiveGlObjects(), before);
+  EXPECT_EQ(renderer->World().Count(), renderables);
+  EXPECT_GT(renderables, 100u);
+}
+
+}  // namespace
+}  // namespace cs

@@ -1,0 +1,145 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/look.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/render_showcase.h"
+
+#include <gtest/gtest.h>
+#include <glm/ext/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace cs {
+namespace {
+
+/// The shaders' tone curve, for checking the sky's colour.
+float ToneMapped(float linear) {
+  const float x = linear;
+  const float mapped = std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+  return std::pow(mapped, 1 / 2.2f) * 255;
+}
+
+std::string PictureFolder() {
+  const char* folder = std::getenv("CS_PICTURES");
+  const std::string path = folder ? folder : (std::filesystem::temp_directory_path() / "cs-pictures").string();
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+class RendererTest : public test::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    renderer = std::make_unique<Renderer>(Device());
+  }
+  void TearDown() override { renderer.reset(); }
+
+  Image Frame(const CameraView& camera) {
+    const glm::ivec2 size = TestPlatform().DrawableSize();
+    renderer->BeginFrame(size, 0);
+    renderer->Render(camera);
+    renderer->EndFrame();
+    return Device().ReadScreen(size);
+  }
+
+  std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RendererTest, LookingStraightUpShowsTheZenithColour) {
+  renderer->SetQuality(Quality::Low);
+  renderer->Env().sunDirection = {0, 1, 0};  // below the horizon: no glow overhead
+  renderer->Env().skyZenith = {0.1f, 0.25f, 0.6f};
+  CameraView camera;
+  camera.view = glm::lookAtLH(Vec3(0), Vec3(0, 1, 0), kForward);
+  const Image frame = Frame(camera);
+  const Rgba8 centre = frame.At(frame.width / 2, frame.height / 2);
+  EXPECT_NEAR(centre.r, ToneMapped(0.1f), 2);
+  EXPECT_NEAR(centre.g, ToneMapped(0.25f), 2);
+  EXPECT_NEAR(centre.b, ToneMapped(0.6f), 2);
+}
+
+TEST_F(RendererTest, ASunlitBoxIsBrighterOnItsSunnySide) {
+  renderer->SetQuality(Quality::Low);
+  renderer->Env().sunDirection = glm::normalize(Vec3(1, -1, 0));  // from the left, going right and down
+  renderer->Env().fogDensity = 0;
+  Renderable box;
+  box.mesh = MakeBox({2, 2, 2});
+  box.materials = {MakeMatte(Device(), {0.6f, 0.6f, 0.6f})};
+  box.world = glm::rotate(Mat4(1), glm::radians(45.0f), kUp);  // two faces towards the camera
+  renderer->World().Add(box);
+  CameraView camera;
+  camera.view = glm::lookAtLH(Vec3(0, 0, -6), Vec3(0), kUp);
+  const Image frame = Frame(camera);
+  const int cx = frame.width / 2, cy = frame.height / 2;
+  const Rgba8 left = frame.At(cx - 15, cy), right = frame.At(cx + 15, cy);
+  EXPECT_GT(left.r, right.r + 30) << "the face turned to the sun is lit";
+  EXPECT_GT(right.r, 10) << "the shaded face still gets sky light";
+  EXPECT_EQ(Device().Stats().triangles, 12 + 1);  // the box and the sky
+}
+
+TEST_F(RendererTest, ObjectsOutsideTheViewAreCulledAndFarOnesUseCoarseLevels) {
+  renderer->SetQuality(Quality::Low);
+  auto fine = MakeSphere(1, 16), coarse = MakeSphere(1, 4);
+  auto material = MakeMatte(Device(), {0.5f, 0.5f, 0.5f});
+  Renderable near;
+  near.lods = {{fine, 0.2f}, {coarse, 0}};
+  near.materials = {material};
+  near.world = glm::translate(Mat4(1), Vec3(0, 0, 5));
+  Renderable far = near;
+  far.world = glm::translate(Mat4(1), Vec3(0, 0, 200));
+  Renderable behind = near;
+  behind.world = glm::translate(Mat4(1), Vec3(0, 0, -10));
+  renderer->World().Add(near);
+  renderer->World().Add(far);
+  renderer->World().Add(behind);
+  CameraView camera;
+  camera.drawSky = false;
+  Frame(camera);
+  EXPECT_EQ(renderer->CulledLastFrame(), 1);
+  EXPECT_EQ(Device().Stats().drawCalls, 2);
+  EXPECT_EQ(Device().Stats().triangles, fine->TriangleCount() + coarse->TriangleCount());
+}
+
+TEST_F(RendererTest, AnOffscreenCameraDrawsIntoItsTextureOnly) {
+  auto target = RenderTexture::Create({.width = 64, .height = 32, .mips = true});
+  CameraView camera;
+  camera.target = target;
+  camera.drawSky = false;
+  camera.clearColour = {0, 1, 0, 1};
+  const glm::ivec2 size = TestPlatform().DrawableSize();
+  Device().SetTarget(nullptr, size);
+  Device().Clear({1, 0, 0, 1});
+  renderer->SetQuality(Quality::Low);
+  renderer->BeginFrame(size, 0);
+  renderer->Render(camera);
+  EXPECT_EQ(target->ReadPixels().At(10, 10), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(Device().ReadScreen(size).At(10, 10), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, ShowcaseIsLitAtEveryQualityAndLeavesGlObjectsFlat) {
+  const std::string folder = PictureFolder();
+  renderer->SetQuality(Quality::Low);
+  Frame(CameraView{});  // the sky's buffers are made at its first draw
+  const GlCounts before = LiveGlObjects();
+  for (Quality quality : {Quality::Low, Quality::Medium, Quality::High}) {
+    renderer->SetQuality(quality);
+    ParticleLayer particles(*renderer);
+    const RenderShowcase show = BuildRenderShowcase(*renderer, particles);
+    const Image frame = Frame(show.camera);
+    const char* name[] = {"low", "medium", "high"};
+    SavePng(frame, folder + "/engine-showcase-" + name[static_cast<int>(quality)] + ".png");
+    const Rgba8 sky = frame.At(frame.width / 2, frame.height - 2);
+    EXPECT_GT(sky.b, sky.r) << "blue sky at the top";
+    const Rgba8 ground = frame.At(frame.width / 2, 2);
+    EXPECT_GT(ground.r + ground.g + ground.b, 40) << "lit ground at the bottom";
+    renderer->World().Clear();
+  }
+  renderer->SetQuality(Quality::Low);  // drops the shadow map and the multisampled screen
+  EXPECT_EQ(LiveGlObjects(), before);
+}
+
+}  // namespace
+}  // namespace cs
