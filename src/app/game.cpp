@@ -1,9 +1,9 @@
 #include "app/game.h"
 
 #include "app/registry.h"
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,11 +25,6 @@ bool FolderIsWritable(const std::string& folder) {
   return true;
 }
 
-double SteadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 Game::Game(const GameSetup& setup) : setup_(setup) {}
@@ -42,6 +37,7 @@ Game::~Game() {
   audio_.reset();
   input_.reset();
   platform_.reset();
+  if (previousClock_) Clock::Install(std::move(previousClock_));
 }
 
 std::unique_ptr<Game> Game::Create(const GameSetup& setup, std::string& error) {
@@ -52,6 +48,11 @@ std::unique_ptr<Game> Game::Create(const GameSetup& setup, std::string& error) {
 
 bool Game::Start(std::string& error) {
   const Options& options = setup_.options;
+  if (setup_.fixedStep) {
+    previousClock_ = Clock::Install(std::make_unique<FixedClock>());
+  } else {
+    previousClock_ = Clock::Install(std::make_unique<RealClock>());
+  }
   PlatformSettings settings;
   settings.width = options.width;
   settings.height = options.height;
@@ -92,11 +93,9 @@ bool Game::Start(std::string& error) {
 }
 
 float Game::NextDelta() {
-  if (setup_.fixedStep) return World::kFixedStep;
-  const double now = SteadySeconds();
-  const double delta = lastTime_ < 0 ? World::kFixedStep : now - lastTime_;
-  lastTime_ = now;
-  return static_cast<float>(delta);
+  Clock& clock = Clock::Current();
+  clock.BeginFrame();
+  return clock.UnscaledDeltaTime();
 }
 
 bool Game::Frame() {

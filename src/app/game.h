@@ -1,6 +1,7 @@
 #pragma once
 // The running game: the device, the engine's systems and the frame loop, made from the command line's options.
 #include "app/options.h"
+#include "engine/base/clock.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -63,8 +64,8 @@ class Game {
   std::unique_ptr<RenderDevice> render_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<Clock> previousClock_;
   std::uint64_t frames_ = 0;
-  double lastTime_ = -1;
 };
 
 }  // namespace cs
