@@ -1,8 +1,8 @@
 #pragma once
 // The running game: the device, the engine's systems and the frame loop, made from the command line's options.
 #include "app/options.h"
-#include "engine/base/clock.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/clock.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
