@@ -15,6 +15,7 @@ namespace cs {
 namespace {
 
 constexpr float kMinSweep = 1e-4f;     // m; shorter moves cannot pass through anything
+constexpr float kMaxSweep = 20;        // m per step (1200 m/s): nothing drives that fast, so a longer move is a jump
 constexpr float kContactSkin = 0.01f;  // m; how far a stopped body is let into what it hit, so that the touch holds
 
 /// The first static or kinematic collider a moving kinematic body would meet, skipping what it already touches.
@@ -64,6 +65,11 @@ void PhysicsWorld::Impl::SweepKinematic(Body& body) {
   const btVector3 travel = target.getOrigin() - from.getOrigin();
   if (!body.convex || body.trigger || travel.length() < kMinSweep) {  // a trigger stops for nothing
     object.setWorldTransform(target);
+    return;
+  }
+  if (travel.length() > kMaxSweep) {  // put back on the track, say: no sweep and no speed
+    object.setWorldTransform(target);
+    object.setInterpolationWorldTransform(target);
     return;
   }
   SweepCallback sweep(*this, body, from.getOrigin(), target.getOrigin());

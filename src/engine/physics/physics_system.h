@@ -13,7 +13,8 @@ class World;
 
 /// Joins a PhysicsWorld to a scene World: colliders and rigid bodies on nodes find it through `Of`, and every
 /// fixed step it moves bodies to their nodes, steps, writes loose bodies back to their nodes and delivers
-/// contacts to the components on them. The app makes one beside its World; it outlives scene loads.
+/// contacts to the components on them. The app makes one right after its World and destroys it before the World;
+/// it outlives scene loads.
 class PhysicsSystem {
  public:
   explicit PhysicsSystem(World& world);

@@ -118,7 +118,8 @@ class PhysicsWorld {
   /// Teleports the body: no sweep and no implied speed for a kinematic body. A loose body keeps its velocities.
   void SetPose(BodyId body, Pose pose);
   /// Where a kinematic body should be after the next step. The step sweeps it there, so it cannot pass through
-  /// a wall: when it would have, it stops where it first touches, and the contact is reported.
+  /// a wall: when it would have, it stops where it first touches, and the contact is reported. A move of more
+  /// than 20 m in one step is taken as a jump, like SetPose.
   void MoveKinematic(BodyId body, Pose pose);
 
   bool IsEnabled(BodyId body) const;

@@ -101,6 +101,12 @@ TEST_F(PhysicsWorldTest, FastKinematicBoxReportsTheHitWithTheRightNormalAndDoesN
     }
     EXPECT_EQ(Count(carLog, ContactPhase::Exit), 1);
     EXPECT_EQ(Count(obstacleLog, ContactPhase::Exit), 1);
+
+    // Put back on the far side in one go (a restart, say), it jumps: no sweep, no hit.
+    world.MoveKinematic(car, {{c.lane, 1, 60}});
+    world.Step();
+    EXPECT_EQ(world.GetPose(car).position.z, 60);
+    EXPECT_EQ(Count(carLog, ContactPhase::Enter), 1);
   }
 }
 
