@@ -31,6 +31,7 @@ Game::Game(const GameSetup& setup) : setup_(setup) {}
 
 Game::~Game() {
   if (world_) world_->Quit();
+  physics_.reset();
   world_.reset();
   resources_.reset();
   render_.reset();
@@ -81,6 +82,7 @@ bool Game::Start(std::string& error) {
   }
   resources_ = std::make_unique<Resources>();
   world_ = std::make_unique<World>(*resources_);
+  physics_ = std::make_unique<PhysicsSystem>(*world_);
   RegisterGame(*this);
 
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/clock.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
 #include "engine/scene/resources.h"
@@ -64,6 +65,7 @@ class Game {
   std::unique_ptr<RenderDevice> render_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<Clock> previousClock_;
   std::uint64_t frames_ = 0;
 };
