@@ -1,5 +1,7 @@
 #pragma once
 // Generation-checked handles to nodes and components: the only way to keep hold of a scene object.
+#include "engine/base/event.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -48,6 +50,9 @@ class Slots {
 
 }  // namespace ref_detail
 
+/// Whether the object named by a Ref's Key exists and is not being destroyed.
+bool LiveRefKey(std::uint64_t key);
+
 /// Base of nodes and components: carries the slot that Refs check. The world owns every SceneObject.
 class SceneObject {
  public:
@@ -56,6 +61,11 @@ class SceneObject {
 
   /// Destroy was called: the object no longer runs or shows, and goes at the end of the frame.
   bool Destroying() const { return destroying_; }
+
+  /// Binds an event listener to this object: `event.Add(listener, Token())` is skipped from its Destroy on.
+  OwnerToken Token() const {
+    return OwnerToken(&LiveRefKey, (std::uint64_t{slot_} << 32) | ref_detail::Slots::Generation(slot_));
+  }
 
   /// Where the object sits, for error lines: "Scene/Car/Body" or "Scene/Car/Body (cs::Wheel)".
   virtual std::string Describe() const = 0;
@@ -110,9 +120,10 @@ class Ref {
 
   void Reset() { *this = Ref(); }
 
-  /// The handle as one number: with LiveRefKey it makes an owner check that holds no pointer, such as an
-  /// event listener's OwnerToken(&LiveRefKey, ref.Key()).
+  /// The handle as one number: LiveRefKey(Key()) is Live().
   std::uint64_t Key() const { return (std::uint64_t{slot_} << 32) | generation_; }
+  /// Binds an event listener to the object, as SceneObject::Token does; an empty Ref's token is never alive.
+  OwnerToken Token() const { return OwnerToken(&LiveRefKey, Key()); }
 
   /// Refers to the same object (or both are empty).
   template <class U>
@@ -126,9 +137,6 @@ class Ref {
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
 };
-
-/// Whether the object named by a Ref's Key exists and is not being destroyed.
-bool LiveRefKey(std::uint64_t key);
 
 /// Wraps a callback so that it does nothing once `owner` is gone or being destroyed.
 template <class T, class F>

@@ -1,3 +1,4 @@
+#include "engine/base/event.h"
 #include "engine/scene/world.h"
 #include "scene_fixture.h"
 #include "support/log_guard.h"
@@ -176,42 +177,42 @@ TEST_F(LifeCycle, ATypeThatStatesAnOrderRunsBeforeOlderComponents) {
                               "Ordered:LateUpdate", "Plain:LateUpdate"}));
 }
 
-struct Sender : Component {
-  std::vector<std::function<void()>> listeners;
-  int delivered = 0;
+struct Horn : Component {
+  Event<int> honked;
   int updates = 0;
   void Update() override {
     ++updates;
-    for (auto& listener : listeners) {
-      listener();
-      ++delivered;
-    }
+    honked.Invoke(updates);
   }
 };
 
 TEST_F(LifeCycle, AListenerMayDestroyItsSenderWhileItFires) {
   Node& road = world.SceneRoot().AddChild("Road");
-  Node& senderNode = road.AddChild("Sender");
+  Node& car = road.AddChild("Car");
   road.AddChild("Sign");
-  Sender& sender = senderNode.Add<Sender>();
-  Ref<Sender> senderRef = sender;
-  Ref<Recorder> watcher = senderNode.AddChild("Watcher").Add<Recorder>();
-  std::size_t childrenSeen = 99;
-  sender.listeners.push_back([&] {
-    senderNode.Destroy();
-    childrenSeen = road.ChildCount();
-  });
-  sender.listeners.push_back([&] { Note("second listener"); });
+  Horn& horn = car.Add<Horn>();
+  Ref<Horn> hornRef = horn;
+  Recorder& driver = car.AddChild("Driver").Add<Recorder>();
+  Recorder& pedestrian = Record("Pedestrian");
+  std::size_t roadChildren = 99;
+  horn.honked.Add(
+      [&](int) {
+        car.Destroy();
+        roadChildren = road.ChildCount();
+      },
+      pedestrian.Token());
+  horn.honked.Add([](int) { Note("driver hears the horn"); }, driver.Token());
+  horn.honked.Add([](int) { Note("pedestrian hears the horn"); }, Ref<Recorder>(pedestrian).Token());
   Journal().clear();
 
   Step();
-  EXPECT_EQ(childrenSeen, 1u);
-  EXPECT_EQ(road.Find("Sender"), nullptr);
+  EXPECT_EQ(roadChildren, 1u);
+  EXPECT_EQ(road.Find("Car"), nullptr);
   EXPECT_EQ(road.Children().begin()->Name(), "Sign");
-  EXPECT_FALSE(senderRef);
-  EXPECT_EQ(Journal(), Lines({"Watcher:OnStart", "Watcher:OnDisable", "second listener", "Watcher:OnDestroy"}));
-  EXPECT_THROW(senderRef->updates++, DeadRefError);
-  EXPECT_FALSE(watcher);
+  EXPECT_EQ(Journal(), Lines({"Driver:OnStart", "Pedestrian:OnStart", "Driver:OnDisable", "pedestrian hears the horn",
+                              "Pedestrian:Update", "Pedestrian:LateUpdate", "Driver:OnDestroy"}));
+  EXPECT_FALSE(hornRef);
+  EXPECT_THROW(hornRef->updates++, DeadRefError);
   Step();
   EXPECT_EQ(road.ChildCount(), 1u);
 }
