@@ -1,5 +1,6 @@
 #include "engine/scene/world.h"
 
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 
 #include <algorithm>
@@ -66,6 +67,13 @@ World::~World() {
 
 // Frame
 
+float World::TimeScale() const {
+  return Clock::Current().TimeScale();
+}
+void World::SetTimeScale(float scale) {
+  Clock::Current().SetTimeScale(scale);
+}
+
 void World::Step(float realDelta) {
   if (stepping_) throw std::logic_error("World::Step was called from inside a frame");
   stepping_ = true;
@@ -76,7 +84,7 @@ void World::Step(float realDelta) {
   realDelta = std::max(realDelta, 0.0f);
   ++time_.frame;
   time_.realDelta = realDelta;
-  time_.delta = realDelta * timeScale_;
+  time_.delta = realDelta * Clock::Current().TimeScale();
   time_.time += time_.delta;
   time_.realTime += realDelta;
 

@@ -40,9 +40,9 @@ class World {
   /// An exception from any one handler, hook or routine is logged as an error and the frame goes on.
   void Step(float realDelta);
   const FrameTime& Time() const { return time_; }
-  float TimeScale() const { return timeScale_; }
-  /// Game time runs at this rate (0 pauses it); real time does not.
-  void SetTimeScale(float scale) { timeScale_ = scale; }
+  /// Game time runs at the installed clock's time scale (0 pauses it); real time does not.
+  float TimeScale() const;
+  void SetTimeScale(float scale);
 
   /// A hook runs once a frame at its stage (FixedStep hooks once a physics step), lower `order` first.
   using Hook = std::function<void(const FrameTime&)>;
@@ -150,7 +150,6 @@ class World {
 
   Resources& resources_;
   FrameTime time_;
-  float timeScale_ = 1;
   double fixedBacklog_ = 0;  // game seconds not yet stepped by physics
   bool stepping_ = false;
   std::size_t nodeCount_ = 0;
