@@ -22,7 +22,15 @@ GlCounts LiveGlObjects() {
   return Counts();
 }
 
+namespace {
+bool gGlAvailable = false;
+}  // namespace
+
+bool GlAvailable() { return gGlAvailable; }
+void SetGlAvailable(bool available) { gGlAvailable = available; }
+
 GlObject::GlObject(GlKind kind, unsigned shaderType) : kind_(kind) {
+  if (!gGlAvailable) return;
   switch (kind) {
     case GlKind::Buffer:
       glGenBuffers(1, &id_);
@@ -63,6 +71,12 @@ GlObject& GlObject::operator=(GlObject&& other) noexcept {
 
 void GlObject::Reset() {
   if (!id_) return;
+  // Past the device's end the context is gone with everything in it: nothing is left to delete.
+  if (!gGlAvailable) {
+    --Counts().live[static_cast<std::size_t>(kind_)];
+    id_ = 0;
+    return;
+  }
   switch (kind_) {
     case GlKind::Buffer:
       glDeleteBuffers(1, &id_);

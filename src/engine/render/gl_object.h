@@ -17,6 +17,11 @@ struct GlCounts {
 
 GlCounts LiveGlObjects();
 
+/// True while a render device (and so a GL context) exists. Headless runs have none: textures and render
+/// textures made then hold no GL object, and read back blank.
+bool GlAvailable();
+void SetGlAvailable(bool available);
+
 /// One GL object; deletes it when destroyed. Move-only. Must die while its context is current.
 class GlObject {
  public:

@@ -62,6 +62,7 @@ void SetToggle(GLenum capability, bool on, int& cached) {
 }  // namespace
 
 RenderDevice::RenderDevice(const std::string& shaderFolder) {
+  SetGlAvailable(true);
   ready_ = shaders_.LoadFolder(shaderFolder);
   Image white(1, 1);
   white.Set(0, 0, Rgba8{});
@@ -78,7 +79,17 @@ RenderDevice::RenderDevice(const std::string& shaderFolder) {
   InvalidateState();
 }
 
-RenderDevice::~RenderDevice() = default;
+RenderDevice::~RenderDevice() {
+  lines_.reset();
+  lineMaterial_.reset();
+  white_.reset();
+  shaders_.Clear();
+  SetGlAvailable(false);
+}
+
+bool RenderDevice::SaveScreenshot(glm::ivec2 screenSize, const std::string& path) {
+  return SavePng(ReadScreen(screenSize), path);
+}
 
 std::shared_ptr<Material> RenderDevice::MakeMaterial(const std::string& shaderPath) {
   auto shader = shaders_.Find(shaderPath);

@@ -60,6 +60,10 @@ class RenderDevice {
   /// Mirror views see the world flipped, so the winding of front faces turns over.
   void SetMirrored(bool mirrored);
 
+  /// Writes the screen as drawn so far this frame to a PNG file (`--screenshot FILE`); logs and returns false
+  /// when it cannot.
+  bool SaveScreenshot(glm::ivec2 screenSize, const std::string& path);
+
   /// Forgets cached GL state; call after code outside the device touched GL.
   void InvalidateState();
 

@@ -12,6 +12,7 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, const TextureSet
   texture->width_ = width;
   texture->height_ = height;
   texture->settings_ = settings;
+  if (!GlAvailable()) return texture;
   glBindTexture(GL_TEXTURE_2D, texture->Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -27,6 +28,7 @@ std::shared_ptr<Texture> Texture::CreateDepth(int width, int height) {
   texture->width_ = width;
   texture->height_ = height;
   texture->settings_ = {.filter = TextureFilter::Linear, .wrap = TextureWrap::Clamp, .mips = false};
+  if (!GlAvailable()) return texture;
   glBindTexture(GL_TEXTURE_2D, texture->Id());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   texture->ApplySampling();
@@ -68,6 +70,7 @@ void Texture::Update(const Image& pixels) {
     Log::Error("texture update of {}x{} does not fit the {}x{} texture", pixels.width, pixels.height, width_, height_);
     return;
   }
+  if (!Id()) return;
   glBindTexture(GL_TEXTURE_2D, Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
@@ -75,12 +78,14 @@ void Texture::Update(const Image& pixels) {
 }
 
 void Texture::GenerateMips() {
+  if (!Id()) return;
   glBindTexture(GL_TEXTURE_2D, Id());
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void Texture::SetFilter(TextureFilter filter) {
   settings_.filter = filter;
+  if (!Id()) return;
   glBindTexture(GL_TEXTURE_2D, Id());
   ApplySampling();
 }
@@ -92,6 +97,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureSettings
                                     {.filter = settings.mips ? TextureFilter::Trilinear : TextureFilter::Linear,
                                      .wrap = settings.wrap,
                                      .mips = settings.mips});
+  if (!GlAvailable()) return target;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   target->framebuffer_ = GlObject(GlKind::Framebuffer);
@@ -131,7 +137,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureSettings
 }
 
 void RenderTexture::Resolve() {
-  if (!samples_) return;
+  if (!samples_ || !GlAvailable()) return;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_.Id());
@@ -145,6 +151,7 @@ void RenderTexture::GenerateMips() {
 }
 
 Image RenderTexture::ReadPixels() {
+  if (!framebuffer_) return Image(Width(), Height());
   Resolve();
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
