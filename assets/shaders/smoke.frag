@@ -4,7 +4,7 @@ precision highp float;
 uniform mat4 uView;
 uniform float uDensity;  // overall opacity, 0 … 1
 in vec3 vWorldPos;
-in vec3 vExtra;
+in vec3 vExtra;  // x noise offset, y ground height, z age over life
 in vec2 vUv;
 in vec4 vColour;
 out vec4 fragColour;
@@ -21,7 +21,7 @@ void main() {
   float r2 = dot(centred, centred);
   if (r2 >= 1.0) discard;
   // Billows: two octaves of noise that drift as the puff ages.
-  vec2 q = vUv * 2.5 + vExtra.xy + vExtra.z * 0.6;
+  vec2 q = vUv * 2.5 + vec2(vExtra.x, vExtra.x * 1.7) + vExtra.z * 0.6;
   float billow = Noise(q) * 0.65 + Noise(q * 2.3 + 5.0) * 0.35;
   float edge = 1.0 - smoothstep(0.05, 0.95, r2 + (billow - 0.5) * 0.9);
   edge *= 0.55 + 0.45 * billow;
@@ -32,11 +32,13 @@ void main() {
   vec3 forward = vec3(uView[0][2], uView[1][2], uView[2][2]);
   vec3 n = normalize(right * centred.x + up * centred.y - forward * sqrt(1.0 - r2) * 1.2);
   vec3 l = uSunDir.xyz;
-  float wrap = 0.45 + 0.55 * max(dot(n, l), 0.0);
+  float wrap = 0.12 + 0.88 * max(dot(n, l) * 0.8 + 0.2, 0.0);
   float scatter = pow(max(dot(forward, l), 0.0), 6.0) * 0.8;  // bright rims when looking towards the sun
-  vec3 albedo = SrgbToLinear(vColour.rgb) * (0.8 + 0.2 * billow);
-  vec3 light = uSunColour.rgb * (wrap * 0.55 + scatter) + Ambient(n) * 1.1;
+  float thickness = 0.7 + 0.3 * billow;                       // denser lumps shade themselves
+  vec3 albedo = SrgbToLinear(vColour.rgb) * thickness;
+  vec3 light = uSunColour.rgb * (wrap * 0.5 + scatter) + Ambient(n) * 0.7;
   vec3 colour = ApplyFog(albedo * light, vWorldPos);
   float nearFade = smoothstep(0.6, 3.0, length(vWorldPos - uCameraPos.xyz));  // never a wall over the lens
-  fragColour = vec4(ToneMap(colour), alpha * nearFade);
+  float floorFade = smoothstep(vExtra.y, vExtra.y + 0.7, vWorldPos.y);           // no hard line on the road
+  fragColour = vec4(ToneMap(colour), alpha * nearFade * floorFade);
 }

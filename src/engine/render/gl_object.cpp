@@ -26,8 +26,12 @@ namespace {
 bool gGlAvailable = false;
 }  // namespace
 
-bool GlAvailable() { return gGlAvailable; }
-void SetGlAvailable(bool available) { gGlAvailable = available; }
+bool GlAvailable() {
+  return gGlAvailable;
+}
+void SetGlAvailable(bool available) {
+  gGlAvailable = available;
+}
 
 GlObject::GlObject(GlKind kind, unsigned shaderType) : kind_(kind) {
   if (!gGlAvailable) return;

@@ -66,6 +66,7 @@ void ParticleSystem::Spawn(const Mat4& emitter) {
   p.rotation = Random(settings.startRotation);
   p.spin = Random(settings.spin);
   p.seed = Random01();
+  p.floor = Vec3(emitter[3]).y - settings.floorBelowEmitter;
   particles_.push_back(p);
 }
 
@@ -181,7 +182,7 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
     const auto base = static_cast<std::uint32_t>(positions.size());
     positions.insert(positions.end(),
                      {centre - right - up, centre - right + up, centre + right + up, centre + right - up});
-    const Vec3 extra{p.seed * 7.0f, p.seed * 13.0f, t};
+    const Vec3 extra{p.seed * 7.0f, settings.worldSpace ? p.floor : -1e6f, t};
     normals.insert(normals.end(), {extra, extra, extra, extra});
     uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     const Rgba8 c{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};

@@ -39,6 +39,9 @@ struct ParticleSettings {
   float turbulence = 0;       // m/s of swirling
   float simulationSpeed = 1;  // 0 freezes
   bool worldSpace = true;     // particles stay where they were emitted
+  /// The ground lies this far below the emitter where a particle is born; puffs fade out towards it instead of
+  /// being cut off where their quad meets the road.
+  float floorBelowEmitter = 0.2f;  // metres
   int maxParticles = 400;
 };
 
@@ -67,7 +70,7 @@ class ParticleSystem {
   std::function<void()> onFinished;
 
   /// Camera-facing quads, back to front, into `mesh` (world space). The normal slot carries, per vertex,
-  /// a noise offset (x, y) and the particle's age over its life (z).
+  /// a noise offset (x), the height of the ground under the particle (y) and its age over its life (z).
   void BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) const;
   Bounds WorldBounds() const;
 
@@ -81,6 +84,7 @@ class ParticleSystem {
     float rotation;
     float spin;
     float seed;
+    float floor;  // world height of the ground where it was born
   };
   float Random(Range range);
   float Random01();

@@ -90,7 +90,7 @@ std::shared_ptr<Mesh> MakeSphere(float radius, int rings, Rgba8 colour) {
     for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
       const std::uint32_t b = a + segments + 1;
-      idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+      idx.insert(idx.end(), {a, b + 1, b, a, a + 1, b + 1});
     }
   }
   auto mesh = Mesh::Create();
@@ -119,7 +119,7 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float width, int sides, Rgba8 c
   }
   for (int s = 0; s < sides; ++s) {
     const auto a = static_cast<std::uint32_t>(s * 2);
-    idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    idx.insert(idx.end(), {a, a + 3, a + 1, a, a + 2, a + 3});
   }
   for (int cap = 0; cap < 2; ++cap) {
     const float x = cap ? half : -half;
@@ -137,9 +137,9 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float width, int sides, Rgba8 c
     for (int s = 0; s < sides; ++s) {
       const std::uint32_t a = centre + 1 + s;
       if (cap) {
-        idx.insert(idx.end(), {centre, a + 1, a});
-      } else {
         idx.insert(idx.end(), {centre, a, a + 1});
+      } else {
+        idx.insert(idx.end(), {centre, a + 1, a});
       }
     }
   }

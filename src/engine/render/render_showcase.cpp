@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -160,18 +161,22 @@ std::vector<RenderableId> AddShowcaseCar(Renderer& renderer, const Mat4& pose, V
   });
   ids.push_back(AddThing(renderer, cabin, MakeGlass(device, {0.12f, 0.16f, 0.2f}, 0.7f), pose));
   // Roof panel over the glass, in paint.
-  auto roof = Loft(-0.5f, 0.15f, 6, 20, 3.0f, [](float) { return Vec3(0.54f, 1.2f, 1.295f); });
+  auto roof = Loft(-0.45f, 0.1f, 6, 20, 3.0f, [](float) { return Vec3(0.5f, 1.235f, 1.3f); });
   ids.push_back(AddThing(renderer, roof, MakePaint(device, paintSrgb), pose));
   // Wheels: tyres with dished chrome rims, filling their arches.
   auto tyre = MakeCylinder(0.315f, 0.22f, 28, Grey(0.09f));
   auto rim = MakeCylinder(0.2f, 0.02f, 20, Grey(1));
   auto rubber = MakeMatte(device, {0.05f, 0.05f, 0.05f});
-  auto chrome = MakeChrome(device, {0.7f, 0.7f, 0.72f});
+  auto chrome = MakeChrome(device, {0.32f, 0.33f, 0.35f});
+  chrome->SetFloat("uReflect", 0.45f);
+  auto hub = MakeCylinder(0.07f, 0.03f, 12, Grey(1));
+  auto hubPaint = MakeMatte(device, {0.04f, 0.04f, 0.04f});
   for (float side : {-1.0f, 1.0f}) {
     for (float axle : {-1.25f, 1.25f}) {
       const Mat4 wheel = pose * At({side * 0.74f, 0.315f, axle});
       ids.push_back(AddThing(renderer, tyre, rubber, wheel));
       ids.push_back(AddThing(renderer, rim, chrome, wheel * At({side * 0.105f, 0, 0})));
+      ids.push_back(AddThing(renderer, hub, hubPaint, wheel * At({side * 0.12f, 0, 0}), false));
     }
   }
   // Lamps: white heads that glow, red tails.
@@ -207,6 +212,17 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
                  bool shadows = true) {
     show.renderables.push_back(AddThing(renderer, std::move(mesh), std::move(material), world, shadows));
   };
+  // Fixed scenery is merged by material, as the game does: one draw per material, not one per post.
+  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Mesh>>> merged;
+  auto addStatic = [&](const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                       const Mat4& world) {
+    auto found = std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == material; });
+    if (found == merged.end()) {
+      merged.emplace_back(material, Mesh::Create());
+      found = merged.end() - 1;
+    }
+    found->second->Append(*mesh, 0, world);
+  };
 
   // The lot: asphalt with grain in a wide apron, painted edges and a kerb.
   auto asphalt = MakeMatte(device, {0.55f, 0.55f, 0.56f}, AsphaltTexture());
@@ -215,33 +231,35 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
     for (int cx = -4; cx <= 4; ++cx)
       add(MakeGround({60, 60}, 6, 9.0f), asphalt, At({cx * 60.0f, 0, cz * 60.0f}), false);
   auto paint = MakeMatte(device, {0.92f, 0.92f, 0.88f});
-  for (int i = -12; i <= 12; ++i) add(MakeBox({0.15f, 0.01f, 2.6f}), paint, At({-5.0f, 0.005f, i * 4.0f}), false);
+  for (int i = -12; i <= 12; ++i) addStatic(MakeBox({0.15f, 0.01f, 2.6f}), paint, At({-5.0f, 0.005f, i * 4.0f}));
   auto kerbRed = MakeMatte(device, {0.75f, 0.1f, 0.08f});
   auto kerbWhite = MakeMatte(device, {0.9f, 0.9f, 0.88f});
   for (int i = -20; i <= 14; ++i)
-    add(MakeBox({0.9f, 0.08f, 1.5f}), (i & 1) ? kerbRed : kerbWhite, At({-6.0f, 0.04f, i * 1.5f}), false);
+    addStatic(MakeBox({0.9f, 0.08f, 1.5f}), (i & 1) ? kerbRed : kerbWhite, At({-6.0f, 0.04f, i * 1.5f}));
 
   // Concrete walls with tyre stacks, their feet darkened by baked occlusion.
   auto concrete = MakeMatte(device, {0.62f, 0.6f, 0.56f});
   auto wall = MakeBox({0.5f, 1.1f, 4.0f});
   BakeGroundOcclusion(*wall, 1.1f);
-  for (int i = -8; i <= 8; ++i) add(wall, concrete, At({i * 4.05f, 0.55f, -16.0f}, 90));
+  for (int i = -8; i <= 8; ++i) addStatic(wall, concrete, At({i * 4.0f, 0.55f, -16.0f}, 90));
   auto tyreStack = MakeCylinder(0.33f, 0.25f, 16, Grey(0.12f));
   auto stackRubber = MakeMatte(device, {0.07f, 0.07f, 0.075f});
   for (int stack = 0; stack < 6; ++stack)
     for (int level = 0; level < 3; ++level)
-      add(tyreStack, stackRubber,
-          At({-9.0f + stack * 0.7f, 0.33f, -15.2f}) * glm::rotate(Mat4(1), glm::radians(90.0f), kForward) *
-              glm::translate(Mat4(1), Vec3(0.13f + level * 0.25f - 0.33f, 0, 0)));
+      addStatic(tyreStack, stackRubber,
+                At({-9.0f + stack * 0.7f, 0.33f, -15.2f}) * glm::rotate(Mat4(1), glm::radians(90.0f), kForward) *
+                    glm::translate(Mat4(1), Vec3(0.13f + level * 0.25f - 0.33f, 0, 0)));
 
   // Light masts with glowing heads, every 16 m.
   auto mast = MakeBox({0.18f, 9, 0.18f});
   auto steel = MakeMatte(device, {0.45f, 0.46f, 0.5f});
   auto lampHead = MakeBox({1.2f, 0.25f, 0.5f});
+  auto lampGlow = MakeLamp(device, {1.0f, 0.92f, 0.7f}, 2.5f);
   for (int i = -3; i <= 3; ++i) {
-    add(mast, steel, At({i * 16.0f, 4.5f, -17.5f}));
-    add(lampHead, MakeLamp(device, {1.0f, 0.92f, 0.7f}, 2.5f), At({i * 16.0f, 9.0f, -17.0f}, 90));
+    addStatic(mast, steel, At({i * 16.0f, 4.5f, -17.5f}));
+    addStatic(lampHead, lampGlow, At({i * 16.0f, 9.0f, -17.0f}, 90));
   }
+  for (auto& [material, mesh] : merged) add(mesh, material, Mat4(1));
 
   // Ridges all round in the distance, so the world has no edge; the fog paints them blue.
   {
@@ -279,22 +297,22 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
 
   // Tyre smoke from both rear wheels, left behind along the arc the car came round.
   ParticleSettings smoke;
-  smoke.ratePerSecond = 28;
-  smoke.lifetime = {3.0f, 5.0f};
-  smoke.startSpeed = {1.0f, 2.2f};
-  smoke.startSize = {1.0f, 1.6f};
-  smoke.growth = 1.3f;
-  smoke.direction = {0, 1.0f, -0.8f};
-  smoke.spread = 40;
-  smoke.drag = 0.9f;
-  smoke.wind = {0.5f, 0.25f, 0.2f};
-  smoke.turbulence = 0.5f;
-  smoke.startColour = {0.9f, 0.9f, 0.92f, 0.45f};
+  smoke.ratePerSecond = 20;
+  smoke.lifetime = {2.2f, 3.6f};
+  smoke.startSpeed = {1.5f, 3.0f};
+  smoke.startSize = {1.3f, 2.0f};
+  smoke.growth = 1.6f;
+  smoke.direction = {0.3f, 0.9f, -0.9f};
+  smoke.spread = 30;
+  smoke.drag = 1.2f;
+  smoke.wind = {0.8f, 0.45f, 0.3f};
+  smoke.turbulence = 0.7f;
+  smoke.startColour = {0.9f, 0.9f, 0.92f, 0.55f};
   smoke.endColour = {0.8f, 0.8f, 0.84f, 0.0f};
   smoke.fadeIn = 0.08f;
   smoke.maxParticles = 300;
   constexpr float kStep = 1.0f / 30;
-  constexpr int kSteps = 90;
+  constexpr int kSteps = 48;
   constexpr float kArcRadius = 14;  // metres
   for (float side : {-1.0f, 1.0f}) {
     auto system = std::make_shared<ParticleSystem>(smoke, side > 0 ? 7u : 3u);
@@ -313,8 +331,8 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
   }
 
   // A three-quarter view from the front, low, as a photographer would stand.
-  show.camera.view = glm::lookAtLH(Vec3(5.2f, 1.35f, 5.6f), Vec3(-0.3f, 0.55f, -0.2f), kUp);
-  show.camera.fieldOfView = 42;
+  show.camera.view = glm::lookAtLH(Vec3(5.4f, 1.6f, 5.4f), Vec3(-1.6f, 0.8f, -1.2f), kUp);
+  show.camera.fieldOfView = 46;
   show.camera.farPlane = 1500;
   return show;
 }

@@ -208,6 +208,33 @@ TEST_F(RenderSceneTest, ParticlesEmitAndStopWithTheirSimulationSpeed) {
   EXPECT_EQ(scene->Particles().Count(), 0u);
 }
 
+TEST_F(RenderSceneTest, APlanarMirrorShowsWhatIsAboveIt) {
+  resources.AddScene("Empty", [](Node&) {});
+  renderer->Env().fogDensity = 0;
+  AddCamera({0, 3, -3}, {0, 0, 0});  // looking down at the mirror
+  Node& lamp = world->SceneRoot().AddChild("Lamp");
+  lamp.SetPosition({0, 2.5f, 3});  // above the mirror and behind it, out of the camera's direct view
+  auto& box = lamp.Add<MeshRenderer>();
+  box.mesh = MakeBox({3, 1, 1});
+  box.materials = {MakeLamp(Device(), {0, 1, 0}, 5)};
+  Node& floor = world->SceneRoot().AddChild("Mirror");
+  floor.SetLayer(5);
+  auto& surface = floor.Add<MeshRenderer>();
+  surface.mesh = MakeGround({20, 20}, 1);
+  surface.materials = {Device().MakeMaterial("shaders/mirror")};
+  surface.materials[0]->SetColour("uColour", Vec4(1));
+  auto& mirror = floor.Add<PlanarMirror>();
+  mirror.surface = surface.materials[0];
+  mirror.cullingMask = ~(1u << 5);
+  Step();
+  // The lamp, mirrored below the floor, shows in the mirror along the line of sight.
+  const auto& camera = *Camera::Main(*world);
+  const Vec3 reflected = camera.WorldToScreen({0, -2.5f, 3}, TestPlatform().DrawableSize());
+  const Rgba8 seen = Screen().At(static_cast<int>(reflected.x), static_cast<int>(reflected.y));
+  EXPECT_GT(seen.g, 200);
+  EXPECT_LT(seen.r, 150);
+}
+
 TEST_F(RenderSceneTest, LoadingTheShowcaseFiftyTimesLeavesGlObjectCountsFlat) {
   resources.AddScene("Showcase", [](Node& root) { BuildRenderShowcase(root); });
   resources.AddScene("Empty", [](Node&) {});
