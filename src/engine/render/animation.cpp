@@ -121,14 +121,8 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Apply() {
-  struct Pose {
-    Node* node;
-    Vec3 position{0};
-    Quat rotation{0, 0, 0, 0};
-    Vec3 scale{0};
-    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
-  };
-  std::vector<Pose> poses;
+  auto& poses = poses_;
+  poses.clear();
   for (const auto& state : states_) {
     if (!state.playing || state.weight <= 0) continue;
     for (const auto& track : state.clip->tracks) {

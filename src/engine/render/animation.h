@@ -11,6 +11,8 @@
 
 namespace cs {
 
+class Node;
+
 /// The keys of one node: times in seconds, ascending; each channel empty or one value per time.
 struct AnimationTrack {
   std::string path;  // from the animated node: "" itself, "Arm/Hand" a descendant
@@ -69,7 +71,16 @@ class Animation : public Component {
   const State* Find(const std::string& name) const;
   void Apply();
 
+  struct Pose {
+    Node* node;
+    Vec3 position{0};
+    Quat rotation{0, 0, 0, 0};
+    Vec3 scale{0};
+    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+  };
+
   std::vector<State> states_;
+  std::vector<Pose> poses_;  // kept between frames so that posing allocates nothing
   std::uint64_t hook_ = 0;
 };
 

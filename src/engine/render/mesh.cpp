@@ -40,6 +40,12 @@ void Mesh::SetColours(std::vector<Rgba8> colours) {
   verticesDirty_ = true;
 }
 
+std::vector<std::uint32_t>& Mesh::EditIndices(int subMesh) {
+  if (subMesh >= static_cast<int>(subMeshes_.size())) subMeshes_.resize(subMesh + 1);
+  indicesDirty_ = true;
+  return subMeshes_[subMesh];
+}
+
 void Mesh::MarkChanged() {
   verticesDirty_ = true;
   if (!fixedBounds_) boundsDirty_ = true;
@@ -162,14 +168,19 @@ void Mesh::Bind() {
   if (missingChannels_ & 4) glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);
   if (indicesDirty_) {
     offsets_.clear();
-    std::vector<std::uint32_t> all;
+    std::size_t total = 0;
     for (const auto& indices : subMeshes_) {
-      offsets_.push_back(all.size());
-      all.insert(all.end(), indices.begin(), indices.end());
+      offsets_.push_back(total);
+      total += indices.size();
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.Id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(std::uint32_t)), nullptr,
                  GL_DYNAMIC_DRAW);
+    for (std::size_t i = 0; i < subMeshes_.size(); ++i) {
+      if (subMeshes_[i].empty()) continue;
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(offsets_[i] * sizeof(std::uint32_t)),
+                      static_cast<GLsizeiptr>(subMeshes_[i].size() * sizeof(std::uint32_t)), subMeshes_[i].data());
+    }
     indicesDirty_ = false;
   }
 }

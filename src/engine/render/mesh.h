@@ -31,7 +31,12 @@ class Mesh {
   void SetColours(std::vector<Rgba8> colours);
   /// Writable views; call MarkChanged after writing.
   std::vector<Vec3>& EditPositions() { return positions_; }
+  std::vector<Vec3>& EditNormals() { return normals_; }
+  std::vector<Vec2>& EditUvs() { return uvs_; }
   std::vector<Rgba8>& EditColours() { return colours_; }
+  /// The indices of a sub-mesh, made if missing.
+  std::vector<std::uint32_t>& EditIndices(int subMesh);
+  /// Vertices (and indices) were edited in place: upload them at the next draw.
   void MarkChanged();
 
   int SubMeshCount() const { return static_cast<int>(subMeshes_.size()); }

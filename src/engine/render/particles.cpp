@@ -148,10 +148,14 @@ Bounds ParticleSystem::WorldBounds() const {
 void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) const {
   auto& positions = mesh.EditPositions();
   auto& colours = mesh.EditColours();
-  std::vector<Vec3> normals;
-  std::vector<Vec2> uvs;
+  auto& normals = mesh.EditNormals();
+  auto& uvs = mesh.EditUvs();
+  auto& indices = mesh.EditIndices(0);
   positions.clear();
   colours.clear();
+  normals.clear();
+  uvs.clear();
+  indices.clear();
   const std::size_t n = particles_.size();
   order_.resize(n);
   for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
@@ -166,7 +170,6 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
   normals.reserve(n * 4);
   uvs.reserve(n * 4);
   colours.reserve(n * 4);
-  std::vector<std::uint32_t> indices;
   indices.reserve(n * 6);
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   for (std::uint32_t i : order_) {
@@ -189,9 +192,6 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
     colours.insert(colours.end(), {c, c, c, c});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  mesh.SetNormals(std::move(normals));
-  mesh.SetUvs(std::move(uvs));
-  mesh.SetIndices(0, std::move(indices));
   mesh.MarkChanged();
 }
 

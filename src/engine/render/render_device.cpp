@@ -248,19 +248,18 @@ void RenderDevice::DrawLine(Vec3 from, Vec3 to, Vec4 colour) {
   const Rgba8 c{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
   colours.push_back(c);
   colours.push_back(c);
-  std::vector<std::uint32_t> indices = lines_->SubMeshCount() ? lines_->Indices(0) : std::vector<std::uint32_t>{};
-  indices.push_back(first);
-  indices.push_back(first + 1);
-  lines_->SetIndices(0, std::move(indices));
+  lineIndices_.push_back(first);
+  lineIndices_.push_back(first + 1);
 }
 
 void RenderDevice::FlushLines() {
   if (!lineMaterial_ || lines_->Positions().empty()) return;
   lines_->MarkChanged();
+  lines_->SetIndices(0, lineIndices_);
   Draw(*lines_, 0, *lineMaterial_, Mat4(1));
   lines_->EditPositions().clear();
   lines_->EditColours().clear();
-  lines_->SetIndices(0, {});
+  lineIndices_.clear();
 }
 
 void RenderDevice::Execute(const CommandList& list) {

@@ -90,6 +90,7 @@ class RenderDevice {
   int cull_ = -1;
 
   std::shared_ptr<Mesh> lines_;
+  std::vector<std::uint32_t> lineIndices_;
   std::shared_ptr<Material> lineMaterial_;
 };
 

@@ -66,10 +66,10 @@ void SceneRenderer::DrawFrame() {
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   if (const Camera* main = Camera::Main(world_)) {
-    std::vector<PlanarMirror*> mirrors;
-    world_.FindAll(mirrors);
+    mirrors_.clear();
+    world_.FindAll(mirrors_);
     const float aspect = static_cast<float>(screenSize_.x) / static_cast<float>(std::max(screenSize_.y, 1));
-    for (PlanarMirror* mirror : mirrors)
+    for (PlanarMirror* mirror : mirrors_)
       if (mirror->ActiveAndEnabled()) mirror->RenderReflection(renderer_, *main, aspect);
   }
   for (Camera* camera : cameras_)

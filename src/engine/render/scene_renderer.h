@@ -12,6 +12,7 @@ class World;
 class Camera;
 class MeshRenderer;
 class ParticleEmitter;
+class PlanarMirror;
 
 /// Made by the app (or a test) for one world, after the renderer; destroy it before the renderer and after the
 /// world's scenes. With none (headless) the render components do nothing.
@@ -46,6 +47,7 @@ class SceneRenderer {
   std::vector<MeshRenderer*> meshes_;
   std::vector<Camera*> cameras_;
   std::vector<ParticleEmitter*> emitters_;
+  std::vector<PlanarMirror*> mirrors_;
 };
 
 }  // namespace cs
