@@ -12,6 +12,13 @@ uniform float uSunSize;
 
 vec3 SrgbToLinear(vec3 c) { return pow(c, vec3(2.2)); }
 
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+
 // Filmic curve: a soft toe, a long shoulder, then display gamma.
 vec3 ToneMap(vec3 hdr) {
   vec3 x = hdr * uExposure;
@@ -25,7 +32,17 @@ vec3 SkyColour(vec3 dir, bool withSunDisc) {
   vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, pow(clamp(up, 0.0, 1.0), 0.4));
   float sunAmount = max(dot(dir, uSunDir.xyz), 0.0);
   sky += uSunColour.rgb * (0.22 * pow(sunAmount, 8.0) + 0.35 * pow(sunAmount, 64.0));
-  if (withSunDisc) sky += uSunColour.rgb * 6.0 * smoothstep(uSunSize - 0.00015, uSunSize, sunAmount);
+  if (withSunDisc) {
+    sky += uSunColour.rgb * 6.0 * smoothstep(uSunSize - 0.00015, uSunSize, sunAmount);
+    // Fair-weather clouds on a plane high above, thinning towards the horizon; lit warm on the sun's side.
+    if (up > 0.02) {
+      vec2 p = dir.xz / up * 1.6;
+      float cover = Noise(p) * 0.6 + Noise(p * 2.7 + 3.1) * 0.3 + Noise(p * 6.1 + 7.7) * 0.1;
+      float cloud = smoothstep(0.52, 0.78, cover) * smoothstep(0.02, 0.25, up);
+      vec3 cloudColour = uSkyHorizon.rgb * 1.25 + uSunColour.rgb * (0.12 + 0.25 * pow(sunAmount, 4.0));
+      sky = mix(sky, cloudColour, cloud * 0.85);
+    }
+  }
   vec3 below = mix(uSkyHorizon.rgb * 0.8, uGroundColour.rgb, clamp(-up * 4.0, 0.0, 1.0));
   return up >= 0.0 ? sky : mix(sky, below, clamp(-up * 12.0, 0.0, 1.0));
 }

@@ -109,6 +109,8 @@ void Renderer::BeginFrame(glm::ivec2 screenSize, float time) {
   screenSize_ = screenSize;
   device_.Globals().SetFloat("uTime", time);
   screenPassOpen_ = false;
+  shadowFresh_ = false;
+  frameOpen_ = true;
   if (quality_ != Quality::Low) {
     if (!screenBuffer_ || screenBuffer_->Width() != screenSize.x || screenBuffer_->Height() != screenSize.y)
       screenBuffer_ = RenderTexture::Create({.width = screenSize.x, .height = screenSize.y, .samples = kMsaaSamples});
@@ -144,7 +146,11 @@ void Renderer::Render(const CameraView& camera) {
   const Mat4 projection = camera.Projection(aspect);
 
   SetEnvironmentGlobals(camera);
-  if (quality_ == Quality::High) RenderShadowMap(camera);
+  // One sun shadow map a frame, around the first camera drawn; off-screen cameras drawn outside a frame make their own.
+  if (quality_ == Quality::High && (!shadowFresh_ || !frameOpen_)) {
+    RenderShadowMap(camera);
+    shadowFresh_ = true;
+  }
 
   device_.SetTarget(target, screenSize_);
   device_.SetViewport(viewport);
@@ -269,6 +275,7 @@ void Renderer::RenderShadowMap(const CameraView& camera) {
 }
 
 void Renderer::EndFrame() {
+  frameOpen_ = false;
   if (!screenPassOpen_ || !screenBuffer_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->DrawFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

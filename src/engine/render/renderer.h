@@ -83,6 +83,8 @@ class Renderer {
   glm::ivec2 screenSize_{0};
   std::shared_ptr<RenderTexture> screenBuffer_;  // multisampled stand-in for the screen
   bool screenPassOpen_ = false;
+  bool frameOpen_ = false;    // between BeginFrame and EndFrame
+  bool shadowFresh_ = false;  // the shadow map was drawn this frame
   std::vector<DrawEntry> opaque_;
   std::vector<DrawEntry> transparent_;
   std::vector<std::pair<int, PassHook>> hooks_;
