@@ -161,6 +161,19 @@ Image RenderTexture::ReadPixels() {
   return image;
 }
 
+std::shared_ptr<RenderTexture> RenderTexturePool::Acquire(const RenderTextureSettings& settings) {
+  for (const auto& target : targets_) {
+    const auto& have = target->Settings();
+    if (target.use_count() == 1 && have.width == settings.width && have.height == settings.height &&
+        have.depth == settings.depth && have.samples == settings.samples && have.mips == settings.mips &&
+        have.wrap == settings.wrap)
+      return target;
+  }
+  auto target = RenderTexture::Create(settings);
+  if (target) targets_.push_back(target);
+  return target;
+}
+
 Image ReadFramebuffer(int x, int y, int width, int height) {
   Image image(width, height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -4,6 +4,7 @@
 #include "engine/render/image.h"
 
 #include <memory>
+#include <vector>
 
 namespace cs {
 
@@ -88,6 +89,18 @@ class RenderTexture {
   GlObject msaaFramebuffer_;
   GlObject msaaColour_;
   GlObject msaaDepth_;
+};
+
+/// Render textures to borrow for a moment (a livery pass, an icon): one is handed out again once every holder
+/// has let it go. Owned by whoever draws such passes.
+class RenderTexturePool {
+ public:
+  std::shared_ptr<RenderTexture> Acquire(const RenderTextureSettings& settings);
+  std::size_t Size() const { return targets_.size(); }
+  void Clear() { targets_.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<RenderTexture>> targets_;
 };
 
 /// Reads the bound framebuffer's pixels in this rectangle, row 0 at the bottom.

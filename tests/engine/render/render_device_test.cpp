@@ -141,3 +141,35 @@ TEST_F(RenderDeviceTest, AShaderThatDoesNotCompileIsRefusedWithItsPath) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+class MaterialTest : public test::RenderTest {};
+
+TEST_F(MaterialTest, ClonesAreIndependentAndPropertiesIncludeTheShadersUniforms) {
+  auto paint = Device().MakeMaterial("shaders/lit");
+  paint->SetColour("uColour", Vec4(1, 0, 0, 1));
+  paint->SetInt("uMode", 3);
+  auto tinted = paint->Clone();
+  tinted->SetColour("uColour", Vec4(0, 0, 1, 1));
+  EXPECT_EQ(paint->Properties().GetVector("uColour"), Vec4(1, 0, 0, 1));
+  EXPECT_EQ(tinted->Properties().GetInt("uMode"), 3);
+  EXPECT_TRUE(paint->HasProperty("uClearCoat")) << "read by the shader, though never set";
+  EXPECT_FALSE(paint->HasProperty("uNoSuchThing"));
+}
+
+TEST_F(MaterialTest, PooledRenderTexturesAreReusedOnceLetGo) {
+  RenderTexturePool pool;
+  const RenderTextureSettings size{.width = 16, .height = 16, .depth = false};
+  auto first = pool.Acquire(size);
+  auto second = pool.Acquire(size);
+  EXPECT_NE(first, second) << "the first is still held";
+  RenderTexture* firstTarget = first.get();
+  first.reset();
+  EXPECT_EQ(pool.Acquire(size).get(), firstTarget);
+  EXPECT_EQ(pool.Size(), 2u);
+}
+
+}  // namespace
+}  // namespace cs
