@@ -26,23 +26,24 @@ vec3 ToneMap(vec3 hdr) {
   return pow(mapped, vec3(1.0 / 2.2));
 }
 
+// Fair-weather clouds on a plane high above, thinning towards the horizon; lit warm on the sun's side.
+vec3 WithClouds(vec3 sky, vec3 dir) {
+  if (dir.y <= 0.02) return sky;
+  vec2 p = dir.xz / dir.y * 1.6;
+  float cover = Noise(p) * 0.6 + Noise(p * 2.7 + 3.1) * 0.3 + Noise(p * 6.1 + 7.7) * 0.1;
+  float cloud = smoothstep(0.52, 0.78, cover) * smoothstep(0.02, 0.25, dir.y);
+  float sunAmount = max(dot(dir, uSunDir.xyz), 0.0);
+  vec3 cloudColour = uSkyHorizon.rgb * 1.25 + uSunColour.rgb * (0.12 + 0.25 * pow(sunAmount, 4.0));
+  return mix(sky, cloudColour, cloud * 0.85);
+}
+
 // The sky seen along `dir`: zenith to horizon gradient, a glow around the sun, ground below.
 vec3 SkyColour(vec3 dir, bool withSunDisc) {
   float up = dir.y;
   vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, pow(clamp(up, 0.0, 1.0), 0.4));
   float sunAmount = max(dot(dir, uSunDir.xyz), 0.0);
   sky += uSunColour.rgb * (0.22 * pow(sunAmount, 8.0) + 0.35 * pow(sunAmount, 64.0));
-  if (withSunDisc) {
-    sky += uSunColour.rgb * 6.0 * smoothstep(uSunSize - 0.00015, uSunSize, sunAmount);
-    // Fair-weather clouds on a plane high above, thinning towards the horizon; lit warm on the sun's side.
-    if (up > 0.02) {
-      vec2 p = dir.xz / up * 1.6;
-      float cover = Noise(p) * 0.6 + Noise(p * 2.7 + 3.1) * 0.3 + Noise(p * 6.1 + 7.7) * 0.1;
-      float cloud = smoothstep(0.52, 0.78, cover) * smoothstep(0.02, 0.25, up);
-      vec3 cloudColour = uSkyHorizon.rgb * 1.25 + uSunColour.rgb * (0.12 + 0.25 * pow(sunAmount, 4.0));
-      sky = mix(sky, cloudColour, cloud * 0.85);
-    }
-  }
+  if (withSunDisc) sky = WithClouds(sky + uSunColour.rgb * 6.0 * smoothstep(uSunSize - 0.00015, uSunSize, sunAmount), dir);
   vec3 below = mix(uSkyHorizon.rgb * 0.8, uGroundColour.rgb, clamp(-up * 4.0, 0.0, 1.0));
   return up >= 0.0 ? sky : mix(sky, below, clamp(-up * 12.0, 0.0, 1.0));
 }

@@ -51,11 +51,11 @@ void main() {
   colour += uSunColour.rgb * uSpecular * pow(nh, power) * (power + 8.0) / 25.0 * shadow * step(0.0, facing);
 
   float nv = clamp(dot(n, v), 0.0, 1.0);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+  float fresnel = 0.05 + 0.95 * pow(1.0 - nv, 5.0);
   float reflection = clamp(uClearCoat * fresnel + uReflect * (0.25 + 0.75 * fresnel), 0.0, 1.0);
   if (reflection > 0.0) {
     vec3 mirrored = reflect(-v, n);
-    vec3 sky = SkyColour(mirrored, false) * mix(0.35, 1.0, occlusion);
+    vec3 sky = WithClouds(SkyColour(mirrored, false), mirrored) * mix(0.35, 1.0, occlusion);
     colour = mix(colour, sky, reflection);
     float coatHighlight = pow(nh, 1800.0) * 60.0 * shadow * step(0.0, facing);
     colour += uSunColour.rgb * coatHighlight * max(uClearCoat, uReflect);

@@ -17,8 +17,8 @@ void main() {
   // Billows: two octaves of noise that drift as the puff ages.
   vec2 q = vUv * 2.5 + vec2(vExtra.x, vExtra.x * 1.7) + vExtra.z * 0.6;
   float billow = Noise(q) * 0.65 + Noise(q * 2.3 + 5.0) * 0.35;
-  float edge = 1.0 - smoothstep(0.05, 0.95, r2 + (billow - 0.5) * 0.9);
-  edge *= 0.55 + 0.45 * billow;
+  float edge = 1.0 - smoothstep(0.0, 0.9, r2 + (billow - 0.5) * 1.2);
+  edge *= 0.25 + 1.1 * billow * billow;  // lumps, not a flat disc
   float alpha = vColour.a * uDensity * edge;
   // Light it as a soft ball: a normal bulging towards the viewer.
   vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);

@@ -27,7 +27,7 @@ std::shared_ptr<Material> MakeMatte(RenderDevice& device, Vec3 srgb, TextureRef 
 }
 
 std::shared_ptr<Material> MakePaint(RenderDevice& device, Vec3 srgb) {
-  auto material = Lit(device, srgb, 0.55f, 0.35f);
+  auto material = Lit(device, srgb, 0.6f, 0.45f);
   if (material) material->SetFloat("uClearCoat", 1.0f);
   return material;
 }

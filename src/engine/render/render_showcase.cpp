@@ -168,7 +168,7 @@ std::vector<RenderableId> AddShowcaseCar(Renderer& renderer, const Mat4& pose, V
   auto rim = MakeCylinder(0.2f, 0.02f, 20, Grey(1));
   auto rubber = MakeMatte(device, {0.05f, 0.05f, 0.05f});
   auto chrome = MakeChrome(device, {0.32f, 0.33f, 0.35f});
-  chrome->SetFloat("uReflect", 0.45f);
+  chrome->SetFloat("uReflect", 0.3f);
   auto hub = MakeCylinder(0.07f, 0.03f, 12, Grey(1));
   auto hubPaint = MakeMatte(device, {0.04f, 0.04f, 0.04f});
   for (float side : {-1.0f, 1.0f}) {
@@ -189,8 +189,8 @@ std::vector<RenderableId> AddShowcaseCar(Renderer& renderer, const Mat4& pose, V
                            pose * At({side * 0.55f, 0.66f, -2.17f}, side * -8), false));
   }
   // A dark floor pan hides the underside.
-  ids.push_back(AddThing(renderer, MakeBox({1.5f, 0.06f, 4.0f}), MakeMatte(device, {0.04f, 0.04f, 0.045f}),
-                         pose * At({0, 0.2f, 0})));
+  ids.push_back(AddThing(renderer, MakeBox({1.2f, 0.06f, 3.9f}), MakeMatte(device, {0.04f, 0.04f, 0.045f}),
+                         pose * At({0, 0.25f, 0})));
   return ids;
 }
 
@@ -290,7 +290,7 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
   constexpr float kCarYaw = 0;
   constexpr float kDriftAngle = 30;  // degrees between heading and travel
   const Mat4 carPose = At({0, 0, 0}, kCarYaw);
-  for (auto id : AddShowcaseCar(renderer, carPose, {0.85f, 0.12f, 0.08f})) show.renderables.push_back(id);
+  for (auto id : AddShowcaseCar(renderer, carPose, {0.62f, 0.05f, 0.04f})) show.renderables.push_back(id);
   auto blob = MakeBlobShadowMesh();
   add(blob, MakeBlobShadowMaterial(device, 0.75f),
       carPose * glm::translate(Mat4(1), Vec3(0, 0.015f, 0)) * glm::scale(Mat4(1), Vec3(2.1f, 1, 4.9f)), false);
@@ -307,7 +307,7 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
   smoke.drag = 1.2f;
   smoke.wind = {0.8f, 0.45f, 0.3f};
   smoke.turbulence = 0.7f;
-  smoke.startColour = {0.9f, 0.9f, 0.92f, 0.55f};
+  smoke.startColour = {0.92f, 0.92f, 0.94f, 0.85f};
   smoke.endColour = {0.8f, 0.8f, 0.84f, 0.0f};
   smoke.fadeIn = 0.08f;
   smoke.maxParticles = 300;
