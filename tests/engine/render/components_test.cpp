@@ -208,6 +208,22 @@ TEST_F(RenderSceneTest, ParticlesEmitAndStopWithTheirSimulationSpeed) {
   EXPECT_EQ(scene->Particles().Count(), 0u);
 }
 
+TEST_F(RenderSceneTest, ALineStripHasItsWidthAndLiesFlat) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& node = world->SceneRoot().AddChild("Chase line");
+  auto& line = node.Add<LineRenderer>();
+  line.points = {{0, 0, 0}, {0, 0, 5}, {5, 0, 10}};
+  line.width = 0.4f;
+  line.materials = {MakeMatte(Device(), {1, 1, 1})};
+  Step();
+  ASSERT_TRUE(line.mesh);
+  EXPECT_EQ(line.mesh->TriangleCount(), 4);
+  const Bounds box = line.mesh->LocalBounds();
+  EXPECT_NEAR(box.max.y - box.min.y, 0, 1e-5f);
+  EXPECT_NEAR(line.mesh->Positions()[1].x - line.mesh->Positions()[0].x, 0.4f, 1e-5f);
+  EXPECT_GT(line.mesh->Normals()[0].y, 0.99f);
+}
+
 TEST_F(RenderSceneTest, APlanarMirrorShowsWhatIsAboveIt) {
   resources.AddScene("Empty", [](Node&) {});
   renderer->Env().fogDensity = 0;

@@ -164,3 +164,56 @@ TEST(Primitives, ClosedShapesFaceOutwards) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+class ShadowTest : public test::RenderTest {};
+
+TEST_F(ShadowTest, OnlyHighQualityCastsSunShadows) {
+  Renderer renderer(Device());
+  renderer.Env().sunDirection = glm::normalize(Vec3(1, -1, 0));  // going right and down
+  renderer.Env().fogDensity = 0;
+  Renderable ground;
+  ground.mesh = MakeGround({40, 40}, 4);
+  ground.materials = {MakeMatte(Device(), {0.6f, 0.6f, 0.6f})};
+  renderer.World().Add(ground);
+  Renderable post;
+  post.mesh = MakeBox({1, 4, 1});
+  post.materials = {MakeMatte(Device(), {0.6f, 0.6f, 0.6f})};
+  post.world = glm::translate(Mat4(1), Vec3(0, 2, 0));
+  renderer.World().Add(post);
+  CameraView camera;
+  camera.view = glm::lookAtLH(Vec3(2, 12, -0.01f), Vec3(2, 0, 0), kUp);  // looking down at the post's right
+  const glm::ivec2 size = TestPlatform().DrawableSize();
+  auto groundRightOfThePost = [&](Quality quality) {
+    renderer.SetQuality(quality);
+    renderer.BeginFrame(size, 0);
+    renderer.Render(camera);
+    renderer.EndFrame();
+    const Image frame = Device().ReadScreen(size);
+    return frame.At(frame.width / 2, frame.height / 2).r;  // 2 m right of the post, where its shadow falls
+  };
+  const int unshadowed = groundRightOfThePost(Quality::Low);
+  const int shadowed = groundRightOfThePost(Quality::High);
+  EXPECT_LT(shadowed, unshadowed - 40);
+  renderer.SetQuality(Quality::Low);
+}
+
+TEST_F(ShadowTest, WithoutAContextTexturesHoldNothingAndReadBackBlank) {
+  SetGlAvailable(false);  // as in a headless run
+  const GlCounts before = LiveGlObjects();
+  Image picture(4, 4);
+  picture.Set(1, 1, {255, 0, 0, 255});
+  auto texture = Texture::FromImage(picture);
+  auto target = RenderTexture::Create({.width = 8, .height = 8});
+  ASSERT_TRUE(texture);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(texture->Id(), 0u);
+  EXPECT_EQ(target->ReadPixels().At(1, 1), (Rgba8{0, 0, 0, 0}));
+  EXPECT_EQ(LiveGlObjects(), before);
+  SetGlAvailable(true);
+}
+
+}  // namespace
+}  // namespace cs
