@@ -1,6 +1,7 @@
 #include "engine/ui/font_library.h"
 
 #include "engine/base/log.h"
+#include "engine/ui/sprite.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -191,6 +192,7 @@ int FontLibrary::UnitsPerEm(int face) const {
 
 GlyphBitmap FontLibrary::Rasterise(const GlyphKey& key) const {
   if (key.flags & kGlyphCoin) return DrawCoin(key.pixelSize);
+  if (key.flags & kGlyphSolid) return DrawInterfaceSprite(key.glyph, key.pixelSize);
   GlyphBitmap out;
   if (key.face >= faces_.size()) return out;
   const FT_Face face = faces_[key.face]->ft;
