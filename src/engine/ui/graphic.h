@@ -114,6 +114,10 @@ class Text : public Graphic {
 
   void Populate(DrawContext& context) override;
 
+ protected:
+  /// Looks the term up again when the language has changed.
+  void LateUpdate() override { Refresh(); }
+
  private:
   void Refresh();
 

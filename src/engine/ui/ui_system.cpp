@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_device.h"
@@ -194,17 +195,105 @@ void UiSystem::Focus(InputField* field) {
   focused_ = field ? Ref<Component>(field) : Ref<Component>();
   if (old) old->OnFocusChanged(false);
   if (field) field->OnFocusChanged(true);
+  // The system's text entry (and a phone's keyboard) is open while a field has focus.
+  if (input_) {
+    if (field) {
+      const Vec2 at = ScreenCentre(ElementOf(field->GetNode()));
+      input_->StartTextEntry(PixelRect{int(at.x), int(at.y), 1, 1});
+    } else {
+      input_->StopTextEntry();
+    }
+  }
 }
 
 InputField* UiSystem::Focused() const {
   return focused_.Live() ? dynamic_cast<InputField*>(focused_.TryGet()) : nullptr;
 }
 
+void UiSystem::ConnectInput(Input& input) {
+  input_ = &input;
+  if (!readClipboard) readClipboard = [this] { return input_ ? input_->Clipboard() : std::string(); };
+  if (!writeClipboard)
+    writeClipboard = [this](const std::string& text) {
+      if (input_) input_->SetClipboard(text);
+    };
+  hooks_.push_back(world_.AddHook(
+      Stage::Input, [this](const FrameTime&) { ReadInput(input_->State()); }, 100));
+}
+
+void UiSystem::ReadInput(const InputState& state) {
+  std::vector<PointerSample> pointers;
+  bool mouseSeen = false;
+  for (const Touch& touch : state.Touches()) {
+    pointers.push_back({touch.fingerId, touch.position, touch.Live(), {0, 0}});
+    mouseSeen = mouseSeen || touch.fromMouse;
+  }
+  // The mouse hovers and wheels as pointer 0 while no finger has that id.
+  if (!mouseSeen && !state.FindTouch(0))
+    pointers.push_back({0, state.MousePosition(), false, state.Wheel()});
+  else if (state.Wheel() != Vec2{0, 0})
+    pointers.push_back({0, state.MousePosition(), state.MouseDown(MouseButton::Left), state.Wheel()});
+  SetPointers(std::move(pointers));
+  for (const Keystroke& stroke : state.Typed()) {
+    if (stroke.key == Key::None) {
+      TypeText(stroke.text);
+      continue;
+    }
+    switch (stroke.key) {
+      case Key::Left:
+        PressKey(EditKey::Left);
+        break;
+      case Key::Right:
+        PressKey(EditKey::Right);
+        break;
+      case Key::Up:
+        PressKey(EditKey::Up);
+        break;
+      case Key::Down:
+        PressKey(EditKey::Down);
+        break;
+      case Key::Home:
+        PressKey(EditKey::Home);
+        break;
+      case Key::End:
+        PressKey(EditKey::End);
+        break;
+      case Key::Backspace:
+        PressKey(EditKey::Backspace);
+        break;
+      case Key::Delete:
+        PressKey(EditKey::Delete);
+        break;
+      case Key::Enter:
+      case Key::KeypadEnter:
+        PressKey(EditKey::Enter);
+        break;
+      case Key::Escape:
+        PressKey(EditKey::Escape);
+        break;
+      case Key::A:
+        if (stroke.ctrl) PressKey(EditKey::SelectAll);
+        break;
+      case Key::C:
+        if (stroke.ctrl) PressKey(EditKey::Copy);
+        break;
+      case Key::X:
+        if (stroke.ctrl) PressKey(EditKey::Cut);
+        break;
+      case Key::V:
+        if (stroke.ctrl) PressKey(EditKey::Paste);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 void UiSystem::TypeText(const std::string& text) {
-  typed_ += text;
+  typing_.emplace_back(text);
 }
 void UiSystem::PressKey(EditKey key) {
-  keys_.push_back(key);
+  typing_.emplace_back(key);
 }
 
 void UiSystem::RunPointers() {
@@ -218,15 +307,16 @@ void UiSystem::RunPointers() {
     if (track.pressed && std::find(seen.begin(), seen.end(), id) == seen.end())
       ProcessPointer(PointerSample{id, track.position, false, {0, 0}});
   }
-  if (InputField* field = Focused()) {
-    if (!typed_.empty()) field->InsertText(typed_);
-    for (const EditKey key : keys_) {
-      if (Focused() != field) break;
-      field->HandleKey(key);
+  for (const auto& step : typing_) {
+    InputField* field = Focused();
+    if (!field) break;
+    if (const auto* text = std::get_if<std::string>(&step)) {
+      field->InsertText(*text);
+    } else {
+      field->HandleKey(std::get<EditKey>(step));
     }
   }
-  typed_.clear();
-  keys_.clear();
+  typing_.clear();
 }
 
 void UiSystem::ProcessPointer(const PointerSample& sample) {

@@ -12,9 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace cs {
+class Input;
+class InputState;
 class World;
 class Node;
 class RenderDevice;
@@ -58,6 +61,12 @@ class UiSystem {
   /// The pointers of this frame (the mouse doubles as pointer 0); compared with the last frame's to find
   /// presses, moves and releases when the pointer stage runs.
   void SetPointers(std::vector<PointerSample> pointers) { pointers_ = std::move(pointers); }
+  /// Reads pointers, wheel and typing from the game's input each frame (after the input's own frame step), and
+  /// uses its clipboard and text entry.
+  void ConnectInput(Input& input);
+  /// Turns one frame's input into pointers and typing.
+  void ReadInput(const InputState& state);
+
   /// Text typed this frame and editing keys, for the focused text field.
   void TypeText(const std::string& text);
   void PressKey(EditKey key);
@@ -104,6 +113,7 @@ class UiSystem {
   void RenderList(const DrawList& list);
 
   World& world_;
+  Input* input_ = nullptr;
   RenderDevice* device_;
   FontLibrary& fonts_;
   Vec2 screen_{1280, 720};
@@ -111,8 +121,8 @@ class UiSystem {
   std::vector<PointerSample> pointers_;
   std::map<int, PointerTrack> tracks_;
   Ref<Component> focused_;
-  std::string typed_;
-  std::vector<EditKey> keys_;
+  /// Typing and keys in the order they came.
+  std::vector<std::variant<std::string, EditKey>> typing_;
   UiStats stats_;
 
   // Drawing resources, made on first draw.
