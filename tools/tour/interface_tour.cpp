@@ -1,6 +1,7 @@
 #include "interface_tour.h"
 
 #include "engine/base/log.h"
+#include "engine/i18n/localization.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
 #include "engine/scene/world.h"
@@ -19,6 +20,7 @@ namespace {
 
 using ui::Canvas;
 using ui::ContentType;
+using ui::Dialog;
 using ui::Element;
 using ui::ElementOf;
 using ui::FillMethod;
@@ -34,6 +36,57 @@ using ui::TextSettings;
 using ui::UiSystem;
 
 constexpr Vec2 kScreen{1280, 720};
+
+/// The words of the tour's sheets, read like any other table of terms.
+constexpr const char* kTourTerms =
+    "Key,English\n"
+    "\"Tour/WIDGETS\",\"WIDGETS\"\n"
+    "\"Tour/PANELS\",\"PANELS AND PICTURES\"\n"
+    "\"Tour/TEXT\",\"TEXT IN EVERY SCRIPT\"\n"
+    "\"Tour/Buttons\",\"Buttons: normal, highlighted, pressed, selected, disabled\"\n"
+    "\"Tour/NORMAL\",\"NORMAL\"\n"
+    "\"Tour/HOVER\",\"HOVER\"\n"
+    "\"Tour/PRESSED\",\"PRESSED\"\n"
+    "\"Tour/SELECTED\",\"SELECTED\"\n"
+    "\"Tour/DISABLED\",\"DISABLED\"\n"
+    "\"Tour/QUIET\",\"QUIET\"\n"
+    "\"Tour/CHOSEN\",\"CHOSEN\"\n"
+    "\"Tour/OFF\",\"OFF\"\n"
+    "\"Tour/Toggles\",\"Toggles: on, off\"\n"
+    "\"Tour/Sound\",\"Sound\"\n"
+    "\"Tour/Vibration\",\"Vibration\"\n"
+    "\"Tour/Tabs\",\"Tabs: on, off, disabled\"\n"
+    "\"Tour/PAINT\",\"PAINT\"\n"
+    "\"Tour/PARTS\",\"PARTS\"\n"
+    "\"Tour/SHOP\",\"SHOP\"\n"
+    "\"Tour/Sliders\",\"Sliders: empty, half, full, disabled\"\n"
+    "\"Tour/Fields\",\"Fields: hint, text, focused\"\n"
+    "\"Tour/Driver name\",\"Driver name\"\n"
+    "\"Tour/Room key\",\"Room key\"\n"
+    "\"Tour/Chat\",\"Chat\"\n"
+    "\"Tour/Password\",\"Password\"\n"
+    "\"Tour/More\",\"Disabled toggle, lines, limit, password, disabled\"\n"
+    "\"Tour/Locked\",\"Locked\"\n"
+    "\"Tour/Bulletin\",\"Bulletin\"\n"
+    "\"Tour/Limited\",\"Six at most\"\n"
+    "\"Tour/Off\",\"Read only\"\n"
+    "\"Tour/Cards\",\"Cards: normal, selected\"\n"
+    "\"Tour/SOLO\",\"SOLO\"\n"
+    "\"Tour/BATTLE\",\"BATTLE\"\n"
+    "\"Tour/Images\",\"Sliced, filled three ways, turned in 3D\"\n"
+    "\"Tour/Scroll\",\"A clipped list, scrolled part way\"\n"
+    "\"Tour/Harbour run\",\"Harbour run\"\n"
+    "\"Tour/Mountain pass\",\"Mountain pass\"\n"
+    "\"Tour/Night docks\",\"Night docks\"\n"
+    "\"Tour/Gymkhana yard\",\"Gymkhana yard\"\n"
+    "\"Tour/Airfield\",\"Airfield\"\n"
+    "\"Tour/Quarry\",\"Quarry\"\n"
+    "\"Tour/Riverside\",\"Riverside\"\n"
+    "\"Tour/Old town\",\"Old town\"\n"
+    "\"Tour/Ridge road\",\"Ridge road\"\n"
+    "\"Dialogs/Not Enough Cash\",\"Not enough cash. Win a race or watch a video to earn more.\"\n"
+    "\"Cancel\",\"CANCEL\"\n"
+    "\"OK\",\"STORE\"\n";
 
 /// A stand-in for the garage behind the menus: a dusky gradient and a warm floor glow.
 void Backdrop(Node& root) {
@@ -108,104 +161,133 @@ struct Sheet {
   Ref<InputField> focused;
 };
 
+/// Buttons, toggles, tabs, sliders and fields, each in every state.
 Sheet BuildWidgetSheet(World& world) {
   Sheet sheet;
   Node& root = world.SceneRoot();
   Backdrop(root);
-  auto screen = Screen(root, "WIDGETS");
+  auto screen = Screen(root, "Tour/WIDGETS");
   Layout columns = screen.body.Row().Gap(theme::kPadding);
 
-  Layout left = columns.Column().Gap(theme::kGrid);
-  left.Note("Buttons: normal, highlighted, pressed, selected, disabled");
-  Layout loud = left.Row().Gap(theme::kGrid);
-  loud.Button("NORMAL", theme::kIconPlay)->GetNode();
-  sheet.hovered = loud.Button("HOVER", theme::kIconCar);
-  sheet.pressed = loud.Button("PRESSED", theme::kIconCheck);
-  Layout loud2 = left.Row().Gap(theme::kGrid);
-  loud2.Button("SELECTED", theme::kIconTrophy)->SetSelected(true);
-  loud2.Button("DISABLED", theme::kIconLock)->SetInteractable(false);
-  Layout quiet = left.Row().Gap(theme::kGrid);
-  quiet.QuietButton("QUIET", theme::kIconSettings);
-  quiet.QuietButton("CHOSEN", theme::kIconPaint)->SetSelected(true);
-  quiet.QuietButton("OFF", theme::kIconWrench)->SetInteractable(false);
-  quiet.IconButton(theme::kIconClose);
-
-  left.Note("Toggles and a tab bar");
-  Layout toggles = left.Row().Gap(theme::kGrid);
-  toggles.Toggle("Sound")->SetIsOn(true);
-  toggles.Toggle("Vibration");
-  toggles.Toggle("Locked")->SetInteractable(false);
-  Layout tabs = left.Row().Gap(theme::kGrid * 0.5f);
+  Layout buttons = columns.Column().Gap(theme::kGrid);
+  buttons.Note("Tour/Buttons");
+  Layout row1 = buttons.Row().Gap(theme::kGrid);
+  row1.Button("Tour/NORMAL", theme::kIconPlay);
+  sheet.hovered = row1.Button("Tour/HOVER", theme::kIconCar);
+  Layout row2 = buttons.Row().Gap(theme::kGrid);
+  sheet.pressed = row2.Button("Tour/PRESSED", theme::kIconCheck);
+  row2.Button("Tour/SELECTED", theme::kIconTrophy)->SetSelected(true);
+  Layout row3 = buttons.Row().Gap(theme::kGrid);
+  row3.Button("Tour/DISABLED", theme::kIconLock)->SetInteractable(false);
+  row3.QuietButton("Tour/QUIET", theme::kIconSettings);
+  Layout row4 = buttons.Row().Gap(theme::kGrid);
+  row4.QuietButton("Tour/CHOSEN", theme::kIconPaint)->SetSelected(true);
+  row4.QuietButton("Tour/OFF", theme::kIconWrench)->SetInteractable(false);
+  buttons.Note("Tour/Toggles");
+  Layout toggles = buttons.Row().Gap(theme::kGrid);
+  toggles.Toggle("Tour/Sound")->SetIsOn(true);
+  toggles.Toggle("Tour/Vibration");
+  buttons.Note("Tour/Tabs");
+  Layout tabs = buttons.Row().Gap(theme::kGrid * 0.5f);
   auto group = tabs.Group();
-  tabs.Tab("PAINT", group)->SetIsOn(true);
-  tabs.Tab("PARTS", group);
-  tabs.Tab("TUNING", group);
-  tabs.Tab("SHOP", group)->SetInteractable(false);
+  tabs.Tab("Tour/PAINT", group)->SetIsOn(true);
+  tabs.Tab("Tour/PARTS", group);
+  tabs.Tab("Tour/SHOP", group)->SetInteractable(false);
 
-  left.Note("Sliders: empty, half, full, disabled");
-  Layout sliders = left.Row().Gap(theme::kGrid);
-  sliders.Slider(0, 1, 0);
-  sliders.Slider(0, 1, 0.5f);
-  Layout sliders2 = left.Row().Gap(theme::kGrid);
-  sliders2.Slider(0, 10, 10);
-  sliders2.Slider(0, 1, 0.3f)->SetInteractable(false);
+  Layout values = columns.Column().Gap(theme::kGrid);
+  values.Note("Tour/Sliders");
+  values.Slider(0, 1, 0);
+  values.Slider(0, 1, 0.5f);
+  values.Slider(0, 10, 10);
+  values.Slider(0, 1, 0.3f)->SetInteractable(false);
+  values.Note("Tour/Fields");
+  values.Field("Tour/Driver name");
+  values.Field("Tour/Room key")->SetText("K7-DRIFT");
+  sheet.focused = values.Field("Tour/Chat");
+  sheet.focused->SetText("Sideways for ^150");
 
-  left.Note("Fields: placeholder, text, focused with selection, password, limited");
-  Layout fields = left.Row().Gap(theme::kGrid);
-  fields.Field("Driver name");
-  fields.Field("Room key")->SetText("K7-DRIFT");
-  Layout fields2 = left.Row().Gap(theme::kGrid);
-  sheet.focused = fields2.Field("Chat");
-  sheet.focused->SetText("Sideways at ^150 a run");
-  auto password = fields2.Field("Password", ContentType::Password);
-  password->SetText("hunter22");
+  Layout more = columns.Column().Gap(theme::kGrid);
+  more.Note("Tour/More");
+  more.Toggle("Tour/Locked")->SetInteractable(false);
+  auto bulletin = more.Field("Tour/Bulletin", ContentType::Standard, true);
+  bulletin->SetText("Room rules:\nno ramming, lead car picks the line");
+  auto limited = more.Field("Tour/Limited");
+  limited->SetCharacterLimit(6);
+  limited->SetText("123456789");
+  more.Field("Tour/Password", ContentType::Password)->SetText("hunter22");
+  more.Field("Tour/Off")->SetInteractable(false);
+  Layout icons = more.Row().Gap(theme::kGrid);
+  icons.IconButton(theme::kIconClose);
+  icons.IconButton(theme::kIconShop);
+  icons.IconButton(theme::kIconGlobe)->SetInteractable(false);
+  return sheet;
+}
 
-  Layout right = columns.Column().Gap(theme::kGrid);
-  right.Note("Cards: normal and selected");
-  Layout cards = right.Row().Gap(theme::kGap);
-  cards.Card("SOLO", "Modes/solo");
-  cards.Card("BATTLE", "Modes/battle")->SetSelected(true);
-  right.Note("Images: sliced, horizontal, vertical and radial fills, turned in 3D");
-  Layout images = right.Row().Gap(theme::kGap);
-  auto sliced = images.Picture(theme::PanelSprite(), {120, 72});
+/// Cards, images, a clipped scroll view and a dialog over it all.
+void BuildPanelSheet(World& world) {
+  Node& root = world.SceneRoot();
+  Backdrop(root);
+  auto screen = Screen(root, "Tour/PANELS");
+  Layout columns = screen.body.Row().Gap(theme::kPadding);
+
+  Layout cards = columns.Column().Gap(theme::kGrid);
+  cards.Note("Tour/Cards");
+  Layout cardRow = cards.Row().Gap(theme::kGap);
+  cardRow.Card("Tour/SOLO", "Modes/solo");
+  cardRow.Card("Tour/BATTLE", "Modes/battle")->SetSelected(true);
+  cards.Note("Tour/Images");
+  Layout images = cards.Row().Gap(theme::kGap);
+  auto sliced = images.Picture(theme::PanelSprite(), {112, 72});
   sliced->SetType(ImageType::Sliced);
   sliced->SetSlant(theme::kSlant);
   sliced->SetColour(theme::kCool);
-  auto horizontal = images.Picture(theme::PanelSprite(), {120, 24});
-  horizontal->SetType(ImageType::Filled);
-  horizontal->SetFillAmount(0.65f);
-  horizontal->SetColour(theme::kAccent);
-  auto vertical = images.Picture(theme::PanelSprite(), {32, 72});
-  vertical->SetType(ImageType::Filled);
-  vertical->SetFill(FillMethod::Vertical);
-  vertical->SetFillAmount(0.4f);
-  vertical->SetColour(theme::kAccent);
+  Layout bars = images.Column().Gap(theme::kGrid);
+  // Fills over dark tracks, so that the empty part shows.
+  auto filled = [](Layout& where, Vec2 size, FillMethod method, float amount, Vec4 colour) {
+    auto track = where.Picture(theme::PanelSprite(), size);
+    track->SetType(ImageType::Sliced);
+    track->SetColour(theme::kPanelRaised);
+    Layout inside(track->GetNode());
+    auto fill = inside.Picture(theme::PanelSprite(), size);
+    fill->GetNode().Get<Element>()->Fill();
+    fill->SetType(ImageType::Filled);
+    fill->SetFill(method);
+    fill->SetFillAmount(amount);
+    fill->SetColour(colour);
+  };
+  for (const float amount : {0.25f, 0.65f, 1.0f})
+    filled(bars, {120, 16}, FillMethod::Horizontal, amount, theme::kAccent);
+  filled(images, {24, 72}, FillMethod::Vertical, 0.4f, theme::kCool);
   auto radial = images.Picture(theme::DiscSprite(), {72, 72});
   radial->SetType(ImageType::Filled);
   radial->SetFill(FillMethod::Radial);
   radial->SetFillAmount(0.7f);
   radial->SetColour(theme::kCool);
-  auto turned = images.Picture(theme::PanelSprite(), {96, 72});
+  auto turned = images.Picture(theme::FrameSprite(), {96, 72});
   turned->SetType(ImageType::Sliced);
-  turned->SetColour(theme::kPanelRaised);
-  turned->GetNode().SetLocalEulerAngles({0, 40, 12});
+  turned->SetFillCentre(false);
+  turned->SetColour(theme::kText);
+  turned->GetNode().SetLocalEulerAngles({0, 50, 10});
 
-  right.Note("A scroll view, clipped, part way down");
-  Layout listBox = right.Row();
-  listBox.GetElement().SetPreferredSize({2 * theme::kCardSize.x + theme::kGap, 200});
-  Layout panel = listBox.Panel();
-  Layout list = panel.Scroll();
+  Layout side = columns.Column().Gap(theme::kGrid);
+  side.Note("Tour/Scroll");
+  Layout list = side.Panel().Size({360, 400}).Scroll();
   list.GetNode().Parent()->Get<Element>()->Fill(theme::kGrid);
-  for (const char* row :
-       {"Harbour run", "Mountain pass", "Night docks", "Gymkhana yard", "Airfield", "Quarry", "Riverside", "Old town"})
-    list.QuietButton(row);
-  return sheet;
+  for (const char* track : {"Tour/Harbour run", "Tour/Mountain pass", "Tour/Night docks", "Tour/Gymkhana yard",
+                            "Tour/Airfield", "Tour/Quarry", "Tour/Riverside", "Tour/Old town", "Tour/Ridge road"})
+    list.QuietButton(track);
+  list.GetNode().Parent()->Get<ui::ScrollView>()->SetNormalisedPosition({0, 0.6f});
+
+  auto dialog = Dialog(root, "Dialogs/Not Enough Cash");
+  dialog.buttons.QuietButton("Cancel", theme::kIconClose);
+  dialog.buttons.Button("OK", theme::kIconShop);
+  dialog.panel.GetElement().SetAnchoredPosition({300, -170});
 }
 
 void BuildTextSample(World& world) {
   Node& root = world.SceneRoot();
   Backdrop(root);
-  auto screen = Screen(root, "TEXT SAMPLE");
+  auto screen = Screen(root, "Tour/TEXT");
   Layout column = screen.body.Panel().Column().Pad(theme::kPadding).Gap(theme::kGrid).Stretch();
   const char* lines[] = {
       "DRIFT KING: Latin headings and body in Play",
@@ -215,7 +297,6 @@ void BuildTextSample(World& world) {
       "<color=#FF6B10>orange</color> <b>bold</b> <i>italic</i> <size=34>big</size> <color=#1AD6FFCC>cyan</color>",
       "Broken tags stay: <color=#12>x</color> <b>left open",
       "Broken UTF-8: ok\xE2\x82 \xF0\x9F end · unknown glyph: \U0001F6F8",
-      "A line far too long for its box is cut with an ellipsis at the end of what fits in it",
   };
   for (const char* line : lines) {
     auto label = column.Label({});
@@ -236,9 +317,25 @@ void BuildTextSample(World& world) {
   settings.horizontal = HorizontalAlign::Centre;
   wrapped->SetSettings(settings);
   wrapped->GetNode().Get<Element>()->SetPreferredSize({0, 70});
-  auto fitted = column.Heading({});
-  fitted->SetText("BEST FIT SHRINKS A HEADING UNTIL IT FITS ITS BOX WHATEVER ITS LENGTH");
-  fitted->GetNode().Get<Element>()->SetPreferredSize({0, 44});
+  // Narrow boxes: an ellipsis, a shrunk heading, and right and centre alignment.
+  Layout boxes = column.Row().Gap(theme::kGap);
+  boxes.GetElement().SetPreferredSize({0, 56});
+  auto addBox = [&](const char* text, bool heading, bool bestFit, HorizontalAlign align) {
+    Layout frame = boxes.Panel();
+    frame.Size({360, 56});
+    frame.GetNode().Get<ui::Image>()->SetColour(theme::kPanelRaised);
+    Ref<ui::Text> label = heading ? frame.Heading({}) : frame.Label({});
+    label->GetNode().Get<Element>()->Fill(theme::kGrid);
+    label->SetText(text);
+    TextSettings settings = label->Settings();
+    settings.bestFit = bestFit;
+    settings.horizontal = align;
+    settings.overflow = TextOverflow::Ellipsis;
+    label->SetSettings(settings);
+  };
+  addBox("A track name far too long for its box is cut", false, false, HorizontalAlign::Left);
+  addBox("BEST FIT SHRINKS A LONG HEADING", true, true, HorizontalAlign::Centre);
+  addBox("Right: ^25 $1200", false, false, HorizontalAlign::Right);
 }
 
 }  // namespace
@@ -246,6 +343,10 @@ void BuildTextSample(World& world) {
 int TourInterface(const std::string& folder) {
   Shooter shooter(folder);
   if (!shooter.Ready()) return 1;
+  if (auto error = i18n::Localization::Instance().ImportCsv(kTourTerms, "tour terms")) {
+    Log::Error("{}", *error);
+    return 1;
+  }
   int failures = 0;
   Sheet sheet;
   failures += !shooter.Shoot(
@@ -260,6 +361,7 @@ int TourInterface(const std::string& folder) {
             {2, UiSystem::ScreenCentre(ElementOf(sheet.pressed->GetNode())), true},
         };
       });
+  failures += !shooter.Shoot("interface-panels", [](World& world, UiSystem&) { BuildPanelSheet(world); });
   failures += !shooter.Shoot("interface-text", [](World& world, UiSystem&) { BuildTextSample(world); });
   return failures;
 }

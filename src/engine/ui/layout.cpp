@@ -196,6 +196,7 @@ Ref<ui::Button> Layout::MakeButton(std::string_view term, std::string_view icon,
     Text& iconText = AddText(glyph, {}, theme::kTitleSize, FontRole::Body, theme::kText);
     iconText.SetText(std::string(icon));
     iconText.SetAlignment(HorizontalAlign::Centre, VerticalAlign::Middle);
+    button.AddLabel(Ref<Graphic>(iconText), theme::LabelColours());
     labelLeft += kIconBox;
     if (term.empty()) ElementOf(glyph).Pin({0.5f, 0.5f}, {0, 0}, {kIconBox, kIconBox});
   }
@@ -206,7 +207,7 @@ Ref<ui::Button> Layout::MakeButton(std::string_view term, std::string_view icon,
     ElementOf(label).SetOffsets({labelLeft, 0}, {-theme::kGap, 0});
     Text& text = AddText(label, term, theme::kBodySize, FontRole::Heading, theme::kText);
     text.SetAlignment(HorizontalAlign::Centre, VerticalAlign::Middle);
-    button.SetLabel(Ref<Graphic>(text), theme::LabelColours());
+    button.AddLabel(Ref<Graphic>(text), theme::LabelColours());
   }
   return button;
 }
@@ -250,7 +251,7 @@ Ref<ui::Button> Layout::Card(std::string_view titleTerm, std::string_view pictur
   titleElement.SetSizeDelta({-2 * theme::kGap, kCardTitleHeight});
   Text& text = AddText(title, titleTerm, theme::kTitleSize, FontRole::Heading, theme::kText);
   text.SetAlignment(HorizontalAlign::Centre, VerticalAlign::Middle);
-  button.SetLabel(Ref<Graphic>(text), theme::LabelColours());
+  button.AddLabel(Ref<Graphic>(text), theme::LabelColours());
 
   Node& mark = node.AddChild("Selected");
   ElementOf(mark).Fill(-theme::kGrid * 0.5f);
@@ -294,7 +295,7 @@ Ref<ui::Toggle> Layout::Toggle(std::string_view term, Ref<ToggleGroup> group) {
   ElementOf(label).SetOffsets({theme::kGrid * 2 + kIconBox, 0}, {0, 0});
   Text& text = AddText(label, term, theme::kBodySize, FontRole::Body, theme::kText);
   text.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
-  toggle.SetLabel(Ref<Graphic>(text), theme::LabelColours());
+  toggle.AddLabel(Ref<Graphic>(text), theme::LabelColours());
   if (group) toggle.SetGroup(group);
   return toggle;
 }
@@ -312,7 +313,7 @@ Ref<ui::Toggle> Layout::Tab(std::string_view term, Ref<ToggleGroup> group) {
   ElementOf(label).Fill(theme::kGrid);
   Text& text = AddText(label, term, theme::kBodySize, FontRole::Heading, theme::kText);
   text.SetAlignment(HorizontalAlign::Centre, VerticalAlign::Middle);
-  toggle.SetLabel(Ref<Graphic>(text), theme::LabelColours());
+  toggle.AddLabel(Ref<Graphic>(text), theme::LabelColours());
   Node& underline = node.AddChild("Underline");
   Element& bar = ElementOf(underline);
   bar.SetAnchors({0, 0}, {1, 0});
@@ -457,7 +458,7 @@ DialogLayout Dialog(Node& parent, std::string_view messageTerm, int sortingOrder
 
   Node& panel = root.AddChild("Panel");
   ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kDialogSize);
-  AddPanel(panel, theme::kPanel, theme::kSlant);
+  AddPanel(panel, theme::kDialog, theme::kSlant);
   Layout inside(panel);
   Layout column = inside.Column().Pad(theme::kPadding).Gap(theme::kGap).Stretch();
   Ref<Text> message = column.Label(messageTerm);

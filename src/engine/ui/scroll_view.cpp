@@ -55,6 +55,8 @@ void ScrollView::SetNormalisedPosition(Vec2 position) {
   const Vec2 range = Range();
   SetOffset({-std::clamp(position.x, 0.0f, 1.0f) * range.x, (1 - std::clamp(position.y, 0.0f, 1.0f)) * range.y});
   velocity_ = {0, 0};
+  pending_ = position;
+  pendingFrames_ = 2;
 }
 
 std::uint32_t ScrollView::HandledPointerEvents() const {
@@ -102,6 +104,11 @@ void ScrollView::OnScroll(PointerEvent& event) {
 void ScrollView::LateUpdate() {
   if (!content_.Live()) return;
   const float dt = GetWorld().Time().realDelta;
+  if (pending_ && pendingFrames_-- > 0) {
+    const Vec2 range = Range();
+    SetOffset({-std::clamp(pending_->x, 0.0f, 1.0f) * range.x, (1 - std::clamp(pending_->y, 0.0f, 1.0f)) * range.y});
+    if (pendingFrames_ == 0) pending_.reset();
+  }
   if (!dragging_) {
     Vec2 offset = Offset();
     const Vec2 clamped = Clamped(offset);

@@ -5,6 +5,8 @@
 
 #include "engine/scene/component.h"
 
+#include <optional>
+
 namespace cs::ui {
 
 class Element;
@@ -63,6 +65,9 @@ class ScrollView : public Component, public PointerHandler {
   bool dragging_ = false;
   Vec2 velocity_{0, 0};
   Vec2 lastNormalised_{-1, -1};
+  /// A position asked for before the content was laid out, applied again once it is.
+  std::optional<Vec2> pending_;
+  int pendingFrames_ = 0;
 };
 
 /// Seconds it takes an over-pulled view to spring mostly back.

@@ -30,9 +30,8 @@ SelectionState Selectable::State() const {
   return SelectionState::Normal;
 }
 
-void Selectable::SetLabel(Ref<Graphic> label, const StateColours& colours) {
-  label_ = label;
-  labelColours_ = colours;
+void Selectable::AddLabel(Ref<Graphic> label, const StateColours& colours) {
+  labels_.emplace_back(label, colours);
 }
 
 std::uint32_t Selectable::HandledPointerEvents() const {
@@ -71,7 +70,8 @@ void Selectable::LateUpdate() {
 void Selectable::ShowState() {
   const SelectionState state = State();
   if (auto* target = target_.TryGet()) target->SetColour(colours_.For(state));
-  if (auto* label = label_.TryGet()) label->SetColour(labelColours_.For(state));
+  for (const auto& [label, colours] : labels_)
+    if (auto* graphic = label.TryGet()) graphic->SetColour(colours.For(state));
   if (auto* mark = selectedMark_.TryGet())
     mark->SetActive(state == SelectionState::Selected || (selected_ && state != SelectionState::Disabled));
 }

@@ -36,8 +36,8 @@ class Selectable : public Component, public PointerHandler {
   Ref<Graphic> Target() const { return target_; }
   void SetColours(const StateColours& colours) { colours_ = colours; }
   const StateColours& Colours() const { return colours_; }
-  /// A second graphic tinted by state (a label or icon), with its own colours.
-  void SetLabel(Ref<Graphic> label, const StateColours& colours);
+  /// Further graphics tinted by state (a label, an icon), with their own colours.
+  void AddLabel(Ref<Graphic> label, const StateColours& colours);
   /// Shown only while selected (a frame or underline).
   void SetSelectedMark(Ref<Node> mark) { selectedMark_ = mark; }
 
@@ -60,10 +60,9 @@ class Selectable : public Component, public PointerHandler {
   bool hovered_ = false;
   bool pressed_ = false;
   Ref<Graphic> target_;
-  Ref<Graphic> label_;
+  std::vector<std::pair<Ref<Graphic>, StateColours>> labels_;
   Ref<Node> selectedMark_;
   StateColours colours_;
-  StateColours labelColours_;
 };
 
 /// Runs `onClick` when pressed and released over it.

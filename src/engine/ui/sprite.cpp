@@ -53,6 +53,12 @@ GlyphBitmap DrawInterfaceSprite(std::uint32_t id, int pixels) {
 
 Rect SpriteUv(const Sprite& sprite, FontLibrary& fonts) {
   if (sprite.texture) return sprite.uv;
+  if (sprite.atlasKey.pixelSize == 0) {
+    // No picture: a plain colour, from the atlas's white patch.
+    const AtlasGlyph white = fonts.Atlas().WhitePatch();
+    const float size = static_cast<float>(fonts.Atlas().Size());
+    return Rect{white.x / size, white.y / size, white.width / size, white.height / size};
+  }
   const AtlasGlyph patch = fonts.Glyph(sprite.atlasKey);
   const float size = static_cast<float>(fonts.Atlas().Size());
   // Atlas rows run from the top, and row 0 is v = 0: the picture's bottom is the larger v.

@@ -28,7 +28,8 @@ inline constexpr float kSmallSize = 19;
 // Colours, straight alpha.
 inline constexpr Vec4 kPanel{0.035f, 0.04f, 0.05f, 0.82f};  // near-black, translucent: the car stays in view
 inline constexpr Vec4 kPanelRaised{0.09f, 0.10f, 0.12f, 0.90f};
-inline constexpr Vec4 kScrim{0, 0, 0, 0.62f};  // behind a dialog
+inline constexpr Vec4 kScrim{0, 0, 0, 0.62f};            // behind a dialog
+inline constexpr Vec4 kDialog{0.06f, 0.065f, 0.08f, 1};  // a dialog hides what it covers
 inline constexpr Vec4 kText{1, 1, 1, 1};
 inline constexpr Vec4 kTextDim{0.70f, 0.73f, 0.78f, 1};
 inline constexpr Vec4 kAccent{1.0f, 0.42f, 0.06f, 1};  // hot orange: the action to take

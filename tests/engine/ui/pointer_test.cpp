@@ -1,3 +1,4 @@
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "ui_fixture.h"
@@ -139,6 +140,46 @@ TEST_F(PointerTest, HigherSortingOrderTakesThePointerFirst) {
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->GetNode().GetInParent<ui::Button>(), &*over);
   EXPECT_EQ(ui.Layers().back()->SortingOrder(), 5);
+}
+
+}  // namespace
+}  // namespace cs::ui::test
+
+namespace cs::ui::test {
+namespace {
+
+TEST_F(PointerTest, TheInputSnapshotClicksAndTypes) {
+  Input input;
+  world.AddHook(Stage::Input, [&](const FrameTime& time) { input.NewFrame(time.realDelta); });
+  ui.ConnectInput(input);
+  auto screen = Screen(Root(), "Play");
+  auto column = screen.body.Column();
+  Ref<ui::Button> start = column.Button("Start");
+  Ref<InputField> name = column.Field("Name");
+  int clicks = 0;
+  start->onClick.Connect([&] { ++clicks; });
+  Step();
+  for (Element* target : {start->GetNode().Get<Element>(), name->GetNode().Get<Element>()}) {
+    const Vec2 at = UiSystem::ScreenCentre(*target);
+    input.OnMouseMove(at);
+    input.OnMouseButton(MouseButton::Left, true, at);
+    Step();
+    input.OnMouseButton(MouseButton::Left, false, at);
+    Step();
+  }
+  EXPECT_EQ(clicks, 1);
+  ASSERT_EQ(ui.Focused(), &*name);
+  EXPECT_TRUE(input.TextEntryActive());
+  input.OnText("Kei");
+  input.OnKey(Key::Backspace, true, false);
+  input.OnKey(Key::Backspace, false, false);
+  input.OnText("ji");
+  Step();
+  EXPECT_EQ(name->GetText(), "Keji");
+  input.OnKey(Key::Enter, true, false);
+  Step();
+  EXPECT_EQ(ui.Focused(), nullptr);
+  EXPECT_FALSE(input.TextEntryActive());
 }
 
 }  // namespace
