@@ -65,7 +65,7 @@ constexpr const char* kTourTerms =
     "\"Tour/Room key\",\"Room key\"\n"
     "\"Tour/Chat\",\"Chat\"\n"
     "\"Tour/Password\",\"Password\"\n"
-    "\"Tour/More\",\"Disabled toggle, lines, limit, password, disabled\"\n"
+    "\"Tour/More\",\"Locked, lines, limit, password, read only\"\n"
     "\"Tour/Locked\",\"Locked\"\n"
     "\"Tour/Bulletin\",\"Bulletin\"\n"
     "\"Tour/Limited\",\"Six at most\"\n"

@@ -29,7 +29,7 @@ std::map<const World*, UiSystem*>& Systems() {
 
 /// The first enabled handler of `kinds` on the node or its ancestors.
 Component* FindHandler(Node* node, std::uint32_t kinds) {
-  std::vector<PointerHandler*> handlers;
+  static std::vector<PointerHandler*> handlers;  // main thread only; reused so a pointer move allocates nothing
   for (; node; node = node->Parent()) {
     handlers.clear();
     node->GetAll(handlers);
@@ -144,9 +144,12 @@ void UiSystem::CollectGraphics(Node& node, Canvas& layer, DrawList* list, std::v
       }
     }
   }
-  std::vector<Graphic*> graphics;
-  node.GetAll(graphics);
-  for (Graphic* graphic : graphics) {
+  // The graphics of this node sit at the end of a shared scratch list while it is drawn; children add theirs
+  // after, and each node trims back to where it started.
+  const std::size_t mark = graphicScratch_.size();
+  node.GetAll(graphicScratch_);
+  for (std::size_t g = mark; g < graphicScratch_.size(); ++g) {
+    Graphic* graphic = graphicScratch_[g];
     if (!graphic->ActiveAndEnabled()) continue;
     if (hits) {
       if (interactable && graphic->TakesPointer()) {
@@ -159,6 +162,7 @@ void UiSystem::CollectGraphics(Node& node, Canvas& layer, DrawList* list, std::v
       graphic->Populate(context);
     }
   }
+  graphicScratch_.resize(mark);
   for (Node& child : node.Children()) CollectGraphics(child, layer, list, hits, alpha, interactable);
   if (clipped) list->PopClip();
 }
@@ -173,8 +177,8 @@ Graphic* UiSystem::HitTest(Vec2 pixels) {
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     hitScratch_.clear();
     hitClips_.clear();
-    DrawList clips;
-    CollectGraphics((*layer)->GetNode(), **layer, &clips, &hitScratch_, 1, true);
+    clipScratch_.Clear();
+    CollectGraphics((*layer)->GetNode(), **layer, &clipScratch_, &hitScratch_, 1, true);
     for (std::size_t i = hitScratch_.size(); i-- > 0;) {
       if (hitClips_[i] && !hitClips_[i]->Contains(pixels)) continue;
       Graphic* graphic = hitScratch_[i];

@@ -132,6 +132,8 @@ class UiSystem {
   std::map<const Texture*, std::shared_ptr<Material>> materials_;
   DrawList list_;
   std::vector<Graphic*> hitScratch_;
+  std::vector<Graphic*> graphicScratch_;
+  DrawList clipScratch_;
   std::vector<std::optional<Rect>> hitClips_;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_tweens.h"
 #include "ui_fixture.h"
 
 namespace cs::ui::test {
@@ -165,6 +166,36 @@ TEST_F(WidgetTest, TextsFollowTheLanguage) {
   Step();
   EXPECT_EQ(label->GetText(), "PAUSE FR");
   terms.SetLanguage("English");
+}
+
+}  // namespace
+}  // namespace cs::ui::test
+
+namespace cs::ui::test {
+namespace {
+
+TEST_F(WidgetTest, FadesAndSlidesEndWhereAskedAndDieWithTheirPart) {
+  auto label = screen.body.Label("Race/Pause");
+  Element& element = *label->GetNode().Get<Element>();
+  int done = 0;
+  Fade(world.Tweens(), *label, 0, 0.2f).SetEase(Ease::QuadIn).OnComplete([&] { ++done; });
+  MoveAnchored(world.Tweens(), element, {0, 700}, 0.2f).SetEase(Ease::BackIn);
+  Step(15);
+  EXPECT_EQ(label->Alpha(), 0);
+  EXPECT_EQ(element.AnchoredPosition(), (Vec2{0, 700}));
+  EXPECT_EQ(done, 1);
+
+  Fade(world.Tweens(), *label, 1, 1).OnComplete([&] { ++done; });
+  label->Destroy();
+  Step(70);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(world.Tweens().Count(), 0u);
+}
+
+TEST(Sprite, SubRectanglesOfATextureCountFromTheBottomLeft) {
+  const Sprite sprite = Sprite::FromTexture(nullptr, 256, 256, Rect{128, 0, 128, 128});
+  EXPECT_EQ(sprite.uv, (Rect{0.5f, 0, 0.5f, 0.5f}));
+  EXPECT_EQ(sprite.nativeSize, (Vec2{128, 128}));
 }
 
 }  // namespace
