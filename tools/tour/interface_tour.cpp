@@ -1,9 +1,7 @@
-#include "interface_tour.h"
+#include "tour.h"
 
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
-#include "engine/platform/platform.h"
-#include "engine/render/render_device.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
@@ -105,56 +103,6 @@ void Backdrop(Node& root) {
   glowImage.SetColour({0.85f, 0.45f, 0.22f, 0.75f});
   glowImage.SetTakesPointer(false);
 }
-
-class Shooter {
- public:
-  explicit Shooter(std::string folder) : folder_(std::move(folder)) {
-    std::string error;
-    platform_ = Platform::Create({.width = int(kScreen.x),
-                                  .height = int(kScreen.y),
-                                  .display = DisplayMode::Offscreen,
-                                  .vsync = false,
-                                  .dataFolder = (std::filesystem::temp_directory_path() / "cs-tour").string()},
-                                 error);
-    if (!platform_) {
-      Log::Error("tour: no offscreen window: {}", error);
-      return;
-    }
-    device_ = std::make_unique<RenderDevice>(platform_->AssetsFolder() + "shaders");
-  }
-  bool Ready() const { return device_ && device_->Ready(); }
-
-  /// Builds a scene with `build`, runs a few frames with `pointers` held, and saves the picture.
-  bool Shoot(const std::string& name, const std::function<void(World&, UiSystem&)>& build,
-             const std::function<std::vector<PointerSample>(UiSystem&)>& pointers = {}) {
-    Resources resources;
-    World world(resources);
-    const glm::ivec2 size = platform_->DrawableSize();
-    UiSystem ui(world, device_.get(), FontLibrary::Shared());
-    ui.SetScreenSize(Vec2(size));
-    world.AddHook(
-        Stage::Draw,
-        [&](const FrameTime&) {
-          device_->SetTarget(nullptr, size);
-          device_->Clear({0.05f, 0.05f, 0.06f, 1});
-        },
-        -100);
-    build(world, ui);
-    for (int frame = 0; frame < 4; ++frame) {
-      if (pointers && frame >= 1) ui.SetPointers(pointers(ui));
-      world.Step(1.0f / 60.0f);
-    }
-    const auto picture = device_->ReadScreen(size);
-    Log::Info("tour: {} drawn in {} batches, {} triangles", name, ui.Stats().batches, ui.Stats().triangles);
-    platform_->Present();
-    return SavePng(picture, folder_ + "/" + name + ".png");
-  }
-
- private:
-  std::string folder_;
-  std::unique_ptr<Platform> platform_;
-  std::unique_ptr<RenderDevice> device_;
-};
 
 struct Sheet {
   Ref<ui::Button> hovered, pressed;
@@ -338,32 +286,46 @@ void BuildTextSample(World& world) {
   addBox("Right: ^25 $1200", false, false, HorizontalAlign::Right);
 }
 
-}  // namespace
-
-int TourInterface(const std::string& folder) {
-  Shooter shooter(folder);
-  if (!shooter.Ready()) return 1;
+/// Builds a sheet in the running game's world, lets it settle for a few frames (with `pointers` held, if
+/// given) and draws the interface over the frame, ready for the harness's picture.
+void ShowSheet(test::GameHarness& game, const std::function<void(World&)>& build,
+               const std::function<std::vector<PointerSample>(UiSystem&)>& pointers = {}) {
   if (auto error = i18n::Localization::Instance().ImportCsv(kTourTerms, "tour terms")) {
     Log::Error("{}", *error);
-    return 1;
+    return;
   }
-  int failures = 0;
-  Sheet sheet;
-  failures += !shooter.Shoot(
-      "interface-widgets", [&](World& world, UiSystem&) { sheet = BuildWidgetSheet(world); },
-      [&](UiSystem& ui) {
-        if (sheet.focused && ui.Focused() != &*sheet.focused) {
-          ui.Focus(&*sheet.focused);
-          sheet.focused->Select(11, 17);
-        }
-        return std::vector<PointerSample>{
-            {1, UiSystem::ScreenCentre(ElementOf(sheet.hovered->GetNode())), false},
-            {2, UiSystem::ScreenCentre(ElementOf(sheet.pressed->GetNode())), true},
-        };
-      });
-  failures += !shooter.Shoot("interface-panels", [](World& world, UiSystem&) { BuildPanelSheet(world); });
-  failures += !shooter.Shoot("interface-text", [](World& world, UiSystem&) { BuildTextSample(world); });
-  return failures;
+  game.Frames(3);  // the game's first scene is in place
+  UiSystem ui(game.GetWorld(), game.GetGame().GetRender(), FontLibrary::Shared());
+  ui.SetScreenSize(Vec2(game.GetGame().GetPlatform().DrawableSize()));
+  build(game.GetWorld());
+  for (int frame = 0; frame < 4; ++frame) {
+    if (pointers && frame >= 1) ui.SetPointers(pointers(ui));
+    game.Frames(1);
+  }
+  ui.Draw();
+  Log::Info("tour: interface drawn in {} batches, {} triangles", ui.Stats().batches, ui.Stats().triangles);
+}
+
+}  // namespace
+
+void AddInterfaceShots(std::vector<Shot>& shots) {
+  auto sheet = std::make_shared<Sheet>();
+  shots.push_back({"interface", "widgets", {}, [sheet](test::GameHarness& game) {
+                     ShowSheet(
+                         game, [sheet](World& world) { *sheet = BuildWidgetSheet(world); },
+                         [sheet](UiSystem& ui) {
+                           if (sheet->focused && ui.Focused() != &*sheet->focused) {
+                             ui.Focus(&*sheet->focused);
+                             sheet->focused->Select(11, 17);
+                           }
+                           return std::vector<PointerSample>{
+                               {1, UiSystem::ScreenCentre(ElementOf(sheet->hovered->GetNode())), false},
+                               {2, UiSystem::ScreenCentre(ElementOf(sheet->pressed->GetNode())), true},
+                           };
+                         });
+                   }});
+  shots.push_back({"interface", "panels", {}, [](test::GameHarness& game) { ShowSheet(game, BuildPanelSheet); }});
+  shots.push_back({"interface", "text", {}, [](test::GameHarness& game) { ShowSheet(game, BuildTextSample); }});
 }
 
 }  // namespace cs::tour

@@ -36,7 +36,7 @@ ui::StateColours QuietColours() {
 }
 
 ui::StateColours LabelColours() {
-  return {kText, kText, kTextDim, kText, kDisabledText};
+  return {kText, kText, kText, kText, kDisabledText};
 }
 
 }  // namespace cs::theme

@@ -66,7 +66,6 @@ UiSystem::UiSystem(World& world, RenderDevice* device, FontLibrary& fonts)
   Systems()[&world] = this;
   hooks_.push_back(world.AddHook(Stage::Pointer, [this](const FrameTime&) { RunPointers(); }));
   hooks_.push_back(world.AddHook(Stage::Layout, [this](const FrameTime&) { LayoutNow(); }));
-  hooks_.push_back(world.AddHook(Stage::Draw, [this](const FrameTime&) { Draw(); }));
 }
 
 UiSystem::~UiSystem() {

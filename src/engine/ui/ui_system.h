@@ -41,8 +41,8 @@ struct UiStats {
   int triangles = 0;
 };
 
-/// Made by the app (or a test) beside its world; hooks itself into the world's pointer, layout and draw
-/// stages and takes them out again when it goes.
+/// Made by the app (or a test) beside its world; hooks itself into the world's pointer and layout stages and
+/// takes them out again when it goes. Its owner calls Draw after drawing the 3D scene of the frame.
 class UiSystem {
  public:
   /// `device` may be null: everything but drawing works (headless runs and most tests).
@@ -76,7 +76,7 @@ class UiSystem {
 
   /// Lays out every canvas now (the layout stage does this each frame).
   void LayoutNow();
-  /// Draws every canvas now, in sorting order (the draw stage does this each frame).
+  /// Draws every canvas over whatever the frame holds, in sorting order, into the device's present target.
   void Draw();
   const UiStats& Stats() const { return stats_; }
 
