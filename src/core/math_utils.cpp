@@ -1,21 +1,17 @@
 #include "core/math_utils.h"
 
+#include "engine/base/clock.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace cs {
 namespace {
 
 constexpr float kFrameTimeMin = 0.001f;  // s
 constexpr float kFrameTimeMax = 0.05f;   // s
-
-std::function<float()>& FrameTimeSource() {
-  static std::function<float()> source = [] { return 1.0f / 60.0f; };
-  return source;
-}
 
 /// Min and max as the engine has always done them: a NaN first argument yields the second.
 float MinOf(float a, float b) {
@@ -48,12 +44,7 @@ float AngleBetween(float fx, float fy, float tx, float ty) {
 }  // namespace
 
 float MathUtils::DtSmoothClamped() {
-  const float dt = FrameTimeSource()();
-  return ClampOf(dt, kFrameTimeMin, kFrameTimeMax);
-}
-
-void MathUtils::SetSmoothedFrameTime(std::function<float()> source) {
-  FrameTimeSource() = source ? std::move(source) : [] { return 1.0f / 60.0f; };
+  return ClampOf(Clock::Current().SmoothDeltaTime(), kFrameTimeMin, kFrameTimeMax);
 }
 
 float MathUtils::GetFriction(float f, float dt) {
@@ -61,18 +52,11 @@ float MathUtils::GetFriction(float f, float dt) {
 }
 
 double MathUtils::RoundHalfEven(double value) {
-  const double whole = std::trunc(value);
-  const double fraction = value - whole;
-  if (fraction == 0.5 || fraction == -0.5) {
-    return std::fmod(whole, 2.0) == 0 ? whole : whole + (value > 0 ? 1 : -1);
-  }
-  return value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+  return RoundToEven(value);
 }
 
 std::int32_t MathUtils::RoundToInt(double value) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(rounded);
+  return ToInt32(RoundToEven(value));
 }
 
 std::uint8_t MathUtils::FloatToByte(float f, float min, float max) {

@@ -6,7 +6,6 @@
 #include "engine/base/maths.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace cs {
@@ -24,16 +23,14 @@ class MathUtils {
   static constexpr float kRadToDeg = 57.29578f;
   static constexpr float kDegToRad = 0.017453292f;
 
-  /// The smoothed frame time clamped to 0.001 … 0.05 s.
+  /// The installed clock's smoothed frame time clamped to 0.001 … 0.05 s.
   static float DtSmoothClamped();
-  /// Where DtSmoothClamped reads the smoothed frame time; the frame loop installs its clock here.
-  static void SetSmoothedFrameTime(std::function<float()> source);
   /// 1 / (f × dt + 1): multiply a velocity or offset by it each frame.
   static float GetFriction(float f, float dt);
 
   /// Nearest integer with ties to the even neighbour, computed in double.
   static double RoundHalfEven(double value);
-  /// RoundHalfEven as an int32; NaN and values beyond the range give INT32_MIN rather than undefined behaviour.
+  /// RoundHalfEven as an int32; NaN gives 0 and values beyond the range its nearest end.
   static std::int32_t RoundToInt(double value);
 
   static std::uint8_t FloatToByte(float f, float min, float max);

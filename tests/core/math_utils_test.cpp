@@ -1,5 +1,7 @@
 #include "core/math_utils.h"
 
+#include "engine/base/clock.h"
+
 #include <gtest/gtest.h>
 
 namespace cs {
@@ -30,13 +32,16 @@ TEST(MathUtils, SellAndRepairPricesFollowTheEconomy) {
   EXPECT_EQ(MathUtils::GetRepairPrice({35, 0}, 0), Price(4, 0));  // 3.5 ties to even
 }
 
-TEST(MathUtils, FrameTimeStaysClamped) {
-  for (const float dt : {0.0f, 0.0001f, 0.02f, 5.0f}) {
-    MathUtils::SetSmoothedFrameTime([dt] { return dt; });
-    EXPECT_GE(MathUtils::DtSmoothClamped(), 0.001f);
-    EXPECT_LE(MathUtils::DtSmoothClamped(), 0.05f);
+TEST(MathUtils, FrameTimeStaysClampedFromTheFirstFrameOn) {
+  for (const float step : {0.0001f, 0.02f, 5.0f}) {
+    const ScopedClock clock(std::make_unique<FixedClock>(step));
+    EXPECT_EQ(MathUtils::DtSmoothClamped(), 0.001f);  // before any frame
+    for (int frame = 0; frame < 3; ++frame) {
+      Clock::Current().BeginFrame();
+      EXPECT_GE(MathUtils::DtSmoothClamped(), 0.001f);
+      EXPECT_LE(MathUtils::DtSmoothClamped(), 0.05f);
+    }
   }
-  MathUtils::SetSmoothedFrameTime(nullptr);
 }
 
 TEST(MathUtils, GroundPlaneAnglesAreSignedClockwise) {
