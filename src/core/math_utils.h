@@ -5,10 +5,13 @@
 #include "core/price.h"
 #include "engine/base/maths.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace cs {
+
+class Collider;
 
 /// An axis-aligned rectangle; its edges lie at x, x + width, y and y + height.
 struct Rect {
@@ -60,6 +63,9 @@ class MathUtils {
   static bool IsAdvanced(Vec3 p1, Vec3 p2, Vec3 pos);
   static bool IsAdvancedAngle(Vec3 p1, Vec3 p2, Vec3 pos, float& angle);
   static float AndvanceAngle(Vec3 p1, Vec3 p2, Vec3 pos);
+  /// Inside the collider's bounding box, and a ray from the point toward the box centre does not cross the
+  /// collider's surface (a ray that starts inside a volume does not hit it).
+  static bool IsInside(const Collider& collider, Vec3 point);
 
   static float VectorAngle(Vec2 from, Vec2 to);
   static Vec2 Rotate(Vec2 v, float degrees);
@@ -73,6 +79,10 @@ class MathUtils {
   static Price GetSellPrice(Price price);
   /// A tenth of the price at health 0 (gold counted as 20 cash), nothing at 100 or more.
   static Price GetRepairPrice(Price price, float health);
+
+  /// A UI element's screen rectangle from its four world corners as the platform lists them: the first corner,
+  /// then the third corner minus the first as width and height.
+  static Rect RectTransformToScreenSpace(const std::array<Vec3, 4>& corners);
 
   static std::string RoundString(float value, int decimals);
   /// "1h2m5s"; hours are not wrapped at a day.
