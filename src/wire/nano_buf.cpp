@@ -577,6 +577,16 @@ bool ReadRecord(ByteReader& reader, RecordAccess& record) {
   return true;
 }
 
+void WriteOnly(ByteWriter& writer, RecordAccess& holder, const Reference& holderReference) {
+  ValueWriter out(writer, holderReference.items.at(0));
+  holder.Fields(out);
+}
+
+void ReadOnly(ByteReader& reader, RecordAccess& holder) {
+  ValueReader in(reader, 0);
+  holder.Fields(in);
+}
+
 std::vector<std::uint8_t> Finish(ByteWriter& writer, bool includeLengthHeader) {
   if (includeLengthHeader) {
     const std::size_t length = writer.Position() - 2;

@@ -59,6 +59,21 @@ const Reference& ReferenceOf() {
 
 std::vector<std::uint8_t> Finish(ByteWriter& writer, bool includeLengthHeader);
 
+/// A one-field record around a value, so a single value is written and read by the field rules.
+template <class T>
+struct Holder {
+  T value{};
+  void Fields(FieldVisitor& v) { v("value", value); }
+};
+template <class T>
+struct Slot {
+  T& value;
+  void Fields(FieldVisitor& v) { v("value", value); }
+};
+/// Writes or reads the one field of a holder, whatever its value.
+void WriteOnly(ByteWriter& writer, RecordAccess& holder, const Reference& holderReference);
+void ReadOnly(ByteReader& reader, RecordAccess& holder);
+
 }  // namespace nano_detail
 
 class NanoBuf {
@@ -87,6 +102,22 @@ class NanoBuf {
     if (offset > data.size()) throw EndOfInput("serialised record: offset beyond the data");
     ByteReader reader(data, offset);
     return ReadClass<T>(reader);
+  }
+
+  /// One value by its declared type, at the writer's position: a record held by value without a presence byte,
+  /// a std::shared_ptr or std::optional of a record with one.
+  template <class T>
+  static void Write(ByteWriter& writer, const T& value) {
+    nano_detail::Slot<T> slot{const_cast<T&>(value)};
+    fields_detail::RecordOf<nano_detail::Slot<T>> access(slot);
+    nano_detail::WriteOnly(writer, access, nano_detail::ReferenceOf<nano_detail::Holder<T>>());
+  }
+  /// One value by its declared type from the reader's position, which is left just after it.
+  template <class T>
+  static void Read(ByteReader& reader, T& value) {
+    nano_detail::Slot<T> slot{value};
+    fields_detail::RecordOf<nano_detail::Slot<T>> access(slot);
+    nano_detail::ReadOnly(reader, access);
   }
 
   /// A record with its presence byte, against `origin` (a freshly constructed one when null).

@@ -186,6 +186,30 @@ TEST(NanoBuf, DamagedInputThrowsAndNeverReadsPastTheEnd) {
   EXPECT_THROW(NanoBuf::Decode<Car>(Bytes{0}, 5), EndOfInput);
 }
 
+TEST(NanoBuf, SingleValuesFollowTheFieldRules) {
+  ByteWriter writer;
+  NanoBuf::Write(writer, std::string("ab"));
+  NanoBuf::Write(writer, TireSide::Wide);
+  NanoBuf::Write(writer, Vec3(0, 2, 0));
+  NanoBuf::Write(writer, std::make_shared<TireData>());
+  EXPECT_EQ(writer.Buffer(), (Bytes{2, 'a', 'b', 2, 0x02, 0, 0, 0, 0x40, 1, 0}));
+  ByteReader reader(writer.Buffer());
+  std::string text;
+  TireSide side{};
+  Vec3 vector{9};
+  std::shared_ptr<TireData> tire;
+  NanoBuf::Read(reader, text);
+  NanoBuf::Read(reader, side);
+  NanoBuf::Read(reader, vector);
+  NanoBuf::Read(reader, tire);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(side, TireSide::Wide);
+  EXPECT_EQ(vector, Vec3(9, 2, 9));  // unwritten components keep what the target held
+  ASSERT_TRUE(tire);
+  EXPECT_EQ(tire->health, 100);
+  EXPECT_EQ(reader.Remaining(), 0u);
+}
+
 struct Text {
   std::string text;
   void Fields(FieldVisitor& v) { v("text", text); }
