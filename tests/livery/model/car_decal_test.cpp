@@ -227,6 +227,20 @@ TEST(DecalData, TreeQueriesDescribeTheirPlace) {
   EXPECT_EQ((*copy->children)[0]->parent.lock(), copy);
 }
 
+TEST(DecalData, IconCropIsASquareAroundTheBounds) {
+  EXPECT_EQ(DecalData::IconCrop({-1, -1, 2, 2}), Vec4(1, 1, 0, 0));  // the whole buffer
+  // A layer in the upper right quarter of the content frame: the crop is half the buffer, moved right and,
+  // since the bounds' y runs opposite to the buffer's, down.
+  EXPECT_EQ(DecalData::IconCrop({0, 0, 1, 1}), Vec4(0.5f, 0.5f, 0.5f, 0));
+  EXPECT_EQ(DecalData::IconCrop({0, 0, 0.5f, 1}).x, 0.5f);  // the longer side decides
+  DecalData leaf;
+  EXPECT_EQ(leaf.IconRT(), nullptr);
+  DecalData group;
+  group.MakeGroup();
+  group.Dispose();
+  EXPECT_EQ(group.IconRT(), nullptr);
+}
+
 TEST(Matrix3x3, SingularMatrixHasNoInverse) {
   EXPECT_EQ(Matrix3x3::zero.inverse(), Matrix3x3::zero);
   Matrix3x3 m;
