@@ -4,12 +4,13 @@
 // stored in replays, so the order and types of the fields of those records are part of both formats.
 //
 // How C++ fields map onto the format:
-//   - a record held by value is a value type: no presence byte, compared field by field; its own mask is taken
-//     against all zeros (vectors, colours);
-//   - a record held by std::shared_ptr or std::optional is a reference type: a presence byte, always written
-//     when present; its mask is taken against a freshly constructed record;
-//   - a std::vector is a list: a uint16 count, then the elements; always written when present. Inside
-//     std::optional or std::shared_ptr it may be absent; a count of 0 reads back as absent;
+//   - a value type (GLM vectors, and records that declare `static constexpr bool kValueType = true`, such as
+//     Color32) has no presence byte and is compared field by field; its own mask is taken against all zeros;
+//   - any other record has identity: a presence byte, and it is always written when present, its mask taken
+//     against a freshly constructed record. Held in std::shared_ptr or std::optional it may be absent (null
+//     when a freshly constructed owner has none); held by value it is always present;
+//   - a std::vector is a list: a uint16 count, then the elements; always written. Inside std::optional or
+//     std::shared_ptr it may be absent; a count of 0 reads back as absent (as empty for a plain vector);
 //   - enumerations take one byte (the low 8 bits), strings a variable-length byte count, then UTF-8.
 // Text-keyed maps and optional plain values have no form: encoding them throws.
 //

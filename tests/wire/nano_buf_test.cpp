@@ -101,6 +101,28 @@ TEST(NanoBuf, OnlyFieldsThatDifferFromANewRecordAreWritten) {
   EXPECT_EQ(NanoBuf::Encode(hit, 0, false), (Bytes{0, 1, 0}));
 }
 
+struct Owned {
+  TireData tire;                 // a record with identity held by value: always written, with presence
+  std::vector<DamageData> hits;  // its elements likewise
+  std::vector<Vec3> points;      // value types: no presence bytes
+  void Fields(FieldVisitor& v) {
+    v("tire", tire);
+    v("hits", hits);
+    v("points", points);
+  }
+};
+
+TEST(NanoBuf, RecordsHeldByValueKeepTheirPresenceByte) {
+  Owned owned;
+  owned.hits.resize(1);
+  owned.points = {Vec3(0, 1, 0)};
+  const Bytes bytes = NanoBuf::Encode(owned, 0, false);
+  EXPECT_EQ(bytes, (Bytes{0, 1, 0x07, 1, 0, 1, 0, 1, 0, 1, 0, 0x02, 0, 0, 0x80, 0x3F}));
+  const auto back = NanoBuf::Decode<Owned>(bytes, 1);
+  ASSERT_EQ(back->hits.size(), 1u);
+  EXPECT_EQ(back->points, owned.points);
+}
+
 TEST(NanoBuf, AnEmptyByteArrayIsWrittenAndReadsBackAbsent) {
   CarDecal decal;
   decal.binary.emplace();
