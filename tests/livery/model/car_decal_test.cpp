@@ -200,7 +200,14 @@ TEST(DecalData, SetMatrixQuantisesAndInvalidatesOnlyAncestors) {
   EXPECT_EQ(leaf->sy, 200);
   EXPECT_TRUE(group->IsBoundsInvalid);
   EXPECT_FALSE(leaf->IsBoundsInvalid);
-  EXPECT_FALSE(leaf->IsBoundsInvalidIncludeParent() && !group->IsBoundsInvalid);
+
+  // A mirrored x comes back as a mirrored y turned half way round.
+  leaf->SetMatrix(Matrix3x3::Scale(-1, 1));
+  EXPECT_EQ(leaf->sx, 100);
+  EXPECT_EQ(leaf->sy, -100);
+  EXPECT_EQ(leaf->rt, 180);
+  EXPECT_NEAR(leaf->matrix.m00, -1, 1e-6f);
+  EXPECT_NEAR(leaf->matrix.m11, 1, 1e-6f);
 }
 
 TEST(DecalData, TreeQueriesDescribeTheirPlace) {
