@@ -319,6 +319,8 @@ bool CarData::InitRuntime(const std::shared_ptr<PlayerData>& owner, std::string*
   mainBody->SetType(PartType::BodyMain);
   if (!trunkDoor) trunkDoor = std::make_shared<PartData>();
   trunkDoor->SetType(PartType::TrunkDoor);
+  // Screens and the car model paint from `color`; a record without one gets the default paint.
+  if (!color) color = std::make_shared<ColorData>();
   engine->player = owner;
   if (!parts) parts.emplace();
   if (carSynID == 0 && owner) carSynID = owner->GenerateCarID();

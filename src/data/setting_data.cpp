@@ -58,6 +58,10 @@ bool SettingData::Load() {
     Log::Warning("Load setting error : {}", read.Message());
     return false;
   }
+  // A layout written as null would leave the touch controls without one; it reads as the designed layout.
+  if (!parsed.inputSteerWheelData) parsed.inputSteerWheelData = std::make_shared<InputSteerWheelData>();
+  if (!parsed.inputVirtualArrowData) parsed.inputVirtualArrowData = std::make_shared<InputVirtualArrowData>();
+  if (!parsed.inputGravityData) parsed.inputGravityData = std::make_shared<InputGravityData>();
   settings = parsed;
   return true;
 }

@@ -163,6 +163,20 @@ TEST_F(Database, DecalTagsMatchTrimmedPieces) {
   EXPECT_EQ(&copy.GetBodyTags(), &copy.GetBodyTags());
 }
 
+TEST_F(Database, DecalTagFoundInsideAnEarlierTagStillMatchesALaterOne) {
+  DBDecal decals;
+  DecalFolderDefine folder;
+  folder.category = "Arrows";
+  DecalDefine arrow;
+  arrow.valid = true;
+  arrow.id = 7;
+  arrow.tags = "bar,arrow";
+  folder.decals = std::vector<DecalDefine>{arrow};
+  decals.decalFolders = std::vector<DecalFolderDefine>{folder};
+  ASSERT_EQ(decals.GetDecals("ar", false).size(), 1u);
+  EXPECT_TRUE(decals.GetDecals("row", false).empty());
+}
+
 TEST_F(Database, RepeatedDecalIdIsShownOnce) {
   DBDecal decals = Db().dBDecal;
   DecalDefine twin = (*(*decals.decalFolders)[0].decals)[0];

@@ -79,6 +79,13 @@ TEST_F(Settings, PartialFileKeepsOtherDefaults) {
   EXPECT_EQ(SettingData::Instance().maxRecordLength, 0.25f);
 }
 
+TEST_F(Settings, NullLayoutReadsAsTheDesignedOne) {
+  WriteSettings(R"({"inputGravityData": null})");
+  EXPECT_TRUE(SettingData::Load());
+  ASSERT_NE(SettingData::Instance().inputGravityData, nullptr);
+  EXPECT_FALSE(SettingData::Instance().inputGravityData->valid);
+}
+
 TEST_F(Settings, BrokenFileKeepsEveryDefault) {
   WriteSettings(R"({"quality": 0, "smoke": "lots"})");
   EXPECT_FALSE(SettingData::Load());

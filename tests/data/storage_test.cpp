@@ -131,6 +131,16 @@ TEST_F(Storage, CarWithoutEngineIsAParseErrorNotACrash) {
   EXPECT_NE(error.find("has no rims"), std::string::npos);
 }
 
+TEST_F(Storage, CarWithoutPaintGetsTheDefaultPaint) {
+  auto profile = NewProfile();
+  profile->mainCar()->color = nullptr;
+  std::string error;
+  auto loaded = DataManager::Ins().ParseData(FileUtils::CompressToBinary(ToJson(*profile)), error);
+  ASSERT_NE(loaded, nullptr) << error;
+  ASSERT_NE(loaded->mainCar()->color, nullptr);
+  EXPECT_EQ(loaded->mainCar()->color->body, (Color32{255, 255, 255, 255}));
+}
+
 TEST_F(Storage, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
   const std::string text = R"({"mcoins": 5, "mgems": 6, "somethingNew": [1, 2], "cars": [{"modelName": ""}]})";
   std::string error;
