@@ -83,7 +83,7 @@ TEST_F(OwnedItems, KitWithoutTurboIgnoresItsLevels) {
 }
 
 TEST_F(OwnedItems, GoldEngineWithCashKitBuysAndSellsByTheRules) {
-  const EngineDefine& def = *Db().GetEngineDefine("_Engines/RK13.prefab");
+  const EngineDefine& def = *Db().GetEngineDefine("_Engines/GH26.prefab");
   auto engine = EngineData::CreateData(def);
   engine->intakeKit = IntakeKitData::CreateData(Db().GetEngineDefine("_Engines/TK20.prefab")->intakes[0]);
   EXPECT_EQ(engine->GetBuyPrice(), Price(2500, 40));
