@@ -1,5 +1,6 @@
 #include "core/file_utils.h"
 #include "data/data_fixture.h"
+#include "data/data_resources.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "support/log_guard.h"
@@ -177,6 +178,32 @@ TEST_F(Storage, EmptySlotIsWrittenAsADefaultCar) {
   ASSERT_NE(loaded, nullptr) << error;
   EXPECT_EQ(loaded->carport, 2);
   EXPECT_TRUE(PlayerData::IsNullCar(loaded->cars[1]));
+}
+
+TEST_F(Storage, FailedWriteIsShownAndTheProfileStays) {
+  auto profile = NewProfile();
+  SetPersistentDataPath((folder / "missing" / "deeper").string());
+  DataManager::Ins().Save(true);
+  ASSERT_EQ(services->messages.size(), 1u);
+  EXPECT_TRUE(services->messages[0].starts_with("Write save to storage error : "));
+  EXPECT_EQ(DataManager::Ins().playerData, profile);
+}
+
+TEST_F(Storage, MissingDatabaseIsShownAndTriedAgain) {
+  DataManager::Reset();
+  Resources empty;
+  RegisterData(empty, (folder / "no-assets").string());
+  {
+    ExpectedError missing("Can not load Data/TX Database!");
+    ExpectedError file("data/database.json: missing");
+    DataManager::Ins().Init();
+  }
+  EXPECT_EQ(DataManager::Database(), nullptr);
+  EXPECT_EQ(services->messages, std::vector<std::string>{"Can not load Data/TX Database!"});
+  Resources again;
+  RegisterData(again, AssetRoot());
+  DataManager::Ins().Init();
+  EXPECT_NE(DataManager::Database(), nullptr);
 }
 
 TEST(AppVersion, CountsMajorMinorPatch) {
