@@ -57,8 +57,8 @@ std::optional<std::string> EngineDefine::Validate() const {
   return std::nullopt;
 }
 
-void DBEngines::InitRuntime(std::map<std::string, const EngineDefine*>& engineMap,
-                            std::map<std::string, const IntakeKitDefine*>& kitMap) {
+void DBEngines::InitRuntime(std::unordered_map<std::string, const EngineDefine*>& engineMap,
+                            std::unordered_map<std::string, const IntakeKitDefine*>& kitMap) {
   for (EngineDefine& engine : engineDefines) {
     if (engineMap.contains(engine.path)) {
       Log::Error("Duplicate defined engine : {}", engine.path);

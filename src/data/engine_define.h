@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cs {
@@ -207,8 +208,8 @@ class DBEngines {
     v("engineDefines", engineDefines);
   }
   /// Registers every engine and kit by path; the first of two equal paths wins.
-  void InitRuntime(std::map<std::string, const EngineDefine*>& engineMap,
-                   std::map<std::string, const IntakeKitDefine*>& kitMap);
+  void InitRuntime(std::unordered_map<std::string, const EngineDefine*>& engineMap,
+                   std::unordered_map<std::string, const IntakeKitDefine*>& kitMap);
   void GetEngines(std::vector<const EngineDefine*>& list, const std::string& modelName) const;
 };
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cs {
@@ -60,11 +61,11 @@ class TXDatabase {
   // Built by InitRuntime, never stored.
   std::vector<const CarDefine*> validCarDefines;
   std::vector<const CarDefine*> shopCarDefines;
-  std::map<std::string, const PartDefine*> partMap;
-  std::map<std::string, const RimDefine*> rimMap;
-  std::map<std::string, const TireDefine*> tireMap;
-  std::map<std::string, const EngineDefine*> engineMap;
-  std::map<std::string, const IntakeKitDefine*> kitMap;
+  std::unordered_map<std::string, const PartDefine*> partMap;
+  std::unordered_map<std::string, const RimDefine*> rimMap;
+  std::unordered_map<std::string, const TireDefine*> tireMap;
+  std::unordered_map<std::string, const EngineDefine*> engineMap;
+  std::unordered_map<std::string, const IntakeKitDefine*> kitMap;
   bool runtimeInited = false;
 
   void InitRuntime();
