@@ -1,5 +1,7 @@
 #include "data/data_fixture.h"
+#include "engine/base/json.h"
 #include "support/log_guard.h"
+#include "wire/nano_buf.h"
 
 namespace cs::test {
 namespace {
@@ -207,6 +209,20 @@ TEST_F(OwnedItems, OldPartPathsMoveToSharedParts) {
   EXPECT_EQ(part.path, "S13/S13_HOOD_STOCK.prefab");
   EXPECT_EQ(DBSpoilers::replaceMap().size(), 32u);
   for (const auto& [from, to] : DBSpoilers::replaceMap()) EXPECT_TRUE(Db().ContainsPart(to)) << to;
+}
+
+TEST_F(OwnedItems, CarTravelsThroughTheWireSerializerUnchanged) {
+  auto car = NewProfile()->mainCar();
+  DamageData hit;
+  hit.point = Vec3(0.25f, 0, 1);
+  hit.damage = 0.5f;
+  car->GetPart(PartType::Hood, PositionType::NA)->SetDeform(hit, 1);
+  car->engine->engineLevel = 2;
+  car->engine->CountValues();
+  const auto bytes = Pelnet::NanoBuf::Encode(car, 7, false);
+  auto back = Pelnet::NanoBuf::Decode<CarData>(bytes, 1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ToJson(*back), ToJson(*car));
 }
 
 TEST_F(OwnedItems, DeformsPadToTheirIndex) {
