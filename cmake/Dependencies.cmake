@@ -28,9 +28,10 @@ target_link_libraries(cs_bullet INTERFACE ${BULLET_LIBRARIES})
 # Debian's Bullet is built in single precision. Its headers switch to double on the mere presence of
 # BT_USE_DOUBLE_PRECISION (whatever its value), so it must stay undefined, or they disagree with the library.
 
+# Debian builds cpp-httplib as a library; its pkg-config flags select the same options the library was built with.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(cs_httplib INTERFACE)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-target_include_directories(cs_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(cs_httplib INTERFACE PkgConfig::HTTPLIB)
 
 add_library(cs_asio INTERFACE)
 target_compile_definitions(cs_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)

@@ -7,6 +7,8 @@
 namespace cs {
 
 struct Color32 {
+  static constexpr bool kValueType = true;
+
   std::uint8_t r = 0;
   std::uint8_t g = 0;
   std::uint8_t b = 0;

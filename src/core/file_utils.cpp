@@ -1,18 +1,14 @@
 #include "core/file_utils.h"
 
-#include "core/gzip_member.h"
+#include "engine/base/base64.h"
+#include "engine/base/clock.h"
+#include "engine/base/files.h"
+#include "engine/base/gzip.h"
 #include "engine/base/log.h"
 
 #include <fmt/format.h>
 
-#include <unistd.h>
-#include <array>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace cs {
@@ -40,53 +36,16 @@ void CheckZipSize(std::int32_t size, std::int32_t minimum) {
 }
 
 std::uint8_t DrawMask() {
-  static std::mt19937 generator{std::random_device{}()};
-  return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(2, 254)(generator));
+  return static_cast<std::uint8_t>(Clock::Current().Rng().Range(2, 255));
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string ToBase64(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t left = bytes.size() - i;
-    const std::uint32_t triple = (bytes[i] << 16) | (left > 1 ? bytes[i + 1] << 8 : 0) | (left > 2 ? bytes[i + 2] : 0);
-    out += kBase64[(triple >> 18) & 63];
-    out += kBase64[(triple >> 12) & 63];
-    out += left > 1 ? kBase64[(triple >> 6) & 63] : '=';
-    out += left > 2 ? kBase64[triple & 63] : '=';
-  }
-  return out;
-}
-
-Bytes FromBase64(std::string_view text) {
-  auto value = [](char c) -> int {
-    const char* at = std::strchr(kBase64, c);
-    return c != 0 && at ? static_cast<int>(at - kBase64) : -1;
-  };
-  if (text.size() % 4 != 0) throw std::invalid_argument("text form: Base64 length is not a multiple of 4");
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    std::uint32_t quad = 0;
-    int padding = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
-      const char c = text[i + j];
-      if (c == '=' && i + 4 == text.size() && j >= 2) {
-        ++padding;
-        quad <<= 6;
-        continue;
-      }
-      const int v = value(c);
-      if (v < 0 || padding > 0) throw std::invalid_argument("text form: not Base64");
-      quad = (quad << 6) | static_cast<std::uint32_t>(v);
-    }
-    out.push_back(static_cast<std::uint8_t>(quad >> 16));
-    if (padding < 2) out.push_back(static_cast<std::uint8_t>(quad >> 8));
-    if (padding < 1) out.push_back(static_cast<std::uint8_t>(quad));
-  }
-  return out;
+/// Exactly `size` bytes of the member's content: zeros after a shorter content, surplus content dropped.
+Bytes Inflate(std::span<const std::uint8_t> member, std::int32_t size) {
+  Bytes content;
+  const Status status = GzipDecompress(member, content, FileUtils::kMaxZipSize);
+  if (!status) throw std::runtime_error(status.Message());
+  content.resize(static_cast<std::size_t>(size), 0);
+  return content;
 }
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
@@ -98,7 +57,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 Bytes FileUtils::Compress(std::span<const std::uint8_t> bytes) {
   Bytes out;
   WriteInt32(out, static_cast<std::int32_t>(bytes.size()));
-  const Bytes member = GzipMember::Deflate(bytes);
+  const Bytes member = GzipCompress(bytes);
   out.insert(out.end(), member.begin(), member.end());
   return out;
 }
@@ -107,7 +66,7 @@ Bytes FileUtils::Decompress(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 4) throw std::invalid_argument("gzip block: fewer than 4 bytes, no length");
   const std::int32_t size = ReadInt32(bytes, 0);
   CheckZipSize(size, 0);
-  return GzipMember::Inflate(bytes.subspan(4), static_cast<std::size_t>(size));
+  return Inflate(bytes.subspan(4), size);
 }
 
 Bytes FileUtils::CompressToBinary(std::string_view text) {
@@ -126,12 +85,12 @@ std::string FileUtils::DecompressBinary(std::span<const std::uint8_t> bytes) {
   const std::int32_t size = ReadInt32(plain, 1);
   Log::Info("zip data length : {}", size);
   CheckZipSize(size, 1);
-  const Bytes text = GzipMember::Inflate(std::span(plain).subspan(5), static_cast<std::size_t>(size));
+  const Bytes text = Inflate(std::span(plain).subspan(5), size);
   return std::string(text.begin(), text.end());
 }
 
 std::string FileUtils::Compress(std::string_view text) {
-  const std::string base64 = ToBase64(Compress(AsBytes(text)));
+  const std::string base64 = Base64Encode(Compress(AsBytes(text)));
   std::string out;
   if (base64.find(kUsualHeader) == 3) {
     out.append(kShortPrefix).append(base64, 0, 3).append(base64, 18);
@@ -153,27 +112,14 @@ std::string FileUtils::Decompress(std::string_view text) {
   }
   if (base64.empty()) throw std::invalid_argument("text form: empty");
   base64.pop_back();
-  const Bytes plain = Decompress(FromBase64(base64));
+  Bytes block;
+  if (const Status status = Base64Decode(base64, block); !status) throw std::invalid_argument(status.Message());
+  const Bytes plain = Decompress(block);
   return std::string(plain.begin(), plain.end());
 }
 
 void FileUtils::SaveBinary(std::span<const std::uint8_t> bytes, const std::string& path) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) throw std::runtime_error(fmt::format("{}: cannot write ({})", temporary, std::strerror(errno)));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
-                       ::fsync(fileno(file)) == 0;
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(fmt::format("{}: cannot write ({})", path, std::strerror(written ? errno : error)));
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (renameError) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(fmt::format("{}: cannot replace ({})", path, renameError.message()));
-  }
+  if (const Status status = WriteFileAtomic(path, bytes); !status) throw std::runtime_error(status.Message());
   Log::Info("save file successful : {}", std::filesystem::absolute(path).string());
 }
 
@@ -182,16 +128,13 @@ void FileUtils::SaveString(std::string_view text, const std::string& path) {
 }
 
 std::optional<std::string> FileUtils::LoadString(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!FileExists(path)) {
     Log::Warning("Can not find file : {}", path);
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot read", path));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(fmt::format("{}: cannot read", path));
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::optional<std::string> text = ReadAllText(path);
+  if (!text) throw std::runtime_error(fmt::format("{}: cannot read", path));
+  if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
   return text;
 }
 

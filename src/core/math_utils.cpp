@@ -1,21 +1,22 @@
 #include "core/math_utils.h"
 
+#include "engine/base/clock.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/node.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
+#include <vector>
 
 namespace cs {
 namespace {
 
 constexpr float kFrameTimeMin = 0.001f;  // s
 constexpr float kFrameTimeMax = 0.05f;   // s
-
-std::function<float()>& FrameTimeSource() {
-  static std::function<float()> source = [] { return 1.0f / 60.0f; };
-  return source;
-}
 
 /// Min and max as the engine has always done them: a NaN first argument yields the second.
 float MinOf(float a, float b) {
@@ -45,15 +46,42 @@ float AngleBetween(float fx, float fy, float tx, float ty) {
   return fx * ty - fy * tx > 0 ? -angle : angle;
 }
 
+/// Corners of the shape's local bounding box, offset by the collider's centre.
+std::vector<Vec3> LocalExtremes(const ColliderShape& shape, Vec3 center) {
+  Vec3 low(0), high(0);
+  auto cover = [&](const std::vector<Vec3>& points) {
+    if (points.empty()) return;
+    low = high = points.front();
+    for (const Vec3& p : points) low = glm::min(low, p), high = glm::max(high, p);
+  };
+  if (const auto* box = std::get_if<BoxShape>(&shape)) {
+    low = -box->halfExtents, high = box->halfExtents;
+  } else if (const auto* sphere = std::get_if<SphereShape>(&shape)) {
+    low = Vec3(-sphere->radius), high = Vec3(sphere->radius);
+  } else if (const auto* capsule = std::get_if<CapsuleShape>(&shape)) {
+    const float half = std::max(capsule->height * 0.5f, capsule->radius);
+    low = Vec3(-capsule->radius, -half, -capsule->radius), high = Vec3(capsule->radius, half, capsule->radius);
+  } else if (const auto* hull = std::get_if<ConvexHullShape>(&shape)) {
+    cover(hull->points);
+  } else if (const auto* mesh = std::get_if<MeshShape>(&shape)) {
+    cover(mesh->vertices);
+  } else if (const auto* field = std::get_if<HeightFieldShape>(&shape); field && !field->heights.empty()) {
+    const auto [lowest, highest] = std::minmax_element(field->heights.begin(), field->heights.end());
+    low = Vec3(0, *lowest, 0);
+    high = Vec3(static_cast<float>(std::max(field->columns - 1, 0)) * field->spacing.x, *highest,
+                static_cast<float>(std::max(field->rows - 1, 0)) * field->spacing.y);
+  }
+  std::vector<Vec3> corners;
+  for (int i = 0; i < 8; ++i) {
+    corners.push_back(center + Vec3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
+  }
+  return corners;
+}
+
 }  // namespace
 
 float MathUtils::DtSmoothClamped() {
-  const float dt = FrameTimeSource()();
-  return ClampOf(dt, kFrameTimeMin, kFrameTimeMax);
-}
-
-void MathUtils::SetSmoothedFrameTime(std::function<float()> source) {
-  FrameTimeSource() = source ? std::move(source) : [] { return 1.0f / 60.0f; };
+  return ClampOf(Clock::Current().SmoothDeltaTime(), kFrameTimeMin, kFrameTimeMax);
 }
 
 float MathUtils::GetFriction(float f, float dt) {
@@ -61,18 +89,11 @@ float MathUtils::GetFriction(float f, float dt) {
 }
 
 double MathUtils::RoundHalfEven(double value) {
-  const double whole = std::trunc(value);
-  const double fraction = value - whole;
-  if (fraction == 0.5 || fraction == -0.5) {
-    return std::fmod(whole, 2.0) == 0 ? whole : whole + (value > 0 ? 1 : -1);
-  }
-  return value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+  return RoundToEven(value);
 }
 
 std::int32_t MathUtils::RoundToInt(double value) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(rounded);
+  return ToInt32(RoundToEven(value));
 }
 
 std::uint8_t MathUtils::FloatToByte(float f, float min, float max) {
@@ -183,6 +204,29 @@ float MathUtils::AndvanceAngle(Vec3 p1, Vec3 p2, Vec3 pos) {
   float angle;
   AdvanceAngle(p1, p2, pos, angle);
   return angle;
+}
+
+bool MathUtils::IsInside(const Collider& collider, Vec3 point) {
+  const Node& node = collider.GetNode();
+  Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  for (const Vec3& corner : LocalExtremes(collider.Shape(), collider.Center())) {
+    const Vec3 world = node.TransformPoint(corner);
+    low = glm::min(low, world);
+    high = glm::max(high, world);
+  }
+  if (point.x < low.x || point.y < low.y || point.z < low.z || point.x > high.x || point.y > high.y ||
+      point.z > high.z) {
+    return false;
+  }
+  const Vec3 centre = (low + high) * 0.5f;
+  const Vec3 toCentre = centre - point;
+  const float distance = glm::length(toCentre);
+  const Vec3 direction = distance > 0.00001f ? toCentre / distance : Vec3(0);
+  return !collider.Raycast(point, direction, distance).has_value();
+}
+
+Rect MathUtils::RectTransformToScreenSpace(const std::array<Vec3, 4>& corners) {
+  return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
 }
 
 float MathUtils::VectorAngle(Vec2 from, Vec2 to) {

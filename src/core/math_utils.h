@@ -5,11 +5,13 @@
 #include "core/price.h"
 #include "engine/base/maths.h"
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace cs {
+
+class Collider;
 
 /// An axis-aligned rectangle; its edges lie at x, x + width, y and y + height.
 struct Rect {
@@ -24,16 +26,14 @@ class MathUtils {
   static constexpr float kRadToDeg = 57.29578f;
   static constexpr float kDegToRad = 0.017453292f;
 
-  /// The smoothed frame time clamped to 0.001 … 0.05 s.
+  /// The installed clock's smoothed frame time clamped to 0.001 … 0.05 s.
   static float DtSmoothClamped();
-  /// Where DtSmoothClamped reads the smoothed frame time; the frame loop installs its clock here.
-  static void SetSmoothedFrameTime(std::function<float()> source);
   /// 1 / (f × dt + 1): multiply a velocity or offset by it each frame.
   static float GetFriction(float f, float dt);
 
   /// Nearest integer with ties to the even neighbour, computed in double.
   static double RoundHalfEven(double value);
-  /// RoundHalfEven as an int32; NaN and values beyond the range give INT32_MIN rather than undefined behaviour.
+  /// RoundHalfEven as an int32; NaN gives 0 and values beyond the range its nearest end.
   static std::int32_t RoundToInt(double value);
 
   static std::uint8_t FloatToByte(float f, float min, float max);
@@ -63,6 +63,9 @@ class MathUtils {
   static bool IsAdvanced(Vec3 p1, Vec3 p2, Vec3 pos);
   static bool IsAdvancedAngle(Vec3 p1, Vec3 p2, Vec3 pos, float& angle);
   static float AndvanceAngle(Vec3 p1, Vec3 p2, Vec3 pos);
+  /// Inside the collider's bounding box, and a ray from the point toward the box centre does not cross the
+  /// collider's surface (a ray that starts inside a volume does not hit it).
+  static bool IsInside(const Collider& collider, Vec3 point);
 
   static float VectorAngle(Vec2 from, Vec2 to);
   static Vec2 Rotate(Vec2 v, float degrees);
@@ -76,6 +79,10 @@ class MathUtils {
   static Price GetSellPrice(Price price);
   /// A tenth of the price at health 0 (gold counted as 20 cash), nothing at 100 or more.
   static Price GetRepairPrice(Price price, float health);
+
+  /// A UI element's screen rectangle from its four world corners as the platform lists them: the first corner,
+  /// then the third corner minus the first as width and height.
+  static Rect RectTransformToScreenSpace(const std::array<Vec3, 4>& corners);
 
   static std::string RoundString(float value, int decimals);
   /// "1h2m5s"; hours are not wrapped at a day.

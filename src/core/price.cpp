@@ -1,9 +1,8 @@
 #include "core/price.h"
 
-#include <fmt/format.h>
+#include "engine/base/maths.h"
 
-#include <cmath>
-#include <limits>
+#include <fmt/format.h>
 
 namespace cs {
 namespace {
@@ -13,14 +12,6 @@ std::int32_t Wrap(std::uint32_t bits) {
 }
 std::uint32_t Bits(std::int32_t value) {
   return static_cast<std::uint32_t>(value);
-}
-
-/// Floor of a float as an int32. NaN and values outside the range give INT32_MIN, as the x86 conversion
-/// the amounts have always gone through does, instead of undefined behaviour.
-std::int32_t FloorToInt(float value) {
-  const double floored = std::floor(static_cast<double>(value));
-  if (!(floored >= -2147483648.0 && floored <= 2147483647.0)) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(floored);
 }
 
 std::int32_t Divide(std::int32_t amount, std::int32_t divisor) {

@@ -24,7 +24,7 @@ struct Price {
   Price operator-(Price other) const;
   Price operator-() const;
   Price operator*(std::int32_t factor) const;
-  /// Each amount times `factor` in single precision, rounded down.
+  /// Each amount times `factor` in single precision, rounded down (NaN gives 0, overflow the nearest end).
   Price operator*(float factor) const;
   /// Each amount divided, truncated toward zero; dividing by 0 gives (0, 0).
   Price operator/(std::int32_t divisor) const;

@@ -1,86 +1,20 @@
 #include "core/string_utils.h"
 
 #include "core/format_error.h"
+#include "engine/base/text.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
-#include <vector>
 
 namespace cs {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-/// Decodes one character at `at`; ill-formed input yields U+FFFD for one byte.
-char32_t DecodeOne(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  int extra = 0;
-  char32_t code = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, code = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, code = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, code = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++at;
-    return kReplacement;
-  }
-  if (at + extra >= text.size()) {
-    ++at;
-    return kReplacement;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++at;
-      return kReplacement;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++at;
-    return kReplacement;
-  }
-  at += extra + 1;
-  return code;
-}
 
 int Utf8Size(char32_t code) {
   return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
 }
 int Utf16Size(char32_t code) {
   return code < 0x10000 ? 1 : 2;
-}
-
-void Append(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-std::vector<char32_t> Decode(std::string_view text) {
-  std::vector<char32_t> codes;
-  codes.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) codes.push_back(DecodeOne(text, at));
-  return codes;
 }
 
 int HexDigit(char c) {
@@ -116,7 +50,7 @@ std::string StringUtils::FormatGold(std::int32_t gold) {
 }
 
 std::string StringUtils::RestrictLength(std::string_view text, int charLength, int byteLength) {
-  const std::vector<char32_t> codes = Decode(text);
+  const std::u32string codes = Utf8ToCodePoints(text);
   std::size_t kept = 0;
   int units = 0;
   while (kept < codes.size() && units + Utf16Size(codes[kept]) <= charLength) units += Utf16Size(codes[kept++]);
@@ -125,7 +59,7 @@ std::string StringUtils::RestrictLength(std::string_view text, int charLength, i
   while (kept > 0 && bytes > byteLength) bytes -= Utf8Size(codes[--kept]);
   std::string out;
   out.reserve(bytes);
-  for (std::size_t i = 0; i < kept; ++i) Append(out, codes[i]);
+  for (std::size_t i = 0; i < kept; ++i) AppendUtf8(out, codes[i]);
   return out;
 }
 
@@ -134,9 +68,7 @@ std::string StringUtils::RestrictBytes(std::string_view text, int byteLength) {
 }
 
 int StringUtils::Utf16Length(std::string_view text) {
-  int units = 0;
-  for (std::size_t at = 0; at < text.size();) units += Utf16Size(DecodeOne(text, at));
-  return units;
+  return static_cast<int>(cs::Utf16Length(text));
 }
 
 std::string StringUtils::ToHtmlStringRGBA(Color32 colour) {

@@ -19,7 +19,7 @@ class StringUtils {
 
   /// Cuts `text` to at most `charLength` UTF-16 units, then drops trailing characters until its UTF-8 form
   /// fits `byteLength` bytes. A character outside the basic plane is kept or dropped whole, never halved.
-  /// Ill-formed UTF-8 comes back with each bad byte replaced by U+FFFD.
+  /// Ill-formed UTF-8 comes back with each broken sequence replaced by U+FFFD.
   static std::string RestrictLength(std::string_view text, int charLength, int byteLength);
   /// Only the byte limit of RestrictLength.
   static std::string RestrictBytes(std::string_view text, int byteLength);
@@ -33,7 +33,7 @@ class StringUtils {
   /// Removes every run from "<" to the next ">" inclusive; an unclosed "<" stays.
   static std::string FilterHtmlTags(std::string_view text);
 
-  /// UTF-16 code units of a UTF-8 text (ill-formed bytes count one each).
+  /// UTF-16 code units of a UTF-8 text.
   static int Utf16Length(std::string_view text);
 };
 

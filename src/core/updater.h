@@ -38,7 +38,17 @@ class UpdaterAction {
     action.run_ = [weak, method] {
       if (const auto alive = weak.lock()) ((*alive).*method)();
     };
-    action.Key(owner.get(), method);
+    action.Key(owner.get(), 0, method);
+    return action;
+  }
+  /// Bound to a node or component: skipped once it is gone or being destroyed.
+  template <class C>
+  static UpdaterAction Of(Ref<C> owner, void (C::*method)()) {
+    UpdaterAction action;
+    action.run_ = [owner, method] {
+      if (owner.Live()) (owner.Get().*method)();
+    };
+    action.Key(nullptr, owner.Key(), method);
     return action;
   }
 
@@ -46,20 +56,22 @@ class UpdaterAction {
   void operator()() const { run_(); }
   /// Same target object and same method.
   bool SameAs(const UpdaterAction& other) const {
-    return keyed_ && other.keyed_ && target_ == other.target_ && method_ == other.method_;
+    return keyed_ && other.keyed_ && target_ == other.target_ && refKey_ == other.refKey_ && method_ == other.method_;
   }
 
  private:
   template <class M>
-  void Key(const void* target, M method) {
+  void Key(const void* target, std::uint64_t refKey, M method) {
     static_assert(sizeof(M) <= sizeof(method_));
     target_ = target;
+    refKey_ = refKey;
     std::memcpy(method_.data(), &method, sizeof(M));
     keyed_ = true;
   }
 
   std::function<void()> run_;
   const void* target_ = nullptr;
+  std::uint64_t refKey_ = 0;
   std::array<unsigned char, 2 * sizeof(void*)> method_{};
   bool keyed_ = false;
 };

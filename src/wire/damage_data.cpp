@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace cs {
 namespace {
@@ -12,21 +11,15 @@ constexpr float kPointScale = 1000.0f;       // millimetres
 constexpr float kDirectionScale = 10000.0f;  // four decimals
 constexpr float kByteScale = 255.0f;
 
-/// An int32 from a double; NaN and values beyond the range give INT32_MIN, as the x86 conversion always has.
-std::int32_t ToInt(double value) {
-  if (!(value >= -2147483648.0 && value <= 2147483647.0)) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-/// Ties to even (the default rounding mode), kept to 16 bits.
+/// Ties to even, kept to 16 bits.
 std::int16_t PackWord(float value, float scale) {
-  const auto bits = static_cast<std::uint32_t>(ToInt(std::nearbyint(static_cast<double>(value * scale))));
+  const auto bits = static_cast<std::uint32_t>(ToInt32(RoundToEven(static_cast<double>(value * scale))));
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
 }
 
 /// Rounded up, kept to 8 bits.
 std::uint8_t PackByte(float value) {
-  return static_cast<std::uint8_t>(ToInt(std::ceil(static_cast<double>(value * kByteScale))));
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(CeilToInt(value * kByteScale)));
 }
 
 std::array<std::int16_t, 6> Words(const DamageData& d) {

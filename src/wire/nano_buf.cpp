@@ -161,10 +161,13 @@ class ValueWriter final : public FieldVisitor {
     return true;
   }
   void VisitRecord(std::string_view, RecordAccess& record) override {
-    if (againstShape_) {
+    if (againstShape_) {  // the record of an optional, whose presence byte is written
       WriteBody(writer_, record, shape_);
-    } else {
+    } else if (record.IsValueType()) {
       WriteBody(writer_, record, Zero(shape_));
+    } else {
+      writer_.Write<std::uint8_t>(1);
+      WriteBody(writer_, record, shape_);
     }
   }
   void VisitList(std::string_view name, ListAccess& list) override {
@@ -234,7 +237,8 @@ class FieldComparer : public FieldVisitor {
   }
   void VisitRecord(std::string_view n, RecordAccess& record) override {
     const Reference& r = Next();
-    OnRecord(n, !RecordEquals(record, r), record);
+    // Records with identity are compared by it: one held in a field is never the reference's own.
+    OnRecord(n, !record.IsValueType() || !RecordEquals(record, r), record);
   }
   void VisitList(std::string_view n, ListAccess& list) override {
     Next();
@@ -446,7 +450,11 @@ class ValueReader final : public FieldVisitor {
     v = reader_.Read<std::uint8_t>();
     return true;
   }
-  void VisitRecord(std::string_view, RecordAccess& record) override { ReadBody(reader_, record, depth_ + 1); }
+  void VisitRecord(std::string_view, RecordAccess& record) override {
+    // A record with identity held by value cannot be absent: written as absent, it keeps its defaults.
+    if (!record.IsValueType() && !bodyOnly_ && reader_.Read<std::uint8_t>() == 0) return;
+    ReadBody(reader_, record, depth_ + 1);
+  }
   void VisitList(std::string_view, ListAccess& list) override {
     const std::size_t count = pendingCount_ ? *pendingCount_ : reader_.Read<std::uint16_t>();
     pendingCount_.reset();
@@ -474,6 +482,7 @@ class ValueReader final : public FieldVisitor {
         return;
       }
       ValueReader inner(reader_, depth_ + 1);
+      inner.bodyOnly_ = true;
       value.Value(inner);
     } else if (probe.kind == Kind::List) {
       const auto count = reader_.Read<std::uint16_t>();
@@ -497,6 +506,7 @@ class ValueReader final : public FieldVisitor {
   ByteReader& reader_;
   int depth_;
   std::optional<std::size_t> pendingCount_;
+  bool bodyOnly_ = false;
 };
 
 /// Reads the fields whose mask bits are set; the others keep their values.
@@ -575,6 +585,16 @@ bool ReadRecord(ByteReader& reader, RecordAccess& record) {
   if (reader.Read<std::uint8_t>() == 0) return false;
   ReadBody(reader, record, 0);
   return true;
+}
+
+void WriteOnly(ByteWriter& writer, RecordAccess& holder, const Reference& holderReference) {
+  ValueWriter out(writer, holderReference.items.at(0));
+  holder.Fields(out);
+}
+
+void ReadOnly(ByteReader& reader, RecordAccess& holder) {
+  ValueReader in(reader, 0);
+  holder.Fields(in);
 }
 
 std::vector<std::uint8_t> Finish(ByteWriter& writer, bool includeLengthHeader) {

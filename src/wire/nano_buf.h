@@ -4,12 +4,13 @@
 // stored in replays, so the order and types of the fields of those records are part of both formats.
 //
 // How C++ fields map onto the format:
-//   - a record held by value is a value type: no presence byte, compared field by field; its own mask is taken
-//     against all zeros (vectors, colours);
-//   - a record held by std::shared_ptr or std::optional is a reference type: a presence byte, always written
-//     when present; its mask is taken against a freshly constructed record;
-//   - a std::vector is a list: a uint16 count, then the elements; always written when present. Inside
-//     std::optional or std::shared_ptr it may be absent; a count of 0 reads back as absent;
+//   - a value type (GLM vectors, and records that declare `static constexpr bool kValueType = true`, such as
+//     Color32) has no presence byte and is compared field by field; its own mask is taken against all zeros;
+//   - any other record has identity: a presence byte, and it is always written when present, its mask taken
+//     against a freshly constructed record. Held in std::shared_ptr or std::optional it may be absent (null
+//     when a freshly constructed owner has none); held by value it is always present;
+//   - a std::vector is a list: a uint16 count, then the elements; always written. Inside std::optional or
+//     std::shared_ptr it may be absent; a count of 0 reads back as absent (as empty for a plain vector);
 //   - enumerations take one byte (the low 8 bits), strings a variable-length byte count, then UTF-8.
 // Text-keyed maps and optional plain values have no form: encoding them throws.
 //
@@ -59,6 +60,21 @@ const Reference& ReferenceOf() {
 
 std::vector<std::uint8_t> Finish(ByteWriter& writer, bool includeLengthHeader);
 
+/// A one-field record around a value, so a single value is written and read by the field rules.
+template <class T>
+struct Holder {
+  T value{};
+  void Fields(FieldVisitor& v) { v("value", value); }
+};
+template <class T>
+struct Slot {
+  T& value;
+  void Fields(FieldVisitor& v) { v("value", value); }
+};
+/// Writes or reads the one field of a holder, whatever its value.
+void WriteOnly(ByteWriter& writer, RecordAccess& holder, const Reference& holderReference);
+void ReadOnly(ByteReader& reader, RecordAccess& holder);
+
 }  // namespace nano_detail
 
 class NanoBuf {
@@ -87,6 +103,22 @@ class NanoBuf {
     if (offset > data.size()) throw EndOfInput("serialised record: offset beyond the data");
     ByteReader reader(data, offset);
     return ReadClass<T>(reader);
+  }
+
+  /// One value by its declared type, at the writer's position: a record held by value without a presence byte,
+  /// a std::shared_ptr or std::optional of a record with one.
+  template <class T>
+  static void Write(ByteWriter& writer, const T& value) {
+    nano_detail::Slot<T> slot{const_cast<T&>(value)};
+    fields_detail::RecordOf<nano_detail::Slot<T>> access(slot);
+    nano_detail::WriteOnly(writer, access, nano_detail::ReferenceOf<nano_detail::Holder<T>>());
+  }
+  /// One value by its declared type from the reader's position, which is left just after it.
+  template <class T>
+  static void Read(ByteReader& reader, T& value) {
+    nano_detail::Slot<T> slot{value};
+    fields_detail::RecordOf<nano_detail::Slot<T>> access(slot);
+    nano_detail::ReadOnly(reader, access);
   }
 
   /// A record with its presence byte, against `origin` (a freshly constructed one when null).

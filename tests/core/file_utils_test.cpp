@@ -1,5 +1,7 @@
 #include "core/file_utils.h"
 
+#include "engine/base/base64.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -80,16 +82,22 @@ TEST(FileUtils, BlockZeroPadsAShortMemberAndIgnoresSurplus) {
 }
 
 TEST(FileUtils, TextFormRoundTripsInBothPrefixes) {
-  const std::string shortText = "drift";
-  const std::string encoded = FileUtils::Compress(shortText);
-  EXPECT_TRUE(encoded.starts_with("jF!")) << encoded;
+  const std::string text = "drift";
+  const std::string encoded = FileUtils::Compress(text);
   EXPECT_TRUE(encoded.ends_with("="));
-  EXPECT_EQ(FileUtils::Decompress(encoded), shortText);
-  const std::string longText(70000, 'x');  // a length above 65535 breaks the usual header
-  const std::string longEncoded = FileUtils::Compress(longText);
-  EXPECT_TRUE(longEncoded.starts_with("ki?"));
-  EXPECT_EQ(FileUtils::Decompress(longEncoded), longText);
+  EXPECT_EQ(FileUtils::Decompress(encoded), text);
+
+  // The short form drops the usual header: a block whose gzip header names no system (OS byte 0).
+  Bytes block = FileUtils::Compress(AsBytes(text));
+  block[4 + 9] = 0;
+  const std::string base64 = Base64Encode(block);
+  ASSERT_EQ(base64.find("AAB+LCAAAAAAAAA"), 3u);
+  EXPECT_EQ(FileUtils::Decompress("jF!" + base64.substr(0, 3) + base64.substr(18) + "="), text);
+  EXPECT_EQ(FileUtils::Decompress("ki?" + base64 + "="), text);
+  const std::string longText(70000, 'x');
+  EXPECT_EQ(FileUtils::Decompress(FileUtils::Compress(longText)), longText);
   EXPECT_THROW(FileUtils::Decompress(std::string("jF!")), std::invalid_argument);
+  EXPECT_THROW(FileUtils::Decompress(std::string("ki?@@@@=")), std::invalid_argument);
 }
 
 TEST(FileUtils, SavingReplacesTheWholeFile) {

@@ -1,5 +1,11 @@
 #include "core/math_utils.h"
 
+#include "engine/base/clock.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+
 #include <gtest/gtest.h>
 
 namespace cs {
@@ -30,13 +36,16 @@ TEST(MathUtils, SellAndRepairPricesFollowTheEconomy) {
   EXPECT_EQ(MathUtils::GetRepairPrice({35, 0}, 0), Price(4, 0));  // 3.5 ties to even
 }
 
-TEST(MathUtils, FrameTimeStaysClamped) {
-  for (const float dt : {0.0f, 0.0001f, 0.02f, 5.0f}) {
-    MathUtils::SetSmoothedFrameTime([dt] { return dt; });
-    EXPECT_GE(MathUtils::DtSmoothClamped(), 0.001f);
-    EXPECT_LE(MathUtils::DtSmoothClamped(), 0.05f);
+TEST(MathUtils, FrameTimeStaysClampedFromTheFirstFrameOn) {
+  for (const float step : {0.0001f, 0.02f, 5.0f}) {
+    const ScopedClock clock(std::make_unique<FixedClock>(step));
+    EXPECT_EQ(MathUtils::DtSmoothClamped(), 0.001f);  // before any frame
+    for (int frame = 0; frame < 3; ++frame) {
+      Clock::Current().BeginFrame();
+      EXPECT_GE(MathUtils::DtSmoothClamped(), 0.001f);
+      EXPECT_LE(MathUtils::DtSmoothClamped(), 0.05f);
+    }
   }
-  MathUtils::SetSmoothedFrameTime(nullptr);
 }
 
 TEST(MathUtils, GroundPlaneAnglesAreSignedClockwise) {
@@ -58,6 +67,29 @@ TEST(MathUtils, SegmentsIntersectAtEndsButNotWhenParallel) {
   EXPECT_TRUE(MathUtils::Intersects({5, -1}, {5, 1}, Rect{0, 0, 10, 10}, at));
   EXPECT_EQ(at, Vec2(5, 0));
   EXPECT_FALSE(MathUtils::Intersects({2, 2}, {3, 3}, Rect{0, 0, 10, 10}, at));
+}
+
+TEST(MathUtils, InsideMeansInTheBoxAndNotAcrossItsSurface) {
+  Resources resources;
+  World world(resources);
+  PhysicsSystem physics(world);
+  Node& zone = world.SceneRoot().AddChild("Stop box");
+  zone.SetLocalPosition({10, 0, 0});
+  zone.SetLocalEulerAngles({0, 45, 0});
+  const Collider& box = zone.Add<Collider>(BoxShape{Vec3(1, 2, 1)});
+  world.Step(World::kFixedStep);
+  EXPECT_TRUE(MathUtils::IsInside(box, {10, 0, 0}));
+  EXPECT_TRUE(MathUtils::IsInside(box, {10.5f, 1.5f, 0}));
+  EXPECT_FALSE(MathUtils::IsInside(box, {10, 2.5f, 0}));     // above the box
+  EXPECT_FALSE(MathUtils::IsInside(box, {11.3f, 0, 0.3f}));  // in the turned box's bounds, outside the box
+}
+
+TEST(MathUtils, ScreenRectangleSpansFirstToThirdCorner) {
+  const Rect rect = MathUtils::RectTransformToScreenSpace({Vec3(10, 20, 0), {10, 60, 0}, {110, 60, 0}, {110, 20, 0}});
+  EXPECT_EQ(rect.x, 10);
+  EXPECT_EQ(rect.y, 20);
+  EXPECT_EQ(rect.width, 100);
+  EXPECT_EQ(rect.height, 40);
 }
 
 TEST(MathUtils, NumberTextsRoundToEven) {

@@ -25,9 +25,10 @@ TEST(Price, ArithmeticWrapsAtThirtyTwoBits) {
   EXPECT_EQ(Price(kMin, 0) / -1, Price(kMin, 0));
 }
 
-TEST(Price, NotANumberFactorGivesTheLowestAmountInsteadOfUndefinedBehaviour) {
-  const Price scaled = Price(10, 10) * std::numeric_limits<float>::quiet_NaN();
-  EXPECT_EQ(scaled, Price(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()));
+TEST(Price, OddFactorsGiveDefinedAmounts) {
+  EXPECT_EQ(Price(10, 10) * std::numeric_limits<float>::quiet_NaN(), Price::Zero);
+  EXPECT_EQ(Price(2, -2) * 2e9f,
+            Price(std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()));
 }
 
 TEST(Price, HashAndTextFollowTheStoredAmounts) {

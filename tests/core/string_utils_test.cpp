@@ -32,7 +32,7 @@ TEST(StringUtils, RestrictLengthNeverSplitsASurrogatePair) {
 
 TEST(StringUtils, RestrictLengthReplacesIllFormedBytes) {
   EXPECT_EQ(StringUtils::RestrictLength("a\xFF", 10, 10), "a\xEF\xBF\xBD");
-  EXPECT_EQ(StringUtils::RestrictLength("a\xE4\xB8", 10, 10), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(StringUtils::RestrictLength("a\xE4\xB8", 10, 10), "a\xEF\xBF\xBD");
 }
 
 TEST(StringUtils, ParsesColoursChannelByChannel) {

@@ -90,6 +90,24 @@ TEST_F(UpdaterTest, CallsOfAGoneOwnerAreSkipped) {
   EXPECT_TRUE(watch.expired());
 }
 
+struct Blinker : Component {
+  int blinks = 0;
+  void Blink() { ++blinks; }
+};
+
+TEST_F(UpdaterTest, CallsBoundToAComponentStopWithItAndCanBeStopped) {
+  Blinker& blinker = world.SceneRoot().AddChild("Lamp").Add<Blinker>();
+  Updater::Later(UpdaterAction::Of(Ref<Blinker>(blinker), &Blinker::Blink), -1);
+  Updater::Later(UpdaterAction::Of(Ref<Blinker>(blinker), &Blinker::Blink), 5);
+  Frames(2);
+  EXPECT_EQ(blinker.blinks, 2);
+  Updater::Stop(UpdaterAction::Of(Ref<Blinker>(blinker), &Blinker::Blink));
+  EXPECT_EQ(Updater::Ins().PendingCount(), 0u);
+  Updater::Later(UpdaterAction::Of(Ref<Blinker>(blinker), &Blinker::Blink), -1);
+  blinker.GetNode().Destroy();
+  Frames(2);  // skipped from the Destroy on, and no dangling call
+}
+
 TEST_F(UpdaterTest, PostsFromACallRunInTheNextFrameAfterTheLoops) {
   std::vector<std::string> order;
   Updater::Loop([&] { order.push_back("loop" + std::to_string(frame)); });

@@ -101,6 +101,28 @@ TEST(NanoBuf, OnlyFieldsThatDifferFromANewRecordAreWritten) {
   EXPECT_EQ(NanoBuf::Encode(hit, 0, false), (Bytes{0, 1, 0}));
 }
 
+struct Owned {
+  TireData tire;                 // a record with identity held by value: always written, with presence
+  std::vector<DamageData> hits;  // its elements likewise
+  std::vector<Vec3> points;      // value types: no presence bytes
+  void Fields(FieldVisitor& v) {
+    v("tire", tire);
+    v("hits", hits);
+    v("points", points);
+  }
+};
+
+TEST(NanoBuf, RecordsHeldByValueKeepTheirPresenceByte) {
+  Owned owned;
+  owned.hits.resize(1);
+  owned.points = {Vec3(0, 1, 0)};
+  const Bytes bytes = NanoBuf::Encode(owned, 0, false);
+  EXPECT_EQ(bytes, (Bytes{0, 1, 0x07, 1, 0, 1, 0, 1, 0, 1, 0, 0x02, 0, 0, 0x80, 0x3F}));
+  const auto back = NanoBuf::Decode<Owned>(bytes, 1);
+  ASSERT_EQ(back->hits.size(), 1u);
+  EXPECT_EQ(back->points, owned.points);
+}
+
 TEST(NanoBuf, AnEmptyByteArrayIsWrittenAndReadsBackAbsent) {
   CarDecal decal;
   decal.binary.emplace();
@@ -184,6 +206,30 @@ TEST(NanoBuf, DamagedInputThrowsAndNeverReadsPastTheEnd) {
                std::runtime_error);
   EXPECT_EQ(NanoBuf::Decode<Car>(Bytes{0, 0}, 1), nullptr);
   EXPECT_THROW(NanoBuf::Decode<Car>(Bytes{0}, 5), EndOfInput);
+}
+
+TEST(NanoBuf, SingleValuesFollowTheFieldRules) {
+  ByteWriter writer;
+  NanoBuf::Write(writer, std::string("ab"));
+  NanoBuf::Write(writer, TireSide::Wide);
+  NanoBuf::Write(writer, Vec3(0, 2, 0));
+  NanoBuf::Write(writer, std::make_shared<TireData>());
+  EXPECT_EQ(writer.Buffer(), (Bytes{2, 'a', 'b', 2, 0x02, 0, 0, 0, 0x40, 1, 0}));
+  ByteReader reader(writer.Buffer());
+  std::string text;
+  TireSide side{};
+  Vec3 vector{9};
+  std::shared_ptr<TireData> tire;
+  NanoBuf::Read(reader, text);
+  NanoBuf::Read(reader, side);
+  NanoBuf::Read(reader, vector);
+  NanoBuf::Read(reader, tire);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(side, TireSide::Wide);
+  EXPECT_EQ(vector, Vec3(9, 2, 9));  // unwritten components keep what the target held
+  ASSERT_TRUE(tire);
+  EXPECT_EQ(tire->health, 100);
+  EXPECT_EQ(reader.Remaining(), 0u);
 }
 
 struct Text {

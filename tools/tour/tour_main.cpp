@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
 
   std::vector<cs::tour::Shot> shots;
   cs::tour::AddEngineShots(shots);
+  cs::tour::AddInterfaceShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -35,6 +35,9 @@ concept FieldRecord = requires(T& t, FieldVisitor& v) {
 class RecordAccess {
  public:
   virtual void Fields(FieldVisitor& visitor) = 0;
+  /// Small values copied whole (vectors, colours: a record with `static constexpr bool kValueType = true`),
+  /// as opposed to records with identity. The wire serializer writes the two differently.
+  virtual bool IsValueType() const { return false; }
 
  protected:
   ~RecordAccess() = default;
@@ -145,6 +148,7 @@ class GlmOf final : public RecordAccess {
  public:
   explicit GlmOf(V& value) : value_(value) {}
   void Fields(FieldVisitor& visitor) override;
+  bool IsValueType() const override { return true; }
 
  private:
   V& value_;
@@ -155,6 +159,13 @@ class RecordOf final : public RecordAccess {
  public:
   explicit RecordOf(R& record) : record_(record) {}
   void Fields(FieldVisitor& visitor) override { record_.Fields(visitor); }
+  bool IsValueType() const override {
+    if constexpr (requires { R::kValueType; }) {
+      return R::kValueType;
+    } else {
+      return false;
+    }
+  }
 
  private:
   R& record_;

@@ -81,7 +81,9 @@ std::string Localization::Translate(std::string_view key, std::string_view langu
     }
   }
   if (reportedMissing_.insert(std::string(key)).second)
-    Log::Warning("Missing term \"{}\" in {} and {}; showing its own words", key, language, kFallbackLanguage);
+    Log::Warning("Missing term \"{}\" in {}; showing its own words", key,
+                 language.empty() ? std::string("every language (no tables loaded)")
+                                  : fmt::format("{} and {}", language, kFallbackLanguage));
   const auto slash = key.rfind('/');
   return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
 }

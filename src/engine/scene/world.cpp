@@ -51,7 +51,7 @@ bool World::ByUpdateOrder(const Component* a, const Component* b) {
   return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
 }
 
-World::World(Resources& resources) : resources_(resources), routines_(time_) {
+World::World(Resources& resources) : resources_(resources), routines_(time_), tweens_(time_) {
   keptRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Kept");
   keptRoot_->live_ = true;
   sceneRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Empty");
@@ -97,6 +97,7 @@ void World::Step(float realDelta) {
       RunGuarded(*component, "Update", [&] { component->Update(); });
   }
   routines_.Run();
+  tweens_.Run();
   RunHooks(Stage::Animation);
   for (Component* component : components_) {
     if (component->enabledInWorld_ && component->started_) {
@@ -343,6 +344,7 @@ void World::RunDestruction() {
     std::erase_if(components_, condemned);
     std::erase_if(incoming_, condemned);
     routines_.Sweep();
+    tweens_.Sweep();
 
     for (const Ref<SceneObject>& grave : graveBatch_) {
       if (SceneObject* object = grave.TryGet()) Free(*object);

@@ -6,6 +6,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_load.h"
+#include "engine/scene/tween.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ class World {
   World& operator=(const World&) = delete;
 
   /// One frame, `realDelta` seconds after the last: Input hooks → FixedStep hooks, every 1/60 s of game time →
-  /// pending OnStarts (also of objects made meanwhile) → Pointer hooks → Update → delayed calls and routines →
+  /// pending OnStarts (also of objects made meanwhile) → Pointer hooks → Update → delayed calls and routines → tweens →
   /// Animation hooks → LateUpdate → Layout hooks → Draw hooks → destruction (OnDestroy) → scene loads.
   /// An exception from any one handler, hook or routine is logged as an error and the frame goes on.
   void Step(float realDelta);
@@ -65,6 +66,8 @@ class World {
   Node& KeptRoot() const { return *keptRoot_; }
 
   RoutineRunner& Routines() { return routines_; }
+  /// Tweens run right after routines, each gone with its target.
+  TweenRunner& Tweens() { return tweens_; }
   RoutineHandle StartRoutine(Ref<SceneObject> owner, Routine routine) {
     return routines_.Start(owner, std::move(routine));
   }
@@ -168,6 +171,7 @@ class World {
   std::vector<Component*> scratch_;
 
   RoutineRunner routines_;
+  TweenRunner tweens_;
   std::unique_ptr<Node> keptRoot_;
   std::unique_ptr<Node> sceneRoot_;
   std::string scenePath_;

@@ -1,6 +1,7 @@
 #include "engine/ui/font_library.h"
 
 #include "engine/base/log.h"
+#include "engine/ui/sprite.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -71,6 +72,7 @@ GlyphBitmap DrawCoin(int pixelSize) {
       float red = 0.86f + 0.14f * shade, green = 0.56f + 0.32f * shade, blue = 0.08f + 0.30f * shade;
       const float rim = r / radius;
       if (rim > 0.70f && rim < 0.84f) red *= 0.82f, green *= 0.74f, blue *= 0.6f;  // the raised edge ring
+      if (rim > 0.9f) red *= 0.55f, green *= 0.42f, blue *= 0.3f;                  // a dark rim, for contrast
       // A small bright glint up and to the left.
       const float gx = dx + radius * 0.32f, gy = dy + radius * 0.34f;
       const float glint = std::clamp(1.0f - std::sqrt(gx * gx + gy * gy) / (radius * 0.22f), 0.0f, 1.0f);
@@ -191,6 +193,7 @@ int FontLibrary::UnitsPerEm(int face) const {
 
 GlyphBitmap FontLibrary::Rasterise(const GlyphKey& key) const {
   if (key.flags & kGlyphCoin) return DrawCoin(key.pixelSize);
+  if (key.flags & kGlyphSolid) return DrawInterfaceSprite(key.glyph, key.pixelSize);
   GlyphBitmap out;
   if (key.face >= faces_.size()) return out;
   const FT_Face face = faces_[key.face]->ft;

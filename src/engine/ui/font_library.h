@@ -66,8 +66,8 @@ class FontLibrary {
 };
 
 /// The coin drawn for "^": its advance and extent in ems.
-inline constexpr float kCoinAdvance = 0.86f;
-inline constexpr float kCoinDiameter = 0.74f;
-inline constexpr float kCoinBottom = -0.02f;
+inline constexpr float kCoinAdvance = 0.9f;
+inline constexpr float kCoinDiameter = 0.8f;
+inline constexpr float kCoinBottom = -0.05f;
 
 }  // namespace cs::ui

@@ -415,6 +415,12 @@ class Composer {
       top -= line.height;
       out.extent.x = std::max(out.extent.x, line.width);
     }
+    // A line break sits at the end of the line before it.
+    for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+      const int end = lines[l].fullEnd;
+      if (end == shaped_.paragraphs[lines[l].paragraph].end && end < static_cast<int>(out.chars.size()))
+        out.chars[end] = CharBox{l, out.lines[l].right, out.lines[l].right};
+    }
     out.extent.y = blockHeight;
     out.scale = scale;
   }

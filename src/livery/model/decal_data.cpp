@@ -46,6 +46,10 @@ std::uint32_t ParseHexField(std::string_view field, std::string_view line) {
 
 }  // namespace
 
+DecalData::~DecalData() {
+  if (iconRT) --icon_rt_count;
+}
+
 void DecalData::SetCatalogue(DecalCatalogue catalogue) {
   Catalogue() = std::move(catalogue);
 }
@@ -302,6 +306,10 @@ void DecalData::RawList(std::vector<std::shared_ptr<DecalData>>& list) {
 
 void DecalData::Dispose() {
   disposed = true;
+  if (iconRT) {
+    iconRT.reset();
+    --icon_rt_count;
+  }
   if (children) {
     for (const auto& child : *children) child->Dispose();
   }
@@ -312,6 +320,45 @@ void DecalData::CheckCreateIfDisposed() {
   if (children) {
     for (const auto& child : *children) child->CheckCreateIfDisposed();
   }
+}
+
+std::shared_ptr<RenderTexture> DecalData::IconRT() {
+  if (!IsGroup() || disposed) return nullptr;
+  if (!iconRT) {
+    iconRT = RenderTexture::Create({.width = kIconSize, .height = kIconSize, .depth = false});
+    ++icon_rt_count;
+  }
+  return iconRT;
+}
+
+void DecalData::RenderEmptyIcon(CommandList& list) {
+  if (disposed) return;
+  const auto icon = IconRT();
+  if (!icon) return;
+  list.SetRenderTarget(icon);
+  list.ClearTarget(Vec4(0), false);
+  IsIconInvalid = false;
+}
+
+Vec4 DecalData::IconCrop(const Rect& bounds) {
+  const float side = std::max({bounds.width, bounds.height, 1e-6f}) / 2;
+  const float cx = bounds.x + bounds.width / 2;
+  const float cy = bounds.y + bounds.height / 2;
+  return {side, side, cx / 2 + (1 - side) / 2, (1 - side) / 2 - cy / 2};
+}
+
+void DecalData::RenderIcon(CommandList& list, const std::shared_ptr<RenderTexture>& groupBuffer, const Material& copy,
+                           const std::shared_ptr<Mesh>& quad) {
+  if (disposed || !groupBuffer) return;
+  const auto icon = IconRT();
+  if (!icon) return;
+  Material crop = copy;
+  crop.SetTexture("_MainTex", groupBuffer->Colour());
+  crop.SetVector("_MainTex_ST", IconCrop(bounds));
+  list.SetRenderTarget(icon);
+  list.ClearTarget(Vec4(0), false);
+  list.DrawMesh(quad, 0, Mat4(1), crop);
+  IsIconInvalid = false;
 }
 
 std::shared_ptr<DecalData> DecalData::Clone() {

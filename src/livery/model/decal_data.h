@@ -4,6 +4,10 @@
 // Positions are in 1/1024 of a target unit (the target spans -1..1), scales in percent, rotations in degrees.
 #include "core/color32.h"
 #include "core/math_utils.h"
+#include "engine/render/command_list.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "livery/model/matrix3x3.h"
 #include "wire/byte_stream.h"
 
@@ -58,6 +62,8 @@ class DecalData : public std::enable_shared_from_this<DecalData> {
   Matrix3x3 matrix = Matrix3x3::identity;
   bool IsIconInvalid = false;
   bool IsBoundsInvalid = false;
+  /// Groups: the 64x64 icon, made on demand.
+  std::shared_ptr<RenderTexture> iconRT;
   bool disposed = false;
   Rect bounds;
   bool need_update_matrix = true;
@@ -65,7 +71,7 @@ class DecalData : public std::enable_shared_from_this<DecalData> {
   const DecalDefine* def = nullptr;
   bool defResolved = false;
 
-  virtual ~DecalData() = default;
+  virtual ~DecalData();
 
   static void SetCatalogue(DecalCatalogue catalogue);
 
@@ -129,8 +135,22 @@ class DecalData : public std::enable_shared_from_this<DecalData> {
   void CountIndex(int& counter);
   /// Appends the subtree's leaves in pre-order.
   void RawList(std::vector<std::shared_ptr<DecalData>>& list);
+  /// Releases the group icon of this node and of every descendant.
   void Dispose();
   void CheckCreateIfDisposed();
+
+  static constexpr int kIconSize = 64;  // pixels
+  /// A group's icon, made (8-bit RGBA, no depth) on first use; none for a leaf or a disposed node.
+  std::shared_ptr<RenderTexture> IconRT();
+  /// Records clearing the icon to transparent black and marks it valid.
+  void RenderEmptyIcon(CommandList& list);
+  /// Records a square crop of the group buffer around the group's bounds into the icon and marks it valid.
+  /// `copy` samples "_MainTex" through the scale and offset in "_MainTex_ST"; `quad` covers the target.
+  void RenderIcon(CommandList& list, const std::shared_ptr<RenderTexture>& groupBuffer, const Material& copy,
+                  const std::shared_ptr<Mesh>& quad);
+  /// The buffer read by icon coordinate (u, v): (u·s + x, v·s + y), as (s, s, x, y), for bounds in the group's
+  /// content frame where the buffer spans -1..1 (the bounds' y axis runs opposite to the buffer's).
+  static Vec4 IconCrop(const Rect& bounds);
   /// A visible, unmirrored copy without mip generation; groups are copied with their children.
   std::shared_ptr<DecalData> Clone();
 

@@ -200,7 +200,14 @@ TEST(DecalData, SetMatrixQuantisesAndInvalidatesOnlyAncestors) {
   EXPECT_EQ(leaf->sy, 200);
   EXPECT_TRUE(group->IsBoundsInvalid);
   EXPECT_FALSE(leaf->IsBoundsInvalid);
-  EXPECT_FALSE(leaf->IsBoundsInvalidIncludeParent() && !group->IsBoundsInvalid);
+
+  // A mirrored x comes back as a mirrored y turned half way round.
+  leaf->SetMatrix(Matrix3x3::Scale(-1, 1));
+  EXPECT_EQ(leaf->sx, 100);
+  EXPECT_EQ(leaf->sy, -100);
+  EXPECT_EQ(leaf->rt, 180);
+  EXPECT_NEAR(leaf->matrix.m00, -1, 1e-6f);
+  EXPECT_NEAR(leaf->matrix.m11, 1, 1e-6f);
 }
 
 TEST(DecalData, TreeQueriesDescribeTheirPlace) {
@@ -225,6 +232,20 @@ TEST(DecalData, TreeQueriesDescribeTheirPlace) {
   EXPECT_TRUE((*copy->children)[0]->visible);
   EXPECT_FALSE((*copy->children)[0]->mirrorX);
   EXPECT_EQ((*copy->children)[0]->parent.lock(), copy);
+}
+
+TEST(DecalData, IconCropIsASquareAroundTheBounds) {
+  EXPECT_EQ(DecalData::IconCrop({-1, -1, 2, 2}), Vec4(1, 1, 0, 0));  // the whole buffer
+  // A layer in the upper right quarter of the content frame: the crop is half the buffer, moved right and,
+  // since the bounds' y runs opposite to the buffer's, down.
+  EXPECT_EQ(DecalData::IconCrop({0, 0, 1, 1}), Vec4(0.5f, 0.5f, 0.5f, 0));
+  EXPECT_EQ(DecalData::IconCrop({0, 0, 0.5f, 1}).x, 0.5f);  // the longer side decides
+  DecalData leaf;
+  EXPECT_EQ(leaf.IconRT(), nullptr);
+  DecalData group;
+  group.MakeGroup();
+  group.Dispose();
+  EXPECT_EQ(group.IconRT(), nullptr);
 }
 
 TEST(Matrix3x3, SingularMatrixHasNoInverse) {
