@@ -239,9 +239,13 @@ RenderShowcase BuildRenderShowcase(Renderer& renderer, ParticleLayer& particles)
 
   // Concrete walls with tyre stacks, their feet darkened by baked occlusion.
   auto concrete = MakeMatte(device, {0.62f, 0.6f, 0.56f});
-  auto wall = MakeBox({0.5f, 1.1f, 4.0f});
+  // One run of wall: blocks laid end to end would open hairline cracks against the sky along their tops.
+  auto wall = MakeBox({0.5f, 1.1f, 68.0f});
   BakeGroundOcclusion(*wall, 1.1f);
-  for (int i = -8; i <= 8; ++i) addStatic(wall, concrete, At({i * 4.0f, 0.55f, -16.0f}, 90));
+  addStatic(wall, concrete, At({0, 0.55f, -16.0f}, 90));
+  auto joint = MakeBox({0.52f, 1.1f, 0.03f});
+  auto jointPaint = MakeMatte(device, {0.35f, 0.34f, 0.32f});
+  for (int i = -8; i <= 8; ++i) addStatic(joint, jointPaint, At({i * 4.0f + 2, 0.55f, -16.0f}, 90));
   auto tyreStack = MakeCylinder(0.33f, 0.25f, 16, Grey(0.12f));
   auto stackRubber = MakeMatte(device, {0.07f, 0.07f, 0.075f});
   for (int stack = 0; stack < 6; ++stack)
