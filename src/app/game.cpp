@@ -30,10 +30,15 @@ bool FolderIsWritable(const std::string& folder) {
 Game::Game(const GameSetup& setup) : setup_(setup) {}
 
 Game::~Game() {
-  if (world_) world_->Quit();
+  if (world_) {
+    world_->Quit();
+    world_->Clear();
+  }
+  sceneRenderer_.reset();
   physics_.reset();
   world_.reset();
   resources_.reset();
+  renderer_.reset();
   render_.reset();
   audio_.reset();
   input_.reset();
@@ -79,10 +84,12 @@ bool Game::Start(std::string& error) {
       error = "the shaders in " + platform_->AssetsFolder() + "shaders did not build; see the log above";
       return false;
     }
+    renderer_ = std::make_unique<Renderer>(*render_);
   }
   resources_ = std::make_unique<Resources>();
   world_ = std::make_unique<World>(*resources_);
   physics_ = std::make_unique<PhysicsSystem>(*world_);
+  if (renderer_) sceneRenderer_ = std::make_unique<SceneRenderer>(*world_, *renderer_, platform_->DrawableSize());
   RegisterGame(*this);
 
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -104,19 +111,11 @@ bool Game::Frame() {
   const float delta = NextDelta();
   PumpEvents(*platform_, *input_);  // this frame's events go into this frame's snapshot
   input_->NewFrame(delta);
-  world_->Step(delta);
+  if (sceneRenderer_) sceneRenderer_->SetScreenSize(platform_->DrawableSize());
+  world_->Step(delta);  // its Draw stage draws every camera and then the interface
   audio_->Update();
-  Draw();
   ++frames_;
   return !platform_->QuitRequested();
-}
-
-void Game::Draw() {
-  if (!render_) return;
-  const glm::ivec2 size = platform_->DrawableSize();
-  render_->SetTarget(nullptr, size);
-  render_->Clear({0.02f, 0.02f, 0.03f, 1});
-  DrawGame(*this);
 }
 
 bool Game::Screenshot(const std::string& path) {
@@ -124,7 +123,7 @@ bool Game::Screenshot(const std::string& path) {
     Log::Error("--screenshot {}: nothing is drawn when headless", path);
     return false;
   }
-  return SavePng(render_->ReadScreen(platform_->DrawableSize()), path);
+  return render_->SaveScreenshot(platform_->DrawableSize(), path);
 }
 
 int Game::Run() {

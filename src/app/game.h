@@ -7,6 +7,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 
@@ -48,6 +50,7 @@ class Game {
   AudioSystem& GetAudio() { return *audio_; }
   /// Null when headless.
   RenderDevice* GetRender() { return render_.get(); }
+  Renderer* GetRenderer() { return renderer_.get(); }
   Resources& GetResources() { return *resources_; }
   World& GetWorld() { return *world_; }
   std::uint64_t FrameCount() const { return frames_; }
@@ -55,7 +58,6 @@ class Game {
  private:
   explicit Game(const GameSetup& setup);
   bool Start(std::string& error);
-  void Draw();
   float NextDelta();
 
   GameSetup setup_;
@@ -63,9 +65,11 @@ class Game {
   std::unique_ptr<Input> input_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<RenderDevice> render_;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
   std::unique_ptr<PhysicsSystem> physics_;
+  std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<Clock> previousClock_;
   std::uint64_t frames_ = 0;
 };

@@ -1,14 +1,14 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "engine/render/render_showcase.h"
 
 namespace cs {
 
 void RegisterGame(Game& game) {
   Resources& resources = game.GetResources();
-  resources.AddScene("Scenes/Dev/Showcase", [](Node&) {});
+  // Developer scenes, opened with --scene.
+  resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
 }
-
-void DrawGame(Game&) {}
 
 }  // namespace cs

@@ -3,7 +3,9 @@
 namespace cs::tour {
 
 void AddEngineShots(std::vector<Shot>& shots) {
-  shots.push_back({"engine", "first-frame", {}, [](test::GameHarness& game) { game.Frames(3); }});
+  test::HarnessOptions showcase;
+  showcase.scene = "Scenes/Dev/Showcase";
+  shots.push_back({"engine", "showcase", showcase, [](test::GameHarness& game) { game.Frames(30); }});
 }
 
 }  // namespace cs::tour

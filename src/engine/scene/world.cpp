@@ -59,10 +59,20 @@ World::World(Resources& resources) : resources_(resources), routines_(time_), tw
 }
 
 World::~World() {
+  Clear();
+}
+
+void World::Clear() {
   if (pending_ && pending_->root) Condemn(*pending_->root);
+  pending_.reset();
   Condemn(*sceneRoot_);
   Condemn(*keptRoot_);
   RunDestruction();
+  keptRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Kept");
+  keptRoot_->live_ = true;
+  sceneRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Empty");
+  sceneRoot_->live_ = true;
+  scenePath_.clear();
 }
 
 // Frame

@@ -75,6 +75,9 @@ class World {
   /// Tells every created component that the application went to or came back from the background, or quits.
   void SetApplicationPaused(bool paused);
   void Quit();
+  /// Destroys every node, kept ones too, at once (OnDisable, then OnDestroy), leaving an empty scene. The app
+  /// calls it before taking down the systems that components hold on to.
+  void Clear();
 
   /// Runs one callback for `object` the way the loop runs handlers: an exception is logged as an error naming
   /// the handler and the object, and the caller goes on. Physics contacts, pointer events and tweens use it.
