@@ -56,6 +56,7 @@ TEST(CommandLine, EachStartFailureGivesOneClearLineAndFails) {
       {"--platform symbian", "", "--platform"},
       {"--headless --data-dir /proc/no-such-place --frames 1", "", "data folder"},
       {"--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "display"},
+      {"--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
       {"--frames 1", "SDL_VIDEODRIVER=offscreen MESA_GLES_VERSION_OVERRIDE=2.0", "OpenGL ES 3"},
       {"--headless --scene Scenes/None --frames 1", "", "Scenes/None"},
   };

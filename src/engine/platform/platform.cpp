@@ -101,6 +101,13 @@ bool Platform::OpenWindow(std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  // With no display SDL falls back to its offscreen driver on its own; a window nobody sees is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (settings_.display == DisplayMode::Window && (driver == "offscreen" || driver == "dummy") &&
+      !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display: set DISPLAY, or run with SDL_VIDEODRIVER=offscreen or --headless";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kSdlGlEs3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
