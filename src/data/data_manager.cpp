@@ -8,6 +8,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 
+#include <cstdio>
 #include <exception>
 #include <sstream>
 
