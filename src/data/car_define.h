@@ -19,6 +19,7 @@ class PlayerData;
 
 /// A colour of four floats (red, green, blue, alpha), each 0 … 1.
 struct ColorF {
+  static constexpr bool kValueType = true;
   float r = 0, g = 0, b = 0, a = 0;
   void Fields(FieldVisitor& v) {
     v("r", r);

@@ -8,6 +8,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 
+#include <cstdio>
 #include <exception>
 #include <sstream>
 
@@ -58,11 +59,11 @@ void SetPersistentDataPath(std::string folder) {
 
 std::int32_t DataManager::IntVersion = 0;
 
-DataManager::DataManager() : purchaser(Services().Purchaser()) {}
+DataManager::DataManager(Key) : purchaser(Services().Purchaser()) {}
 
 DataManager& DataManager::Ins() {
   auto& instance = Instance();
-  if (!instance) instance.reset(new DataManager());
+  if (!instance) instance = std::make_unique<DataManager>(Key{});
   return *instance;
 }
 

@@ -55,7 +55,10 @@ class DataManager {
   void ReLoad(std::shared_ptr<PlayerData> profile);
 
  private:
-  DataManager();
+  struct Key {};
+
+ public:
+  explicit DataManager(Key);
 };
 
 }  // namespace cs

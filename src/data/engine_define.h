@@ -13,6 +13,7 @@ namespace cs {
 
 /// One key of a torque curve: engine speed as a fraction of the rev ceiling (0 … 1.1) and the torque factor there.
 struct CurveKey {
+  static constexpr bool kValueType = true;
   float time = 0;
   float value = 0;
   void Fields(FieldVisitor& v) {

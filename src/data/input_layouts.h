@@ -6,6 +6,7 @@
 namespace cs {
 
 struct ConfigRect {
+  static constexpr bool kValueType = true;
   float x = 0, y = 0, width = 0, height = 0;
   void Fields(FieldVisitor& v) {
     v("x", x);

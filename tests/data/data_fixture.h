@@ -26,6 +26,8 @@ class RecordingServices final : public DataServices {
   int resolutionWidth = 0;
   int resolutionHeight = 0;
   float listenerVolume = -1;
+  bool signedIn = false;
+  std::vector<std::pair<std::string, std::size_t>> uploads;
 
   void ShowMessage(const std::string& text, bool, int) override { messages.push_back(text); }
   void ShowNewerVersionMessage(const std::string& text) override { newerVersionMessages.push_back(text); }
@@ -36,6 +38,13 @@ class RecordingServices final : public DataServices {
     resolutionHeight = height;
   }
   void SetListenerVolume(float volume) override { listenerVolume = volume; }
+  bool IsAuthenticated() override { return signedIn; }
+  std::string GetBackendID() override { return "C0FFEE"; }
+  std::string DeviceID() override { return "device-7"; }
+  bool UploadLater(const std::vector<std::uint8_t>& bytes, const std::string& name) override {
+    uploads.emplace_back(name, bytes.size());
+    return true;
+  }
 };
 
 class DataTest : public ::testing::Test {

@@ -85,6 +85,22 @@ TEST_F(Storage, SaveFileIsMaskedGzipOfJsonAndEachMetadataSaveRaisesRevision) {
   EXPECT_EQ(DataManager::Ins().InitLoad()->revision, 2);
 }
 
+TEST_F(Storage, SignedInSaveIsQueuedForTheCloudAndStampsTheAccount) {
+  auto profile = NewProfile();
+  DataManager::Ins().Save(true);
+  EXPECT_TRUE(services->uploads.empty());
+  EXPECT_EQ(profile->backendID, "");
+  services->signedIn = true;
+  DataManager::Ins().Save(true);
+  ASSERT_EQ(services->uploads.size(), 1u);
+  EXPECT_EQ(services->uploads[0].first, "pd");
+  EXPECT_EQ(services->uploads[0].second, profile->tempBinary.size());
+  EXPECT_EQ(profile->backendID, "C0FFEE");
+  EXPECT_EQ(profile->backendID64, 0xC0FFEEu);
+  EXPECT_EQ(profile->deviceID, "device-7");
+  EXPECT_EQ(profile->savedTime, clock->UtcNow());
+}
+
 TEST_F(Storage, TruncatedSaveGivesANewProfileAndIsSetAside) {
   NewProfile();
   DataManager::Ins().Save(true);

@@ -15,6 +15,7 @@ void Report::Add(const std::string& name, double value, const std::string& unit)
 int Run(int argc, char** argv) {
   std::vector<Group> groups;
   AddEngineGroups(groups);
+  AddHandlingGroups(groups);
   std::vector<std::string> wanted(argv + 1, argv + argc);
   Report report;
   int failed = 0;

@@ -86,13 +86,12 @@ class UdpSocket::Impl : public std::enable_shared_from_this<Impl> {
     const std::size_t bytes = socket_.available(error);
     if (!error && bytes > 0) return bytes;
     // An empty datagram reads as 0 bytes waiting, and would hold up every datagram behind it.
-    return WaitForReading(const_cast<asio::ip::udp::socket&>(socket_).native_handle(), 0) ? 1 : 0;
+    return WaitForReading(socket_.native_handle(), 0) ? 1 : 0;
   }
 
   bool WaitReadable(std::chrono::milliseconds timeout) const {
     if (!socket_.is_open()) return false;
-    return WaitForReading(const_cast<asio::ip::udp::socket&>(socket_).native_handle(),
-                          static_cast<int>(timeout.count()));
+    return WaitForReading(socket_.native_handle(), static_cast<int>(timeout.count()));
   }
 
   UdpRead ReceiveFrom(std::span<std::uint8_t> buffer) {
@@ -209,7 +208,7 @@ class UdpSocket::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   std::shared_ptr<asio::io_context> io_;
-  asio::ip::udp::socket socket_;
+  mutable asio::ip::udp::socket socket_;  // asking for the native handle is not const
   std::vector<std::uint8_t> readBuffer_;
   std::array<std::vector<std::uint8_t>, 2> receiveBuffers_;
   int nextReceiveBuffer_ = 0;

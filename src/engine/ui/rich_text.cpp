@@ -1,5 +1,6 @@
 #include "engine/ui/rich_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -119,10 +120,17 @@ std::vector<StyledRun> ParseRichText(const std::u32string& text, const TextStyle
   std::size_t at = 0;
   while (at < text.size()) {
     if (text[at] == '<') {
-      const std::size_t close = text.find('>', at + 1);
-      const std::size_t next = text.find('<', at + 1);
-      if (close != std::u32string::npos && close - at - 1 <= kLongestTag &&
-          (next == std::u32string::npos || next > close)) {
+      // Tags are short, so only the next few characters are searched: long texts full of '<' stay linear.
+      const std::size_t limit = std::min(text.size(), at + kLongestTag + 2);
+      std::size_t close = std::u32string::npos;
+      for (std::size_t i = at + 1; i < limit; ++i) {
+        if (text[i] == '<') break;
+        if (text[i] == '>') {
+          close = i;
+          break;
+        }
+      }
+      if (close != std::u32string::npos) {
         const std::u32string_view body(text.data() + at + 1, close - at - 1);
         if (const auto tag = ReadTag(body, style)) {
           flush();

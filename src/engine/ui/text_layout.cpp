@@ -358,7 +358,15 @@ class Composer {
     for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
       const LineSpan& line = lines[l];
       float x = 0;
-      switch (settings_.horizontal) {
+      // Right-to-left paragraphs start at the right: left and right alignment swap for them.
+      HorizontalAlign align = settings_.horizontal;
+      if (shaped_.paragraphs[line.paragraph].baseLevel & 1) {
+        if (align == HorizontalAlign::Left)
+          align = HorizontalAlign::Right;
+        else if (align == HorizontalAlign::Right)
+          align = HorizontalAlign::Left;
+      }
+      switch (align) {
         case HorizontalAlign::Left:
           x = 0;
           break;

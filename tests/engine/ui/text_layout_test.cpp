@@ -166,6 +166,10 @@ TEST(TextLayout, AlignmentPlacesLinesInTheBox) {
     EXPECT_NEAR(expectLeft ? layout.lines[0].left : 300 - layout.lines[0].right, 0, 0.01f);
     EXPECT_NEAR(layout.lines[0].top, 100, 0.01f);
   }
+  // A right-to-left paragraph starts at the right edge of a left-aligned box.
+  settings.horizontal = HorizontalAlign::Left;
+  const auto arabic = LayoutText(Fonts(), "سباق", settings, {300, 100});
+  EXPECT_NEAR(arabic.lines[0].right, 300, 0.01f);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The race-wide flags that cars, cameras and the HUD read every frame. The race manager derives from this and
+// sets them; everyone below it reads them here.
+
+namespace cs {
+
+struct RaceFlags {
+  /// The race is paused: cars keep their pose and state exactly.
+  static inline bool Paused = false;
+  /// The pause menu's resume countdown is running.
+  static inline bool PauseCountdowning = false;
+  /// Game seconds per frame second for the cars (0.1 in the slow motion after a finish).
+  static inline float simulationTimeScale = 1;
+  static inline float playbackSpeed = 1;
+  static inline bool raceTips = false;
+  /// The current track is a touge road.
+  static inline bool IsInTouge = false;
+  /// Cars push each other; true when no race request exists.
+  static inline bool carCollision = true;
+};
+
+}  // namespace cs

@@ -1,0 +1,10 @@
+#include "events/course/course_feedback.h"
+
+namespace cs {
+
+CourseFeedback& CourseFeedback::Silent() {
+  static CourseFeedback silent;
+  return silent;
+}
+
+}  // namespace cs
