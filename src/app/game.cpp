@@ -11,6 +11,9 @@
 namespace cs {
 namespace {
 
+/// Draw-stage order of the interface: after every camera.
+constexpr int kInterfaceDrawOrder = 100;
+
 /// The first scene of a normal start.
 constexpr const char* kFirstScene = "Scenes/Dev/Showcase";
 
@@ -34,6 +37,7 @@ Game::~Game() {
     world_->Quit();
     world_->Clear();
   }
+  ui_.reset();
   sceneRenderer_.reset();
   physics_.reset();
   world_.reset();
@@ -90,6 +94,11 @@ bool Game::Start(std::string& error) {
   world_ = std::make_unique<World>(*resources_);
   physics_ = std::make_unique<PhysicsSystem>(*world_);
   if (renderer_) sceneRenderer_ = std::make_unique<SceneRenderer>(*world_, *renderer_, platform_->DrawableSize());
+  ui_ = std::make_unique<ui::UiSystem>(*world_, render_.get(), ui::FontLibrary::Shared());
+  ui_->ConnectInput(*input_);
+  // The interface goes over the 3D scene, which the scene renderer draws at order 0 of the same stage.
+  world_->AddHook(
+      Stage::Draw, [this](const FrameTime&) { ui_->Draw(); }, kInterfaceDrawOrder);
   RegisterGame(*this);
 
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -111,7 +120,9 @@ bool Game::Frame() {
   const float delta = NextDelta();
   PumpEvents(*platform_, *input_);  // this frame's events go into this frame's snapshot
   input_->NewFrame(delta);
-  if (sceneRenderer_) sceneRenderer_->SetScreenSize(platform_->DrawableSize());
+  const glm::ivec2 screen = platform_->DrawableSize();
+  if (sceneRenderer_) sceneRenderer_->SetScreenSize(screen);
+  ui_->SetScreenSize(Vec2(screen));
   world_->Step(delta);  // its Draw stage draws every camera and then the interface
   audio_->Update();
   ++frames_;

@@ -11,6 +11,8 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/ui_system.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ class Game {
   Renderer* GetRenderer() { return renderer_.get(); }
   Resources& GetResources() { return *resources_; }
   World& GetWorld() { return *world_; }
+  ui::UiSystem& GetUi() { return *ui_; }
   std::uint64_t FrameCount() const { return frames_; }
 
  private:
@@ -70,6 +73,7 @@ class Game {
   std::unique_ptr<World> world_;
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
+  std::unique_ptr<ui::UiSystem> ui_;
   std::unique_ptr<Clock> previousClock_;
   std::uint64_t frames_ = 0;
 };

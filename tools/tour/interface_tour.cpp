@@ -295,14 +295,23 @@ void ShowSheet(test::GameHarness& game, const std::function<void(World&)>& build
     return;
   }
   game.Frames(3);  // the game's first scene is in place
-  UiSystem ui(game.GetWorld(), game.GetGame().GetRender(), FontLibrary::Shared());
-  ui.SetScreenSize(Vec2(game.GetGame().GetPlatform().DrawableSize()));
+  UiSystem& ui = game.GetGame().GetUi();
   build(game.GetWorld());
+  // Pointers go in as the player's own input: the mouse hovers, a finger holds a press.
+  bool pressed = false;
   for (int frame = 0; frame < 4; ++frame) {
-    if (pointers && frame >= 1) ui.SetPointers(pointers(ui));
+    if (pointers && frame >= 1) {
+      for (const PointerSample& sample : pointers(ui)) {
+        if (!sample.pressed) {
+          game.GetInput().OnMouseMove(sample.position);
+        } else if (!pressed) {
+          game.GetInput().OnTouch(7, TouchAction::Down, sample.position);
+          pressed = true;
+        }
+      }
+    }
     game.Frames(1);
   }
-  ui.Draw();
   Log::Info("tour: interface drawn in {} batches, {} triangles", ui.Stats().batches, ui.Stats().triangles);
 }
 
