@@ -24,7 +24,7 @@ class PartData {
   std::optional<std::vector<DamageData>> deforms;
   PositionType equipedPosition = PositionType::NA;
   /// Health or damage changed since the replay recorder last took a damage key frame. It travels with the car on
-  /// the wire and in replays; the save carries it too (readers of the save ignore it).
+  /// the wire and in replays, but is not saved.
   bool IsDataChanged = true;
   bool equiped = false;
 
@@ -33,7 +33,7 @@ class PartData {
     v("health", health);
     v("deforms", deforms);
     v("equipedPosition", equipedPosition);
-    v("IsDataChanged", IsDataChanged);
+    v.NotSaved("IsDataChanged", IsDataChanged);
   }
 
   const PartDefine* def() const;

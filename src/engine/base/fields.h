@@ -110,6 +110,14 @@ class FieldVisitor {
 
   template <class T>
   void operator()(std::string_view name, T& value);
+
+  /// A public field that the save file leaves out but the wire and replays carry.
+  template <class T>
+  void NotSaved(std::string_view name, T& value) {
+    if (!SkipsNotSaved()) (*this)(name, value);
+  }
+  /// True for the save file's visitors (JSON), which pass over `NotSaved` fields.
+  virtual bool SkipsNotSaved() const { return false; }
 };
 
 namespace fields_detail {

@@ -24,6 +24,7 @@ double ShortestDouble(float value) {
 
 class JsonWriter final : public FieldVisitor {
  public:
+  bool SkipsNotSaved() const override { return true; }
   explicit JsonWriter(Json& root) { stack_.push_back({&root, Kind::Slot}); }
 
   bool Filling() const override { return false; }
@@ -103,6 +104,7 @@ class JsonWriter final : public FieldVisitor {
 
 class JsonReader final : public FieldVisitor {
  public:
+  bool SkipsNotSaved() const override { return true; }
   explicit JsonReader(const JsonValue& root) { stack_.push_back({&root, false}); }
 
   bool Filling() const override { return true; }
