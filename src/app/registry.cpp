@@ -1,12 +1,14 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
 
 namespace cs {
 
 void RegisterGame(Game& game) {
   Resources& resources = game.GetResources();
+  RegisterData(resources, game.GetPlatform().AssetsFolder());
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
 }
