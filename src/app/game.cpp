@@ -45,6 +45,7 @@ Game::~Game() {
   renderer_.reset();
   render_.reset();
   audio_.reset();
+  net_.reset();
   input_.reset();
   platform_.reset();
   if (previousClock_) Clock::Install(std::move(previousClock_));
@@ -79,6 +80,7 @@ bool Game::Start(std::string& error) {
   Log::OpenFile(platform_->DataFolder() + "countersteer.log");
 
   input_ = std::make_unique<Input>(platform_.get());
+  net_ = std::make_unique<NetPoller>();
   AudioSettings audio;
   audio.output = setup_.display == DisplayMode::Headless ? AudioOutput::None : setup_.audio;
   audio_ = std::make_unique<AudioSystem>(audio);
@@ -96,6 +98,8 @@ bool Game::Start(std::string& error) {
   if (renderer_) sceneRenderer_ = std::make_unique<SceneRenderer>(*world_, *renderer_, platform_->DrawableSize());
   ui_ = std::make_unique<ui::UiSystem>(*world_, render_.get(), ui::FontLibrary::Shared());
   ui_->ConnectInput(*input_);
+  // Replies are seen in the frame they arrive, before anyone's Update.
+  world_->AddHook(Stage::Input, [this](const FrameTime&) { net_->Poll(); });
   // The interface goes over the 3D scene, which the scene renderer draws at order 0 of the same stage.
   world_->AddHook(
       Stage::Draw, [this](const FrameTime&) { ui_->Draw(); }, kInterfaceDrawOrder);

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/clock.h"
 #include "engine/input/input.h"
+#include "engine/net/net_poller.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_device.h"
@@ -50,6 +51,7 @@ class Game {
   Platform& GetPlatform() { return *platform_; }
   Input& GetInput() { return *input_; }
   AudioSystem& GetAudio() { return *audio_; }
+  NetPoller& GetNet() { return *net_; }
   /// Null when headless.
   RenderDevice* GetRender() { return render_.get(); }
   Renderer* GetRenderer() { return renderer_.get(); }
@@ -67,6 +69,7 @@ class Game {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<NetPoller> net_;
   std::unique_ptr<RenderDevice> render_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Resources> resources_;

@@ -2,10 +2,28 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
-#include <regex>
+#include <tuple>
 
 namespace cs {
+namespace {
+
+/// "1280x720" as a width and height of 16 to 16384 pixels each.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int width = 0;
+  int height = 0;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, end, height);
+  if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end) return std::nullopt;
+  if (width < 16 || height < 16 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Countersteer: a car drifting game", "countersteer"};
@@ -14,7 +32,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_option("--data-dir", options.dataDir, "Folder for saves and settings (default: the user's data folder)");
   app.add_option("--server", options.serverUrl, "Backend and room server, as http://host:port");
   app.add_option("--size", size, "Window size, as WxH")->check([](const std::string& text) {
-    return std::regex_match(text, std::regex("[1-9][0-9]{1,4}x[1-9][0-9]{1,4}")) ? "" : "must be WxH, as 1280x720";
+    return ParseSize(text) ? "" : "must be WxH, as 1280x720";
   });
   app.add_option("--platform", options.platform, "Act as this platform")
       ->check(CLI::IsMember({"desktop", "android", "ios"}));
@@ -37,7 +55,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "countersteer: %s (see --help)\n", e.what());
     return 2;
   }
-  if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+  if (const auto parsed = ParseSize(size)) std::tie(options.width, options.height) = *parsed;
   return std::nullopt;
 }
 
