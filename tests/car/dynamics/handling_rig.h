@@ -1,6 +1,7 @@
 #pragma once
 // A car on flat ground, driven by scripted keys: the measuring rig of the handling tests and the benchmark.
 #include "car/dynamics/drift_car_v4.h"
+#include "engine/base/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
@@ -89,7 +90,8 @@ class HandlingRig {
   static constexpr float kTireTopHeight = 0.668f;  // with the root at ground level
   static constexpr float kArmPivotHeight = 0.32f;
 
-  explicit HandlingRig(CarSpec spec = {}) : spec_(spec) {
+  explicit HandlingRig(CarSpec spec = {})
+      : spec_(spec), previousClock_(Clock::Install(std::make_unique<FixedClock>(kStep))) {
     Node& root = world.SceneRoot();
     Node& ground = root.AddChild("Road");
     ground.SetLayer(PhysicsLayers::Index("Ground"));
@@ -113,7 +115,7 @@ class HandlingRig {
     car = &carNode.Add<DriftCarV4>(layout);
     tireHealth_ = 100;
     fitted_ = FittedTire{&tireHealth_, spec.grip, 100};
-    world.Step(kStep);  // the car starts, and attaches the keyboard
+    Tick();  // the car starts, and attaches the keyboard
     car->suspSim->SetData(-0.4f, spec.tread, false);
     car->ReloadData(Engine(spec.power), spec.mass, &fitted_);
     car->Reset();
@@ -139,8 +141,12 @@ class HandlingRig {
     time = 0;
   }
 
+  ~HandlingRig() { Clock::Install(std::move(previousClock_)); }
+  HandlingRig(const HandlingRig&) = delete;
+  HandlingRig& operator=(const HandlingRig&) = delete;
+
   void Step() {
-    world.Step(kStep);
+    Tick();
     time += kStep;
   }
   void Run(float seconds) {
@@ -181,7 +187,13 @@ class HandlingRig {
     return corner;
   }
 
+  void Tick() {
+    Clock::Current().BeginFrame();
+    world.Step(kStep);
+  }
+
   CarSpec spec_;
+  std::unique_ptr<Clock> previousClock_;
   std::int32_t tireHealth_ = 100;
   FittedTire fitted_;
   std::unique_ptr<ScriptedInput> input_;
