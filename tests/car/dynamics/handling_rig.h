@@ -1,10 +1,12 @@
 #pragma once
 // A car on flat ground, driven by scripted keys: the measuring rig of the handling tests and the benchmark.
+#include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
@@ -81,6 +83,7 @@ struct CarSpec {
   float wheelbase = 2.55f;
   float tread = 1.5f;
   float groundFriction = 1;
+  bool collider = false;  // give the car its collision body
 };
 
 class HandlingRig {
@@ -113,6 +116,14 @@ class HandlingRig {
     layout.RL = Corner(carNode, "RL", -1, -1);
     layout.RR = Corner(carNode, "RR", 1, -1);
     car = &carNode.Add<DriftCarV4>(layout);
+    if (spec.collider) {
+      Node& body = carNode.AddChild("Collider");
+      body.SetLayer(PhysicsLayers::Index("CarCollider"));
+      body.SetLocalPosition({0, 0.7f, 0});
+      body.Add<Rigidbody>().SetKinematic(true);
+      body.Add<Collider>(BoxShape{{0.85f, 0.45f, 2.2f}});
+      car->carCollider = body.Add<CarCollider>();
+    }
     tireHealth_ = 100;
     fitted_ = FittedTire{&tireHealth_, spec.grip, 100};
     Tick();  // the car starts, and attaches the keyboard
