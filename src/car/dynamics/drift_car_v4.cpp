@@ -2,9 +2,11 @@
 
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/keyboard_input.h"
+#include "car/dynamics/saved_engine.h"
 #include "car/dynamics/vector_slerp.h"
 #include "core/math_utils.h"
 #include "core/race_flags.h"
+#include "data/part_data.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
@@ -145,11 +147,18 @@ void DriftCarV4::Reset() {
   engine.extraViberationForce = Vec2(0);
 }
 
-void DriftCarV4::ReloadData(const EngineSpec& engineData, float totalMass, const FittedTire* tireData) {
-  engine.SetData(engineData);
-  hero_movement.setBHPAndMass(engine.maxTorque, totalMass);
-  if (ai_movement) ai_movement->setBHPAndMass(engine.maxTorque, totalMass);
+void DriftCarV4::ReloadData(const CarData& data, std::shared_ptr<TireData> tireData) {
+  const EngineData* saved = SavedEngineOf(data);
+  const SavedEngine engineData = saved ? ReadSavedEngine(*saved) : SavedEngine{};
+  ReloadData(saved ? &engineData : nullptr, ReadTotalMass(data), std::move(tireData));
+}
+
+void DriftCarV4::ReloadData(const SavedEngine* engineData, float mass, std::shared_ptr<TireData> tireData) {
+  if (engineData) engine.SetData(*engineData);
+  hero_movement.setBHPAndMass(engine.maxTorque, mass);
+  if (ai_movement) ai_movement->setBHPAndMass(engine.maxTorque, mass);
   tire.SetData(tireData);
+  if (tireData) tireData->setSmokeRate();
   hero_movement.SetTireGrip(tire.tireGrip);
   if (ai_movement) ai_movement->SetTireGrip(tire.tireGrip);
 }

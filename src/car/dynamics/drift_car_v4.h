@@ -20,6 +20,9 @@
 namespace cs {
 
 class CarCollider;
+class CarData;
+class TireData;
+struct SavedEngine;
 class Node;
 
 /// Simulation constants.
@@ -44,10 +47,13 @@ class DriftCarV4 final : public Component {
   void SetUseAIMovment();
   /// Puts the car at rest at its current pose.
   void Reset();
-  /// Does nothing until the car is built from saved data; see the overload.
+  /// Re-reads the engine and tire of the built car; nothing until the car is built from saved data.
   void ReloadData() {}
-  /// What ReloadData applies once the car is built: the engine, the total mass and the fitted tire.
-  void ReloadData(const EngineSpec& engineData, float totalMass, const FittedTire* tireData);
+  /// What ReloadData applies from the built car's saved data: its engine, total mass and tire (the car's
+  /// `tire`, passed apart so that this file needs no game data header).
+  void ReloadData(const CarData& data, std::shared_ptr<TireData> tireData);
+  /// The same from plain figures; no engine keeps the fitted one.
+  void ReloadData(const SavedEngine* engineData, float totalMass, std::shared_ptr<TireData> tireData);
   void SetExtraForce(Vec3 f, bool hitWall);
   void SetExtraRotation(float r, bool enter);
   void Simulate(const DriveData& drv, float dt, const AISimInfo* aiinfo);

@@ -1,6 +1,7 @@
 #include "car/dynamics/engine_v2.h"
 
 #include "car/dynamics/drift_car_v4.h"
+#include "car/dynamics/saved_engine.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 
@@ -19,8 +20,11 @@ Random& Rng() {
 }
 }  // namespace
 
-void EngineV2::SetData(const EngineSpec& data) {
-  torque = data.torqueCurve;
+void EngineV2::SetData(const SavedEngine& data) {
+  std::vector<CurveKey> keys;
+  keys.reserve(data.torqueCurve.size());
+  for (const auto& [time, value] : data.torqueCurve) keys.push_back({time, value});
+  torque = Curve(std::move(keys));
   rpmMin = data.rpmMin;
   rpmMax = data.rpmMax;
   turbo = 0;

@@ -10,17 +10,12 @@
 
 namespace cs {
 
-/// An engine as the simulation reads it from the owned engine.
-struct EngineSpec {
-  Curve torqueCurve;  // sampled by rpm / rpmMax
-  float rpmMin = 1000;
-  float rpmMax = 7000;
-  float torque = 200;  // the engine's torque figure
-};
+struct SavedEngine;
 
 class EngineV2 final : public CarModule {
  public:
-  void SetData(const EngineSpec& data);
+  /// Takes the owned engine's figures and its definition's torque curve.
+  void SetData(const SavedEngine& data);
   void SetMaxTorque(float t) { maxTorque = t; }
   int gear() const { return isNeutral ? 0 : _gear; }
   void gear(int value) { _gear = value; }

@@ -2,21 +2,17 @@
 // The fitted tires: their grip, and their wear while the car drives.
 #include "car/dynamics/car_module.h"
 
-#include <cstdint>
+#include <memory>
 
 namespace cs {
 
-/// The saved tire a car wears, as the tire module reads it: its health lives in the profile.
-struct FittedTire {
-  std::int32_t* health = nullptr;  // the saved tire's health points; written as the tread wears
-  float grip = 100;                // the definition's grip figure
-  float maxHealth = 100;
-};
+class TireData;
 
 class Tire final : public CarModule {
  public:
-  void SetData(const FittedTire* td);
-  bool tireBroken() const { return data.health && *data.health <= 0; }
+  /// Fits the saved tire; its health is worn down in the profile. None: no saved tire.
+  void SetData(std::shared_ptr<TireData> td);
+  bool tireBroken() const;
   int GetHealth() const;
   float GetRatio() const;
   float GetRearFrictionFactor() const { return rearFrictionFactor; }
@@ -26,7 +22,7 @@ class Tire final : public CarModule {
   float radius = 0.316f;
   float heat = 0;
   float wear = 100;
-  FittedTire data;  // no health: no saved tire is fitted
+  std::shared_ptr<TireData> data;  // the saved tire itself, not a copy
   float rearFrictionFactor = 1;
   float tireGrip = 0;
 };

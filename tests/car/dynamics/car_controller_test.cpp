@@ -1,6 +1,7 @@
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/handling_rig.h"
 #include "core/race_flags.h"
+#include "data/part_data.h"
 #include "engine/physics/collider.h"
 
 #include <gtest/gtest.h>
@@ -154,9 +155,9 @@ TEST(CarController, AMinuteOfDriftingWearsAboutTenTirePoints) {
 TEST(CarController, WornOutTiresSlideOnAnyThrottle) {
   HandlingRig rig;
   rig.Launch(40, {.throttle = {{}}});
-  std::int32_t health = 0;
-  const FittedTire worn{&health, 100, 100};
-  rig.car->tire.SetData(&worn);
+  auto worn = std::make_shared<TireData>();
+  worn->health = 0;
+  rig.car->tire.SetData(worn);
   rig.Run(0.1f);
   EXPECT_TRUE(rig.car->tire.tireBroken());
   EXPECT_TRUE(rig.Drifting());

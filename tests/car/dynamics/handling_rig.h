@@ -2,6 +2,8 @@
 // A car on flat ground, driven by scripted keys: the measuring rig of the handling tests and the benchmark.
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/dynamics/saved_engine.h"
+#include "data/part_data.h"
 #include "engine/base/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
@@ -124,21 +126,21 @@ class HandlingRig {
       body.Add<Collider>(BoxShape{{0.85f, 0.45f, 2.2f}});
       car->carCollider = body.Add<CarCollider>();
     }
-    tireHealth_ = 100;
-    fitted_ = FittedTire{&tireHealth_, spec.grip, 100};
     Tick();  // the car starts, and attaches the keyboard
     car->suspSim->SetData(-0.4f, spec.tread, false);
-    car->ReloadData(Engine(spec.power), spec.mass, &fitted_);
+    LoadCar();
     car->Reset();
   }
 
-  static EngineSpec Engine(float torque) {
-    EngineSpec engine;
-    engine.torqueCurve = Curve{{0, 0.5f}, {0.5f, 0.9f}, {0.8f, 1.0f}, {1.0f, 0.85f}, {1.3f, 0.5f}};
-    engine.rpmMin = 1000;
-    engine.rpmMax = 7500;
-    engine.torque = torque;
-    return engine;
+  /// The engine and a fresh saved tire, without definitions: the tire's grip is put in as its definition
+  /// would give it.
+  void LoadCar() {
+    const SavedEngine engine{
+        1000, 7500, spec_.power, {{0, 0.5f}, {0.5f, 0.9f}, {0.8f, 1.0f}, {1.0f, 0.85f}, {1.3f, 0.5f}}};
+    tire = std::make_shared<TireData>();
+    car->ReloadData(&engine, spec_.mass, tire);
+    car->tire.tireGrip = ((spec_.grip - 100) * 0.6f + 100) / 100;
+    car->hero_movement.SetTireGrip(car->tire.tireGrip);
   }
 
   /// Idles 2.5 s, then sets the speed (km/h) in first gear and starts the script.
@@ -172,6 +174,7 @@ class HandlingRig {
   Resources resources;
   World world{resources};
   PhysicsSystem physics{world};
+  std::shared_ptr<TireData> tire;
   DriftCarV4* car = nullptr;
   float time = 0;
 
@@ -205,8 +208,6 @@ class HandlingRig {
 
   CarSpec spec_;
   std::unique_ptr<Clock> previousClock_;
-  std::int32_t tireHealth_ = 100;
-  FittedTire fitted_;
   std::unique_ptr<ScriptedInput> input_;
 };
 
