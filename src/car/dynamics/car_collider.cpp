@@ -27,6 +27,28 @@ constexpr float kSparkSpeed = 5;         // m/s of approach
 constexpr std::array<std::string_view, 2> kImpactClips{"Sound/carimpact1", "Sound/carimpact2"};
 }  // namespace
 
+void CollideDamageFilter::Init() {
+  if (map) return;
+  using enum PartType;
+  map = std::make_unique<std::map<CollideZone, std::set<PartType>>>();
+  auto& zones = *map;
+  zones[CollideZone::NA] = {};
+  zones[CollideZone::FL] = CreateSet({FL_Fender, Front_Bumper, Front_Face, Hood, Head_Light});
+  zones[CollideZone::FR] = CreateSet({FR_Fender, Front_Bumper, Front_Face, Hood, Head_Light});
+  zones[CollideZone::MFL] = CreateSet({FL_Fender, L_Skirt, BodyMain});
+  zones[CollideZone::MFR] = CreateSet({FR_Fender, R_Skirt, BodyMain});
+  zones[CollideZone::MRL] = CreateSet({RL_Fender, L_Skirt, BodyMain});
+  zones[CollideZone::MRR] = CreateSet({RR_Fender, R_Skirt, BodyMain});
+  zones[CollideZone::RL] = CreateSet({RL_Fender, Rear_Bumper, BodyMain, TrunkDoor, Spoiler, Tail_Light, Trunk_Replace});
+  zones[CollideZone::RR] = CreateSet({RR_Fender, Rear_Bumper, BodyMain, TrunkDoor, Spoiler, Tail_Light, Trunk_Replace});
+}
+
+bool CollideDamageFilter::IsDamage(CollideZone cz, PartType pt) {
+  Init();
+  const auto zone = map->find(cz);
+  return zone != map->end() && zone->second.contains(pt);
+}
+
 void CarCollider::OnCreate() {
   offsetOrigin = GetNode().LocalPosition() + 0.1f * -kUp;
 }
@@ -45,6 +67,7 @@ void CarCollider::Init(DriftCarV4& owner) {
   }
   myCollider = GetNode().Get<Collider>();
   colliding = false;
+  CollideDamageFilter::Init();
 }
 
 void CarCollider::LateUpdate() {

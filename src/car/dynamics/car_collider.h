@@ -1,12 +1,17 @@
 #pragma once
 // The car's collision body. The car moves by its own simulation, so a kinematic body follows it and turns the
 // contacts the physics reports into a push, a spin, contact flags, sound, sparks and body damage.
+#include "data/part_type.h"
 #include "engine/base/maths.h"
 #include "engine/physics/contact_handler.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace cs {
@@ -18,6 +23,17 @@ class Rigidbody;
 
 /// The zone of the body around a contact point: corners, and the front and rear halves of each side.
 enum class CollideZone : std::int32_t { NA = 0, FL = 1, FR = 2, RL = 3, RR = 4, MFL = 5, MFR = 6, MRL = 7, MRR = 8 };
+
+/// Which part types take damage in which zone of the car.
+class CollideDamageFilter {
+ public:
+  static void Init();
+  static std::set<PartType> CreateSet(std::initializer_list<PartType> types) { return std::set<PartType>(types); }
+  static bool IsDamage(CollideZone cz, PartType pt);
+
+ private:
+  static inline std::unique_ptr<std::map<CollideZone, std::set<PartType>>> map;
+};
 
 /// Where a hit deforms and scratches the body; the car structure takes it.
 class ICarDeform {

@@ -62,6 +62,14 @@ class CarMovementV2 final : public ICarMovement {
   float GetWheelAngleToSteerAngle(float a) const override;
   float GetRPM_ExhaustViberCurve(float rpm) const override;
 
+  // Developer aids without callers.
+  float getDriftSteeringSpeed() const { return driftSteeringSpeed; }
+  void zeroSteerInputUpdate(float /*handBrakeInput*/, float /*throttleInput*/, float /*tireFricFactor*/, float /*dt*/) {
+  }
+  static Vec3 vector3Lerp(Vec3 myPt, Vec3 desPt, float a, float dt) {
+    return myPt + (desPt - myPt) / (0.0166f / dt * a);
+  }
+
   /// Loads the shared curve set once; later calls keep it.
   static void LoadCurveData();
   static const CarMovementData& Curves();

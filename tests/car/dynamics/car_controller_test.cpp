@@ -163,8 +163,20 @@ TEST(CarController, WornOutTiresSlideOnAnyThrottle) {
   EXPECT_TRUE(rig.Drifting());
 }
 
+/// Remembers the hits handed to the body.
+struct RecordedDeform final : ICarDeform {
+  std::vector<CollideZone> zones;
+  std::vector<float> damages;
+  void ApplyDeform(CollideZone cz, Vec3, Vec3, float damage, float, float, DriftCarV4&) override {
+    zones.push_back(cz);
+    damages.push_back(damage);
+  }
+};
+
 TEST(CarCollisions, AWallHitAt72RebouncesWithoutPassingThrough) {
   HandlingRig rig({.collider = true});
+  RecordedDeform deform;
+  rig.car->carCollider->deform = &deform;
   Node& wall = rig.world.SceneRoot().AddChild("Wall");
   wall.SetLocalPosition({0, 1, 40});
   wall.Add<Collider>(BoxShape{{20, 1, 1.5f}});
@@ -180,6 +192,9 @@ TEST(CarCollisions, AWallHitAt72RebouncesWithoutPassingThrough) {
   EXPECT_GT(closest, 0.5f) << "the nose stays out of the wall";
   EXPECT_LT(rig.Position().z, 38.5f);
   EXPECT_LT(rig.Kmh(), 40) << "the hit cost speed";
+  ASSERT_FALSE(deform.zones.empty()) << "a dented nose";
+  EXPECT_TRUE(deform.zones[0] == CollideZone::FL || deform.zones[0] == CollideZone::FR);
+  EXPECT_EQ(deform.damages[0], 1);
 }
 
 TEST(CarCollisions, ZonesCountCentreLinesToTheRightAndTheRear) {
@@ -201,6 +216,16 @@ TEST(CarCollisions, ZonesCountCentreLinesToTheRightAndTheRear) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(collider.GetCollideZone(origin + c.local), c.zone) << c.local.x << ", " << c.local.z;
+  }
+}
+
+TEST(CarCollisions, DamageFilterByZone) {
+  EXPECT_FALSE(CollideDamageFilter::IsDamage(CollideZone::FL, PartType::BodyMain));
+  EXPECT_TRUE(CollideDamageFilter::IsDamage(CollideZone::RR, PartType::TrunkDoor));
+  EXPECT_TRUE(CollideDamageFilter::IsDamage(CollideZone::MFL, PartType::L_Skirt));
+  EXPECT_FALSE(CollideDamageFilter::IsDamage(CollideZone::MFL, PartType::R_Skirt));
+  for (PartType type : {PartType::Hood, PartType::BodyMain, PartType::Unknown}) {
+    EXPECT_FALSE(CollideDamageFilter::IsDamage(CollideZone::NA, type));
   }
 }
 
