@@ -145,7 +145,7 @@ const EngineDefine* EngineData::def() const {
   return database ? database->GetEngineDefine(path) : nullptr;
 }
 
-const std::vector<CurveKey>* EngineData::torqueCurve() const {
+const std::vector<TorqueKey>* EngineData::torqueCurve() const {
   const EngineDefine* define = def();
   return define ? &define->torqueCurve : nullptr;
 }

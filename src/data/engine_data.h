@@ -91,7 +91,7 @@ class EngineData {
   }
 
   const EngineDefine* def() const;
-  const std::vector<CurveKey>* torqueCurve() const;
+  const std::vector<TorqueKey>* torqueCurve() const;
   static std::shared_ptr<EngineData> CreateData(const EngineDefine& def);
   /// Recomputes the stored figures from the levels; without a definition it logs and keeps them.
   void CountValues();

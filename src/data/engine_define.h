@@ -12,7 +12,7 @@
 namespace cs {
 
 /// One key of a torque curve: engine speed as a fraction of the rev ceiling (0 … 1.1) and the torque factor there.
-struct CurveKey {
+struct TorqueKey {
   static constexpr bool kValueType = true;
   float time = 0;
   float value = 0;
@@ -153,7 +153,7 @@ class EngineDefine {
   float rpmMin = 1000;
   float rpmMax = 8000;
   float torqueFixedTurbo = 0;
-  std::vector<CurveKey> torqueCurve;
+  std::vector<TorqueKey> torqueCurve;
   std::vector<EngineLevel> levels;
   std::vector<CamshaftsLevel> camshaftsLevels;
   std::vector<TransmissionLevel> transmissionLevels;
