@@ -44,9 +44,9 @@ TextureRef MakeAsphaltTexture(std::uint32_t seed) {
       const float grain = Hash01(x, y, seed) * 0.55f + TilingNoise(x / 4.0f, y / 4.0f, kSize / 4, seed) * 0.45f;
       const float patch = TilingNoise(x / 32.0f, y / 32.0f, kSize / 32, seed + 1);
       const float wear = TilingNoise(x / 16.0f, y / 16.0f, kSize / 16, seed + 2);
-      float v = 0.62f + 0.22f * (grain - 0.5f) + 0.08f * (wear - 0.5f);
-      if (patch > 0.68f) v -= 0.12f;                   // patched repairs are darker
-      if (Hash01(x, y, seed + 3) > 0.985f) v += 0.2f;  // light stones
+      float v = 0.62f + 0.2f * (grain - 0.5f) + 0.04f * (wear - 0.5f);
+      v -= 0.04f * std::clamp((patch - 0.6f) * 6, 0.0f, 1.0f);  // patched repairs, a little darker
+      if (Hash01(x, y, seed + 3) > 0.985f) v += 0.2f;           // light stones
       image.Set(x, y, {Byte(v), Byte(v), Byte(v * 1.02f), 255});
     }
   }

@@ -269,11 +269,13 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const float away = std::max(0.0f, near.distance - clear);
       const float hills =
           TilingNoise(p.x / 70, p.z / 70, 64, file.seed) * 9 + TilingNoise(p.x / 23, p.z / 23, 64, file.seed + 3) * 2;
-      const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f);
+      // Hills grow away from the road and settle again at the grid's border, where the skirt takes over.
+      const float border = std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
+      const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f) * std::clamp((border - kTerrainCell) / 60, 0.0f, 1.0f);
       p.y = near.station->position.y - 0.15f + rise * rise * hills;
       // Near the road: worn earth and a darker verge; further out the ground colour with a light dusting.
       const float wear = std::clamp(1 - away / 10, 0.0f, 1.0f);
-      const float mottle = 0.86f + 0.22f * TilingNoise(p.x / 11, p.z / 11, 64, file.seed + 9);
+      const float mottle = 0.9f + 0.12f * TilingNoise(p.x / 11, p.z / 11, 64, file.seed + 9);
       Rgba8 colour = Shade(palette.ground, mottle * (1 - 0.25f * wear), 1 - 0.25f * wear);
       index[r * columns + c] = terrain.AddVertex(p, kUp, {p.x / 6, p.z / 6}, colour);
     }
@@ -284,6 +286,35 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const auto d = index[(r + 1) * columns + c], e = index[(r + 1) * columns + c + 1];
       terrain.AddTriangle(a, d, e);
       terrain.AddTriangle(a, e, b);
+    }
+  }
+  // A skirt from the grid's border out past the ridges, so that the ground never ends in view.
+  {
+    constexpr int kAround = 48;
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float reach = kSkylineRadius + 400;
+    const float y = layout.stations.front().position.y - 0.15f;
+    const Rgba8 far = Shade(palette.ground, 1);
+    for (int i = 0; i < kAround; ++i) {
+      auto rim = [&](int k, float radius) {
+        const float a = 2 * kPi * static_cast<float>(k % kAround) / kAround;
+        Vec3 dir{std::sin(a), 0, std::cos(a)};
+        if (radius < 0) {  // on the grid's border rectangle
+          const Vec3 half = (hi - lo) * 0.5f - Vec3(kTerrainCell);
+          const float scale =
+              std::min(half.x / std::max(std::abs(dir.x), 1e-4f), half.z / std::max(std::abs(dir.z), 1e-4f));
+          return Vec3(centre.x + dir.x * scale, y, centre.z + dir.z * scale);
+        }
+        return Vec3(centre.x + dir.x * radius, y, centre.z + dir.z * radius);
+      };
+      const auto a = terrain.AddVertex(rim(i, -1), kUp, {0, 0}, far);
+      const auto b = terrain.AddVertex(rim(i + 1, -1), kUp, {1, 0}, far);
+      const auto c = terrain.AddVertex(rim(i + 1, reach), kUp, {1, 40}, far);
+      const auto d = terrain.AddVertex(rim(i, reach), kUp, {0, 40}, far);
+      terrain.AddTriangle(a, b, c);
+      terrain.AddTriangle(a, c, d);
+      terrain.AddTriangle(a, c, b);  // both windings: the skirt is seen from above only, and whichever way it faces
+      terrain.AddTriangle(a, d, c);
     }
   }
   auto mesh = terrain.Build();
@@ -361,13 +392,17 @@ void AddTyreStack(MeshBuilder& out, Vec3 at, Rgba8 band) {
   }
 }
 
-void AddFence(MeshBuilder& out, const LineStation& a, const LineStation& b, float offset, Rgba8 post, Rgba8 mesh) {
+/// A guard rail between two stations: a post and two steel beams.
+void AddGuardRail(MeshBuilder& out, const LineStation& a, const LineStation& b, float offset, Rgba8 steel) {
   const Vec3 pa = a.position + a.right * offset, pb = b.position + b.right * offset;
-  out.AddBox(pa + Vec3(0, 1.1f, 0), {0.12f, 2.2f, 0.12f}, 0, post);
-  const Vec3 low{0, 0.3f, 0}, high{0, 2.1f, 0};
-  // Two faces, so the chain-link panel reads from the road and from beyond.
-  out.AddQuad(pa + low, pa + high, pb + high, pb + low, mesh);
-  out.AddQuad(pb + low, pb + high, pa + high, pa + low, mesh);
+  const Vec3 along = pb - pa;
+  const float length = glm::length(along);
+  if (length < 0.1f) return;
+  const float yaw = glm::degrees(std::atan2(along.x, along.z));
+  out.AddBox(pa + Vec3(0, 0.45f, 0), {0.14f, 0.9f, 0.14f}, yaw, Shade(steel, 0.7f));
+  for (float h : {0.5f, 0.78f}) {
+    out.AddBox((pa + pb) * 0.5f + Vec3(0, h, 0), {0.06f, 0.16f, length}, yaw, steel);
+  }
 }
 
 void AddLightMast(MeshBuilder& out, MeshBuilder& lamps, Vec3 at, Rgba8 metal) {
@@ -392,7 +427,7 @@ void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float headi
   } else if (kind == "stand") {
     const Quat turn = AngleAxis(heading, kUp);
     for (int step = 0; step < 6; ++step) {
-      const Vec3 centre = at + turn * Vec3(0, 0.5f + 0.6f * step, 0.9f * step);
+      const Vec3 centre = at + turn * Vec3(0, 0.5f + 0.6f * step, -0.9f * step);
       out.AddBox(centre, {30, 1 + 1.2f * step, 0.9f}, heading, Shade(palette.concrete, 0.9f - 0.03f * step));
       // The crowd: a row of small figures in the palette's colours.
       for (int seat = 0; seat < 24; ++seat) {
@@ -402,12 +437,16 @@ void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float headi
                             : h < 0.55f ? palette.cool
                             : h < 0.8f  ? Rgba8{235, 235, 230, 255}
                                         : Rgba8{50, 50, 60, 255};
-        const Vec3 person = at + turn * Vec3(-14 + seat * 1.2f, 1.2f + 1.2f * step, 0.9f * step);
+        const Vec3 person = at + turn * Vec3(-14 + seat * 1.2f, 1.2f + 1.2f * step, -0.9f * step);
         out.AddBox(person, {0.5f, 0.8f, 0.35f}, heading, shirt);
         out.AddBox(person + Vec3(0, 0.55f, 0), {0.26f, 0.26f, 0.26f}, heading, {214, 170, 140, 255});
       }
     }
-    out.AddBox(at + turn * Vec3(0, 8.5f, 4.5f), {32, 0.3f, 7}, heading, palette.accent);  // roof
+    // The roof on four columns behind the top row.
+    for (float x : {-14.5f, -5.0f, 5.0f, 14.5f}) {
+      out.AddBox(at + turn * Vec3(x, 5.5f, -5.2f), {0.3f, 11, 0.3f}, heading, Shade(palette.concrete, 0.7f));
+    }
+    out.AddBox(at + turn * Vec3(0, 11, -3), {31, 0.3f, 6.5f}, heading, palette.accent);
   } else {
     out.AddCylinder(at, 0.4f, 24, 6, Shade(palette.concrete, 0.8f));
     out.AddBox(at + Vec3(0, 24.5f, 0), {3, 1.2f, 1.2f}, heading, palette.cool);
@@ -426,7 +465,6 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
     return false;
   };
   const Rgba8 metal = Shade({150, 155, 160, 255}, 1);
-  const Rgba8 chain = Shade({180, 185, 190, 255}, 1, 0.8f);
   int prop = 0;
   for (float d = 0; d < layout.length; d += kPropStep, ++prop) {
     const TrackStation s = layout.At(d);
@@ -441,7 +479,7 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
       if ((prop + (side > 0)) % 3 == 0) {
         AddTyreStack(props, s.position + s.right * offset, palette.cool);
       } else {
-        AddFence(props, s, next, side * (half + kShoulder + 3), metal, chain);
+        AddGuardRail(props, s, next, side * (half + kShoulder + 2), metal);
       }
       // Guard-rail posts and marker boards between.
       const Vec3 marker = s.position + s.right * (side * (half + kShoulder - 0.6f));
@@ -671,8 +709,36 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   if (looks.Drawn()) BatchStaticScenery(scenery, kCellSize);
 }
 
+namespace {
+
+/// The clipping mark: a flat plate on the ground, tinted through the shared trigger looks. Its box's local z is
+/// vertical, so that the hit radius scales only its footprint.
+void BuildClippingBox(Node& root) {
+  root.Add<ClippingPointStripBox>();
+  Node& box = root.AddChild("box");
+  box.SetLocalRotation(AngleAxis(-90, kRight));
+  if (SceneRenderer* scene = SceneRenderer::For(root.GetWorld())) {
+    static std::weak_ptr<Material> shared;
+    auto material = shared.lock();
+    if (!material) {
+      material = MakeMatte(scene->GetRenderer().Device(), {0.2f, 0.75f, 0.9f});
+      material->SetColour("_TintColor", {1, 1, 1, 1});
+      shared = material;
+    }
+    auto& renderer = box.Add<MeshRenderer>();
+    renderer.mesh = MakeBox({1, 1, 0.06f}, {255, 255, 255, 255});
+    renderer.materials = {material};
+    renderer.castShadows = false;
+  }
+  box.Add<TriggerMaterial>();
+}
+
+}  // namespace
+
 std::vector<int> RegisterTracks(Resources& resources, const std::string& folder) {
   std::vector<int> ids;
+  if (!resources.FindTemplate("ClippingPointStripBox"))
+    resources.AddTemplate("ClippingPointStripBox", BuildClippingBox);
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {

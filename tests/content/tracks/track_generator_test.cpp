@@ -108,10 +108,6 @@ class TrackSceneTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(RegisterTracks(resources, kTracks), std::vector<int>{1});
-    resources.AddTemplate("ClippingPointStripBox", [](Node& root) {
-      root.Add<ClippingPointStripBox>();
-      root.AddChild("box");
-    });
     scene = &world.Instantiate(*resources.FindScene("Scenes/Map/Dockside"), nullptr, "Dockside");
     world.Step(World::kFixedStep);
     track = scene->Get<GeneratedTrack>();
