@@ -30,6 +30,8 @@ class TriggerMaterial : public Component {
 
  private:
   void Put(const std::shared_ptr<Material>& material);
+
+  bool hiddenByLook_ = false;
 };
 
 }  // namespace cs
