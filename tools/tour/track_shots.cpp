@@ -1,4 +1,3 @@
-#include "content/tracks/track_scene.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_showcase.h"
@@ -18,7 +17,6 @@ namespace {
 /// Loads the first venue into the running game, with a stand-in car on the leader's spot, and points a camera.
 void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target) {
   World& world = game.GetWorld();
-  RegisterTracks(world.GetResources(), std::string(CS_SOURCE_DIR) + "/assets/tracks/");
   game.Frames(2);  // the first scene finishes loading
   world.LoadScene("Scenes/Map/Dockside");
   game.Frames(2);
