@@ -54,7 +54,7 @@ void AddTrackShots(std::vector<Shot>& shots) {
                    }});
   // From above the whole course.
   shots.push_back({"tracks", "dockside-above", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {-120, 160, -60}, {40, 0, 100});
+                     ShowVenue(game, {-70, 85, 10}, {35, 0, 95});
                    }});
 }
 

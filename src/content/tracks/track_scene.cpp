@@ -311,9 +311,7 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const auto b = terrain.AddVertex(rim(i + 1, -1), kUp, {1, 0}, far);
       const auto c = terrain.AddVertex(rim(i + 1, reach), kUp, {1, 40}, far);
       const auto d = terrain.AddVertex(rim(i, reach), kUp, {0, 40}, far);
-      terrain.AddTriangle(a, b, c);
-      terrain.AddTriangle(a, c, d);
-      terrain.AddTriangle(a, c, b);  // both windings: the skirt is seen from above only, and whichever way it faces
+      terrain.AddTriangle(a, c, b);  // the angle runs clockwise seen from above, so these face up
       terrain.AddTriangle(a, d, c);
     }
   }
