@@ -72,6 +72,26 @@ TEST(TrackLayout, TheVenueIsARingInTheOrderTheScorerReadsIt) {
   EXPECT_EQ(again.course->back().position, course.back().position) << "deterministic";
 }
 
+TEST(TrackLayout, TheCourseCarriesTheMarksTheAiDrivesBy) {
+  const TrackFile file = Venue();
+  TrackLayout layout;
+  std::string error;
+  ASSERT_TRUE(LayOutTrack(file, "tracks/dockside.json", layout, error)) << error;
+  auto at = [&](float distance) { return (*layout.course)[static_cast<std::size_t>(distance / 2.5f)]; };
+  const PathPoint straight = at(40);  // mid first straight
+  EXPECT_FALSE(straight.driftSession);
+  EXPECT_TRUE(straight.gripSession);
+  EXPECT_EQ(straight.zoneType, ZoneType::Acceleration);
+  const PathPoint lead = at(99 - 12);  // just before the first bend, a right-hander
+  EXPECT_TRUE(lead.driftSession);
+  EXPECT_TRUE(lead.canDaccel);
+  EXPECT_EQ(lead.initDriftZone, TurnType::Right);
+  const PathPoint bend = at(99 + 60);
+  EXPECT_EQ(bend.zoneType, ZoneType::RightTurn);
+  EXPECT_NEAR(bend.limitSpeed, 42 + 0.8f * 40, 1e-3f) << "drift arcs: 42 + 0.8 R km/h";
+  EXPECT_LT(at(99 - 2.5f).limitSpeed, 100) << "limits come down ahead of the bend";
+}
+
 TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
   const struct {
     const char* rule;
