@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
+#include "content/cars/register_cars.h"
 
 namespace cs {
 
@@ -11,6 +12,7 @@ void RegisterGame(Game& game) {
   RegisterData(resources, game.GetPlatform().AssetsFolder());
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
+  RegisterCars(resources);
 }
 
 }  // namespace cs
