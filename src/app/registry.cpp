@@ -1,9 +1,9 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "content/cars/register_cars.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
-#include "content/cars/register_cars.h"
 
 namespace cs {
 

@@ -7,6 +7,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_load.h"
 #include "engine/scene/world.h"
 #include "tour.h"
 
@@ -81,9 +82,11 @@ void Dress(World& world, Node& car, const Studio& studio) {
   for (const char* corner : {"FL", "FR", "RL", "RR"}) {
     const bool front = corner[0] == 'F';
     const std::string arm = std::string("rollCenter/suspension/suspension") + corner + "/hub" + corner;
-    Node* tire = car.Find(arm + (front ? std::string("/wheel") + corner + "/tire" + corner : "/mount/tire" + std::string(corner)));
+    Node* tire = car.Find(
+        arm + (front ? std::string("/wheel") + corner + "/tire" + corner : "/mount/tire" + std::string(corner)));
     if (tire) Put(world, *tire, "Part/_Rims/Rim" + std::to_string(studio.kit == 1 ? 3 : 0));
-    Node* brake = car.Find(arm + (front ? std::string("/wheel") + corner + "/Container/brake" + corner : "/mount/brake" + std::string(corner)));
+    Node* brake = car.Find(arm + (front ? std::string("/wheel") + corner + "/Container/brake" + corner
+                                        : "/mount/brake" + std::string(corner)));
     if (brake) Put(world, *brake, studio.kit == 1 ? "Part/_Brakes/Caliper1" : "Part/_Brakes/Caliper0");
     if (Node* damper = car.Find(std::string("rollCenter/suspension/suspension") + corner + "/damper" + corner))
       Put(world, *damper, "Part/_Dampers/Coilover0");
@@ -145,6 +148,14 @@ void Light(World& world) {
 
 void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   World& world = game.GetWorld();
+  // An empty stage of our own instead of whatever the game opens with.
+  Resources& resources = world.GetResources();
+  if (!resources.FindScene("Tour/CarStudio")) resources.AddScene("Tour/CarStudio", [](Node&) {});
+  game.Frames(3);  // let the start scene finish loading first
+  bool loaded = false;
+  world.LoadScene("Tour/CarStudio", [&](const SceneLoad&) { loaded = true; });
+  game.WaitFor([&] { return loaded; }, 60);
+  game.Frames(1);
   Light(world);
   Node& root = world.SceneRoot();
   Node& eye = root.AddChild("Camera");
@@ -203,7 +214,7 @@ void AddCarShots(std::vector<Shot>& shots) {
   Add(shots, "side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34});
   Add(shots, "rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30});
   Add(shots, "top", {{0.01f, 9.0f, 0}, {0, 0, 0}, 34});
-  Add(shots, "cockpit", {{0.75f, 1.15f, -0.9f}, {0.25f, 0.8f, 0.5f}, 60});
+  Add(shots, "cockpit", {{-0.02f, 1.12f, -0.95f}, {0.42f, 0.84f, 0.6f}, 64});
   Add(shots, "engine-bay", {{1.2f, 2.0f, 3.2f}, {0, 0.55f, 1.45f}, 45}, {.hideBonnet = true});
   Add(shots, "wheel", {{2.1f, 0.45f, 2.1f}, {0.8f, 0.32f, 1.25f}, 30});
   Add(shots, "kit-three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.kit = 1});

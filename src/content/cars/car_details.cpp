@@ -21,7 +21,8 @@ float FaceZ(const ShellShape& shape, bool front, float x, float y) {
   float xr = section.back().x;
   for (std::size_t p = 0; p + 1 < section.size(); ++p) {
     if (y >= section[p].y && y <= section[p + 1].y) {
-      xr = glm::mix(section[p].x, section[p + 1].x, (y - section[p].y) / std::max(1e-5f, section[p + 1].y - section[p].y));
+      xr = glm::mix(section[p].x, section[p + 1].x,
+                    (y - section[p].y) / std::max(1e-5f, section[p + 1].y - section[p].y));
       break;
     }
   }
@@ -37,7 +38,8 @@ void FacePatch(MeshBuilder& out, const ShellShape& shape, bool front, Surface su
   const auto first = static_cast<std::uint32_t>(out.positions.size());
   for (int r = 0; r <= kRows; ++r)
     for (int c = 0; c <= kColumns; ++c) {
-      const float x = glm::mix(x0, x1, static_cast<float>(c) / kColumns), y = glm::mix(y0, y1, static_cast<float>(r) / kRows);
+      const float x = glm::mix(x0, x1, static_cast<float>(c) / kColumns),
+                  y = glm::mix(y0, y1, static_cast<float>(r) / kRows);
       const float z = FaceZ(shape, front, std::abs(x), y) + (front ? lift : -lift);
       out.Vertex({x, y, z}, {0.02f, 0.02f}, colour);
     }
@@ -53,7 +55,8 @@ void FacePatch(MeshBuilder& out, const ShellShape& shape, bool front, Surface su
 }
 
 /// A lamp unit: dark housing proud of the face, lens within it.
-void LampUnit(MeshBuilder& out, const ShellShape& shape, bool front, Surface lens, float x0, float x1, float y0, float y1) {
+void LampUnit(MeshBuilder& out, const ShellShape& shape, bool front, Surface lens, float x0, float x1, float y0,
+              float y1) {
   FacePatch(out, shape, front, kMatte, kBlack, x0, x1, y0, y1, 0.004f);
   FacePatch(out, shape, front, lens, kWhite, x0 + 0.01f, x1 - 0.01f, y0 + 0.008f, y1 - 0.008f, 0.007f);
 }
@@ -144,7 +147,8 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
   FacePatch(out, shape, true, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.052f, py + 0.052f, 0.01f);
   for (int c = 0; c < 4; ++c) {
     const float x = -0.105f + c * 0.07f;
-    FacePatch(out, shape, true, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f, 0.012f);
+    FacePatch(out, shape, true, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f,
+              0.012f);
   }
   // Fog lamps in the corners, and amber side markers.
   BothSides([&](float s) {
@@ -164,7 +168,8 @@ MeshBuilder RearBumperTrim(const ShellShape& shape) {
   FacePatch(out, shape, false, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.052f, py + 0.052f, 0.01f);
   for (int c = 0; c < 4; ++c) {
     const float x = -0.105f + c * 0.07f;
-    FacePatch(out, shape, false, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f, 0.012f);
+    FacePatch(out, shape, false, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f,
+              0.012f);
   }
   BothSides([&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.66f, py - 0.03f, py - 0.0f); });
   return out;
@@ -176,11 +181,12 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
   // Mirror at the front of the door on a short stalk; its glass faces backwards.
   const float zm = m.lines.doorFront - 0.14f, ym = m.belt.At(zm) + 0.08f;
   const float xm = shape.SideX(zm, m.belt.At(zm) - 0.01f);
-  out.Box(kPaint, Translate({side * (xm - 0.01f), ym - 0.045f, zm + 0.02f}), {0.06f, 0.04f, 0.12f}, kWhite);
-  out.Ellipsoid(kPaint, Translate({side * (xm + 0.06f), ym + 0.005f, zm}) * RotateY(side * 8), {0.075f, 0.055f, 0.06f}, 8,
-                kWhite);
-  out.Box(kMetal, Translate({side * (xm + 0.062f), ym + 0.005f, zm - 0.058f}) * RotateY(side * 8),
-          {0.12f, 0.085f, 0.004f}, Shade(0.7f));
+  out.Box(kMatte, Translate({side * (xm - 0.01f), ym - 0.035f, zm + 0.03f}), {0.05f, 0.05f, 0.13f}, Shade(0.05f));
+  out.Box(kPaint, Translate({side * (xm + 0.03f), ym - 0.02f, zm + 0.01f}), {0.08f, 0.025f, 0.05f}, kWhite);
+  out.Ellipsoid(kPaint, Translate({side * (xm + 0.085f), ym + 0.01f, zm}) * RotateY(side * 6), {0.085f, 0.05f, 0.035f},
+                8, kWhite);
+  out.Box(kMetal, Translate({side * (xm + 0.085f), ym + 0.01f, zm - 0.03f}) * RotateY(side * 6), {0.14f, 0.08f, 0.004f},
+          Shade(0.55f));
   // Flush handle towards the back of the door.
   const float zh = m.lines.doorRear + 0.16f, yh = m.belt.At(zh) - 0.05f;
   const float xh = shape.SideX(zh, yh);
@@ -196,7 +202,7 @@ MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
   out.Lathe(kMetal, Translate({x, y, z}),
             {{0.032f, -0.1f}, {0.046f, 0.04f}, {0.05f, 0.1f}, {0.045f, 0.11f}, {0.038f, 0.09f}}, 20, kChromeTint);
   out.Lathe(kMatte, Translate({x, y, z}), {{0.038f, 0.09f}, {0.0f, 0.06f}}, 16, kBlack);
-  out.Cylinder(kMetal, Translate({x, y + 0.01f, z - 0.3f}), 0.03f, 0.45f, 10, Shade(0.35f));
+  out.Cylinder(kMetal, Translate({x, y + 0.01f, z + 0.3f}), 0.03f, 0.4f, 10, Shade(0.35f));
   return out;
 }
 
@@ -212,8 +218,8 @@ MeshBuilder WingBlade(const ShellShape& shape, float span) {
   const float z = -1.98f, y = shape.TopY(z, 0.45f) + 0.19f;
   // An aerofoil of unit span: thick leading edge, thin trailing edge, end plates at ±span/2.
   constexpr int kSpan = 8;
-  const std::vector<Vec2> foil = {{0.13f, 0}, {0.09f, 0.018f}, {0.0f, 0.016f}, {-0.12f, 0.004f}, {-0.13f, -0.002f},
-                                  {-0.05f, -0.008f}, {0.08f, -0.01f}};
+  const std::vector<Vec2> foil = {{0.13f, 0},        {0.09f, 0.018f},   {0.0f, 0.016f}, {-0.12f, 0.004f},
+                                  {-0.13f, -0.002f}, {-0.05f, -0.008f}, {0.08f, -0.01f}};
   std::vector<std::uint32_t> ids;
   for (int s = 0; s <= kSpan; ++s) {
     const float x = (static_cast<float>(s) / kSpan - 0.5f) * span;
@@ -270,8 +276,7 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   out.Box(kMatte, Translate({0, 0.62f, -1.15f}) * RotateX(-18), {1.2f, 0.5f, 0.1f}, kFabric);
   out.Box(kMatte, Translate({0, 0.93f, -1.3f}), {1.2f, 0.02f, 0.3f}, Shade(0.08f));
   // Glovebox line and vents across the dash.
-  for (float x : {-0.2f, 0.0f, 0.2f})
-    out.Box(kMatte, Translate({x, 0.79f, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
+  for (float x : {-0.2f, 0.0f, 0.2f}) out.Box(kMatte, Translate({x, 0.79f, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
   return out;
 }
 
@@ -283,7 +288,8 @@ MeshBuilder SeatMesh() {
   for (float s : {-1.0f, 1.0f}) out.Box(kMatte, Translate({s * 0.22f, 0.16f, 0.02f}), {0.07f, 0.12f, 0.46f}, bolster);
   const Mat4 back = Translate({0, 0.16f, -0.23f}) * RotateX(-18);
   out.Box(kMatte, back * Translate({0, 0.32f, 0}), {0.44f, 0.64f, 0.1f}, cloth);
-  for (float s : {-1.0f, 1.0f}) out.Box(kMatte, back * Translate({s * 0.22f, 0.28f, 0.04f}), {0.07f, 0.5f, 0.14f}, bolster);
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kMatte, back * Translate({s * 0.22f, 0.28f, 0.04f}), {0.07f, 0.5f, 0.14f}, bolster);
   out.Box(kMatte, back * Translate({0, 0.72f, 0.0f}), {0.26f, 0.16f, 0.1f}, cloth);
   out.Box(kMetal, Translate({0, 0.04f, 0}), {0.36f, 0.06f, 0.44f}, Shade(0.2f));
   return out;
@@ -316,8 +322,9 @@ void Dial(MeshBuilder& out, Vec3 at, float radius, int ticks) {
     out.Box(kHeadLamp, Translate(p) * RotateZ(glm::degrees(a)), {radius * 0.2f, 0.004f, 0.001f}, kWhite);
   }
   const float needle = glm::radians(160.0f);
-  out.Box(kAmberLamp, Translate(at + Vec3(std::cos(needle), std::sin(needle), 0) * (radius * 0.4f) - Vec3(0, 0, 0.008f)) *
-                          RotateZ(glm::degrees(needle)),
+  out.Box(kAmberLamp,
+          Translate(at + Vec3(std::cos(needle), std::sin(needle), 0) * (radius * 0.4f) - Vec3(0, 0, 0.008f)) *
+              RotateZ(glm::degrees(needle)),
           {radius * 0.8f, 0.005f, 0.001f}, kWhite);
 }
 }  // namespace
@@ -362,10 +369,14 @@ MeshBuilder HarnessMesh(bool on) {
   MeshBuilder out;
   const Rgba8 strap = Tint(0.1f, 0.2f, 0.7f);
   if (on) {
-    for (float s : {-0.08f, 0.08f}) out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 0.8f, 0.55f, -0.12f}, {s * 0.6f, 0.2f, 0.05f}}, 0.012f, 4, strap);
+    for (float s : {-0.08f, 0.08f})
+      out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 0.8f, 0.55f, -0.12f}, {s * 0.6f, 0.2f, 0.05f}}, 0.012f, 4,
+               strap);
     out.Box(kMatte, Translate({0, 0.2f, 0.1f}), {0.36f, 0.02f, 0.03f}, strap);
   } else {
-    for (float s : {-0.14f, 0.14f}) out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 1.4f, 0.4f, -0.25f}, {s * 1.6f, 0.15f, -0.1f}}, 0.012f, 4, strap);
+    for (float s : {-0.14f, 0.14f})
+      out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 1.4f, 0.4f, -0.25f}, {s * 1.6f, 0.15f, -0.1f}}, 0.012f, 4,
+               strap);
   }
   return out;
 }
@@ -374,11 +385,15 @@ MeshBuilder RollCageMesh(const ShellShape& shape) {
   MeshBuilder out;
   const Rgba8 tube = Shade(0.15f);
   const float z = -0.6f, w = 0.62f, top = shape.TopY(z, 0.0f) - 0.05f;
-  out.Tube(kMetal, Mat4(1), {{-w, 0.22f, z}, {-w, top - 0.12f, z}, {-0.45f, top, z}, {0.45f, top, z}, {w, top - 0.12f, z}, {w, 0.22f, z}},
-           0.02f, 8, tube);
+  out.Tube(
+      kMetal, Mat4(1),
+      {{-w, 0.22f, z}, {-w, top - 0.12f, z}, {-0.45f, top, z}, {0.45f, top, z}, {w, top - 0.12f, z}, {w, 0.22f, z}},
+      0.02f, 8, tube);
   for (float s : {-1.0f, 1.0f}) {
-    out.Tube(kMetal, Mat4(1), {{s * 0.45f, top, z}, {s * 0.5f, top - 0.02f, -0.05f}, {s * 0.62f, 0.9f, 0.55f}, {s * 0.64f, 0.22f, 0.62f}},
-             0.02f, 8, tube);
+    out.Tube(
+        kMetal, Mat4(1),
+        {{s * 0.45f, top, z}, {s * 0.5f, top - 0.02f, -0.05f}, {s * 0.62f, 0.9f, 0.55f}, {s * 0.64f, 0.22f, 0.62f}},
+        0.02f, 8, tube);
     out.Tube(kMetal, Mat4(1), {{s * 0.45f, top, z}, {s * 0.5f, 0.3f, -1.4f}}, 0.02f, 8, tube);
   }
   return out;
@@ -393,7 +408,8 @@ MeshBuilder DriverBody(Vec3 wheel) {
   out.Ellipsoid(kMatte, torso * Translate({0, 0.53f, 0}), {0.2f, 0.07f, 0.11f}, 6, suit);
   out.Cylinder(kMatte, torso * Translate({0, 0.6f, 0}) * RotateX(90), 0.05f, 0.1f, 8, suit);
   for (float s : {-1.0f, 1.0f}) {
-    out.Tube(kMatte, Mat4(1), {{s * 0.1f, 0.02f, 0.0f}, {s * 0.11f, 0.08f, 0.42f}, {s * 0.12f, -0.1f, 0.62f}}, 0.065f, 8, suit);
+    out.Tube(kMatte, Mat4(1), {{s * 0.1f, 0.02f, 0.0f}, {s * 0.11f, 0.08f, 0.42f}, {s * 0.12f, -0.1f, 0.62f}}, 0.065f,
+             8, suit);
     out.Box(kMatte, Translate({s * 0.12f, -0.16f, 0.7f}), {0.1f, 0.08f, 0.22f}, gloves);
     const Vec3 shoulder = Vec3(torso * Vec4(s * 0.19f, 0.5f, 0, 1));
     const Vec3 hand = wheel + Vec3(s * 0.16f, 0.06f, -0.03f);
@@ -421,7 +437,8 @@ MeshBuilder DriverHands(Vec3 wheel) {
 }
 
 MeshBuilder EngineMesh(const ShellShape& shape) {
-  MeshBuilder out;
+  MeshBuilder bay;
+  MeshBuilder& out = bay;
   const float z = shape.Model().FrontAxle() + 0.18f;
   const Rgba8 alloy = Shade(0.55f), cover = Tint(0.55f, 0.06f, 0.05f), black = kBlack;
   // Inline four along the car: block, head, cam cover with a spark plug strip, sump.
@@ -430,14 +447,22 @@ MeshBuilder EngineMesh(const ShellShape& shape) {
   out.Box(kPaint, Translate({0, 0.715f, z}), {0.26f, 0.06f, 0.52f}, kWhite, 0.0f);
   out.Box(kMetal, Translate({0, 0.722f, z}), {0.28f, 0.05f, 0.54f}, cover);
   out.Box(kMatte, Translate({0, 0.752f, z}), {0.07f, 0.012f, 0.44f}, black);
-  for (int c = 0; c < 4; ++c) out.Cylinder(kMatte, Translate({0, 0.765f, z - 0.18f + c * 0.12f}) * RotateX(90), 0.013f, 0.03f, 6, Tint(0.2f, 0.2f, 0.6f));
+  for (int c = 0; c < 4; ++c)
+    out.Cylinder(kMatte, Translate({0, 0.765f, z - 0.18f + c * 0.12f}) * RotateX(90), 0.013f, 0.03f, 6,
+                 Tint(0.2f, 0.2f, 0.6f));
   // Intake plenum and runners on the right, exhaust manifold on the left.
   out.Box(kMetal, Translate({0.26f, 0.7f, z}), {0.12f, 0.12f, 0.5f}, alloy);
   for (int c = 0; c < 4; ++c)
-    out.Tube(kMetal, Mat4(1), {{0.26f, 0.66f, z - 0.18f + c * 0.12f}, {0.2f, 0.6f, z - 0.18f + c * 0.12f}, {0.16f, 0.6f, z - 0.18f + c * 0.12f}}, 0.022f, 8, alloy);
+    out.Tube(kMetal, Mat4(1),
+             {{0.26f, 0.66f, z - 0.18f + c * 0.12f},
+              {0.2f, 0.6f, z - 0.18f + c * 0.12f},
+              {0.16f, 0.6f, z - 0.18f + c * 0.12f}},
+             0.022f, 8, alloy);
   out.Cylinder(kMetal, Translate({0.26f, 0.7f, z + 0.32f}), 0.04f, 0.14f, 12, alloy);
   for (int c = 0; c < 4; ++c)
-    out.Tube(kMetal, Mat4(1), {{-0.17f, 0.55f, z - 0.18f + c * 0.12f}, {-0.25f, 0.5f, z - 0.1f + c * 0.05f}, {-0.25f, 0.35f, z}}, 0.022f, 8, Tint(0.45f, 0.3f, 0.22f));
+    out.Tube(kMetal, Mat4(1),
+             {{-0.17f, 0.55f, z - 0.18f + c * 0.12f}, {-0.25f, 0.5f, z - 0.1f + c * 0.05f}, {-0.25f, 0.35f, z}}, 0.022f,
+             8, Tint(0.45f, 0.3f, 0.22f));
   // Radiator with its fan, battery, washer bottle, strut towers, firewall and bay floor.
   const float front = shape.FrontZ() - 0.22f;
   out.Box(kMatte, Translate({0, 0.5f, front}), {0.72f, 0.34f, 0.05f}, Shade(0.12f));
@@ -446,12 +471,17 @@ MeshBuilder EngineMesh(const ShellShape& shape) {
   out.Box(kMatte, Translate({-0.5f, 0.58f, z + 0.15f}), {0.18f, 0.18f, 0.25f}, Shade(0.08f));
   out.Box(kMatte, Translate({-0.5f, 0.68f, z + 0.15f}), {0.17f, 0.02f, 0.24f}, Tint(0.8f, 0.1f, 0.1f));
   out.Box(kMatte, Translate({0.52f, 0.55f, z + 0.3f}), {0.1f, 0.18f, 0.12f}, Tint(0.9f, 0.9f, 0.8f));
-  for (float s : {-1.0f, 1.0f}) out.Cylinder(kPaint, Translate({s * 0.56f, 0.66f, z - 0.15f}) * RotateX(90), 0.1f, 0.16f, 16, kWhite);
+  for (float s : {-1.0f, 1.0f})
+    out.Cylinder(kPaint, Translate({s * 0.56f, 0.6f, z - 0.15f}) * RotateX(90), 0.1f, 0.12f, 16, kWhite);
   out.Box(kPaint, Translate({0, 0.58f, z - 0.5f}), {1.3f, 0.5f, 0.03f}, Shade(0.85f));
   out.Box(kMatte, Translate({0.3f, 0.74f, z - 0.44f}), {0.14f, 0.1f, 0.1f}, Shade(0.2f));
   out.Box(kMatte, Translate({0, 0.3f, z + 0.1f}), {1.2f, 0.02f, 1.0f}, Shade(0.06f, 0.5f));
-  for (float s : {-1.0f, 1.0f}) out.Box(kPaint, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.85f));
-  return out;
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kPaint, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.85f));
+  // Sits low enough that the closed bonnet clears it.
+  MeshBuilder lowered;
+  lowered.Append(bay, Translate({0, -0.07f, 0}));
+  return lowered;
 }
 
 MeshBuilder HeatShield(const ShellShape& shape) {
@@ -465,7 +495,9 @@ MeshBuilder AirFilter(int level) {
   MeshBuilder out;
   const float size = 0.06f + 0.012f * level;
   const Rgba8 filter = level == 0 ? Shade(0.1f) : Tint(0.8f, 0.1f, 0.1f);
-  out.Lathe(kMatte, Mat4(1), {{0.04f, -0.02f}, {size, 0.02f}, {size * 0.8f, 0.12f + 0.02f * level}, {0.0f, 0.13f + 0.02f * level}}, 16, filter, false);
+  out.Lathe(kMatte, Mat4(1),
+            {{0.04f, -0.02f}, {size, 0.02f}, {size * 0.8f, 0.12f + 0.02f * level}, {0.0f, 0.13f + 0.02f * level}}, 16,
+            filter, false);
   out.Cylinder(kMetal, Translate({0, 0, -0.04f}), 0.045f, 0.06f, 12, Shade(0.7f));
   return out;
 }
@@ -478,7 +510,8 @@ MeshBuilder Intercooler(int level) {
   for (int fin = 0; fin < 6 + level * 2; ++fin)
     out.Box(kMatte, Translate({0, -height * 0.45f + fin * height * 0.9f / (5 + level * 2), 0.028f + 0.005f * level}),
             {width - 0.04f, 0.006f, 0.002f}, Shade(0.2f));
-  for (float s : {-1.0f, 1.0f}) out.Box(kMetal, Translate({s * (width * 0.5f + 0.02f), 0, 0}), {0.04f, height + 0.02f, 0.07f}, Shade(0.7f));
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kMetal, Translate({s * (width * 0.5f + 0.02f), 0, 0}), {0.04f, height + 0.02f, 0.07f}, Shade(0.7f));
   return out;
 }
 
@@ -486,7 +519,8 @@ MeshBuilder TurboA(int level) {
   MeshBuilder out;
   if (level == 0) return out;
   const float r = 0.06f + 0.01f * level;
-  out.Lathe(kMetal, RotateY(90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {r * 0.45f, 0.06f}, {0.0f, 0.06f}}, 18, Shade(0.7f));
+  out.Lathe(kMetal, RotateY(90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {r * 0.45f, 0.06f}, {0.0f, 0.06f}}, 18,
+            Shade(0.7f));
   out.Cylinder(kMetal, Translate({0.06f, 0, 0}) * RotateY(90), r * 0.5f, 0.08f, 12, Shade(0.75f));
   return out;
 }
@@ -495,8 +529,10 @@ MeshBuilder TurboB(int level) {
   MeshBuilder out;
   if (level == 0) return out;
   const float r = 0.055f + 0.01f * level;
-  out.Lathe(kMetal, RotateY(-90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {0.0f, 0.05f}}, 18, Tint(0.4f, 0.3f, 0.25f));
-  out.Tube(kMetal, Mat4(1), {{0, -r, 0}, {0, -r - 0.1f, 0.02f}, {0, -r - 0.2f, -0.05f}}, 0.03f, 8, Tint(0.4f, 0.3f, 0.25f));
+  out.Lathe(kMetal, RotateY(-90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {0.0f, 0.05f}}, 18,
+            Tint(0.4f, 0.3f, 0.25f));
+  out.Tube(kMetal, Mat4(1), {{0, -r, 0}, {0, -r - 0.1f, 0.02f}, {0, -r - 0.2f, -0.05f}}, 0.03f, 8,
+           Tint(0.4f, 0.3f, 0.25f));
   return out;
 }
 

@@ -16,7 +16,8 @@ void SimpleWheel(MeshBuilder& out, const Mat4& at, int sides) {
   const auto base = static_cast<std::uint32_t>(out.positions.size());
   for (int s = 0; s < sides; ++s) {
     const float a = 2 * std::numbers::pi_v<float> * s / sides;
-    for (float z : {-h, h}) out.Vertex(Vec3(at * Vec4(r * std::cos(a), r * std::sin(a), z, 1)), {0.02f, 0.02f}, Shade(0.1f));
+    for (float z : {-h, h})
+      out.Vertex(Vec3(at * Vec4(r * std::cos(a), r * std::sin(a), z, 1)), {0.02f, 0.02f}, Shade(0.1f));
   }
   const auto hubOut = out.Vertex(Vec3(at * Vec4(0, 0, h, 1)), {0.02f, 0.02f}, Shade(0.6f));
   const auto hubIn = out.Vertex(Vec3(at * Vec4(0, 0, -h, 1)), {0.02f, 0.02f}, Shade(0.1f));
@@ -48,12 +49,12 @@ std::shared_ptr<Mesh> MergedBody(const CarModel& model, const ShellDetail& detai
     all.Append(FrontLamps(shape));
     all.Append(RearLamps(shape));
     all.Append(BodyTrim(shape));
-    MeshBuilder rim = RimSpokes(0, 0);
-    rim.Append(RimOutside(RimSize::M, 0));
-    MeshBuilder tire = TireRing(TireWidth::N);
+    MeshBuilder rim;
+    for (int s = 0; s < 5; ++s)
+      rim.Box(kMetal, RotateZ(72.0f * s) * Translate({0.1f, 0, 0.112f}), {0.2f, 0.045f, 0.01f}, Shade(0.8f));
     ForEachWheel(model, [&](const Mat4& at) {
-      SimpleWheel(all, at, 12);
-      all.Append(rim, at * Translate({0, 0, -0.03f}));
+      SimpleWheel(all, at, 14);
+      all.Append(rim, at);
     });
   } else {
     ForEachWheel(model, [&](const Mat4& at) { SimpleWheel(all, at, 7); });
@@ -88,7 +89,7 @@ std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
       out->trunkHinge = {0, model.deck.At(model.lines.deckFront), model.lines.deckFront};
     }
   }
-  out->rival = MergedBody(model, {.stations = 22, .rowStep = 2, .panels = false, .arches = true}, true);
+  out->rival = MergedBody(model, {.stations = 18, .rowStep = 2, .panels = false, .arches = true}, true);
   out->far = MergedBody(model, {.stations = 7, .rowStep = 8, .panels = false, .arches = false}, false);
   return out;
 }

@@ -13,7 +13,8 @@ float Profile::At(float z) const {
   if (keys.empty()) return 0;
   if (z <= keys.front()[0]) return keys.front()[1];
   if (z >= keys.back()[0]) return keys.back()[1];
-  const auto next = std::upper_bound(keys.begin(), keys.end(), z, [](float value, const std::array<float, 2>& key) { return value < key[0]; });
+  const auto next = std::upper_bound(keys.begin(), keys.end(), z,
+                                     [](float value, const std::array<float, 2>& key) { return value < key[0]; });
   const std::size_t i = static_cast<std::size_t>(next - keys.begin()) - 1;
   // Monotone cubic (Fritsch–Carlson) through the keys: smooth, and never overshoots a flat stretch.
   auto slope = [&](std::size_t k) {

@@ -25,7 +25,7 @@ struct PanelLines {
   float windscreenBase = 0.55f;  // cowl: bonnet ends, windscreen begins
   float roofFront = -0.02f;
   float roofRear = -0.78f;
-  float deckFront = -1.42f;   // rear screen meets the boot lid
+  float deckFront = -1.42f;    // rear screen meets the boot lid
   float cPillarFront = -0.9f;  // side glass ends
   float bPillar = -0.5f;
   void Fields(FieldVisitor& v) {
@@ -53,11 +53,11 @@ struct CarModel {
   float rearTrack = 1.5f;
   bool popUpLamps = true;
   bool rightHandDrive = true;
-  Profile deck;      // centre of bonnet and boot, and the lid line under the cabin
-  Profile roof;      // greenhouse top, only where it rises above the deck
-  Profile belt;      // shoulder crease
-  Profile sill;      // lower edge of the body
-  Profile plan;      // half width at the crease
+  Profile deck;       // centre of bonnet and boot, and the lid line under the cabin
+  Profile roof;       // greenhouse top, only where it rises above the deck
+  Profile belt;       // shoulder crease
+  Profile sill;       // lower edge of the body
+  Profile plan;       // half width at the crease
   Profile roofWidth;  // half width of the roof: tumblehome
   PanelLines lines;
   void Fields(FieldVisitor& v) {

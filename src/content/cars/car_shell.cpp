@@ -14,18 +14,15 @@ namespace {
 enum Group { kSill, kSide, kShoulder, kWindow, kRail, kTop, kGroupCount };
 // Where each group's points lie along it; the first and last windows segments are the rubber seals.
 const std::vector<float> kFractions[kGroupCount] = {
-    {0, 0.5f},
-    {0, 1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f},
-    {0, 0.5f},
-    {0, 0.05f, 0.35f, 0.65f, 0.95f},
-    {0},
-    {0, 0.04f, 0.2f, 0.36f, 0.52f, 0.68f, 0.84f},
+    {0, 0.5f}, {0, 1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f},
+    {0, 0.5f}, {0, 0.05f, 0.275f, 0.5f, 0.725f, 0.95f},
+    {0, 0.5f}, {0, 0.04f, 0.2f, 0.36f, 0.52f, 0.68f, 0.84f},
 };
 
-constexpr float kGap = 0.0035f;       // half the dark gap between panels, metres
+constexpr float kGap = 0.0035f;        // half the dark gap between panels, metres
 constexpr float kInnerOffset = 0.02f;  // the dark inner shell seen through the gaps
-constexpr float kNoseBulge = 0.05f;   // nose and tail faces bow out in plan
-constexpr float kSealWidth = 0.03f;   // seals round the windscreen and rear screen
+constexpr float kNoseBulge = 0.05f;    // nose and tail faces bow out in plan
+constexpr float kSealWidth = 0.03f;    // seals round the windscreen and rear screen
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float Smooth(float edge0, float edge1, float x) {
@@ -41,14 +38,15 @@ const Rgba8 kInnerColour = Shade(0.03f, 0.2f);
 }  // namespace
 
 BodyKit KitFor(int kit) {
-  if (kit == 1) return {.frontLip = 0.06f, .rearLip = 0.04f, .skirtDrop = 0.045f, .archFlare = 0.035f, .bonnetVents = true};
+  if (kit == 1)
+    return {.frontLip = 0.06f, .rearLip = 0.04f, .skirtDrop = 0.045f, .archFlare = 0.035f, .bonnetVents = true};
   return {};
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names = {
-      "mainBody", "bonnet",  "frontBumper", "rearBumper", "fenderFL", "fenderFR", "fenderRL",
-      "fenderRR", "skirtL",  "skirtR",      "trunkDoor",  "roof",     "doorL",    "doorR"};
+  static const std::vector<std::string> names = {"mainBody",  "bonnet",   "frontBumper", "rearBumper", "fenderFL",
+                                                 "fenderFR",  "fenderRL", "fenderRR",    "skirtL",     "skirtR",
+                                                 "trunkDoor", "roof",     "doorL",       "doorR"};
   return names;
 }
 
@@ -61,8 +59,12 @@ ShellShape::ShellShape(const CarModel& model, const BodyKit& kit) : model_(model
   groupStart.push_back(point);  // the centre-line point
 }
 
-int ShellShape::GroupCount() { return kGroupCount; }
-int ShellShape::RowCount() const { return groupStart.back() + 1; }
+int ShellShape::GroupCount() {
+  return kGroupCount;
+}
+int ShellShape::RowCount() const {
+  return groupStart.back() + 1;
+}
 
 std::vector<Vec2> ShellShape::Section(float z) const {
   const CarModel& m = model_;
@@ -96,16 +98,14 @@ std::vector<Vec2> ShellShape::Section(float z) const {
     add(Vec2(s3.x - (s3.x - g0.x) * (1 - std::cos(a)), s3.y + (g0.y - s3.y) * std::sin(a)));
   }
   // Above the flank: a crowned deck where there is no cabin, glass, rail and roof where there is one.
-  auto deckAt = [&](float f) {
-    return Vec2(g0.x * (1 - f), g0.y + (deck - g0.y) * (1 - (1 - f) * (1 - f)));
-  };
+  auto deckAt = [&](float f) { return Vec2(g0.x * (1 - f), g0.y + (deck - g0.y) * (1 - (1 - f) * (1 - f))); };
   const Vec2 g1{roofW + 0.035f, top - 0.065f}, g2{roofW, top - 0.028f};
   auto roofAt = [&](float f) { return Vec2(g2.x * (1 - f), top - 0.028f * (1 - f) * (1 - f)); };
   for (float f : kFractions[kWindow]) {
     const Vec2 glassPoint = lerp(g0, g1, f) + Vec2(0.02f * std::sin(f * kPi), 0);
     add(lerp(deckAt(f * 0.36f), glassPoint, cabin));
   }
-  add(lerp(deckAt(0.36f), g1, cabin));
+  for (float f : kFractions[kRail]) add(lerp(deckAt(0.36f + 0.06f * f), lerp(g1, g2, f), cabin));
   for (float f : kFractions[kTop]) add(lerp(deckAt(0.42f + 0.58f * f), roofAt(f), cabin));
   add(lerp(deckAt(1), roofAt(1), cabin));
   return points;
@@ -161,7 +161,9 @@ class PanelGrid {
   }
   void EmitInto(MeshBuilder& out, bool inset) {
     std::unordered_map<std::uint64_t, int> edgeUse;
-    auto edgeKey = [](std::uint64_t a, std::uint64_t b) { return std::min(a, b) * 0x9E3779B97F4A7C15ull ^ std::max(a, b); };
+    auto edgeKey = [](std::uint64_t a, std::uint64_t b) {
+      return std::min(a, b) * 0x9E3779B97F4A7C15ull ^ std::max(a, b);
+    };
     for (const auto& q : quads_)
       for (int e = 0; e < 4; ++e) ++edgeUse[edgeKey(q.corners[e].key, q.corners[(e + 1) % 4].key)];
     // Boundary corners move towards the middle of their panel quads.
@@ -206,7 +208,9 @@ class PanelGrid {
   std::vector<Quad> quads_;
 };
 
-Vec3 Normal(Vec3 a, Vec3 b, Vec3 c) { return glm::cross(b - a, c - a); }
+Vec3 Normal(Vec3 a, Vec3 b, Vec3 c) {
+  return glm::cross(b - a, c - a);
+}
 
 class ShellBuilder {
  public:
@@ -228,9 +232,22 @@ class ShellBuilder {
     for (auto& [name, grid] : grids) grid.EmitInto(name == "windows" ? out.glass : out.panels[name], insets[name]);
     MeshBuilder& body = out.panels["mainBody"];
     if (detail_.panels) {
-      PanelGrid inner;
-      EmitSkin(kInnerOffset, [&](const QuadInfo&) -> std::pair<PanelGrid*, Surface> { return {&inner, kMatte}; });
-      inner.EmitInto(body, false);
+      // Dark inner skin behind the panel gaps: none behind glass or over the engine bay, and facing the cabin
+      // where it lines the roof and pillars.
+      PanelGrid outside, cabin;
+      EmitSkin(kInnerOffset, [&](const QuadInfo& q) -> std::pair<PanelGrid*, Surface> {
+        if (PanelOf(q).first == "windows") return {nullptr, kMatte};
+        const PanelLines& l = m_.lines;
+        if (q.end == 0 && q.group > kShoulder && q.z > l.windscreenBase) return {nullptr, kMatte};
+        const bool inCabin = q.end == 0 && q.z < l.windscreenBase && q.z > l.deckFront;
+        return {inCabin ? &cabin : &outside, kMatte};
+      });
+      outside.EmitInto(body, false);
+      MeshBuilder lining;
+      cabin.EmitInto(lining, false);
+      for (auto& list : lining.indices)
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) std::swap(list[t + 1], list[t + 2]);
+      body.Append(lining);
     }
     for (float axle : {m_.FrontAxle(), m_.RearAxle()})
       for (float side : {-1.0f, 1.0f}) {
@@ -246,11 +263,11 @@ class ShellBuilder {
 
  private:
   struct QuadInfo {
-    int group;      // of the section segment
-    int point;      // first section point of the segment
-    float z;        // middle of the quad
-    float side;     // −1 left, +1 right
-    int end;        // 0 on the flanks and top, +1 nose face, −1 tail face
+    int group;   // of the section segment
+    int point;   // first section point of the segment
+    float z;     // middle of the quad
+    float side;  // −1 left, +1 right
+    int end;     // 0 on the flanks and top, +1 nose face, −1 tail face
   };
 
   void PickStations() {
@@ -258,17 +275,21 @@ class ShellBuilder {
     std::vector<float> cuts;
     const PanelLines& l = m_.lines;
     if (detail_.panels)
-      cuts = {l.frontBumper, l.rearBumper, l.doorFront, l.doorRear, l.windscreenBase, l.windscreenBase - kSealWidth,
-              l.roofFront, l.roofFront + kSealWidth, l.roofRear, l.roofRear - kSealWidth, l.deckFront,
-              l.deckFront + kSealWidth, l.cPillarFront, l.cPillarFront + kSealWidth, l.bPillar - 0.035f,
-              l.bPillar + 0.035f};
+      cuts = {l.frontBumper,      l.rearBumper,
+              l.doorFront,        l.doorRear,
+              l.windscreenBase,   l.windscreenBase - kSealWidth,
+              l.roofFront,        l.roofFront + kSealWidth,
+              l.roofRear,         l.roofRear - kSealWidth,
+              l.deckFront,        l.deckFront + kSealWidth,
+              l.cPillarFront,     l.cPillarFront + kSealWidth,
+              l.bPillar - 0.035f, l.bPillar + 0.035f};
     for (int i = 0; i <= detail_.stations; ++i) {
       // Denser towards the ends, where the nose and tail turn.
       const float t = static_cast<float>(i) / detail_.stations;
-      const float eased = t + 0.06f * std::sin(2 * kPi * t) / (2 * kPi) * -1;
+      const float eased = t - 0.14f * std::sin(2 * kPi * t) / (2 * kPi);
       const float z = glm::mix(z0, z1, eased);
       bool near = false;
-      for (float c : cuts) near |= std::abs(c - z) < 0.025f && i != 0 && i != detail_.stations;
+      for (float c : cuts) near |= std::abs(c - z) < 0.02f && i != 0 && i != detail_.stations;
       if (!near) stations_.push_back(z);
     }
     stations_.insert(stations_.end(), cuts.begin(), cuts.end());
@@ -284,9 +305,10 @@ class ShellBuilder {
   }
 
   /// The section at z with the arches cut round, widened by the kit's flares.
-  std::vector<Vec3> Ring(float z, float offset) const {
+  std::vector<Vec3> Ring(float z, float offset, std::vector<bool>* snappedOut = nullptr) const {
     const auto section = shape_.Section(z);
     std::vector<Vec3> ring;
+    std::vector<bool> snappedFlags(section.size(), false);
     for (std::size_t p = 0; p < section.size(); ++p) {
       Vec2 q = section[p];
       if (offset != 0) {
@@ -308,18 +330,21 @@ class ShellBuilder {
             const Vec2 snapped = glm::normalize(d) * (m_.archRadius + offset);
             v.z = axle + snapped.x;
             v.y = m_.wheelRadius + snapped.y;
+            snappedFlags[p] = true;
           }
         }
       }
       ring.push_back(v);
     }
+    if (snappedOut) *snappedOut = std::move(snappedFlags);
     return ring;
   }
 
   template <class Assign>
   void EmitSkin(float offset, Assign assign) {
     std::vector<std::vector<Vec3>> rings;
-    for (float z : stations_) rings.push_back(Ring(z, offset));
+    std::vector<std::vector<bool>> inArch(stations_.size());
+    for (std::size_t i = 0; i < stations_.size(); ++i) rings.push_back(Ring(stations_[i], offset, &inArch[i]));
     const int last = shape_.RowCount() - 1;
     // Arc length from the centre line, for the atlas: flanks above and below the roof.
     auto arcOf = [&](const std::vector<Vec3>& ring, int p) {
@@ -344,6 +369,8 @@ class ShellBuilder {
     for (std::size_t i = 0; i + 1 < stations_.size(); ++i) {
       for (std::size_t rr = 0; rr + 1 < rows_.size(); ++rr) {
         const int p = rows_[rr], pn = rows_[rr + 1];
+        // The arch: quads whose corners all fell inside the wheel's circle are cut away.
+        if (inArch[i][p] && inArch[i][pn] && inArch[i + 1][p] && inArch[i + 1][pn]) continue;
         for (float side : {-1.0f, 1.0f}) {
           const std::uint64_t s = side < 0 ? 1 : 2;
           const int band = shape_.rowGroup[p] == kSide || shape_.rowGroup[p] == kSill ? 1 : 0;
@@ -373,7 +400,8 @@ class ShellBuilder {
           for (int k = 0; k < columns; ++k) {
             auto capCorner = [&](int row, int column) {
               const float x = rings[i][row].x * (1 - static_cast<float>(column) / columns);
-              const float bulge = (kNoseBulge - offset) * std::max(0.0f, rings[i][row].x * rings[i][row].x - x * x) / (w * w);
+              const float bulge =
+                  (kNoseBulge - offset) * std::max(0.0f, rings[i][row].x * rings[i][row].x - x * x) / (w * w);
               const std::uint64_t capId = 900000 + (end > 0 ? 1 : 0);
               const std::uint64_t key = column == 0 ? keyOf(i, row, row == last ? 0 : s)
                                                     : keyOf(capId, row, column == columns ? 0 : s * 64 + column);
@@ -391,8 +419,8 @@ class ShellBuilder {
 
   void Emit(std::pair<PanelGrid*, Surface> target, PanelGrid::Corner (&cs)[4], Vec3 outward, int band) {
     if (!target.first) return;
-    const Vec3 n = Normal(cs[0].position, cs[1].position, cs[2].position) +
-                   Normal(cs[0].position, cs[2].position, cs[3].position);
+    const Vec3 n =
+        Normal(cs[0].position, cs[1].position, cs[2].position) + Normal(cs[0].position, cs[2].position, cs[3].position);
     if (glm::length(n) < 1e-7f) return;  // collapsed where the cabin meets the deck
     if (glm::dot(n, outward) < 0) {
       std::swap(cs[1], cs[3]);
@@ -418,7 +446,8 @@ class ShellBuilder {
     if (lower) {
       if (q.z > l.frontBumper) return {"frontBumper", kPaint};
       if (q.z < l.rearBumper) return {"rearBumper", kPaint};
-      if (q.group == kSill && q.z < m_.FrontAxle() - m_.archRadius - 0.02f && q.z > m_.RearAxle() + m_.archRadius + 0.02f)
+      if (q.group == kSill && q.z < m_.FrontAxle() - m_.archRadius - 0.02f &&
+          q.z > m_.RearAxle() + m_.archRadius + 0.02f)
         return {"skirt" + lr, kPaint};
       if (q.z > l.doorFront) return {"fenderF" + lr, kPaint};
       if (q.z < l.doorRear) return {"fenderR" + lr, kPaint};
@@ -473,7 +502,8 @@ class ShellBuilder {
       if (glm::dot(n, toAxle) < 0) std::swap(b, d);
       out.Quad(kMatte, a, b, c, d);
       std::uint32_t e = innerRow[s], f = innerRow[s + 1];
-      if (glm::dot(Normal(out.positions[centre], out.positions[e], out.positions[f]), Vec3(side, 0, 0)) < 0) std::swap(e, f);
+      if (glm::dot(Normal(out.positions[centre], out.positions[e], out.positions[f]), Vec3(side, 0, 0)) < 0)
+        std::swap(e, f);
       out.Triangle(kMatte, centre, e, f);
     }
   }
@@ -484,9 +514,12 @@ class ShellBuilder {
     const int kSteps = detail_.panels ? 28 : 8;
     const float flare = shape_.Kit().archFlare;
     std::vector<std::array<std::uint32_t, 4>> rows;
+    std::vector<bool> below;
     for (int s = 0; s <= kSteps; ++s) {
       const float a = glm::radians(-12.0f + 204.0f * s / kSteps);
       const Vec2 dir{std::cos(a), std::sin(a)};
+      const float zEdge = axle + dir.x * r;
+      below.push_back(m_.wheelRadius + dir.y * r < m_.sill.At(zEdge) - shape_.Kit().skirtDrop + 0.005f);
       auto at = [&](float radius, float dx) {
         const float z = axle + dir.x * radius, y = m_.wheelRadius + dir.y * radius;
         const float x = shape_.SideX(z, std::max(y, m_.sill.At(z))) + flare + dx;
@@ -497,6 +530,7 @@ class ShellBuilder {
     }
     for (int s = 0; s < kSteps; ++s)
       for (int k = 0; k < 3; ++k) {
+        if (below[s] || below[s + 1]) continue;
         std::uint32_t a = rows[s][k], b = rows[s + 1][k], c = rows[s + 1][k + 1], d = rows[s][k + 1];
         const Vec3 n = Normal(out.positions[a], out.positions[b], out.positions[c]);
         Vec3 away = out.positions[a] - Vec3(side * 0.6f, m_.wheelRadius, axle);
@@ -509,7 +543,7 @@ class ShellBuilder {
   void AddFloor(MeshBuilder& out) {
     const float y = 0.19f;
     MeshBuilder floor;
-    floor.Box(kMatte, Translate({0, y, -0.1f}), {1.2f, 0.03f, m_.length - 0.35f}, kFloorColour);
+    floor.Box(kMatte, Translate({0, y, 0}), {1.2f, 0.03f, m_.length - 0.6f}, kFloorColour);
     floor.Box(kMatte, Translate({0, 0.26f, 0}), {0.3f, 0.12f, 3.0f}, Shade(0.05f, 0.4f));  // transmission tunnel
     out.Append(floor);
   }
@@ -532,6 +566,8 @@ class ShellBuilder {
 
 }  // namespace
 
-ShellMeshes BuildShell(const ShellShape& shape, const ShellDetail& detail) { return ShellBuilder(shape, detail).Build(); }
+ShellMeshes BuildShell(const ShellShape& shape, const ShellDetail& detail) {
+  return ShellBuilder(shape, detail).Build();
+}
 
 }  // namespace cs::cars

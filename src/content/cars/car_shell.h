@@ -11,7 +11,7 @@ namespace cs::cars {
 
 /// How a body kit displaces and extends the stock panels. Zero is the stock body.
 struct BodyKit {
-  float frontLip = 0;   // bumper reaches this much lower, metres
+  float frontLip = 0;  // bumper reaches this much lower, metres
   float rearLip = 0;
   float skirtDrop = 0;  // sills reach lower between the arches
   float archFlare = 0;  // arches stand out this far
@@ -21,8 +21,8 @@ BodyKit KitFor(int kit);
 
 /// How finely the shell is sampled: the close-up car, a rival, or a car far away.
 struct ShellDetail {
-  int stations = 48;  // along the length, before the panel lines are added
-  int rowStep = 1;    // keep every n-th row of the section
+  int stations = 60;   // along the length, before the panel lines are added
+  int rowStep = 1;     // keep every n-th row of the section
   bool panels = true;  // cut into panels with gaps; otherwise one mesh
   bool arches = true;  // lips and dark wells round the wheels
 };

@@ -40,8 +40,8 @@ void Spoke(MeshBuilder& out, float angle, float r0, float r1, float width0, floa
         out.Quad(kMetal, i0, i1, i2, i3);
       }
     };
-    quad(a, b, c, d);       // face
-    quad(a, ea, eb, b);     // sides
+    quad(a, b, c, d);    // face
+    quad(a, ea, eb, b);  // sides
     quad(d, c, ec, ed);
   }
 }
@@ -51,9 +51,12 @@ void Spoke(MeshBuilder& out, float angle, float r0, float r1, float width0, floa
 float RimRadius(RimSize size) {
   constexpr float kBase = 0.22f;
   switch (size) {
-    case RimSize::S: return kBase * 0.9f;
-    case RimSize::L: return kBase * 1.12f;
-    default: return kBase;
+    case RimSize::S:
+      return kBase * 0.9f;
+    case RimSize::L:
+      return kBase * 1.12f;
+    default:
+      return kBase;
   }
 }
 
@@ -64,11 +67,12 @@ MeshBuilder RimSpokes(int type, int offset) {
   const float hubZ = face - 0.03f - offset * 0.025f;  // the hub sinks deeper as the rim widens: dish
   const Rgba8 colour = type == 2 ? Shade(0.9f) : type == 3 ? Tint(0.85f, 0.78f, 0.55f) : kRimSilver;
   // Hub: a raised ring round the lugs.
-  out.Lathe(kMetal, Mat4(1), {{0.075f, hubZ - 0.02f}, {0.068f, hubZ}, {0.058f, hubZ + 0.012f}, {0.0f, hubZ + 0.012f}}, 24,
-            colour);
+  out.Lathe(kMetal, Mat4(1), {{0.075f, hubZ - 0.02f}, {0.068f, hubZ}, {0.058f, hubZ + 0.012f}, {0.0f, hubZ + 0.012f}},
+            24, colour);
   switch (type) {
     case 0:  // five broad spokes
-      for (int s = 0; s < 5; ++s) Spoke(out, 2 * kPi * s / 5 + kPi / 10, 0.06f, r, 0.055f, 0.075f, hubZ, face, 0.025f, colour);
+      for (int s = 0; s < 5; ++s)
+        Spoke(out, 2 * kPi * s / 5 + kPi / 10, 0.06f, r, 0.055f, 0.075f, hubZ, face, 0.025f, colour);
       break;
     case 1:  // mesh: ten thin crossing spokes
       for (int s = 0; s < 10; ++s) {
@@ -78,7 +82,8 @@ MeshBuilder RimSpokes(int type, int offset) {
       break;
     case 2: {  // dish with round windows: twelve short spokes on a flat disc
       out.Lathe(kMetal, Mat4(1), {{0.11f, face - 0.006f}, {0.1f, hubZ + 0.005f}, {0.075f, hubZ}}, 36, colour);
-      for (int s = 0; s < 12; ++s) Spoke(out, 2 * kPi * s / 12, 0.105f, r, 0.026f, 0.05f, face - 0.006f, face, 0.012f, colour);
+      for (int s = 0; s < 12; ++s)
+        Spoke(out, 2 * kPi * s / 12, 0.105f, r, 0.026f, 0.05f, face - 0.006f, face, 0.012f, colour);
       break;
     }
     default:  // six split spokes
@@ -132,9 +137,12 @@ Vec3 LugPosition(int index) {
 float TireWidthOf(TireWidth width) {
   constexpr float kNormal = 0.215f;
   switch (width) {
-    case TireWidth::S: return kNormal * 0.81f;
-    case TireWidth::W: return kNormal * 1.24f;
-    default: return kNormal;
+    case TireWidth::S:
+      return kNormal * 0.81f;
+    case TireWidth::W:
+      return kNormal * 1.24f;
+    default:
+      return kNormal;
   }
 }
 
@@ -145,7 +153,8 @@ MeshBuilder TireRing(TireWidth width) {
   std::vector<Vec2> profile = {{r - 0.03f, -h - 0.006f}, {r - 0.008f, -h}, {r, -h + 0.016f}};
   const int ribs = 5;
   for (int rib = 0; rib < ribs; ++rib) {
-    const float z0 = -h + 0.016f + (2 * h - 0.032f) * rib / ribs, z1 = -h + 0.016f + (2 * h - 0.032f) * (rib + 1) / ribs;
+    const float z0 = -h + 0.016f + (2 * h - 0.032f) * rib / ribs,
+                z1 = -h + 0.016f + (2 * h - 0.032f) * (rib + 1) / ribs;
     if (rib > 0) profile.push_back({r - 0.009f, z0 + 0.002f});
     profile.push_back({r, z0 + 0.005f});
     profile.push_back({r, z1 - 0.005f});
@@ -201,13 +210,13 @@ MeshBuilder Caliper(Rgba8 colour) {
 
 MeshBuilder Damper(Rgba8 spring) {
   MeshBuilder out;
-  out.Cylinder(kMetal, Translate({0, 0.2f, 0}) * RotateX(90), 0.028f, 0.4f, 14, Shade(0.25f));
-  out.Cylinder(kMetal, Translate({0, 0.45f, 0}) * RotateX(90), 0.012f, 0.14f, 10, Shade(0.8f));
-  out.Cylinder(kMetal, Translate({0, 0.3f, 0}) * RotateX(90), 0.055f, 0.012f, 18, Shade(0.3f));
+  out.Cylinder(kMetal, Translate({0, 0.14f, 0}) * RotateX(90), 0.028f, 0.28f, 14, Shade(0.25f));
+  out.Cylinder(kMetal, Translate({0, 0.32f, 0}) * RotateX(90), 0.012f, 0.1f, 10, Shade(0.8f));
+  out.Cylinder(kMetal, Translate({0, 0.2f, 0}) * RotateX(90), 0.055f, 0.012f, 18, Shade(0.3f));
   std::vector<Vec3> coil;
   for (int s = 0; s <= 96; ++s) {
-    const float t = s / 96.0f, a = t * 2 * kPi * 7;
-    coil.push_back({0.045f * std::cos(a), 0.3f + 0.2f * t, 0.045f * std::sin(a)});
+    const float t = s / 96.0f, a = t * 2 * kPi * 6;
+    coil.push_back({0.045f * std::cos(a), 0.2f + 0.16f * t, 0.045f * std::sin(a)});
   }
   out.Tube(kMatte, Mat4(1), coil, 0.007f, 6, spring);
   return out;

@@ -12,17 +12,33 @@ namespace cs::cars {
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 }  // namespace
 
-Rgba8 Shade(float grey, float occlusion) { return {Byte(grey), Byte(grey), Byte(grey), Byte(occlusion)}; }
-Rgba8 Tint(float r, float g, float b, float occlusion) { return {Byte(r), Byte(g), Byte(b), Byte(occlusion)}; }
+Rgba8 Shade(float grey, float occlusion) {
+  return {Byte(grey), Byte(grey), Byte(grey), Byte(occlusion)};
+}
+Rgba8 Tint(float r, float g, float b, float occlusion) {
+  return {Byte(r), Byte(g), Byte(b), Byte(occlusion)};
+}
 
-Mat4 Translate(Vec3 offset) { return glm::translate(Mat4(1), offset); }
-Mat4 RotateX(float degrees) { return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(1, 0, 0)); }
-Mat4 RotateY(float degrees) { return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(0, 1, 0)); }
-Mat4 RotateZ(float degrees) { return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(0, 0, 1)); }
-Mat4 Scale(Vec3 factors) { return glm::scale(Mat4(1), factors); }
+Mat4 Translate(Vec3 offset) {
+  return glm::translate(Mat4(1), offset);
+}
+Mat4 RotateX(float degrees) {
+  return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(1, 0, 0));
+}
+Mat4 RotateY(float degrees) {
+  return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(0, 1, 0));
+}
+Mat4 RotateZ(float degrees) {
+  return glm::rotate(Mat4(1), glm::radians(degrees), Vec3(0, 0, 1));
+}
+Mat4 Scale(Vec3 factors) {
+  return glm::scale(Mat4(1), factors);
+}
 
 std::uint32_t MeshBuilder::Vertex(Vec3 position, Vec2 uv, Rgba8 colour) {
   positions.push_back(position);

@@ -19,30 +19,48 @@ namespace cs {
 namespace cars {
 namespace {
 
-constexpr float kAxleHeight = 0.32f;         // suspension arms' height, metres
-constexpr float kTireTopAbove = 0.348f;      // tyre tops over the axle
-constexpr float kFrontHub = 0.6f;            // across from the arm's root
+constexpr float kAxleHeight = 0.32f;     // suspension arms' height, metres
+constexpr float kTireTopAbove = 0.348f;  // tyre tops over the axle
+constexpr float kFrontHub = 0.6f;        // across from the arm's root
 constexpr float kRearHub = 0.7f;
 constexpr float kArmRoot = 0.05f;
-constexpr float kFrontTireOut = 0.1f;        // front tyre outboard of its wheel node
+constexpr float kFrontTireOut = 0.1f;  // front tyre outboard of its wheel node
 constexpr float kDriverX = 0.37f;
-constexpr float kStrutX = 0.5f;              // dampers stand this far outboard of the arm's root
+constexpr float kStrutX = 0.5f;  // dampers stand this far outboard of the arm's root
 
-/// Materials for the Surface order, made once per renderer and shared by every car part.
-std::vector<std::shared_ptr<Material>> SurfaceMaterials(World& world) {
+/// The materials of the car surfaces, in Surface order, kept on the car's (or a loose part's) root so that every
+/// piece of one car shares them and nothing outlives its renderer.
+class CarSurfaces : public Component {
+ public:
+  std::vector<std::shared_ptr<Material>> materials;
+};
+
+std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
   SceneRenderer* scene = SceneRenderer::For(world);
   if (!scene) return {};
   RenderDevice& device = scene->GetRenderer().Device();
-  static RenderDevice* madeFor = nullptr;
-  static std::vector<std::shared_ptr<Material>> made;
-  if (madeFor != &device) {
-    made = {MakePaint(device, {0.72f, 0.06f, 0.05f}),       MakeMatte(device, {1, 1, 1}),
-            MakeChrome(device, {1, 1, 1}),                  MakeGlass(device, {0.1f, 0.13f, 0.16f}, 0.72f),
-            MakeLamp(device, {1.0f, 0.96f, 0.88f}, 1.6f),   MakeLamp(device, {0.85f, 0.04f, 0.03f}, 1.2f),
-            MakeLamp(device, {1.0f, 0.5f, 0.05f}, 1.1f)};
-    madeFor = &device;
-  }
-  return made;
+  return {MakePaint(device, {0.72f, 0.06f, 0.05f}),
+          MakeMatte(device, {1, 1, 1}),
+          MakeChrome(device, {1, 1, 1}),
+          MakeGlass(device, {0.1f, 0.13f, 0.16f}, 0.72f),
+          MakeLamp(device, {1.0f, 0.96f, 0.88f}, 1.6f),
+          MakeLamp(device, {0.85f, 0.04f, 0.03f}, 1.2f),
+          MakeLamp(device, {1.0f, 0.5f, 0.05f}, 1.1f)};
+}
+
+const std::vector<std::shared_ptr<Material>>& SurfaceMaterials(Node& node) {
+  static const std::vector<std::shared_ptr<Material>> kNone;
+  CarSurfaces* found = node.GetInParent<CarSurfaces>();
+  return found ? found->materials : kNone;
+}
+
+/// Registers a car or part template whose pieces share one set of materials: the car's when it is built under
+/// one, its own otherwise.
+void AddCarTemplate(Resources& resources, std::string path, BuildFn build) {
+  resources.AddTemplate(std::move(path), [build = std::move(build)](Node& root) {
+    if (!root.GetInParent<CarSurfaces>()) root.Add<CarSurfaces>().materials = MakeSurfaceMaterials(root.GetWorld());
+    build(root);
+  });
 }
 
 Node& Child(Node& parent, const std::string& name, Vec3 position = Vec3(0), Vec3 euler = Vec3(0)) {
@@ -55,7 +73,7 @@ Node& Child(Node& parent, const std::string& name, Vec3 position = Vec3(0), Vec3
 void Show(Node& node, std::shared_ptr<Mesh> mesh) {
   auto& renderer = node.Add<MeshRenderer>();
   renderer.mesh = std::move(mesh);
-  renderer.materials = SurfaceMaterials(node.GetWorld());
+  renderer.materials = SurfaceMaterials(node);
 }
 
 Node& MeshChild(Node& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position = Vec3(0)) {
@@ -102,7 +120,9 @@ class Lazy {
   std::shared_ptr<T> made_;
 };
 
-std::shared_ptr<Mesh> Built(const MeshBuilder& builder) { return builder.Build(); }
+std::shared_ptr<Mesh> Built(const MeshBuilder& builder) {
+  return builder.Build();
+}
 
 const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
 
@@ -152,9 +172,9 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   const float half = m.length * 0.5f;
   Node& collider = Child(root, "collider");
   // Outline: nose and tail corners, and the widest points at each axle.
-  const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, half},  Vec3{0.7f, 0.5f, half},
+  const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, half},          Vec3{0.7f, 0.5f, half},
                                        Vec3{0.86f, 0.5f, m.FrontAxle()}, Vec3{0.86f, 0.5f, m.RearAxle()},
-                                       Vec3{0.7f, 0.5f, -half}, Vec3{-0.7f, 0.5f, -half},
+                                       Vec3{0.7f, 0.5f, -half},          Vec3{-0.7f, 0.5f, -half},
                                        Vec3{-0.86f, 0.5f, m.RearAxle()}, Vec3{-0.86f, 0.5f, m.FrontAxle()}};
   Node& points = Child(collider, "points");
   for (int p = 0; p < 8; ++p) Child(points, "point" + std::to_string(p), outline[p]);
@@ -177,7 +197,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   Child(facade, "Tow1", {0.3f, sill + 0.05f, half});
   Child(facade, "Tow2", {-0.3f, m.sill.At(-half) + 0.05f, -half});
   const float roofTop = m.roof.At(-0.4f);
-  const std::array<Vec3, 6> mounts = {Vec3{0, m.deck.At(1.3f), 1.3f},  Vec3{0, roofTop, -0.4f},
+  const std::array<Vec3, 6> mounts = {Vec3{0, m.deck.At(1.3f), 1.3f},   Vec3{0, roofTop, -0.4f},
                                       Vec3{0, m.deck.At(-1.8f), -1.8f}, Vec3{-0.86f, 0.6f, 0.0f},
                                       Vec3{0.86f, 0.6f, 0.0f},          Vec3{0, 1.1f, -1.1f}};
   for (int k = 0; k < 6; ++k) Child(facade, "Mount" + std::to_string(k + 1), mounts[k]);
@@ -224,43 +244,38 @@ void BuildRim(Node& root, int type) {
   for (int k = 0; k < kLugs; ++k) MeshChild(bolts, "lug" + std::to_string(k), lug, LugPosition(k));
 }
 
-std::string Digit(int n) { return std::to_string(n); }
+std::string Digit(int n) {
+  return std::to_string(n);
+}
 
 }  // namespace
-
-void AttachCarMaterials(Node& root) {
-  std::vector<MeshRenderer*> renderers;
-  root.GetAllInChildren(renderers);
-  const auto materials = SurfaceMaterials(root.GetWorld());
-  for (auto* r : renderers)
-    if (r->materials.empty()) r->materials = materials;
-}
 
 void RegisterCarModel(Resources& resources, const CarModel& model) {
   auto lazy = std::make_shared<LazyCar>(model);
   auto shared = std::make_shared<Shared>();
   const std::string car = "Car/" + model.folder;
-  resources.AddTemplate(car, [lazy, shared](Node& root) { BuildCar(root, *lazy, *shared); });
-  resources.AddTemplate(car + "/Rival", [lazy](Node& root) { Show(root, lazy->Get().rival); });
-  resources.AddTemplate(car + "/Far", [lazy](Node& root) { Show(root, lazy->Get().far); });
+  AddCarTemplate(resources, car, [lazy, shared](Node& root) { BuildCar(root, *lazy, *shared); });
+  AddCarTemplate(resources, car + "/Rival", [lazy](Node& root) { Show(root, lazy->Get().rival); });
+  AddCarTemplate(resources, car + "/Far", [lazy](Node& root) { Show(root, lazy->Get().far); });
   // Body kits: each panel in body space, bumpers centred on their mounts.
   for (int kit = 0; kit < kBodyKits; ++kit) {
     const std::string prefix = "Part/" + model.folder + "/Kit" + Digit(kit) + "/";
     for (const char* name : {"bonnet", "fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR", "roof",
                              "doorL", "doorR", "mainBody"}) {
-      resources.AddTemplate(prefix + name,
-                            [lazy, kit, name = std::string(name)](Node& root) { Show(root, lazy->Get().panels[kit].at(name)); });
+      AddCarTemplate(resources, prefix + name, [lazy, kit, name = std::string(name)](Node& root) {
+        Show(root, lazy->Get().panels[kit].at(name));
+      });
     }
-    resources.AddTemplate(prefix + "Trunk_Replace", [lazy, kit](Node& root) {
+    AddCarTemplate(resources, prefix + "Trunk_Replace", [lazy, kit](Node& root) {
       const CarMeshes& car = lazy->Get();
       Show(root, Recentred(car.panels[kit].at("trunkDoor"), car.trunkHinge));
     });
     const float half = model.length * 0.5f;
-    resources.AddTemplate("Part/" + model.folder + "/_Bumpers/Front" + Digit(kit), [lazy, kit, half](Node& root) {
+    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Front" + Digit(kit), [lazy, kit, half](Node& root) {
       const CarModel& m = lazy->Get().model;
       Show(root, Recentred(lazy->Get().panels[kit].at("frontBumper"), {0, m.sill.At(half) + 0.12f, half - 0.1f}));
     });
-    resources.AddTemplate("Part/" + model.folder + "/_Bumpers/Rear" + Digit(kit), [lazy, kit, half](Node& root) {
+    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Rear" + Digit(kit), [lazy, kit, half](Node& root) {
       const CarModel& m = lazy->Get().model;
       Show(root, Recentred(lazy->Get().panels[kit].at("rearBumper"), {0, m.sill.At(-half) + 0.15f, -half + 0.1f}));
     });
@@ -269,7 +284,7 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
 
 void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shape) {
   for (int type = 0; type < kRimTypes; ++type)
-    resources.AddTemplate("Part/_Rims/Rim" + Digit(type), [type](Node& root) { BuildRim(root, type); });
+    AddCarTemplate(resources, "Part/_Rims/Rim" + Digit(type), [type](Node& root) { BuildRim(root, type); });
   const char* sizes[3] = {"S", "M", "L"};
   const char* widths[3] = {"S", "N", "W"};
   for (int s = 0; s < 3; ++s) {
@@ -283,18 +298,22 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
                                [s, w] { return Built(TireSides(RimSize(s), TireWidth(w))); });
   }
   for (int w = 0; w < 3; ++w)
-    resources.AddAsset<Mesh>("Part/_Tires/tireRing" + std::string(widths[w]), [w] { return Built(TireRing(TireWidth(w))); });
-  resources.AddTemplate("Part/_Brakes/Caliper0", [](Node& root) { Show(root, Built(Caliper(Tint(0.85f, 0.1f, 0.05f)))); });
-  resources.AddTemplate("Part/_Brakes/Caliper1", [](Node& root) { Show(root, Built(Caliper(Tint(0.95f, 0.75f, 0.1f)))); });
-  resources.AddTemplate("Part/_Dampers/Coilover0", [](Node& root) { Show(root, Built(Damper(Tint(0.9f, 0.3f, 0.05f)))); });
+    resources.AddAsset<Mesh>("Part/_Tires/tireRing" + std::string(widths[w]),
+                             [w] { return Built(TireRing(TireWidth(w))); });
+  AddCarTemplate(resources, "Part/_Brakes/Caliper0",
+                 [](Node& root) { Show(root, Built(Caliper(Tint(0.85f, 0.1f, 0.05f)))); });
+  AddCarTemplate(resources, "Part/_Brakes/Caliper1",
+                 [](Node& root) { Show(root, Built(Caliper(Tint(0.95f, 0.75f, 0.1f)))); });
+  AddCarTemplate(resources, "Part/_Dampers/Coilover0",
+                 [](Node& root) { Show(root, Built(Damper(Tint(0.9f, 0.3f, 0.05f)))); });
 
   // Interior pieces, each at its holder's origin.
-  resources.AddTemplate("Part/_Seats/Bucket0", [](Node& root) {
+  AddCarTemplate(resources, "Part/_Seats/Bucket0", [](Node& root) {
     auto seat = Built(SeatMesh());
     MeshChild(root, "L", seat, {-kDriverX, 0, 0});
     MeshChild(root, "R", seat, {kDriverX, 0, 0});
   });
-  resources.AddTemplate("Part/_Harness/Harness0", [](Node& root) {
+  AddCarTemplate(resources, "Part/_Harness/Harness0", [](Node& root) {
     for (const char* side : {"left", "right"}) {
       const float x = side[0] == 'l' ? -kDriverX : kDriverX;
       Node& holder = Child(root, side, {x, 0, 0});
@@ -303,40 +322,52 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
       MeshChild(holder, l + "Off", Built(HarnessMesh(false))).SetActive(false);
     }
   });
-  resources.AddTemplate("Part/_Gauges/Gauge0", [](Node& root) { Show(root, Built(GaugeMesh())); });
-  resources.AddTemplate("Part/_Speedometers/Cluster0", [](Node& root) {
+  AddCarTemplate(resources, "Part/_Gauges/Gauge0", [](Node& root) { Show(root, Built(GaugeMesh())); });
+  AddCarTemplate(resources, "Part/_Speedometers/Cluster0", [](Node& root) {
     auto cluster = Built(SpeedometerMesh());
     MeshChild(root, "left", cluster);
     MeshChild(root, "right", cluster);
   });
-  resources.AddTemplate("Part/_Charms/Charm0", [](Node& root) { MeshChild(root, "charm", Built(CharmMesh())); });
-  resources.AddTemplate("Part/_SteeringWheels/Wheel0", [](Node& root) { Show(root, Built(SteeringWheelMesh())); });
-  resources.AddTemplate("Part/_Shifters/Shifter0", [](Node& root) { Show(root, Built(ShifterMesh())); });
-  resources.AddTemplate("Part/_HandBrakes/HandBrake0", [](Node& root) { Show(root, Built(HandBrakeMesh())); });
+  AddCarTemplate(resources, "Part/_Charms/Charm0", [](Node& root) { MeshChild(root, "charm", Built(CharmMesh())); });
+  AddCarTemplate(resources, "Part/_SteeringWheels/Wheel0", [](Node& root) { Show(root, Built(SteeringWheelMesh())); });
+  AddCarTemplate(resources, "Part/_Shifters/Shifter0", [](Node& root) { Show(root, Built(ShifterMesh())); });
+  AddCarTemplate(resources, "Part/_HandBrakes/HandBrake0", [](Node& root) { Show(root, Built(HandBrakeMesh())); });
 
   // Engine bay and intake upgrades, in engine (body) space.
-  resources.AddTemplate("Part/_Engines/SR", [shape](Node& root) { Show(root, Built(EngineMesh(*shape))); });
-  resources.AddTemplate("Part/_Engines/SRKit", [shape](Node& root) {
+  AddCarTemplate(resources, "Part/_Engines/SR", [shape](Node& root) { Show(root, Built(EngineMesh(*shape))); });
+  AddCarTemplate(resources, "Part/_Engines/SRKit", [shape](Node& root) {
     const float z = shape->Model().FrontAxle() + 0.18f;
-    Child(root, "AF", {0.28f, 0.72f, z + 0.45f});
+    Child(root, "AF", {0.42f, 0.5f, z + 0.42f}, {-60, 0, 0});
     Child(root, "IC", {0, 0.36f, shape->FrontZ() - 0.12f});
-    Child(root, "TA", {-0.26f, 0.6f, z + 0.12f});
-    Child(root, "TB", {-0.3f, 0.5f, z});
-    MeshChild(root, "HS", Built(HeatShield(*shape)));
+    Child(root, "TA", {-0.3f, 0.55f, z + 0.1f});
+    Child(root, "TB", {-0.3f, 0.47f, z - 0.02f});
+    MeshChild(root, "HS", Built(HeatShield(*shape)), {0, -0.07f, 0});
   });
   for (int level = 0; level < 4; ++level) {
-    resources.AddTemplate("Part/_Engines/_Upgrades/AF_A" + Digit(level), [level](Node& root) { Show(root, Built(AirFilter(level))); });
-    resources.AddTemplate("Part/_Engines/_Upgrades/IC" + Digit(level), [level](Node& root) { Show(root, Built(Intercooler(level))); });
+    AddCarTemplate(resources, "Part/_Engines/_Upgrades/AF_A" + Digit(level),
+                   [level](Node& root) { Show(root, Built(AirFilter(level))); });
+    AddCarTemplate(resources, "Part/_Engines/_Upgrades/IC" + Digit(level),
+                   [level](Node& root) { Show(root, Built(Intercooler(level))); });
     for (const char* reverse : {"", "R"}) {
       const bool flip = reverse[0] == 'R';
-      resources.AddTemplate("Part/_Engines/_Upgrades/TA" + Digit(level) + reverse, [level, flip](Node& root) {
+      AddCarTemplate(resources, "Part/_Engines/_Upgrades/TA" + Digit(level) + reverse, [level, flip](Node& root) {
         MeshBuilder piece = TurboA(level);
-        if (flip) piece = [&] { MeshBuilder m; m.Append(piece, Scale({-1, 1, 1})); return m; }();
+        if (flip)
+          piece = [&] {
+            MeshBuilder m;
+            m.Append(piece, Scale({-1, 1, 1}));
+            return m;
+          }();
         Show(root, piece.Build());
       });
-      resources.AddTemplate("Part/_Engines/_Upgrades/TB" + Digit(level) + reverse, [level, flip](Node& root) {
+      AddCarTemplate(resources, "Part/_Engines/_Upgrades/TB" + Digit(level) + reverse, [level, flip](Node& root) {
         MeshBuilder piece = TurboB(level);
-        if (flip) piece = [&] { MeshBuilder m; m.Append(piece, Scale({-1, 1, 1})); return m; }();
+        if (flip)
+          piece = [&] {
+            MeshBuilder m;
+            m.Append(piece, Scale({-1, 1, 1}));
+            return m;
+          }();
         Show(root, piece.Build());
       });
     }
@@ -353,19 +384,20 @@ void RegisterCars(Resources& resources) {
   if (!models.empty()) first = models.front();
   auto shape = std::make_shared<cars::ShellShape>(first, cars::BodyKit{});
   cars::RegisterParts(resources, shape);
-  resources.AddTemplate("Part/_Cages/Cage0", [shape](Node& root) { cars::Show(root, cars::Built(cars::RollCageMesh(*shape))); });
-  resources.AddTemplate("Part/_Spoilers/Lip0", [shape](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Cages/Cage0",
+                       [shape](Node& root) { cars::Show(root, cars::Built(cars::RollCageMesh(*shape))); });
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip0", [shape](Node& root) {
     cars::Child(root, "LFoot");
     cars::Child(root, "RFoot");
     cars::MeshChild(root, "Wing", cars::Built(cars::LipSpoiler(*shape)));
   });
-  resources.AddTemplate("Part/_Spoilers/Wing0", [shape](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing0", [shape](Node& root) {
     constexpr float kFoot = 0.45f;
     cars::MeshChild(root, "LFoot", cars::Built(cars::WingFoot(*shape, -kFoot)));
     cars::MeshChild(root, "RFoot", cars::Built(cars::WingFoot(*shape, kFoot)));
     cars::MeshChild(root, "Wing", cars::Built(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
   });
-  resources.AddTemplate("Part/_Drivers/KOVA_NO1", [](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Drivers/KOVA_NO1", [](Node& root) {
     // Hips at the root; the head looks along +z; the wheel sits ahead of the chest.
     const Vec3 wheel{0, 0.44f, 0.5f};
     Node& body = cars::Child(root, "KOVA_NO1");

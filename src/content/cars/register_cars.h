@@ -18,8 +18,6 @@ struct CarModel;
 
 /// Registers one model's car and body parts (RegisterCars does this for every file).
 void RegisterCarModel(Resources& resources, const CarModel& model);
-/// The materials of the car surfaces, in Surface order, for the world's renderer; empty when nothing draws.
-void AttachCarMaterials(Node& root);
 
 }  // namespace cars
 }  // namespace cs
