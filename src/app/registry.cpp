@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "content/tracks/track_scene.h"
+#include "content/cars/register_cars.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
 
@@ -13,6 +14,7 @@ void RegisterGame(Game& game) {
   RegisterTracks(resources, game.GetPlatform().AssetsFolder() + "tracks/");
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
+  RegisterCars(resources);
 }
 
 }  // namespace cs

@@ -20,5 +20,6 @@ struct Shot {
 void AddEngineShots(std::vector<Shot>& shots);
 void AddInterfaceShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
+void AddCarShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

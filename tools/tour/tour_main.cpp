@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   cs::tour::AddEngineShots(shots);
   cs::tour::AddInterfaceShots(shots);
   cs::tour::AddTrackShots(shots);
+  cs::tour::AddCarShots(shots);
 
   int taken = 0;
   int failed = 0;
