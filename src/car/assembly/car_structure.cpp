@@ -57,13 +57,13 @@ const char* kNaTire = "Rumtime Error, trying to get NA position of tire.";
 }  // namespace
 
 void CarStructure::OnCreate() {
-  matMap_.clear();
-  glsMap_.clear();
+  _matMap.clear();
+  _glsMap.clear();
   if (facadeParent.Live()) {
     for (ColorPart* cp : ActiveInChildren<ColorPart>(*facadeParent)) fixedParts_.emplace_back(*cp);
     for (PlugStructure* hole : ActiveInChildren<PlugStructure>(*facadeParent)) {
-      plugholes_.emplace_back(*hole);
-      plugholeMap_[hole->positionType] = *hole;
+      plugholes.emplace_back(*hole);
+      plugholeMap[hole->positionType] = *hole;
     }
   }
   if (auto* roll = GetNode().Get<BodyRoll>()) bodyRoll_ = Ref<Component>(*roll);
@@ -71,8 +71,7 @@ void CarStructure::OnCreate() {
 }
 
 void CarStructure::OnDestroy() {
-  alive_ = false;
-  *aliveFlag_ = false;
+  _alive = false;
   for (auto& [type, part] : installs_) part.Destroy();
   installs_.clear();
   for (auto& [position, part] : plugins_) part.Destroy();
@@ -94,8 +93,8 @@ void CarStructure::SetData(const std::shared_ptr<CarData>& d, bool delayLoadDeca
   data_ = d;
   colorData_ = d ? d->color : nullptr;
   appliqueData_ = d ? d->appliqueData : nullptr;
-  delayLoadDecal_ = delayLoadDecal;
-  ignoreLiveryUrl_ = ignoreLiveryUrl;
+  _delayLoadDecal = delayLoadDecal;
+  _ignoreLiveryUrl = ignoreLiveryUrl;
   ReConstruct();
 }
 
@@ -442,6 +441,19 @@ void CarStructure::LocateUpGround(Node& t, Vec3 op, float upDist) {
   t.SetPosition(op);
 }
 
+Vec4 CarStructure::GetTextureRect(int cz) {
+  switch (cz) {
+    case 2:
+      return {0, 768, 512, 256};
+    case 3:
+      return {512, 0, 512, 256};
+    case 4:
+      return {512, 768, 512, 256};
+    default:
+      return {0, 0, 512, 256};
+  }
+}
+
 void CarStructure::Destroy() {
   GetNode().Destroy();
 }
@@ -491,8 +503,8 @@ void CarStructure::AddPart2Parent(Node& obj, const PartDefine& pdf) {
 }
 
 void CarStructure::AddPlugin2Parent(Node& obj, PositionType pst) {
-  auto it = plugholeMap_.find(pst);
-  if (it == plugholeMap_.end() || !it->second.Live()) {
+  auto it = plugholeMap.find(pst);
+  if (it == plugholeMap.end() || !it->second.Live()) {
     Log::Error("No plughole for {}", NameOf(pst));
     return;
   }
@@ -528,14 +540,14 @@ void CarStructure::AddPreviewRimTire(const std::shared_ptr<RimData>& rd, const s
 
 void CarStructure::AddPreview(const std::shared_ptr<EngineData>& ed) {
   if (EngineStructure* current = engine()) current->GetNode().SetActive(false);
-  if (previewEngine_.Live()) previewEngine_->GetNode().Destroy();
-  previewEngine_.Reset();
+  if (previewEngine.Live()) previewEngine->GetNode().Destroy();
+  previewEngine.Reset();
   if (!ed) return;
   EngineStructure* created = car_objects::CreateEngineObject(GetWorld(), *ed);
   if (!created) return;
   if (engineParent.Live()) created->GetNode().SetParent(engineParent.TryGet(), false);
   if (colorData_) created->ApplyColor(*colorData_);
-  previewEngine_ = Ref<Component>(*created);
+  previewEngine = Ref<Component>(*created);
 }
 
 void CarStructure::AddPreview(const PartDefine& pd, PositionType pst) {
@@ -625,8 +637,8 @@ void CarStructure::ClearPreview() {
     current->GetNode().SetActive(true);
     current->ClearPreview();
   }
-  if (previewEngine_.Live()) previewEngine_->GetNode().Destroy();
-  previewEngine_.Reset();
+  if (previewEngine.Live()) previewEngine->GetNode().Destroy();
+  previewEngine.Reset();
   if (interior.Live()) interior->ClearPreview();
 }
 
@@ -641,23 +653,23 @@ void CarStructure::RemoveUselessPartMaterials() {
     }
   }
   std::erase_if(
-      matMap_, [&](const auto& entry) { return std::find(used.begin(), used.end(), entry.first.get()) == used.end(); });
+      _matMap, [&](const auto& entry) { return std::find(used.begin(), used.end(), entry.first.get()) == used.end(); });
 }
 
 Node* CarStructure::GetCreateLooker() {
-  if (!looker_.Live()) {
+  if (!looker.Live()) {
     Node* made = pointLooker.empty() ? nullptr : car_objects::Instantiate(GetWorld(), pointLooker);
     if (!made) return nullptr;
     made->SetParent(&GetNode(), false);
     if (rollCenter.Live()) made->SetLocalPosition(rollCenter->LocalPosition());
-    looker_ = *made;
+    looker = *made;
   }
-  return looker_.TryGet();
+  return looker.TryGet();
 }
 
 void CarStructure::DestroyLooker() {
-  if (looker_.Live()) looker_->Destroy();
-  looker_.Reset();
+  if (looker.Live()) looker->Destroy();
+  looker.Reset();
 }
 
 // Paint and liveries.
@@ -680,7 +692,7 @@ AppliqueApplier& CarStructure::GetCreateAppliqueApplier(bool forceUpdate) {
 void CarStructure::CheckDressBodyMaterial(ColorPart& cp, const AppliqueApplier& ap) {
   const std::shared_ptr<Material>& src = cp.originMaterial;
   if (!src) return;
-  for (const auto& [source, clone] : matMap_) {
+  for (const auto& [source, clone] : _matMap) {
     if (source == src) {
       cp.ApplyMaterial(clone);
       return;
@@ -696,7 +708,7 @@ void CarStructure::CheckDressBodyMaterial(ColorPart& cp, const AppliqueApplier& 
   auto copy = templ->Clone();
   copy->SetTexture("_MainTex", src->Properties().GetTexture("_MainTex"));
   if (src->HasProperty("_ScratchTex")) copy->SetTexture("_ScratchTex", src->Properties().GetTexture("_ScratchTex"));
-  matMap_.emplace_back(src, copy);
+  _matMap.emplace_back(src, copy);
   cp.ApplyMaterial(copy);
   if (colorData_) {
     const Vec4 srcColour = src->Properties().GetVector("_Color", Vec4(1));
@@ -713,7 +725,7 @@ void CarStructure::CheckDressBodyMaterial(Node& t, const AppliqueApplier& ap) {
 
 void CarStructure::CheckDressGlassMaterial(GlassPart& gp) {
   if (!gp.originMaterial) return;
-  for (const auto& [source, clone] : glsMap_) {
+  for (const auto& [source, clone] : _glsMap) {
     if (source == gp.originMaterial) {
       gp.SetGlassMaterial(clone);
       return;
@@ -722,7 +734,7 @@ void CarStructure::CheckDressGlassMaterial(GlassPart& gp) {
   auto copy = gp.originMaterial->Clone();
   copy->SetTexture("_DecalTex", windowTexture_);
   gp.SetGlassMaterial(copy);
-  glsMap_.emplace_back(gp.originMaterial, copy);
+  _glsMap.emplace_back(gp.originMaterial, copy);
 }
 
 void CarStructure::CheckDressGlassMaterial(Node& t) {
@@ -770,7 +782,7 @@ void CarStructure::ApplyRollGageColor() {
 void CarStructure::ApplyApplique(const std::shared_ptr<AppliqueData>& ad) {
   appliqueData_ = ad;
   AppliqueApplier& ap = GetCreateAppliqueApplier(true);
-  for (const auto& [source, clone] : matMap_) {
+  for (const auto& [source, clone] : _matMap) {
     clone->SetTexture("_LiveryTex", ap.t2d);
     clone->SetVector("_LiveryTex_ST", Vec4(ap.tiling, ap.offset));
   }
@@ -785,12 +797,12 @@ void CarStructure::LaterUpdateDecal() {
     Updater::Later(
         [self] {
           CarStructure* car = self.TryGet();
-          if (!car || !car->alive_) return;
+          if (!car || !car->_alive) return;
           car->waitingUpdateDecal_ = false;
           car->LoadBodyDecal(true);
         },
         kDecalRetryFrames);
-  } else if (alive_) {
+  } else if (_alive) {
     waitingUpdateDecal_ = false;
     LoadBodyDecal(true);
   }
@@ -801,7 +813,7 @@ void CarStructure::LoadAndDressDecal() {
   if (data_->liveryUrl.empty()) {
     LoadBodyDecal(false);
     LoadWindowPaper(false);
-  } else if (!ignoreLiveryUrl_) {
+  } else if (!_ignoreLiveryUrl) {
     LoadServerLivery(data_->liveryUrl);
   }
 }
@@ -811,9 +823,9 @@ void CarStructure::LoadBodyDecal(bool force) {
   const auto& decal = data_ ? data_->bodyDecal : nullptr;
   if (decal && !decal->IsEmpty()) {
     Ref<CarStructure> self(*this);
-    DecalLoader::Load(delayLoadDecal_, *this, *decal, false, [self](std::shared_ptr<Texture> texture) {
+    DecalLoader::Load(_delayLoadDecal, *this, *decal, false, [self](std::shared_ptr<Texture> texture) {
       CarStructure* car = self.TryGet();
-      if (car && car->alive_) {
+      if (car && car->_alive) {
         car->ApplyDecal(texture);
       } else {
         DecalLoader::RecycleRenderTexture(texture);
@@ -829,9 +841,9 @@ void CarStructure::LoadWindowPaper(bool force) {
   const auto& decal = data_ ? data_->windowDecal : nullptr;
   if (decal && !decal->IsEmpty()) {
     Ref<CarStructure> self(*this);
-    DecalLoader::Load(delayLoadDecal_, *this, *decal, true, [self](std::shared_ptr<Texture> texture) {
+    DecalLoader::Load(_delayLoadDecal, *this, *decal, true, [self](std::shared_ptr<Texture> texture) {
       CarStructure* car = self.TryGet();
-      if (car && car->alive_) {
+      if (car && car->_alive) {
         car->ApplyWindowPaper(texture);
       } else {
         DecalLoader::RecycleRenderTexture(texture);
@@ -845,13 +857,13 @@ void CarStructure::LoadWindowPaper(bool force) {
 void CarStructure::ApplyDecal(const std::shared_ptr<Texture>& t) {
   if (decalTexture_ && decalTexture_ != t) DecalLoader::RecycleRenderTexture(decalTexture_);
   decalTexture_ = t;
-  for (const auto& [source, clone] : matMap_) clone->SetTexture("_DecalTex", t);
+  for (const auto& [source, clone] : _matMap) clone->SetTexture("_DecalTex", t);
 }
 
 void CarStructure::ApplyWindowPaper(const std::shared_ptr<Texture>& t) {
   if (windowTexture_ && windowTexture_ != t) DecalLoader::RecycleRenderTexture(windowTexture_);
   windowTexture_ = t;
-  for (const auto& [source, clone] : glsMap_) clone->SetTexture("_DecalTex", t);
+  for (const auto& [source, clone] : _glsMap) clone->SetTexture("_DecalTex", t);
 }
 
 void CarStructure::ApplyDecal(const std::shared_ptr<Texture>& t, bool isWindow) {
@@ -865,13 +877,13 @@ void CarStructure::ApplyDecal(const std::shared_ptr<Texture>& t, bool isWindow) 
 void CarStructure::ApplyExternalDecal(const std::shared_ptr<Texture>& image) {
   if (decalTexture_) DecalLoader::RecycleRenderTexture(decalTexture_);
   decalTexture_ = nullptr;
-  for (const auto& [source, clone] : matMap_) clone->SetTexture("_DecalTex", image);
+  for (const auto& [source, clone] : _matMap) clone->SetTexture("_DecalTex", image);
 }
 
 void CarStructure::ApplyExternalWindowPaper(const std::shared_ptr<Texture>& image) {
   if (windowTexture_) DecalLoader::RecycleRenderTexture(windowTexture_);
   windowTexture_ = nullptr;
-  for (const auto& [source, clone] : glsMap_) clone->SetTexture("_DecalTex", image);
+  for (const auto& [source, clone] : _glsMap) clone->SetTexture("_DecalTex", image);
 }
 
 void CarStructure::LoadServerLivery(const std::string& url) {
@@ -882,7 +894,7 @@ void CarStructure::LoadServerLivery(const std::string& url) {
   Ref<CarStructure> self(*this);
   LiveryDownloads::Get(url, [self, url](bool ok, std::vector<std::uint8_t> bytes, std::string error) {
     CarStructure* car = self.TryGet();
-    if (!car || !car->alive_) return;
+    if (!car || !car->_alive) return;
     if (ok) {
       car->__LoadedServerLivery(bytes);
     } else {
@@ -893,22 +905,22 @@ void CarStructure::LoadServerLivery(const std::string& url) {
 }
 
 void CarStructure::RetryLoadServerLiveryLater(const std::string& url) {
-  if (!alive_) return;
+  if (!_alive) return;
   Ref<CarStructure> self(*this);
   Updater::Later(
       [self, url] {
         CarStructure* car = self.TryGet();
-        if (!car || !car->alive_) return;
+        if (!car || !car->_alive) return;
         LiveryDownloads::Get(url, [self](bool ok, std::vector<std::uint8_t> bytes, std::string) {
           CarStructure* again = self.TryGet();
-          if (ok && again && again->alive_) again->__LoadedServerLivery(bytes);
+          if (ok && again && again->_alive) again->__LoadedServerLivery(bytes);
         });
       },
       kLiveryRetryFrames);
 }
 
 void CarStructure::__LoadedServerLivery(const std::vector<std::uint8_t>& bytes) {
-  if (!alive_) return;
+  if (!_alive) return;
   try {
     LiveryImageBytes::DecodeLiveryImageBytes(*this, bytes);
     loadedServerLiveryBytes_ = bytes;
@@ -930,11 +942,11 @@ std::shared_ptr<Material> CarStructure::GetMainMaterial() const {
 }
 
 std::shared_ptr<Texture> CarStructure::GetGlassTexture() const {
-  return glsMap_.empty() ? nullptr : glsMap_.front().second->Properties().GetTexture("_MainTex");
+  return _glsMap.empty() ? nullptr : _glsMap.front().second->Properties().GetTexture("_MainTex");
 }
 
 void CarStructure::ClearCreatedMaterials() {
-  matMap_.clear();
+  _matMap.clear();
 }
 
 void CarStructure::DestroyTextures() {

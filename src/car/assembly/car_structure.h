@@ -63,7 +63,7 @@ class CarStructure : public Component {
   const std::vector<std::uint8_t>& loadedServerLiveryBytes() const { return loadedServerLiveryBytes_; }
   const std::shared_ptr<Texture>& decalTexture() const { return decalTexture_; }
   const std::shared_ptr<Texture>& windowTexture() const { return windowTexture_; }
-  bool alive() const { return alive_; }
+  bool alive() const { return _alive; }
 
   // Build.
   void SetData(const std::shared_ptr<CarData>& d, bool delayLoadDecal, bool ignoreLiveryUrl);
@@ -97,13 +97,15 @@ class CarStructure : public Component {
   void ApplyDeform(const DamageFilter& reaches, Vec3 point, Vec3 direction, float damage, float scracth, float range,
                    Vec3 carVelocity);
   static void LocateUpGround(Node& t, Vec3 op, float upDist);
+  /// A quarter strip of a 1024 × 1024 texture for a collision zone (CollideZone's numbers): x, y, width, height.
+  static Vec4 GetTextureRect(int cz);
   void Destroy();
 
   // Placement.
   Node* GetPartParent(PartType pt, const Node& c) const;
   void AddPart2Parent(Node& obj, const PartDefine& pdf);
   void AddPlugin2Parent(Node& obj, PositionType pst);
-  bool ContainsPlughole(PositionType pst) const { return plugholeMap_.count(pst) > 0; }
+  bool ContainsPlughole(PositionType pst) const { return plugholeMap.count(pst) > 0; }
 
   // Garage previews.
   void AddPreview(const std::shared_ptr<TireData>& td);
@@ -159,7 +161,7 @@ class CarStructure : public Component {
   const std::set<PartType>& previewTypes() const { return previewTypes_; }
   const std::set<PartType>& takedownTypes() const { return takedownTypes_; }
   const std::vector<Ref<ColorPart>>& fixedParts() const { return fixedParts_; }
-  std::size_t ClonedMaterialCount() const { return matMap_.size(); }
+  std::size_t ClonedMaterialCount() const { return _matMap.size(); }
   bool waitingUpdateDecal() const { return waitingUpdateDecal_; }
 
  protected:
@@ -176,7 +178,7 @@ class CarStructure : public Component {
 
   std::shared_ptr<CarData> data_;
   Ref<Component> bodyRoll_;
-  Ref<Node> looker_;
+  Ref<Node> looker;
   std::vector<Ref<ColorPart>> fixedParts_;
   // Kept in install order: the damage lists, and the online and replay tables built from them, follow it.
   std::vector<std::pair<PartType, Part>> installs_;
@@ -185,23 +187,22 @@ class CarStructure : public Component {
   std::vector<Ref<Node>> previewList_;
   std::set<PartType> previewTypes_;
   std::set<PartType> takedownTypes_;
-  Ref<Component> previewEngine_;
-  std::vector<Ref<PlugStructure>> plugholes_;
-  std::map<PositionType, Ref<PlugStructure>> plugholeMap_;
+  Ref<Component> previewEngine;
+  std::vector<Ref<PlugStructure>> plugholes;
+  std::map<PositionType, Ref<PlugStructure>> plugholeMap;
   Ref<Component> engine_;
   std::shared_ptr<ColorData> colorData_;
   std::shared_ptr<AppliqueData> appliqueData_;
-  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Material>>> matMap_;
-  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Material>>> glsMap_;
-  bool alive_ = true;
-  bool delayLoadDecal_ = false;
-  bool ignoreLiveryUrl_ = false;
+  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Material>>> _matMap;
+  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Material>>> _glsMap;
+  bool _alive = true;
+  bool _delayLoadDecal = false;
+  bool _ignoreLiveryUrl = false;
   std::unique_ptr<AppliqueApplier> appliqueApplier_;
   std::vector<std::uint8_t> loadedServerLiveryBytes_;
   bool waitingUpdateDecal_ = false;
   std::shared_ptr<Texture> decalTexture_;
   std::shared_ptr<Texture> windowTexture_;
-  std::shared_ptr<bool> aliveFlag_ = std::make_shared<bool>(true);
 };
 
 }  // namespace cs

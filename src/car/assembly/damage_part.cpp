@@ -22,7 +22,6 @@ constexpr Rgba8 kUnscratched{255, 255, 255, 255};
 constexpr float kMinStrength = 0.1f;  // records weaker than this in both damage and scratch change nothing
 constexpr float kDroppedMass = 10;    // kg
 constexpr float kDroppedDrag = 0.05f;
-constexpr float kDroppedBounciness = 0.5f;
 
 bool Weak(const DamageData& d) {
   return d.damage < kMinStrength && d.scratch < kMinStrength;
@@ -261,7 +260,7 @@ void DamagePart::Drop() {
   if (!meshCollider.Live()) {
     std::vector<Vec3> hull = mesh ? mesh->Positions() : std::vector<Vec3>{Vec3(0)};
     auto& collider = node.Add<Collider>(ConvexHullShape{std::move(hull)});
-    collider.SetMaterial(PhysicsMaterial{.friction = 0.6f, .bounciness = kDroppedBounciness});
+    collider.SetMaterial(GetDamagePartMaterial());
     meshCollider = collider;
   }
   if (!rbody.Live()) {

@@ -3,6 +3,7 @@
 #include "data/part_data.h"
 #include "engine/base/event.h"
 #include "engine/base/maths.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/image.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -46,6 +47,10 @@ class DamagePart : public Component {
   std::vector<Ref<DamagePart>> subDamageParts;
   Event<DamagePart&, const DamageData&> OnDeformed;
   Event<DamagePart&, const DropData&> OnDropeed;
+
+  /// The physics material of every dropped part: bouncy.
+  static PhysicsMaterial GetDamagePartMaterial() { return sharedMM; }
+  static constexpr PhysicsMaterial sharedMM{.friction = 0.6f, .bounciness = 0.5f};
 
   void SetData(const std::shared_ptr<PartData>& d);
   void SetSubs(const std::vector<DamagePart*>& subs);

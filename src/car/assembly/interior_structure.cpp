@@ -206,10 +206,12 @@ void InteriorStructure::AdjustRudderGauge() {
   }
   const std::vector<Node*> from = ChildList(*currentGaugeHolder);
   const std::vector<Node*> to = ChildList(*side);
-  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (Node* gauge = ChildAt(*from[i], 0)) gauge->SetParent(to[i], false);
-  }
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) MoveFirstChildTo(*from[i], *to[i]);
   currentGaugeHolder = side;
+}
+
+void InteriorStructure::MoveFirstChildTo(Node& from, Node& to) {
+  if (Node* first = ChildAt(from, 0)) first->SetParent(&to, false);
 }
 
 void InteriorStructure::AddPreview(const PartDefine& pdef) {

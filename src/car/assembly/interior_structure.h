@@ -43,6 +43,8 @@ class InteriorStructure : public Component {
   void ReAdjustRudder();
   void AdjustRudder(Node& t, float dir);
   void AdjustRudderGauge();
+  /// Moves `from`'s first child, if any, under `to`, keeping its local placement.
+  static void MoveFirstChildTo(Node& from, Node& to);
   void AddPreview(const PartDefine& pdef);
   void AddPreviewGauge(const std::shared_ptr<PartData>& pd);
   void AddPreviewTakedown(PartType pt);

@@ -15,23 +15,23 @@ constexpr float kMaxFootHalf = 0.6f;  // m
 }  // namespace
 
 Part::Part(Node& root) : root_(root) {
-  damagePart_ = root.Get<DamagePart>();
+  damagePart = root.Get<DamagePart>();
   for (DamagePart* dp : ActiveInChildren<DamagePart>(root)) dps_.emplace_back(*dp);
   std::vector<DamagePart*> subs;
   for (const auto& dp : dps_) {
-    if (dp == damagePart_) continue;
+    if (dp == damagePart) continue;
     subs_.push_back(dp);
     subs.push_back(dp.TryGet());
   }
-  if (damagePart_) damagePart_->SetSubs(subs);
-  if (!subs_.empty() && !damagePart_) {
+  if (damagePart) damagePart->SetSubs(subs);
+  if (!subs_.empty() && !damagePart) {
     Log::Error("Non damage part can not has damage part children!{}", root.Name());
   }
   for (ColorPart* cp : ActiveInChildren<ColorPart>(root)) cps_.emplace_back(*cp);
 }
 
 DamagePart* Part::RootDamagePart() const {
-  return damagePart_.TryGet();
+  return damagePart.TryGet();
 }
 
 void Part::Destroy() {
@@ -57,23 +57,23 @@ void Part::Show() {
 }
 
 void Part::HideDropped() {
-  if (damagePart_.Live()) damagePart_->HideDropped();
+  if (damagePart.Live()) damagePart->HideDropped();
 }
 
 void Part::ShowDropped(bool forceDontDestroy) {
-  if (damagePart_.Live()) damagePart_->ShowDropped(forceDontDestroy);
+  if (damagePart.Live()) damagePart->ShowDropped(forceDontDestroy);
 }
 
 void Part::ClearDamage(CarStructure& cs) {
-  if (damagePart_.Live()) damagePart_->ClearDamage(cs, true);
+  if (damagePart.Live()) damagePart->ClearDamage(cs, true);
 }
 
 void Part::TapRepair(CarStructure& cs) {
-  if (damagePart_.Live()) damagePart_->TapRepair(cs);
+  if (damagePart.Live()) damagePart->TapRepair(cs);
 }
 
 void Part::Collect(CarStructure& cs) {
-  if (damagePart_.Live()) damagePart_->Collect(cs);
+  if (damagePart.Live()) damagePart->Collect(cs);
 }
 
 void SpoilerStructure::Plug(Vec3 pp, Node* parentTrunkDoor) {

@@ -38,7 +38,7 @@ class Part {
   void SetActive(bool active);
 
   Ref<Node> root_;
-  Ref<DamagePart> damagePart_;
+  Ref<DamagePart> damagePart;
   std::vector<Ref<ColorPart>> cps_;
   std::vector<Ref<DamagePart>> dps_;
   std::vector<Ref<DamagePart>> subs_;
