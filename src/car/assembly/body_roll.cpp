@@ -4,6 +4,10 @@
 #include "car/assembly/damage_part.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "car/dynamics/suspension.h"
+#include "core/math_utils.h"
+#include "core/race_flags.h"
 #include "engine/scene/node.h"
 
 #include <algorithm>
@@ -20,11 +24,94 @@ void BodyRoll::OnCreate() {
 }
 
 void BodyRoll::OnStart() {
-  if (CarStructure* car = structure()) ApplyConfig(car->HasSkirtShouldRaiseBody());
+  if (suspension.Live()) {
+    if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
+    if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
+  }
+  if (CarStructure* built = structure()) ApplyConfig(built->HasSkirtShouldRaiseBody());
+}
+
+DriftCarV4* BodyRoll::car() const {
+  return GetNode().Get<DriftCarV4>();
 }
 
 void BodyRoll::LateUpdate() {
+  if (RaceFlags::Paused) return;
   UpdateTrunkDoorState();
+  DriftCarV4* driven = car();
+  if (!driven || !suspension.Live()) return;
+  SteerFrontWheels(*driven);
+  if (!showCase) SpinWheels(*driven);
+  if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
+  if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
+}
+
+void BodyRoll::SteerFrontWheels(const DriftCarV4& driven) {
+  constexpr float kExtraAtFullLock = 30;  // degrees more on the inner wheel at 90° of steering
+  const float a = driven.frontWheelAngle;
+  float extra = std::abs(a) / 90 * kExtraAtFullLock;
+  if (driven.toggleDrift) extra *= 0.5f;
+  float yL = a - 90;
+  float yR = a + 90;
+  if (a < 0) {
+    yL -= extra;
+  } else {
+    yR += extra;
+  }
+  if (suspension->wheelFL.Live()) suspension->wheelFL->SetLocalEulerAngles({10, yL, 0});
+  if (suspension->wheelFR.Live()) suspension->wheelFR->SetLocalEulerAngles({10, yR, 0});
+}
+
+void BodyRoll::SpinWheels(DriftCarV4& driven) {
+  constexpr float kDegreesPerMetre = 180;
+  constexpr float kRpmPerMetrePerSecond = 30.219f;
+  SuspensionStructure& s = *suspension;
+  const float dt = driven.dt;
+  const Suspension* sim = driven.suspSim.get();
+  auto frontSpeed = [&](float& speed, bool inAir, const Ref<Node>& wheel, Vec3 old) {
+    if (inAir) {
+      speed *= MathUtils::GetFriction(0.5f, dt);
+    } else if (wheel.Live()) {
+      speed = kDegreesPerMetre * glm::length(wheel->Position() - old);
+    }
+  };
+  frontSpeed(wheelFLSpeed, sim && sim->dFL.insky, s.wheelFL, oldWheelFLPos);
+  frontSpeed(wheelFRSpeed, sim && sim->dFR.insky, s.wheelFR, oldWheelFRPos);
+  const float dir = driven.speed < 0 ? -1.0f : 1.0f;
+  auto turn = [](const Ref<Node>& tire, const Ref<Node>& disc, float step) {
+    if (!tire.Live()) return;
+    const float z = tire->LocalEulerAngles().z + step;
+    tire->SetLocalEulerAngles({0, 0, z});
+    if (disc.Live()) disc->SetLocalEulerAngles({0, 0, z});
+  };
+  turn(s.tireFL, s.discFL, -dir * wheelFLSpeed);
+  turn(s.tireFR, s.discFR, dir * wheelFRSpeed);
+
+  const DriveData& dv = driven.dv;
+  const float speed = driven.speed;
+  float target = 0;
+  if (dv.handBrake > 0 || (speed == 0 && dv.throttle == 0)) {
+    target = 0;
+  } else if (!driven.toggleDrift && dv.throttle == 0) {
+    target = std::abs(speed) * kRpmPerMetrePerSecond;
+  } else {
+    EngineV2& engine = driven.engine;
+    if (engine.gear() == 0) {
+      target = oldWheelRPM;
+    } else if (engine.isBurnOut || driven.toggleDrift || (speed < 10 && engine.rpm > 5000)) {
+      target = engine.wheelSpeed();
+      oldWheelRPM = target;
+    } else {
+      target = std::abs(speed) * kRpmPerMetrePerSecond;
+      oldWheelRPM = target;
+    }
+  }
+  if (target != 0 && speed < 0 && driven.engine.gear() <= 0) target = -target;
+  const float blend = 20 * dt;
+  if (blend >= 0) wheelRPM += std::min(blend, 1.0f) * (target - wheelRPM);
+  const float step = wheelRPM * 6 * dt;
+  turn(s.tireRL, s.discRL, -step);
+  turn(s.tireRR, s.discRR, step);
 }
 
 CarStructure* BodyRoll::structure() const {
@@ -72,14 +159,14 @@ void BodyRoll::ApplyConfig(bool hasSkirt) {
   }
   if (s.hubRL.Live()) s.hubRL->SetLocalPosition({-(suspensionLengthR + flangeR), 0, 0});
   if (s.hubRR.Live()) s.hubRR->SetLocalPosition({suspensionLengthR + flangeR, 0, 0});
-  CarStructure* car = structure();
-  const float stroke = car ? car->ClampSuspensionHeight(suspensionHeight) : 0.2f;
+  CarStructure* built = structure();
+  const float stroke = built ? built->ClampSuspensionHeight(suspensionHeight) : 0.2f;
   float rearTrack = 0;
   if (s.tireRL.Live() && s.hubRL.Live() && s.suspensionRL.Live()) {
     rearTrack =
         2 * std::abs(s.tireRL->LocalPosition().z + s.hubRL->LocalPosition().x + s.suspensionRL->LocalPosition().x);
   }
-  if (onSuspensionLayout) onSuspensionLayout(stroke, rearTrack, hasSkirt);
+  if (DriftCarV4* driven = car(); driven && driven->suspSim) driven->suspSim->SetData(stroke, rearTrack, hasSkirt);
   s.UpdateTopPositions();
   ApplyShadow();
 }
@@ -110,11 +197,11 @@ void BodyRoll::ApplyShadow() {
 
 void BodyRoll::UpdateTrunkDoorState() {
   trunkDoorBroken = false;
-  CarStructure* car = structure();
-  if (!car) return;
-  if (car->trunkDoor.Live()) {
-    trunkDoorBroken = car->trunkDoor->IsBrokenToShake();
-  } else if (Part* replace = car->GetPart(PartType::Trunk_Replace)) {
+  CarStructure* built = structure();
+  if (!built) return;
+  if (built->trunkDoor.Live()) {
+    trunkDoorBroken = built->trunkDoor->IsBrokenToShake();
+  } else if (Part* replace = built->GetPart(PartType::Trunk_Replace)) {
     if (DamagePart* dp = replace->RootDamagePart()) trunkDoorBroken = dp->IsBrokenToShake();
   }
 }

@@ -12,6 +12,7 @@
 namespace cs {
 
 class CarStructure;
+class DriftCarV4;
 class Node;
 class SuspensionStructure;
 
@@ -44,10 +45,13 @@ class BodyRoll : public Component {
   float flangeF = 0, flangeR = 0;                      // m
   float suspensionLengthF = 0, suspensionLengthR = 0;  // m
   Quat trunkDoorOriginRotation = glm::identity<Quat>();
-  /// The suspension simulation takes the laid-out stroke, rear track and skirt flag; set by the car controller.
-  std::function<void(float stroke, float rearTrack, bool hasSkirt)> onSuspensionLayout;
+  Vec3 oldWheelFLPos{0}, oldWheelFRPos{0};
+  float wheelRPM = 0;                        // rev/min
+  float oldWheelRPM = 0;                     // rev/min
+  float wheelFLSpeed = 0, wheelFRSpeed = 0;  // degrees per frame
 
   CarStructure* structure() const;
+  DriftCarV4* car() const;
   CarShadow* shadow() const;
   void ApplyConfig(bool hasSkirt);
   void RecountHeightRange();
@@ -65,6 +69,8 @@ class BodyRoll : public Component {
 
  private:
   int EtOf(int wheel) const;
+  void SteerFrontWheels(const DriftCarV4& driven);
+  void SpinWheels(DriftCarV4& driven);
 };
 
 }  // namespace cs

@@ -9,6 +9,7 @@
 #include "car/assembly/livery_requests.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "core/reflection.h"
 #include "core/updater.h"
 #include "data/folders.h"
@@ -68,6 +69,19 @@ void CarStructure::OnCreate() {
   }
   if (auto* roll = GetNode().Get<BodyRoll>()) bodyRoll_ = Ref<Component>(*roll);
   if (interior.Live()) interior->Init(*this);
+  if (DriftCarV4* controller = car(); controller && controller->carCollider.Live()) {
+    controller->carCollider->deform = this;
+  }
+}
+
+DriftCarV4* CarStructure::car() const {
+  return GetNode().Get<DriftCarV4>();
+}
+
+void CarStructure::ApplyDeform(CollideZone cz, Vec3 point, Vec3 direction, float damage, float scracth, float range,
+                               DriftCarV4& car) {
+  ApplyDeform([cz](PartType pt) { return CollideDamageFilter::IsDamage(cz, pt); }, point, direction, damage, scracth,
+              range, car.velocity());
 }
 
 void CarStructure::OnDestroy() {
@@ -77,6 +91,10 @@ void CarStructure::OnDestroy() {
   for (auto& [position, part] : plugins_) part.Destroy();
   plugins_.clear();
   DestroyLooker();
+  if (DriftCarV4* controller = car()) {
+    if (controller->carCollider.Live()) controller->carCollider->deform = nullptr;
+    controller->DestroyHelpers();
+  }
   DestroyTextures();
   loadedServerLiveryBytes_.clear();
 }
@@ -145,7 +163,7 @@ void CarStructure::ClearAll() {
 }
 
 void CarStructure::Install(const std::shared_ptr<TireData>& td, bool applyAssets) {
-  // The driving model's tire is the car controller's; it reads data.tire when it reloads.
+  if (DriftCarV4* controller = car()) controller->tire.SetData(td);
   if (!applyAssets || !data_) return;
   for (PositionType pst : {PositionType::FL, PositionType::FR, PositionType::RL, PositionType::RR}) {
     InstallRimTire(data_->GetRim(pst), td, pst);
@@ -283,6 +301,7 @@ void CarStructure::Install(const std::shared_ptr<EngineData>& ed) {
   if (engineParent.Live()) created->GetNode().SetParent(engineParent.TryGet(), false);
   if (colorData_) created->ApplyColor(*colorData_);
   engine_ = Ref<Component>(*created);
+  if (DriftCarV4* controller = car(); controller && data_) controller->ReloadData(*data_, data_->tire);
 }
 
 void CarStructure::Uninstall(PartType pt, PositionType pst) {
@@ -346,8 +365,8 @@ void CarStructure::ShowDrops(bool forceDontDestroy) {
 
 void CarStructure::Hide() {
   HideDrops();
-  for (Node& child : GetNode().Children()) {
-    if (child.Name() == "collider") child.SetActive(false);
+  if (DriftCarV4* controller = car(); controller && controller->carCollider.Live()) {
+    controller->carCollider->GetNode().SetActive(false);
   }
   GetNode().SetActive(false);
 }
@@ -355,8 +374,8 @@ void CarStructure::Hide() {
 void CarStructure::Show() {
   ShowDrops(true);
   GetNode().SetActive(true);
-  for (Node& child : GetNode().Children()) {
-    if (child.Name() == "collider") child.SetActive(true);
+  if (DriftCarV4* controller = car(); controller && controller->carCollider.Live()) {
+    controller->carCollider->GetNode().SetActive(true);
   }
 }
 

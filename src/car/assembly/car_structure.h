@@ -3,6 +3,7 @@
 // paint and liveries, with registries through which the garage, collisions, repairs and replays reach them.
 #include "car/assembly/color_part.h"
 #include "car/assembly/part.h"
+#include "car/dynamics/car_collider.h"
 #include "data/car_data.h"
 #include "engine/base/event.h"
 #include "engine/base/maths.h"
@@ -35,7 +36,7 @@ class Texture;
 using DamageFilter = std::function<bool(PartType)>;
 
 /// On the root of every car model. The car object owns it; the registries own every object it created.
-class CarStructure : public Component {
+class CarStructure : public Component, public ICarDeform {
  public:
   // Set in the car model's template.
   Ref<Node> rollCenter;
@@ -96,6 +97,10 @@ class CarStructure : public Component {
   std::vector<DamagePart*> GetRootDamageParts();
   void ApplyDeform(const DamageFilter& reaches, Vec3 point, Vec3 direction, float damage, float scracth, float range,
                    Vec3 carVelocity);
+  /// The collider's hit: the zone's filter decides which part types it reaches.
+  void ApplyDeform(CollideZone cz, Vec3 point, Vec3 direction, float damage, float scracth, float range,
+                   DriftCarV4& car) override;
+  DriftCarV4* car() const;
   static void LocateUpGround(Node& t, Vec3 op, float upDist);
   /// A quarter strip of a 1024 × 1024 texture for a collision zone (CollideZone's numbers): x, y, width, height.
   static Vec4 GetTextureRect(int cz);

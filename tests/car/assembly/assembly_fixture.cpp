@@ -9,6 +9,7 @@
 #include "car/assembly/part.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "core/reflection.h"
 #include "data/tx_database.h"
 #include "engine/render/material.h"
@@ -300,6 +301,20 @@ void BuildCar(Node& root) {
   structure.suspension = suspension;
   roll.suspension = suspension;
   roll.trunkDoor = trunkParent;
+
+  CarLayout layout;
+  layout.rollCenter = rollCenter;
+  auto corner = [](const Ref<Node>& tire, const Ref<Node>& top, const Ref<Node>& wheel, const Ref<Node>& arm,
+                   const Ref<Node>& hub) {
+    return WheelNodes{tire, top, wheel, arm, hub};
+  };
+  layout.FL =
+      corner(suspension.tireFL, suspension.tireTopFL, suspension.wheelFL, suspension.suspensionFL, suspension.hubFL);
+  layout.FR =
+      corner(suspension.tireFR, suspension.tireTopFR, suspension.wheelFR, suspension.suspensionFR, suspension.hubFR);
+  layout.RL = corner(suspension.tireRL, suspension.tireTopRL, {}, suspension.suspensionRL, suspension.hubRL);
+  layout.RR = corner(suspension.tireRR, suspension.tireTopRR, {}, suspension.suspensionRR, suspension.hubRR);
+  root.Add<DriftCarV4>(layout);
 }
 
 }  // namespace

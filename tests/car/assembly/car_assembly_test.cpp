@@ -6,6 +6,7 @@
 #include "car/assembly/interior_structure.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "engine/scene/node.h"
 
 namespace cs::test {
@@ -152,6 +153,46 @@ TEST_F(AssemblyTest, AnIntakeLevelPastItsTableLoadsTheTopModelInsteadOfAbortingT
   const int top = Db().dbEngines.intakeLevels.MaxAFLevel();
   EXPECT_EQ(kit.af->Name(), "AF_A" + std::to_string(top));
   EXPECT_EQ(kit.ta->Name(), "TA0");
+}
+
+}  // namespace cs::test
+
+namespace cs::test {
+
+/// Holds the hand brake, nothing else.
+struct HandBrakeDriver final : IDriverInput {
+  bool Progressively() const override { return false; }
+  void Tick(float) override {}
+  DriveData Data() const override {
+    DriveData held;
+    held.handBrake = 1;
+    return held;
+  }
+  MovementType movementType() const override { return MovementType::Player; }
+};
+
+TEST_F(AssemblyTest, TheWheelOnTheTurnsSideSteersFurtherAndTheHandBrakeStopsTheRearPair) {
+  CarStructure& built = BuildStarterCar();
+  Step();
+  DriftCarV4& driven = *built.car();
+  BodyRoll& roll = *built.bodyRoll();
+  HandBrakeDriver driver;
+  driven.input = &driver;
+  roll.wheelRPM = 600;
+  float expected = 600;
+  for (int i = 0; i < 30; ++i) {
+    driven.frontWheelAngle = 18;
+    world->Step(World::kFixedStep);
+    expected *= 1 - std::min(20 * driven.dt, 1.0f);
+  }
+  driven.input = nullptr;
+  const float a = driven.frontWheelAngle;  // the step eases it back a little before the chassis reads it
+  ASSERT_GT(a, 10);
+  const Quat left = built.suspension->wheelFL->LocalRotation();
+  const Quat right = built.suspension->wheelFR->LocalRotation();
+  EXPECT_NEAR(glm::angle(left * glm::inverse(FromEuler({10, a - 90, 0}))), 0, 1e-3f);
+  EXPECT_NEAR(glm::angle(right * glm::inverse(FromEuler({10, a + 90 + a / 90 * 30, 0}))), 0, 1e-3f);
+  EXPECT_NEAR(roll.wheelRPM, expected, 0.5f) << "the held hand brake winds the rear pair down to a stop";
 }
 
 }  // namespace cs::test
