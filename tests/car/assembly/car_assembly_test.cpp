@@ -7,6 +7,8 @@
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 
 namespace cs::test {
@@ -193,6 +195,39 @@ TEST_F(AssemblyTest, TheWheelOnTheTurnsSideSteersFurtherAndTheHandBrakeStopsTheR
   EXPECT_NEAR(glm::angle(left * glm::inverse(FromEuler({10, a - 90, 0}))), 0, 1e-3f);
   EXPECT_NEAR(glm::angle(right * glm::inverse(FromEuler({10, a + 90 + a / 90 * 30, 0}))), 0, 1e-3f);
   EXPECT_NEAR(roll.wheelRPM, expected, 0.5f) << "the held hand brake winds the rear pair down to a stop";
+}
+
+}  // namespace cs::test
+
+namespace cs::test {
+
+TEST_F(AssemblyTest, ATrunkBelowHalfHealthSwingsLoose) {
+  CarStructure& built = BuildStarterCar();
+  Step();
+  BodyRoll& roll = *built.bodyRoll();
+  EXPECT_FALSE(roll.trunkDoorBroken);
+  built.trunkDoor->health = 49;
+  Step();
+  EXPECT_TRUE(roll.trunkDoorBroken);
+}
+
+TEST_F(AssemblyTest, UpgradingTheTurboChangesItsModelAndTheHeatShieldTakesTheHoseColour) {
+  CarStructure& built = BuildStarterCar();
+  EngineStructure& engine = *built.engine();
+  ASSERT_TRUE(engine.kitStructure.Live());
+  EXPECT_EQ(engine.kitStructure->ta->Name(), "TA0");
+  IntakeKitData upgraded = *car->engine->intakeKit;
+  upgraded.TurboLevel = 1;
+  engine.Install(upgraded);
+  EXPECT_EQ(engine.kitStructure->ta->Name(), "TA1");
+
+  auto paint = std::make_shared<ColorData>(*car->color);
+  paint->hose = {10, 200, 30, 255};
+  built.ApplyColor(paint);
+  ASSERT_TRUE(engine.IsColorable());
+  const auto& colours = engine.kitStructure->hsMeshFilter->mesh->Colours();
+  ASSERT_FALSE(colours.empty());
+  EXPECT_EQ(colours.front(), (Rgba8{10, 200, 30, 255}));
 }
 
 }  // namespace cs::test
