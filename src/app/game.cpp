@@ -15,7 +15,7 @@ namespace {
 constexpr int kInterfaceDrawOrder = 100;
 
 /// The first scene of a normal start.
-constexpr const char* kFirstScene = "Scenes/Dev/Showcase";
+constexpr const char* kFirstScene = "Scenes/UI/Loader";
 
 bool FolderIsWritable(const std::string& folder) {
   const std::string probe = folder + ".write-test";
