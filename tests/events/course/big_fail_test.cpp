@@ -36,7 +36,9 @@ class BigFailTest : public testing::Test {
   JudgedCar car;
 };
 
-TEST_F(BigFailTest, AGoodLaunchPasses) { EXPECT_EQ(Drive(12, 20), BigFailType::NotFail); }
+TEST_F(BigFailTest, AGoodLaunchPasses) {
+  EXPECT_EQ(Drive(12, 20), BigFailType::NotFail);
+}
 
 TEST_F(BigFailTest, LittleProgressAfterFourSecondsIsTooSlow) {
   EXPECT_EQ(Drive(3.9f, 3), BigFailType::NotFail);
