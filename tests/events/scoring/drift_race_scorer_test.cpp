@@ -152,3 +152,22 @@ TEST_F(Battle, AChaserThatOvertakesEarnsNoSpeedScoreAndAheadAfterTheLaunchFailsI
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST(SoloRunWithoutRoadCheck, LogsOnceAndJudgesEverythingElse) {
+  test::ExpectedError guard("no road-edge check");
+  ScoringCourse course;
+  course.MakeScorer();
+  auto car = course.MakeCar("Bare", 0);
+  car->roadwayChecker.Reset();
+  course.scorer->Reset(car, nullptr, true);
+  course.Drive(*car, 236);
+  ASSERT_TRUE(course.scorer->IsFinished());
+  EXPECT_EQ(course.scorer->leadScore->segments.size(), 4u);
+  EXPECT_GT(course.scorer->leadScore->finalScore, 40);
+}
+
+}  // namespace
+}  // namespace cs
