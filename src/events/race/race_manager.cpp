@@ -7,15 +7,21 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "events/course/path_point.h"
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
 #include "events/race/solo_race.h"
 
+#include <cmath>
+
 namespace cs {
 namespace {
+
+const std::string kPathFolder = "PathTrainning/";
 
 constexpr float kDashboardZoomFrom = 2;         // scale the dashboard zooms in from
 constexpr float kDashboardZoomDelay = 1;        // s
@@ -172,6 +178,36 @@ void RaceManager::ShowDashboardUI() {
   Scale(GetWorld().Tweens(), *dashboard, Vec3(1), kDashboardZoomDuration)
       .SetDelay(kDashboardZoomDelay)
       .SetEase(Ease::BackOut);
+}
+
+const AIPathData* RaceManager::ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader) {
+  const AIPathData* nearest = nullptr;
+  float nearestDifference = 0;
+  for (const AIPathData& path : paths) {
+    if (path.IsLeader != isLeader) continue;
+    const float difference = std::abs(hp - path.HP);
+    if (!nearest || difference < nearestDifference) {
+      nearest = &path;
+      nearestDifference = difference;
+    }
+  }
+  return nearest;
+}
+
+std::shared_ptr<PathTrainningData> RaceManager::GetAIPath(float hp, bool isLeader) {
+  const AIPathData* chosen = ChooseAIPath(aiPaths, hp, isLeader);
+  if (!chosen) return nullptr;
+  auto path = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + chosen->Name);
+  if (!path) Log::Error("track {}: there is no AI path {}{}", CircuitName, kPathFolder, chosen->Name);
+  return path;
+}
+
+std::shared_ptr<PathTrainningData> RaceManager::scorerPath() {
+  if (!scorePath_) {
+    scorePath_ = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + CircuitName);
+    if (!scorePath_) Log::Error("there is no course path {}{}", kPathFolder, CircuitName);
+  }
+  return scorePath_;
 }
 
 void RaceManager::SetUserBeginEnabled(bool b) {

@@ -16,6 +16,7 @@ namespace cs {
 
 class DriftCarV4;
 class GameIntro;
+struct PathTrainningData;
 class QualityHiddenManager;
 class Race;
 
@@ -81,6 +82,13 @@ class RaceManager final : public Component, public RaceFlags {
   void ShowDashboardUI();
   void SetUserBeginEnabled(bool b);
 
+  /// The entry of `paths` for that role whose HP is nearest `hp` (the earlier one on a tie); none when none fits.
+  static const AIPathData* ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader);
+  /// The AI driving path for a car of `hp` N·m in that role; none when the track lists none.
+  std::shared_ptr<PathTrainningData> GetAIPath(float hp, bool isLeader);
+  /// The scored course path, loaded on first use.
+  std::shared_ptr<PathTrainningData> scorerPath();
+
   /// The kept request's frames per recorded replay frame: 1 for battles, else 2.
   static std::int32_t RecordIntervalFor(RaceType type) { return RaceData::IsBattle(type) ? 1 : 2; }
 
@@ -92,6 +100,7 @@ class RaceManager final : public Component, public RaceFlags {
 
  private:
   bool ready_ = false;
+  std::shared_ptr<PathTrainningData> scorePath_;
 };
 
 }  // namespace cs

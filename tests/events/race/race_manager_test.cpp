@@ -189,6 +189,23 @@ TEST_F(RaceManagerTest, TheAIModesHaveFixedTitles) {
   }
 }
 
+TEST(RaceManager, AnAIPathIsTheNearestInTorqueOfItsRoleAndTheEarlierOnATie) {
+  const std::vector<AIPathData> paths = {
+      {"lead300", 300, true}, {"chase430", 430, false}, {"lead560", 560, true}, {"lead_also560", 560, true}};
+  const std::tuple<float, bool, const char*> table[] = {{100, true, "lead300"},
+                                                        {429, true, "lead300"},
+                                                        {431, true, "lead560"},
+                                                        {900, true, "lead560"},
+                                                        {0, false, "chase430"}};
+  for (const auto& [hp, leader, expected] : table) {
+    const AIPathData* chosen = RaceManager::ChooseAIPath(paths, hp, leader);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Name, expected) << hp;
+  }
+  EXPECT_EQ(RaceManager::ChooseAIPath({{"lead", 300, true}}, 300, false), nullptr);
+  EXPECT_EQ(RaceManager::ChooseAIPath({}, 300, true), nullptr);
+}
+
 TEST(QualityHiddenManager, EachQualityHidesItsOwnListAndRestoresWhatItHid) {
   Resources resources;
   World world{resources};
