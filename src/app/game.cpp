@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/registry.h"
+#include "core/updater.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
 #include "engine/base/clock.h"
@@ -126,6 +127,7 @@ bool Game::StartRace(std::string& error) {
     error = "--race " + options.race + ": not a race type; use one such as Solo, FreeRun or Battle";
     return false;
   }
+  Updater::Init(*world_);
   DataManager::Ins().Init();
   if (!DataManager::Ins().playerData) DataManager::Ins().InitLoad();
   const TXDatabase* database = DataManager::Database();
@@ -137,6 +139,10 @@ bool Game::StartRace(std::string& error) {
   }
   if (!track) {
     error = "--track " + options.track + ": no track has that id; --race needs --track with a track id";
+    return false;
+  }
+  if (const std::string scene = RaceManager::ScenePathOf(*track); !resources_->FindScene(scene)) {
+    error = "--track " + options.track + ": there is no track scene " + scene;
     return false;
   }
   auto request = std::make_shared<RaceData>();

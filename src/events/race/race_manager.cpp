@@ -27,19 +27,16 @@ constexpr float kDashboardZoomFrom = 2;         // scale the dashboard zooms in 
 constexpr float kDashboardZoomDelay = 1;        // s
 constexpr float kDashboardZoomDuration = 0.5f;  // s
 
-std::string WithoutExtension(const std::string& path) {
-  const auto dot = path.find_last_of('.');
-  const auto slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-  return path.substr(0, dot);
-}
-
 void KeepFlagsOf(const RaceData* rd) {
   RaceFlags::carCollision = rd ? rd->carCollision() : true;
   RaceFlags::IsInTouge = rd && (rd->track.validTouge || rd->track.validTougeFree);
 }
 
 }  // namespace
+
+std::string RaceManager::ScenePathOf(const TrackDefine& track) {
+  return track.FullScenePath();
+}
 
 void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
   raceData = std::move(rd);
@@ -48,7 +45,7 @@ void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
     Log::Error("LoadRace: no race data");
     return;
   }
-  const std::string path = kMapFolder + WithoutExtension(raceData->track.FullScenePath());
+  const std::string path = ScenePathOf(raceData->track);
   if (!sceneLoader) {
     Log::Error("LoadRace {}: the game has no scene navigation yet", path);
     return;

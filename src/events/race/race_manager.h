@@ -64,6 +64,8 @@ class RaceManager final : public Component, public RaceFlags {
   std::int32_t recordInterval = 0;
   std::int32_t RecordIntervalCount = 1;
 
+  /// "Scenes/Map/" and the track's scene path without its extension.
+  static std::string ScenePathOf(const TrackDefine& track);
   static void LoadRace(std::shared_ptr<RaceData> rd);
   static void LoadRace();
 
