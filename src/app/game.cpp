@@ -1,8 +1,12 @@
 #include "app/game.h"
 
 #include "app/registry.h"
+#include "core/updater.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "events/race/race_manager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -104,13 +108,48 @@ bool Game::Start(std::string& error) {
   world_->AddHook(
       Stage::Draw, [this](const FrameTime&) { ui_->Draw(); }, kInterfaceDrawOrder);
   RegisterGame(*this);
+  RaceManager::sceneLoader = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
 
+  if (!options.race.empty()) return StartRace(error);
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (!resources_->FindScene(first)) {
     error = "there is no scene " + first + "; --scene takes a registered path such as " + kFirstScene;
     return false;
   }
   world_->LoadScene(first);
+  return true;
+}
+
+bool Game::StartRace(std::string& error) {
+  const Options& options = setup_.options;
+  const auto type = ParseRaceType(options.race);
+  if (!type) {
+    error = "--race " + options.race + ": not a race type; use one such as Solo, FreeRun or Battle";
+    return false;
+  }
+  Updater::Init(*world_);
+  DataManager::Ins().Init();
+  if (!DataManager::Ins().playerData) DataManager::Ins().InitLoad();
+  const TXDatabase* database = DataManager::Database();
+  const TrackDefine* track = nullptr;
+  try {
+    if (database) track = database->dBTracks.GetTrack(std::stoi(options.track));
+  } catch (const std::exception&) {
+    track = nullptr;
+  }
+  if (!track) {
+    error = "--track " + options.track + ": no track has that id; --race needs --track with a track id";
+    return false;
+  }
+  if (const std::string scene = RaceManager::ScenePathOf(*track); !resources_->FindScene(scene)) {
+    error = "--track " + options.track + ": there is no track scene " + scene;
+    return false;
+  }
+  auto request = std::make_shared<RaceData>();
+  request->type = *type;
+  request->track = *track;
+  request->LoadCompetitor();
+  RaceManager::LoadRace(std::move(request));
   return true;
 }
 

@@ -63,6 +63,8 @@ class Game {
  private:
   explicit Game(const GameSetup& setup);
   bool Start(std::string& error);
+  /// --race TYPE --track ID: loads that track scene with a request of that type.
+  bool StartRace(std::string& error);
   float NextDelta();
 
   GameSetup setup_;

@@ -1,13 +1,14 @@
 #include "app/registry.h"
 
 #include "app/game.h"
-#include "content/tracks/track_scene.h"
 #include "content/cars/register_cars.h"
+#include "content/tracks/track_scene.h"
 #include "core/reflection.h"
 #include "data/data_manager.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
 #include "ui/framework/safe_area.h"
+#include "ui/hud/pause_countdown.h"
 #include "ui/screens/register_screens.h"
 
 namespace cs {
@@ -28,6 +29,7 @@ void RegisterGame(Game& game) {
     const PixelRect safe = game.GetPlatform().SafeArea();
     return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
   };
+  RegisterHud(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

@@ -34,6 +34,8 @@ GameHarness::GameHarness(HarnessOptions options) {
   setup.options.height = options.height;
   setup.options.platform = options.platform;
   setup.options.scene = options.scene;
+  setup.options.race = options.race;
+  setup.options.track = options.track;
   setup.fixedStep = true;
   setup.audio = AudioOutput::Loopback;
   if (options.draw) {

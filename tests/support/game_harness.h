@@ -20,6 +20,9 @@ struct HarnessOptions {
   std::string platform = "desktop";
   /// The first scene; empty: the game's normal start.
   std::string scene;
+  /// Start a race instead, as --race and --track do: a race type name and a track id.
+  std::string race;
+  std::string track;
   /// Keep this data folder (e.g. to restart the game on the same save); empty: a fresh temporary one.
   std::filesystem::path dataDir;
   /// Screen edges a phone's cut-out or corners hide, in pixels (a simulated safe area).

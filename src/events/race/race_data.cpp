@@ -1,37 +1,125 @@
 #include "events/race/race_data.h"
 
-#include "core/reflection.h"
+#include "data/car_data.h"
+#include "data/data_manager.h"
+#include "data/data_resources.h"
+#include "data/engine_data.h"
+#include "data/player_data.h"
+#include "data/tx_database.h"
+#include "engine/base/clock.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 
+#include <array>
+#include <utility>
+
 namespace cs {
+namespace {
 
-std::shared_ptr<RaceData> RaceManager::raceData;
-void (*RaceManager::requestScene)(const std::string& path) = nullptr;
+constexpr std::array<std::pair<RaceType, std::string_view>, 11> kRaceTypeNames = {{
+    {RaceType::FreeRun, "FreeRun"},
+    {RaceType::Solo, "Solo"},
+    {RaceType::Battle, "Battle"},
+    {RaceType::AI_Solo, "AI_Solo"},
+    {RaceType::AI_FreeRun, "AI_FreeRun"},
+    {RaceType::BattleAIAI, "BattleAIAI"},
+    {RaceType::Touge, "Touge"},
+    {RaceType::AI_Touge, "AI_Touge"},
+    {RaceType::Gymkhana, "Gymkhana"},
+    {RaceType::Online_Free, "Online_Free"},
+    {RaceType::Online_Battle, "Online_Battle"},
+}};
 
-bool RaceData::IsBattle() const {
-  return type == RaceType::Battle || type == RaceType::BattleAIAI || type == RaceType::Online_Battle;
+std::string WithoutExtension(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
 }
 
-bool RaceData::IsOnline() const {
-  return type == RaceType::Online_Free || type == RaceType::Online_Battle;
+}  // namespace
+
+std::optional<RaceType> ParseRaceType(std::string_view name) {
+  for (const auto& [type, typeName] : kRaceTypeNames) {
+    if (typeName == name) return type;
+  }
+  return std::nullopt;
 }
 
-std::string RaceManager::RaceScenePath() {
-  if (!raceData || !raceData->track) return {};
-  return raceData->track->FullScenePath();
+std::string_view RaceTypeName(RaceType type) {
+  for (const auto& [known, typeName] : kRaceTypeNames) {
+    if (known == type) return typeName;
+  }
+  return "Length";
 }
 
-void RaceManager::LoadRace() {
-  const std::string path = RaceScenePath();
-  if (path.empty()) {
-    Log::Error("A race was asked for without a track; pick one on the track screen first");
+LevelDifficulty RaceData::GetDifficult(float hp) {
+  if (hp > 500) return LevelDifficulty::HARD;
+  if (hp > 350) return LevelDifficulty::NORMAL;
+  return LevelDifficulty::EASY;
+}
+
+void RaceData::LoadCompetitor() {
+  if (static_cast<std::int32_t>(type) > 10) return;
+  if (type == RaceType::Battle || type == RaceType::BattleAIAI) {
+    aiPlayer = std::make_shared<AIPlayer>();
+    aiPlayer->RandomChoose(track, difficulty);
     return;
   }
-  if (!requestScene) {
-    Log::Error("No scene navigation is installed to load {}", path);
+  if ((type == RaceType::FreeRun || type == RaceType::AI_FreeRun) && aiNumbers > 0) {
+    float torque = 0;
+    if (const auto& player = DataManager::Ins().playerData) {
+      if (const auto car = player->mainCar(); car && car->engine) torque = car->engine->torque;
+    }
+    difficulty = GetDifficult(torque);
+    aiList.clear();
+    for (int i = 0; i < aiNumbers; ++i) {
+      auto ai = std::make_shared<AIPlayer>();
+      ai->RandomChoose(track, difficulty);
+      aiList.push_back(std::move(ai));
+    }
+  }
+}
+
+int RaceData::GetRewards(bool pass, int index) const {
+  if (IsBattle()) return track.GetBattleRewards(pass, index, difficulty);
+  return track.GetSoloRewards(pass, index);
+}
+
+void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty) {
+  const TXDatabase* database = DataManager::Database();
+  if (!database) {
+    Log::Error("AI opponent: the game database is not loaded");
     return;
   }
-  requestScene(path);
+  const DBAIDrivers& drivers = database->dBAIDrivers;
+  const AIDriverDefine* chosen = nullptr;
+  if (track.validBattle) {
+    const auto& ids = track.battle.GetCompetitor(difficulty).driverID;
+    if (ids.empty()) {
+      Log::Error("track {}: no battle driver listed for difficulty {}", track.id, static_cast<int>(difficulty));
+      return;
+    }
+    const auto pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(ids.size()));
+    chosen = drivers.GetDriver(ids[static_cast<std::size_t>(pick)]);
+  } else {
+    chosen = drivers.GetRandomDriver(difficulty);
+  }
+  if (!chosen) {
+    Log::Error("AI opponent: the game database lists no AI drivers");
+    return;
+  }
+  carData = std::make_shared<CarData>();
+  const std::string recordPath = "AI/" + WithoutExtension(chosen->carPath);
+  Resources* resources = DataResources();
+  const auto record = resources ? resources->Load<TextAsset>(recordPath) : nullptr;
+  if (!record) {
+    Log::Error("AI driver {}: there is no car record {}", chosen->name, recordPath);
+  } else if (Status read = FromJson(record->text, *carData); !read) {
+    Log::Error("{}: {}", recordPath, read.Message());
+  }
+  carData->InitRuntime(nullptr);
+  driver = *chosen;
 }
 
 }  // namespace cs

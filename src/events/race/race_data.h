@@ -1,41 +1,86 @@
 #pragma once
-// The request for one event, filled by the menus before its track scene exists.
+// The request for one event, filled by the menus, the lobby or the replay loader before the track scene exists,
+// with its AI opponents and the AI driving paths a track scene lists.
 #include "data/track_define.h"
+#include "engine/base/fields.h"
+#include "engine/scene/ref.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace cs {
 
-/// One event to run: the mode, the track and the switches the screens chose. Shared by reference between
-/// the screens and the race scene.
+class CarData;
+class DriftCarV4;
+class DriftCarAI;
+class PlaybackManager;
+
+/// The mode's name as the command line and the logs spell it ("Solo", "AI_FreeRun"); none for an unknown one.
+std::optional<RaceType> ParseRaceType(std::string_view name);
+std::string_view RaceTypeName(RaceType type);
+
+/// One AI opponent. The request owns it; `car` and `ai` are replaced each time it is created in a scene, while
+/// `carData` and `driver` survive a retry.
+class AIPlayer {
+ public:
+  std::shared_ptr<CarData> carData;
+  AIDriverDefine driver;
+  Ref<DriftCarV4> car;
+  Ref<DriftCarAI> ai;
+
+  /// Picks the driver (from the track's battle list for that difficulty when the track hosts battles) and builds
+  /// the car data from the driver's "AI/" record.
+  void RandomChoose(const TrackDefine& track, LevelDifficulty difficulty);
+};
+
+/// One AI driving path of a track scene.
+struct AIPathData {
+  std::string Name;  // course path below "PathTrainning/"
+  float HP = 0;      // the engine torque the path was driven with, N·m
+  bool IsLeader = false;
+  void Fields(FieldVisitor& v) {
+    v("Name", Name);
+    v("HP", HP);
+    v("IsLeader", IsLeader);
+  }
+};
+
+/// The request for one event. Shared: the screens and the race manager hold the same one, and it outlives scenes.
 class RaceData {
  public:
   RaceType type = RaceType::FreeRun;
-  std::optional<TrackDefine> track;
+  TrackDefine track;
   LevelDifficulty difficulty = LevelDifficulty::EASY;
   std::int32_t aiNumbers = 0;
   /// In a tandem battle the player leads the first run.
   bool firstHead = true;
   bool hasGhost = false;
-  bool carCollision = true;
+  std::shared_ptr<AIPlayer> aiPlayer;
+  std::vector<std::shared_ptr<AIPlayer>> aiList;
+  /// Set when the request is to watch a loaded replay.
+  std::shared_ptr<PlaybackManager> replayManager;
 
-  bool IsBattle() const;
-  bool IsOnline() const;
-};
+  bool IsReplayRace() const { return replayManager != nullptr; }
+  bool IsBattle() const { return IsBattle(type); }
+  bool IsOnline() const { return type == RaceType::Online_Free || type == RaceType::Online_Battle; }
+  bool carCollision() const { return carCollision_; }
+  void carCollision(bool value) { carCollision_ = value; }
 
-/// The holder of the race request across the load of its track scene.
-class RaceManager {
- public:
-  static std::shared_ptr<RaceData> raceData;
-  /// Loads the track scene of `raceData`: "Scenes/Map/" and the track's scene path without its extension.
-  static void LoadRace();
-  /// The scene path LoadRace asks for; empty without a track.
-  static std::string RaceScenePath();
-  /// How LoadRace asks for a scene; the screens install their navigation here.
-  static void (*requestScene)(const std::string& path);
+  static bool IsBattle(RaceType type) {
+    return type == RaceType::Battle || type == RaceType::BattleAIAI || type == RaceType::Online_Battle;
+  }
+  /// HARD above 500 N·m, NORMAL above 350, else EASY.
+  static LevelDifficulty GetDifficult(float hp);
+
+  /// Draws the AI opponents the mode needs; a retried battle meets a new one.
+  void LoadCompetitor();
+  int GetRewards(bool pass, int index) const;
+
+ private:
+  bool carCollision_ = true;
 };
 
 }  // namespace cs

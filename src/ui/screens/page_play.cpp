@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "events/race/race_data.h"
+#include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"

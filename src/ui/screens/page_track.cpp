@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/sprite.h"
 #include "events/race/race_data.h"
+#include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/toggle_button.h"

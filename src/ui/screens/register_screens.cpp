@@ -2,6 +2,7 @@
 
 #include "engine/scene/resources.h"
 #include "events/race/race_data.h"
+#include "events/race/race_manager.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/screens/layouts/screen_layouts.h"
 #include "ui/screens/page_manager.h"
@@ -21,7 +22,7 @@ void RegisterScreens(Resources& resources, std::string assetsFolder) {
   resources.AddScene("Scenes/UI/Main", BuildMainScene);
   resources.AddScene("Scenes/UI/Play", BuildPlayScene);
   resources.AddScene("Scenes/UI/Track", BuildTrackScene);
-  RaceManager::requestScene = [](const std::string& path) { PageManager::LoadScene(path); };
+  RaceManager::sceneLoader = [](const std::string& path) { PageManager::LoadScene(path); };
 }
 
 }  // namespace cs

@@ -2,6 +2,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/ui/element.h"
 #include "events/race/race_data.h"
+#include "events/race/race_manager.h"
 #include "support/game_harness.h"
 #include "support/log_guard.h"
 #include "support/ui_driver.h"

@@ -1,0 +1,111 @@
+#include "events/race/base_race.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "events/race/race_manager.h"
+#include "ui/hud/pause_countdown.h"
+
+namespace cs {
+namespace {
+
+constexpr float kMainCarLift = 0.4f;  // m above the ground
+constexpr int kGo = 3;
+
+}  // namespace
+
+float BaseRace::EngineTime() const {
+  return static_cast<float>(GetWorld().Time().time);
+}
+
+void BaseRace::DoInit() {
+  RaceManager& rm = manager.Get();
+  Node* locator = GetDefaultCarLocator();
+  DriftCarV4* placed = nullptr;
+  if (locator && RaceManager::mainCarLocator) placed = RaceManager::mainCarLocator(*locator, kMainCarLift);
+  if (!placed) {
+    Log::Error("{}: the player's car could not be placed at the start", GetRaceTypeString());
+    return;
+  }
+  car = *placed;
+  rm.ActiveCar(*placed, true, true);
+  placed->racerName = PlayerName();
+}
+
+void BaseRace::Begin() {
+  finished = false;
+  if (DriftCarV4* c = car.TryGet()) {
+    c->Reset();
+    c->layout.chassis.showCase = false;
+    c->inputModifier = this;
+  }
+  state = State::GetReady;
+  if (PauseCountdown* countdown = PopupCountdown(GetCountDownTitle(), false, true)) {
+    countdown->onCountdown.Add([this](int count) { OnCountdown(count); }, Token());
+  }
+  BeginRace();
+}
+
+void BaseRace::OnCountdown(int count) {
+  if (count != kGo) return;
+  if (DriftCarV4* c = car.TryGet()) c->inputModifier = nullptr;
+  state = State::InTrack;
+  recordTimeBefore = std::numeric_limits<float>::max();
+  if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
+  CountDownFinal();
+}
+
+void BaseRace::DoLateUpdate(float dt) {
+  switch (state) {
+    case State::GetReady:
+      DoGetReady(dt);
+      break;
+    case State::InTrack:
+      DoInTrack(dt);
+      break;
+    case State::AfterTrack:
+      DoAfterTrack(dt);
+      break;
+    case State::Waiting:
+      DoWaiting(dt);
+      break;
+  }
+}
+
+DriveData BaseRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*dt*/) {
+  origin.Reset(true);
+  return origin;
+}
+
+void BaseRace::ProcessFinish() {
+  finished = true;
+  if (DriftCarV4* c = car.TryGet()) c->inputModifier = this;
+  recordTimeBefore = EngineTime() + kSlowMotionSeconds;
+  StartAfterTrack();
+}
+
+void BaseRace::StartAfterTrack() {
+  state = State::AfterTrack;
+  RaceManager::simulationTimeScale = kSlowMotion;
+}
+
+void BaseRace::DoAfterTrack(float /*dt*/) {
+  if (toggledToPlayback || EngineTime() < recordTimeBefore) return;
+  toggledToPlayback = true;
+  RaceManager::simulationTimeScale = 1;
+  if (RaceManager* rm = manager.TryGet()) rm->Playback(false, 0);
+  ShowScorePane();
+}
+
+void BaseRace::OnCloseScorePane() {
+  if (DriftCarV4* c = car.TryGet()) c->inputModifier = nullptr;
+  SaveProfile();
+  DoReturnGarage();
+}
+
+bool BaseRace::IsNeedRecord() const {
+  return EngineTime() < recordTimeBefore;
+}
+
+}  // namespace cs

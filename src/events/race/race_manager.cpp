@@ -1,0 +1,214 @@
+#include "events/race/race_manager.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "core/math_utils.h"
+#include "data/setting_data.h"
+#include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+#include "events/course/path_point.h"
+#include "events/race/game_intro.h"
+#include "events/race/quality_hidden_manager.h"
+#include "events/race/race.h"
+#include "events/race/solo_race.h"
+
+#include <cmath>
+
+namespace cs {
+namespace {
+
+const std::string kPathFolder = "PathTrainning/";
+
+constexpr float kDashboardZoomFrom = 2;         // scale the dashboard zooms in from
+constexpr float kDashboardZoomDelay = 1;        // s
+constexpr float kDashboardZoomDuration = 0.5f;  // s
+
+void KeepFlagsOf(const RaceData* rd) {
+  RaceFlags::carCollision = rd ? rd->carCollision() : true;
+  RaceFlags::IsInTouge = rd && (rd->track.validTouge || rd->track.validTougeFree);
+}
+
+}  // namespace
+
+std::string RaceManager::ScenePathOf(const TrackDefine& track) {
+  return track.FullScenePath();
+}
+
+void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
+  raceData = std::move(rd);
+  KeepFlagsOf(raceData.get());
+  if (!raceData) {
+    Log::Error("LoadRace: no race data");
+    return;
+  }
+  const std::string path = ScenePathOf(raceData->track);
+  if (!sceneLoader) {
+    Log::Error("LoadRace {}: the game has no scene navigation yet", path);
+    return;
+  }
+  sceneLoader(path);
+}
+
+void RaceManager::LoadRace() {
+  LoadRace(raceData);
+}
+
+void RaceManager::OnCreate() {
+  // A countdown left by a scene that was quit mid-count would refuse every pause of this race.
+  PauseCountdowning = false;
+  if (!raceData) {
+    Log::Error("No race data!");
+    return;
+  }
+  KeepFlagsOf(raceData.get());
+  RecordIntervalCount = RecordIntervalFor(raceData->type);
+  simulationTimeScale = 1;
+  raceTips = SettingData::Instance().raceTips;
+  HideDashboardUI();
+  if (control) control->SetActive(false);
+  instance = *this;
+  if (raceData->IsReplayRace()) {
+    Log::Error("RaceManager: watching a loaded replay needs the replay player, which this build lacks");
+    return;
+  }
+  if (Race* race = CreateRace(raceData->type)) currentRace = *race;
+}
+
+Race* RaceManager::CreateRace(RaceType t) {
+  switch (t) {
+    case RaceType::Solo:
+      return &GetNode().Add<SoloRace>();
+    default:
+      Log::Error("Unsupported race type : {}", static_cast<int>(t));
+      return nullptr;
+  }
+}
+
+void RaceManager::OnStart() {
+  if (!raceData) return;
+  initialDynamicPositions.clear();
+  initialDynamicRotations.clear();
+  for (const Ref<Node>& prop : dynamicObjects) {
+    initialDynamicPositions.push_back(prop ? prop->Position() : Vec3(0));
+    initialDynamicRotations.push_back(prop ? prop->Rotation() : glm::identity<Quat>());
+  }
+  ApplyQualityHiddens();
+  if (Race* race = currentRace.TryGet()) race->Init(*this, raceData);
+  ready_ = true;
+}
+
+void RaceManager::Update() {
+  if (Paused || !ready_) return;
+  if (Input::Current().State().KeyDown(Key::Escape)) {
+    Race::SaveProfile();
+    if (sceneLoader) sceneLoader(kGarageScene);
+  }
+}
+
+void RaceManager::LateUpdate() {
+  if (Paused || !ready_) return;
+  recordDt += MathUtils::DtSmoothClamped();
+  if (++recordInterval >= RecordIntervalCount) {
+    recordInterval = 0;
+    recordDt = 0;
+  }
+}
+
+void RaceManager::Begin() {
+  if (GameIntro* intro = Intro.TryGet(); intro && !intro->Disposed) intro->Dispose();
+  if (Race* race = currentRace.TryGet()) race->Begin();
+  if (control) control->SetActive(true);
+}
+
+void RaceManager::Pause() {
+  Log::Info("Show Pause Dialog");
+  if (Race* race = currentRace.TryGet()) race->PauseClicked();
+}
+
+void RaceManager::Playback(bool /*showCtrBar*/, float /*startPosition*/) {
+  playbackSpeed = 1;
+  RestoreDynamicObjects();
+  if (scoreTriggers) scoreTriggers->SetActive(false);
+  if (pathArrows) pathArrows->SetActive(false);
+  if (uiRoot) uiRoot->SetActive(false);
+}
+
+void RaceManager::Retry() {
+  if (raceData && raceData->IsBattle()) raceData->LoadCompetitor();
+  LoadRace();
+}
+
+void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool /*mainCar*/) {
+  c.ReloadData();
+  c.layout.chassis.showCase = showcase;
+}
+
+void RaceManager::ApplyQualityHiddens() {
+  if (QualityHiddenManager* hidden = qualityHidden.TryGet()) hidden->ApplyQuality(SettingData::Instance().quality);
+}
+
+void RaceManager::RestoreDynamicObjects() {
+  for (std::size_t i = 0; i < dynamicObjects.size() && i < initialDynamicPositions.size(); ++i) {
+    Node* prop = dynamicObjects[i].TryGet();
+    if (!prop) continue;
+    if (Rigidbody* body = prop->Get<Rigidbody>()) {
+      body->Teleport(initialDynamicPositions[i], initialDynamicRotations[i]);
+      body->SetVelocity(Vec3(0));
+      body->SetAngularVelocity(Vec3(0));
+    } else {
+      prop->SetPosition(initialDynamicPositions[i]);
+      prop->SetRotation(initialDynamicRotations[i]);
+    }
+  }
+}
+
+void RaceManager::HideDashboardUI() {
+  if (dashboard) dashboard->SetLocalScale(Vec3(kDashboardZoomFrom));
+}
+
+void RaceManager::ShowDashboardUI() {
+  if (!dashboard) return;
+  Scale(GetWorld().Tweens(), *dashboard, Vec3(1), kDashboardZoomDuration)
+      .SetDelay(kDashboardZoomDelay)
+      .SetEase(Ease::BackOut);
+}
+
+const AIPathData* RaceManager::ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader) {
+  const AIPathData* nearest = nullptr;
+  float nearestDifference = 0;
+  for (const AIPathData& path : paths) {
+    if (path.IsLeader != isLeader) continue;
+    const float difference = std::abs(hp - path.HP);
+    if (!nearest || difference < nearestDifference) {
+      nearest = &path;
+      nearestDifference = difference;
+    }
+  }
+  return nearest;
+}
+
+std::shared_ptr<PathTrainningData> RaceManager::GetAIPath(float hp, bool isLeader) {
+  const AIPathData* chosen = ChooseAIPath(aiPaths, hp, isLeader);
+  if (!chosen) return nullptr;
+  auto path = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + chosen->Name);
+  if (!path) Log::Error("track {}: there is no AI path {}{}", CircuitName, kPathFolder, chosen->Name);
+  return path;
+}
+
+std::shared_ptr<PathTrainningData> RaceManager::scorerPath() {
+  if (!scorePath_) {
+    scorePath_ = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + CircuitName);
+    if (!scorePath_) Log::Error("there is no course path {}{}", kPathFolder, CircuitName);
+  }
+  return scorePath_;
+}
+
+void RaceManager::SetUserBeginEnabled(bool b) {
+  if (GameIntro* intro = Intro.TryGet()) intro->SetUserBeginEnabled(b);
+}
+
+}  // namespace cs

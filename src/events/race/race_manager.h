@@ -1,0 +1,108 @@
+#pragma once
+// The controller of a track scene: turns the race request into a running event and is the hub the race modes,
+// the HUD and the cars reach through RaceManager::instance.
+#include "core/race_flags.h"
+#include "engine/base/maths.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "events/race/race_data.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class DriftCarV4;
+class GameIntro;
+struct PathTrainningData;
+class QualityHiddenManager;
+class Race;
+
+/// One per track scene, set up by the track's builder. Owns the race component on its own node.
+class RaceManager final : public Component, public RaceFlags {
+ public:
+  /// Before the race component and the intro, in every pass.
+  static constexpr int kUpdateOrder = -10;
+  static constexpr const char* kGarageScene = "Scenes/UI/Garage";
+  static constexpr const char* kMapFolder = "Scenes/Map/";
+
+  // The current request; it survives scene loads and serves retries.
+  static inline std::shared_ptr<RaceData> raceData;
+  static inline Ref<RaceManager> instance;
+  /// Loads a scene by path: the game sets it to its scene navigation.
+  static inline std::function<void(const std::string&)> sceneLoader;
+  /// Puts the player's main car at the locator, `lift` metres above the ground, and returns it; the game sets it
+  /// once the main car can be built.
+  static inline std::function<DriftCarV4*(Node& locator, float lift)> mainCarLocator;
+
+  // Set on the track scene.
+  Ref<Node> startSign, finishSign;
+  Ref<QualityHiddenManager> qualityHidden;
+  std::string CircuitName;
+  Ref<Node> scoreTriggers;
+  Ref<Node> pathArrows;
+  std::vector<AIPathData> aiPaths;
+  std::vector<Ref<Node>> dynamicObjects;
+  Ref<Node> headCarLocator, backCarLocator, tougeLocator;
+  std::vector<Ref<Node>> multiLocators;
+  std::vector<Ref<Node>> onlineLocators;
+  /// Root of the race HUD canvas.
+  Ref<Node> uiRoot;
+  /// The dashboard of the race HUD: it zooms in when the run starts.
+  Ref<Node> dashboard;
+  /// The touch steering controls, shown when the race begins.
+  Ref<Node> control;
+
+  // Made by the controller.
+  std::vector<Vec3> initialDynamicPositions;
+  std::vector<Quat> initialDynamicRotations;
+  Ref<Race> currentRace;
+  Ref<GameIntro> Intro;
+  float recordDt = 0;
+  std::int32_t recordInterval = 0;
+  std::int32_t RecordIntervalCount = 1;
+
+  /// "Scenes/Map/" and the track's scene path without its extension.
+  static std::string ScenePathOf(const TrackDefine& track);
+  static void LoadRace(std::shared_ptr<RaceData> rd);
+  static void LoadRace();
+
+  Race* CreateRace(RaceType t);
+  void Begin();
+  void Pause();
+  void JustPause() { Paused = true; }
+  void JustResume() { Paused = false; }
+  /// Starts the replay; puts the props back and hides the score objects, the arrows and the HUD.
+  void Playback(bool showCtrBar, float startPosition);
+  void Retry();
+  void ActiveCar(DriftCarV4& c, bool showcase, bool mainCar);
+  void ApplyQualityHiddens();
+  void RestoreDynamicObjects();
+  void HideDashboardUI();
+  void ShowDashboardUI();
+  void SetUserBeginEnabled(bool b);
+
+  /// The entry of `paths` for that role whose HP is nearest `hp` (the earlier one on a tie); none when none fits.
+  static const AIPathData* ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader);
+  /// The AI driving path for a car of `hp` N·m in that role; none when the track lists none.
+  std::shared_ptr<PathTrainningData> GetAIPath(float hp, bool isLeader);
+  /// The scored course path, loaded on first use.
+  std::shared_ptr<PathTrainningData> scorerPath();
+
+  /// The kept request's frames per recorded replay frame: 1 for battles, else 2.
+  static std::int32_t RecordIntervalFor(RaceType type) { return RaceData::IsBattle(type) ? 1 : 2; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  bool ready_ = false;
+  std::shared_ptr<PathTrainningData> scorePath_;
+};
+
+}  // namespace cs

@@ -1,0 +1,145 @@
+#include "events/race/solo_race.h"
+
+#include "car/dynamics/handling_rig.h"
+#include "events/race/base_race.h"
+#include "events/race/race_manager.h"
+#include "support/log_guard.h"
+#include "ui/hud/pause_countdown.h"
+
+#include <gtest/gtest.h>
+
+namespace cs {
+namespace {
+
+/// A solo race on the handling rig's flat ground: the rig's car is the player's main car, its driver holds the
+/// throttle from the first frame.
+class SoloRaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterHud(rig.resources);
+    RaceManager::Paused = false;
+    RaceManager::PauseCountdowning = false;
+    RaceManager::raceData = std::make_shared<RaceData>();
+    RaceManager::raceData->type = RaceType::Solo;
+    RaceManager::mainCarLocator = [this](Node& locator, float lift) {
+      rig.car->GetNode().SetPosition(locator.Position() + Vec3(0, lift, 0));
+      return rig.car;
+    };
+    input = std::make_unique<test::ScriptedInput>(test::DriveScript{.throttle = {{}}});
+    rig.car->SetDriverInput(*input);
+    input->Begin();
+
+    Node& root = rig.world.SceneRoot();
+    Node& hud = root.AddChild("Hud");
+    Node& locator = root.AddChild("Head");
+    Node& managerNode = root.AddChild("RaceManager");
+    managerNode.SetActive(false);  // linked first, as a track scene is
+    manager = managerNode.Add<RaceManager>();
+    manager->uiRoot = hud;
+    manager->headCarLocator = locator;
+    managerNode.SetActive(true);
+    race = managerNode.Get<SoloRace>();
+    ASSERT_TRUE(race);
+    rig.Step();
+  }
+  void TearDown() override {
+    RaceManager::mainCarLocator = nullptr;
+    RaceManager::raceData.reset();
+    RaceManager::Paused = false;
+    RaceManager::PauseCountdowning = false;
+    RaceManager::simulationTimeScale = 1;
+  }
+  float Z() const { return rig.car->GetNode().Position().z; }
+
+  test::HandlingRig rig;
+  std::unique_ptr<test::ScriptedInput> input;
+  Ref<RaceManager> manager;
+  Ref<SoloRace> race;
+};
+
+TEST_F(SoloRaceTest, TheCarStandsForTheIntroAndIgnoresTheThrottleUntilGoAtThreeSeconds) {
+  rig.Run(2);
+  EXPECT_NEAR(Z(), 0, 0.01f) << "a showcased car stands during the intro";
+  manager->Begin();
+  rig.Run(2.9f);
+  EXPECT_EQ(race->state, SoloRace::State::GetReady);
+  EXPECT_EQ(rig.car->dv.throttle, 0) << "the countdown holds the car with the stop command";
+  EXPECT_EQ(rig.car->dv.brake, 1);
+  EXPECT_EQ(rig.car->dv.handBrake, 1);
+  EXPECT_LT(Z(), 0.05f) << "the held throttle does not move it forward";
+  rig.Run(0.2f);
+  EXPECT_EQ(race->state, SoloRace::State::InTrack);
+  const float atGo = Z();
+  rig.Run(2);
+  EXPECT_EQ(rig.car->dv.throttle, 1);
+  EXPECT_GT(Z(), atGo + 2) << "after go the driver takes over";
+}
+
+TEST_F(SoloRaceTest, TheFinishRunsTwoSecondsOfSlowMotionThenSwitchesToTheReplayOnce) {
+  manager->Begin();
+  rig.Run(4);
+  race->OnPathFinished(BigFailType::NotFail);
+  EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, SoloRace::kSlowMotion);
+  EXPECT_EQ(rig.car->inputModifier, race.TryGet()) << "the car brakes to a stop";
+  rig.Run(1.9f);
+  EXPECT_FALSE(race->toggledToPlayback);
+  rig.Run(0.2f);
+  EXPECT_TRUE(race->toggledToPlayback);
+  EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);
+  EXPECT_FALSE(manager->uiRoot->Active()) << "the replay plays with the HUD hidden";
+  EXPECT_FALSE(race->isHeroFail);
+}
+
+TEST_F(SoloRaceTest, PausingDuringTheSlowMotionDoesNotStopItsEngineClock) {
+  manager->Begin();
+  rig.Run(4);
+  race->OnPathFinished(BigFailType::OffTrack);
+  EXPECT_TRUE(race->isHeroFail);
+  RaceManager::Paused = true;
+  rig.Run(3);
+  EXPECT_FALSE(race->toggledToPlayback) << "nothing happens while paused";
+  RaceManager::Paused = false;
+  rig.Step();
+  EXPECT_TRUE(race->toggledToPlayback) << "the first unpaused late pass switches";
+}
+
+/// The offline base with its hooks counted.
+class CountingBaseRace final : public BaseRace {
+ public:
+  int finals = 0, panes = 0;
+  void CountDownFinal() override { ++finals; }
+  void ShowScorePane() override { ++panes; }
+};
+
+TEST(BaseRace, GoCallsItsHookOnceAndTheScorePaneComesOnceAfterTheSlowMotion) {
+  test::HandlingRig rig;
+  RegisterHud(rig.resources);
+  RaceManager::raceData = std::make_shared<RaceData>();
+  RaceManager::raceData->type = RaceType::Gymkhana;
+  RaceManager::mainCarLocator = [&rig](Node&, float) { return rig.car; };
+  Node& root = rig.world.SceneRoot();
+  Node& managerNode = root.AddChild("RaceManager");
+  managerNode.SetActive(false);
+  auto& manager = managerNode.Add<RaceManager>();
+  manager.headCarLocator = root.AddChild("Head");
+  auto& race = managerNode.Add<CountingBaseRace>();
+  manager.currentRace = race;
+  {
+    test::ExpectedError guard("Unsupported race type");
+    managerNode.SetActive(true);
+  }
+  rig.Step();
+  manager.Begin();
+  rig.Run(3.1f);
+  EXPECT_EQ(race.state, BaseRace::State::InTrack);
+  EXPECT_EQ(race.finals, 1);
+  race.ProcessFinish();
+  rig.Run(5);
+  EXPECT_EQ(race.panes, 1);
+  EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);
+  RaceManager::mainCarLocator = nullptr;
+  RaceManager::raceData.reset();
+}
+
+}  // namespace
+}  // namespace cs
