@@ -11,6 +11,7 @@
 
 namespace cs {
 
+class CarLightController;
 class CarStructure;
 class DriftCarV4;
 class Node;
@@ -50,6 +51,13 @@ class BodyRoll : public Component {
   float oldWheelRPM = 0;                     // rev/min
   float wheelFLSpeed = 0, wheelFRSpeed = 0;  // degrees per frame
 
+  /// Lamp units registered by themselves, in registration order; none while empty.
+  std::optional<std::vector<Ref<CarLightController>>> lightControllers;
+  void addLightControllers(CarLightController& cc);
+  void removeLightContoller(CarLightController& cc);
+  bool HasLight0() const;
+  bool HasLight1() const;
+
   CarStructure* structure() const;
   DriftCarV4* car() const;
   CarShadow* shadow() const;
@@ -71,6 +79,7 @@ class BodyRoll : public Component {
   int EtOf(int wheel) const;
   void SteerFrontWheels(const DriftCarV4& driven);
   void SpinWheels(DriftCarV4& driven);
+  void DriveLights(const DriftCarV4& driven);
 };
 
 }  // namespace cs

@@ -231,3 +231,28 @@ TEST_F(AssemblyTest, UpgradingTheTurboChangesItsModelAndTheHeatShieldTakesTheHos
 }
 
 }  // namespace cs::test
+
+#include "car/presentation/car_light_controller.h"
+
+namespace cs::test {
+
+TEST_F(AssemblyTest, LampUnitsRegisterWithTheChassisAndFollowTheBrakeUntilDestroyed) {
+  CarStructure& built = BuildStarterCar();
+  Node& lamp = built.facadeParent->AddChild("lamp");
+  auto& unit = lamp.Add<CarLightController>();
+  unit.hasHeadlights = true;
+  Step();
+  BodyRoll& roll = *built.bodyRoll();
+  EXPECT_TRUE(roll.HasLight0());
+  EXPECT_FALSE(roll.HasLight1());
+  built.car()->lightStates.HazardMode = 1;
+  Step();
+  EXPECT_EQ(unit.hazardMode, 1);
+  EXPECT_FALSE(unit.reverse);
+  lamp.Destroy();
+  Step();
+  EXPECT_FALSE(roll.lightControllers.has_value());
+  EXPECT_FALSE(roll.HasLight0());
+}
+
+}  // namespace cs::test
