@@ -7,6 +7,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/suspension.h"
 #include "car/presentation/car_light_controller.h"
+#include "car/presentation/harness.h"
 #include "core/math_utils.h"
 #include "core/race_flags.h"
 #include "engine/scene/node.h"
@@ -59,6 +60,23 @@ void BodyRoll::removeLightContoller(CarLightController& cc) {
   auto it = std::find(lightControllers->begin(), lightControllers->end(), gone);
   if (it != lightControllers->end()) lightControllers->erase(it);
   if (lightControllers->empty()) lightControllers.reset();
+}
+
+void BodyRoll::addHarness(Harness& cc) {
+  if (!_harness) _harness.emplace();
+  _harness->emplace_back(cc);
+}
+
+void BodyRoll::removeHarness(Harness& cc) {
+  if (!_harness) return;
+  const Ref<Harness> gone(cc);
+  auto it = std::find(_harness->begin(), _harness->end(), gone);
+  if (it != _harness->end()) _harness->erase(it);
+  if (_harness->empty()) _harness.reset();
+}
+
+Harness* BodyRoll::harness() const {
+  return _harness && !_harness->empty() ? _harness->front().TryGet() : nullptr;
 }
 
 bool BodyRoll::HasLight0() const {

@@ -12,6 +12,7 @@
 namespace cs {
 
 class CarLightController;
+class Harness;
 class CarStructure;
 class DriftCarV4;
 class Node;
@@ -55,6 +56,12 @@ class BodyRoll : public Component {
   std::optional<std::vector<Ref<CarLightController>>> lightControllers;
   void addLightControllers(CarLightController& cc);
   void removeLightContoller(CarLightController& cc);
+  /// Seat-belt harnesses registered by themselves; none while empty.
+  std::optional<std::vector<Ref<Harness>>> _harness;
+  void addHarness(Harness& cc);
+  void removeHarness(Harness& cc);
+  /// The first registered harness, or null.
+  Harness* harness() const;
   bool HasLight0() const;
   bool HasLight1() const;
 

@@ -233,10 +233,11 @@ TEST_F(AssemblyTest, UpgradingTheTurboChangesItsModelAndTheHeatShieldTakesTheHos
 }  // namespace cs::test
 
 #include "car/presentation/car_light_controller.h"
+#include "car/presentation/harness.h"
 
 namespace cs::test {
 
-TEST_F(AssemblyTest, LampUnitsRegisterWithTheChassisAndFollowTheBrakeUntilDestroyed) {
+TEST_F(AssemblyTest, LampUnitsAndHarnessesRegisterWithTheChassisUntilDestroyed) {
   CarStructure& built = BuildStarterCar();
   Node& lamp = built.facadeParent->AddChild("lamp");
   auto& unit = lamp.Add<CarLightController>();
@@ -249,10 +250,15 @@ TEST_F(AssemblyTest, LampUnitsRegisterWithTheChassisAndFollowTheBrakeUntilDestro
   Step();
   EXPECT_EQ(unit.hazardMode, 1);
   EXPECT_FALSE(unit.reverse);
+  auto& belt = built.interior->seat->AddChild("belt").Add<Harness>();
+  Step();
+  EXPECT_EQ(roll.harness(), &belt);
   lamp.Destroy();
+  belt.GetNode().Destroy();
   Step();
   EXPECT_FALSE(roll.lightControllers.has_value());
   EXPECT_FALSE(roll.HasLight0());
+  EXPECT_EQ(roll.harness(), nullptr);
 }
 
 }  // namespace cs::test
