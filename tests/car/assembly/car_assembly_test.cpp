@@ -10,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
+#include "support/log_guard.h"
 
 namespace cs::test {
 
@@ -259,6 +260,31 @@ TEST_F(AssemblyTest, LampUnitsAndHarnessesRegisterWithTheChassisUntilDestroyed) 
   EXPECT_FALSE(roll.lightControllers.has_value());
   EXPECT_FALSE(roll.HasLight0());
   EXPECT_EQ(roll.harness(), nullptr);
+}
+
+}  // namespace cs::test
+
+#include "car/presentation/tsurikawa.h"
+
+namespace cs::test {
+
+TEST_F(AssemblyTest, AStrapOnAnInnerMountNeverTestsTheGroundAndAMissingPlugHoleIsLogged) {
+  CarStructure& built = BuildStarterCar();
+  Node& inner = world->SceneRoot().AddChild("strap");
+  auto& innerStrap = inner.Add<Tsurikawa>();
+  built.AddPlugin2Parent(inner, PositionType::Mount5);
+  EXPECT_FALSE(innerStrap.checkGround);
+  Node& outer = world->SceneRoot().AddChild("strap2");
+  auto& outerStrap = outer.Add<Tsurikawa>();
+  built.AddPlugin2Parent(outer, PositionType::Mount1);
+  EXPECT_TRUE(outerStrap.checkGround);
+  EXPECT_TRUE(built.ContainsPlughole(PositionType::Mount1));
+  Node& lost = world->SceneRoot().AddChild("lost");
+  {
+    ExpectedError guard("No plughole for ");
+    built.AddPlugin2Parent(lost, PositionType::Tow3);
+  }
+  EXPECT_EQ(lost.Parent(), &world->SceneRoot());
 }
 
 }  // namespace cs::test
