@@ -42,6 +42,7 @@ TEST_F(SoloRun, ACleanRunScoresEveryZoneAndThePaneRowsAddUpToTheFinalScore) {
   EXPECT_NEAR(rows, run.finalScore, 1e-3f);
   EXPECT_NEAR(Zone(1).angle, (30.0f / 40) * (30.0f / 40) * 20, 1e-3f) << "mean 30 against an asked 40";
   EXPECT_NEAR(Zone(3).angle, 20, 1e-3f);
+  EXPECT_EQ(Zone(1).fluency, 10) << "a steady drift is smooth";
   EXPECT_GT(run.finalScore, 40);
 }
 
@@ -167,6 +168,40 @@ TEST(SoloRunWithoutRoadCheck, LogsOnceAndJudgesEverythingElse) {
   ASSERT_TRUE(course.scorer->IsFinished());
   EXPECT_EQ(course.scorer->leadScore->segments.size(), 4u);
   EXPECT_GT(course.scorer->leadScore->finalScore, 40);
+}
+
+}  // namespace
+}  // namespace cs
+
+#include "events/course/chase_line.h"
+
+namespace cs {
+namespace {
+
+/// The chase score of a whole battle run with the chaser `gap` metres behind the leader.
+float ChaseScoreAt(float gap) {
+  ScoringCourse course;
+  course.scene.raceTips = 2;
+  course.scene.scoreTriggers->AddChild("chaseLine").Add<ChaseLine>();
+  course.MakeScorer(true);
+  constexpr float kLeaderStart = 8;  // m, before the start mark
+  auto lead = course.MakeCar("Lead", kLeaderStart);
+  auto chase = course.MakeCar("Chase", kLeaderStart - gap);
+  course.scorer->Reset(lead, chase, true);
+  for (float z = kLeaderStart; z < 236 && !course.scorer->IsFinished();) {
+    z += ScoringCourse::kSpeed * ScoringCourse::kDt;
+    course.Frame(*lead, z, ScoringCourse::CleanPose, chase.get(), z - gap);
+  }
+  EXPECT_TRUE(course.scorer->IsFinished());
+  return course.scorer->chasScore->chaseScore;
+}
+
+TEST(BattleChase, PaysMoreTheCloserTheChaserFollowsAndNothingBeyondTwentyMetres) {
+  const float close = ChaseScoreAt(7);
+  const float far = ChaseScoreAt(14);
+  EXPECT_GT(close, far);
+  EXPECT_GT(far, 0);
+  EXPECT_EQ(ChaseScoreAt(26), 0);
 }
 
 }  // namespace
