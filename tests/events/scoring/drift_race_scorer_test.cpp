@@ -178,8 +178,8 @@ TEST(SoloRunWithoutRoadCheck, LogsOnceAndJudgesEverythingElse) {
 namespace cs {
 namespace {
 
-/// The chase score of a whole battle run with the chaser `gap` metres behind the leader.
-float ChaseScoreAt(float gap) {
+/// The chaser's form after a whole battle run with the chaser `gap` metres behind the leader.
+ChaseScoreForm ChaseAt(float gap) {
   ScoringCourse course;
   course.scene.raceTips = 2;
   course.scene.scoreTriggers->AddChild("chaseLine").Add<ChaseLine>();
@@ -193,7 +193,16 @@ float ChaseScoreAt(float gap) {
     course.Frame(*lead, z, ScoringCourse::CleanPose, chase.get(), z - gap);
   }
   EXPECT_TRUE(course.scorer->IsFinished());
-  return course.scorer->chasScore->chaseScore;
+  return *course.scorer->chasScore;
+}
+
+float ChaseScoreAt(float gap) {
+  return ChaseAt(gap).chaseScore;
+}
+
+TEST(BattleChase, FlippingWithinAFifthOfASecondOfTheLeaderPaysTheMimickingBonusOnce) {
+  EXPECT_EQ(ChaseAt(4).flipSyncScore, 10) << "0.18 s behind";
+  EXPECT_EQ(ChaseAt(6).flipSyncScore, 0) << "0.27 s behind";
 }
 
 TEST(BattleChase, PaysMoreTheCloserTheChaserFollowsAndNothingBeyondTwentyMetres) {
@@ -202,6 +211,43 @@ TEST(BattleChase, PaysMoreTheCloserTheChaserFollowsAndNothingBeyondTwentyMetres)
   EXPECT_GT(close, far);
   EXPECT_GT(far, 0);
   EXPECT_EQ(ChaseScoreAt(26), 0);
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+/// The leader straightens for one frame in the right turn; the chaser holds a card then when `chaserCarded`.
+SegmentFailType LeaderStraightensInABattle(bool chaserCarded, bool& leaderCarded) {
+  test::ExpectedError guard("no chase line");
+  ScoringCourse course;
+  course.MakeScorer(true);
+  auto lead = course.MakeCar("Lead", 8);
+  auto chase = course.MakeCar("Chase", 0);
+  course.scorer->Reset(lead, chase, true);
+  const auto pose = [](float z) {
+    Pose p = ScoringCourse::CleanPose(z);
+    if (z > 80 && z < 80.3f) p.drifting = false;
+    return p;
+  };
+  leaderCarded = false;
+  for (float z = 8; z < 236 && !course.scorer->IsFinished();) {
+    z += ScoringCourse::kSpeed * ScoringCourse::kDt;
+    if (chaserCarded && z > 79 && z < 79.4f) course.scorer->chaserYellow.GiveYellow();
+    course.Frame(*lead, z, pose, chase.get(), z - 8);
+    leaderCarded = leaderCarded || course.scorer->leaderYellow.IsYellow();
+  }
+  return course.scorer->leadScore->segments.at(1)->failType;
+}
+
+TEST(BattleCards, ALeaderStraighteningIsCardedAndFailsTheZoneUnlessTheChaserHoldsACard) {
+  bool carded = false;
+  EXPECT_EQ(LeaderStraightensInABattle(false, carded), SegmentFailType::Straighten);
+  EXPECT_TRUE(carded);
+  EXPECT_EQ(LeaderStraightensInABattle(true, carded), SegmentFailType::NotFail);
+  EXPECT_FALSE(carded);
 }
 
 }  // namespace
