@@ -222,20 +222,20 @@ void DriftRaceScorer::CheckRoads(float dt) {
 
 void DriftRaceScorer::TickWalks(bool& ls, bool& lf, bool& cs, bool& cf) {
   traversal->TickTraverse(
-      leader->judged.position,
-      [this](PathPoint* p) {
-        previousPoint = currentPoint;
-        currentPoint = p;
-      },
-      ls, lf);
+      leader->judged.position, [this](PathPoint* p) { NextPoint(p); }, ls, lf);
   if (!chaser) return;
   backTravers->TickTraverse(
-      chaser->judged.position,
-      [this](PathPoint* p) {
-        backPrvPoint = backCurPoint;
-        backCurPoint = p;
-      },
-      cs, cf);
+      chaser->judged.position, [this](PathPoint* p) { BackNextPoint(p); }, cs, cf);
+}
+
+void DriftRaceScorer::NextPoint(const PathPoint* point) {
+  previousPoint = currentPoint;
+  currentPoint = point;
+}
+
+void DriftRaceScorer::BackNextPoint(const PathPoint* point) {
+  backPrvPoint = backCurPoint;
+  backCurPoint = point;
 }
 
 void DriftRaceScorer::DoLateUpdate() {

@@ -92,6 +92,9 @@ class DriftRaceScorer {
   static bool IsTurnCurve(const PathPoint& p) { return IsTurnZone(p.zoneType); }
   static bool IsTransitionCurve(const PathPoint& p) { return IsTransitionZone(p.zoneType); }
   void OnStartPoint() { _started = true; }
+  /// The walks' step callbacks: the previous point becomes the current one's predecessor.
+  void NextPoint(const PathPoint* point);
+  void BackNextPoint(const PathPoint* point);
 
   bool IsStarted() const { return _started; }
   bool IsFinished() const { return _finished; }

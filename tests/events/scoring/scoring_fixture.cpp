@@ -48,13 +48,14 @@ ScoringCourse::~ScoringCourse() {
 }
 
 Pose ScoringCourse::CleanPose(float z) {
-  if (z < 60) return {0, false};
+  // Angles change only between zones, so that a steady drift inside a turn reads as smooth.
+  if (z < 50) return {0, false};
   if (z < kTransitionSwingStart) return {30, true};
   if (z < kTransitionSwingEnd) {
     const float t = (z - kTransitionSwingStart) / (kTransitionSwingEnd - kTransitionSwingStart);
     return {30 - 60 * t, true};
   }
-  if (z < 144) return {-30, true};
+  if (z < 142.5f) return {-30, true};
   return {-40, true};
 }
 
