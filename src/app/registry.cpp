@@ -8,7 +8,7 @@
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
 #include "ui/framework/safe_area.h"
-#include "ui/hud/pause_countdown.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
 
 namespace cs {

@@ -4,6 +4,7 @@
 #include "events/race/base_race.h"
 #include "events/race/race_manager.h"
 #include "support/log_guard.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 #include <gtest/gtest.h>
