@@ -47,7 +47,6 @@ struct ScorerScene {
   std::shared_ptr<RoadwayData> roadwayData;
   bool roadwayReverse = false;
   Ref<Node> pathArrows;
-  int raceTips = 0;       // 0 all feedback, 1 no zone HUD, 2 no score objects either
   bool isBattle = false;  // the race request is a battle
   CourseFeedback* feedback = nullptr;
   SessionScoreItemFactory makeSessionItem;

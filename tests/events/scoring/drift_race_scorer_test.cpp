@@ -181,7 +181,7 @@ namespace {
 /// The chaser's form after a whole battle run with the chaser `gap` metres behind the leader.
 ChaseScoreForm ChaseAt(float gap) {
   ScoringCourse course;
-  course.scene.raceTips = 2;
+  RaceFlags::raceTips = 2;  // no score objects shown: the chase line needs no ground
   course.scene.scoreTriggers->AddChild("chaseLine").Add<ChaseLine>();
   course.MakeScorer(true);
   constexpr float kLeaderStart = 8;  // m, before the start mark

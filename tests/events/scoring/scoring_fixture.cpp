@@ -40,10 +40,12 @@ ScoringCourse::ScoringCourse() : previousClock(Clock::Install(std::make_unique<F
   for (int i = 0; i < 60; ++i) (*road->points)[i].position = {0, 0, i * 5.0f};
   scene.roadwayData = road;
   RaceFlags::Paused = false;
+  RaceFlags::raceTips = 0;
 }
 
 ScoringCourse::~ScoringCourse() {
   RaceFlags::Paused = false;
+  RaceFlags::raceTips = 0;
   Clock::Install(std::move(previousClock));
 }
 
