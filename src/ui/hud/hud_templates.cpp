@@ -1,7 +1,6 @@
 #include "ui/hud/hud_templates.h"
 
 #include "engine/scene/resources.h"
-#include "ui/hud/hud_templates.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/ui_dial.h"
