@@ -11,6 +11,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/course/path_point.h"
+#include "events/race/free_run.h"
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
@@ -80,6 +81,8 @@ void RaceManager::OnCreate() {
 
 Race* RaceManager::CreateRace(RaceType t) {
   switch (t) {
+    case RaceType::FreeRun:
+      return &GetNode().Add<FreeRun>();
     case RaceType::Solo:
       return &GetNode().Add<SoloRace>();
     default:

@@ -2,6 +2,7 @@
 
 #include "car/dynamics/handling_rig.h"
 #include "events/race/base_race.h"
+#include "events/race/free_run.h"
 #include "events/race/race_manager.h"
 #include "support/log_guard.h"
 #include "ui/hud/pause_countdown.h"
@@ -115,7 +116,7 @@ TEST(BaseRace, GoCallsItsHookOnceAndTheScorePaneComesOnceAfterTheSlowMotion) {
   test::HandlingRig rig;
   RegisterHud(rig.resources);
   RaceManager::raceData = std::make_shared<RaceData>();
-  RaceManager::raceData->type = RaceType::Gymkhana;
+  RaceManager::raceData->type = static_cast<RaceType>(11);  // no built-in mode: the test adds its own
   RaceManager::mainCarLocator = [&rig](Node&, float) { return rig.car; };
   Node& root = rig.world.SceneRoot();
   Node& managerNode = root.AddChild("RaceManager");
@@ -137,6 +138,40 @@ TEST(BaseRace, GoCallsItsHookOnceAndTheScorePaneComesOnceAfterTheSlowMotion) {
   rig.Run(5);
   EXPECT_EQ(race.panes, 1);
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);
+  RaceManager::mainCarLocator = nullptr;
+  RaceManager::raceData.reset();
+}
+
+TEST(FreeRun, DrivesAtOnceAfterTheIntroAndPausesEvenAfterACountdownWasLeftMidway) {
+  test::HandlingRig rig;
+  RegisterHud(rig.resources);
+  RaceManager::PauseCountdowning = true;  // Escape during the last race's countdown
+  RaceManager::raceData = std::make_shared<RaceData>();
+  RaceManager::raceData->type = RaceType::FreeRun;
+  RaceManager::mainCarLocator = [&rig](Node&, float) { return rig.car; };
+  test::ScriptedInput input(test::DriveScript{.throttle = {{}}});
+  rig.car->SetDriverInput(input);
+  input.Begin();
+  Node& root = rig.world.SceneRoot();
+  Node& managerNode = root.AddChild("RaceManager");
+  managerNode.SetActive(false);
+  auto& manager = managerNode.Add<RaceManager>();
+  manager.multiLocators = {root.AddChild("Spot0")};
+  Node& triggers = root.AddChild("ScoreTriggers");
+  manager.scoreTriggers = triggers;
+  managerNode.SetActive(true);
+  Ref<FreeRun> run = managerNode.Get<FreeRun>();
+  ASSERT_TRUE(run);
+  rig.Step();
+  EXPECT_FALSE(triggers.Active()) << "nothing is judged";
+  manager.Begin();
+  rig.Run(1);
+  EXPECT_EQ(rig.car->dv.throttle, 1) << "no countdown holds the car";
+  EXPECT_GT(rig.car->GetNode().Position().z, 0.5f);
+  EXPECT_TRUE(run->IsPlaybackEnabledWhileRacing());
+  manager.Pause();
+  EXPECT_TRUE(RaceManager::Paused);
+  RaceManager::Paused = false;
   RaceManager::mainCarLocator = nullptr;
   RaceManager::raceData.reset();
 }
