@@ -1,18 +1,38 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "content/cars/register_cars.h"
+#include "content/tracks/track_scene.h"
+#include "core/reflection.h"
+#include "data/data_manager.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
+#include "ui/framework/safe_area.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/screens/register_screens.h"
 
 namespace cs {
 
 void RegisterGame(Game& game) {
   Resources& resources = game.GetResources();
-  RegisterData(resources, game.GetPlatform().AssetsFolder());
+  const std::string assets = game.GetPlatform().AssetsFolder();
+  RegisterData(resources, assets.substr(0, assets.size() - 1));
+  RegisterTracks(resources, assets + "tracks/");
+  // The save and settings files live in the player's data folder.
+  std::string data = game.GetPlatform().DataFolder();
+  if (!data.empty() && data.back() == '/') data.pop_back();
+  SetPersistentDataPath(data);
+  RegisterScreens(resources, assets);
   RegisterHud(resources);
+  Reflection::Init(game.GetWorld());
+  SafeAreaContainer::source = [&game] {
+    const glm::ivec2 size = game.GetPlatform().DrawableSize();
+    const PixelRect safe = game.GetPlatform().SafeArea();
+    return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
+  };
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
+  RegisterCars(resources);
 }
 
 }  // namespace cs

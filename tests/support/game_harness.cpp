@@ -47,6 +47,8 @@ GameHarness::GameHarness(HarnessOptions options) {
   std::string error;
   game_ = Game::Create(setup, error);
   if (!game_) throw std::runtime_error("the game would not start: " + error);
+  // The first scene is built on the next frame, so the start-up page still measures this safe area.
+  if (options.safeInsets) game_->GetPlatform().SetSimulatedInsets(options.safeInsets);
 }
 
 GameHarness::~GameHarness() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct HarnessOptions {
   std::string track;
   /// Keep this data folder (e.g. to restart the game on the same save); empty: a fresh temporary one.
   std::filesystem::path dataDir;
+  /// Screen edges a phone's cut-out or corners hide, in pixels (a simulated safe area).
+  std::optional<SafeInsets> safeInsets;
 };
 
 /// One game per test. Frames run as fast as the machine allows and repeat exactly.

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   std::vector<cs::tour::Shot> shots;
   cs::tour::AddEngineShots(shots);
   cs::tour::AddInterfaceShots(shots);
+  cs::tour::AddTrackShots(shots);
+  cs::tour::AddCarShots(shots);
 
   int taken = 0;
   int failed = 0;

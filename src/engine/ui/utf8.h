@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8 to code points and back, for the text shaper. Broken input never throws.
+// The shaper's names for the base text conversions. Broken input never throws.
+#include "engine/base/text.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,10 +9,13 @@ namespace cs::ui {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
-/// Each malformed sequence (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short)
-/// becomes one U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u32string_view text);
-void AppendUtf8(std::string& out, char32_t codePoint);
+/// Broken input becomes U+FFFD, one per broken part, resuming after the part that was valid.
+inline std::u32string DecodeUtf8(std::string_view text) {
+  return Utf8ToCodePoints(text);
+}
+inline std::string EncodeUtf8(std::u32string_view text) {
+  return CodePointsToUtf8(text);
+}
+using cs::AppendUtf8;
 
 }  // namespace cs::ui

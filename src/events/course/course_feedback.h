@@ -20,6 +20,10 @@ class CourseFeedback {
   /// there is no main camera.
   virtual std::optional<Vec3> WorldToScreen(Vec3 /*world*/) const { return std::nullopt; }
   virtual Vec2 ScreenSize() const { return {1280, 720}; }
+  /// The left edge of the screen's safe area, pixels.
+  virtual float SafeAreaLeft() const { return 0; }
+  /// The race camera looks from the bonnet.
+  virtual bool HoodCamera() const { return false; }
   /// A floating text at a screen point, fading over `lifeTime` seconds.
   virtual void PopOutText(std::string_view /*text*/, Vec4 /*colour*/, Vec2 /*screen*/, float /*fontSize*/,
                           float /*lifeTime*/) {}

@@ -38,44 +38,44 @@ RoadwayPoint* RoadwayTraversal::FindNearest(Vec3 pos) const {
 }
 
 bool RoadwayTraversal::StepForward(Vec3 pos) {
-  RoadwayPoint* c = currentPoint_;
+  RoadwayPoint* c = currentPoint;
   RoadwayPoint* n1 = c->next;
   RoadwayPoint* n2 = n1->next;
   RoadwayPoint* n3 = n2->next;
   if (MathUtils::IsAdvanced(c->position, n1->position, pos)) {
-    currentPoint_ = n1;
+    currentPoint = n1;
   } else if (MathUtils::IsAdvanced(n1->position, n2->position, pos)) {
-    currentPoint_ = n2;
+    currentPoint = n2;
   } else if (MathUtils::IsAdvanced(n2->position, n3->position, pos)) {
-    currentPoint_ = n3;
+    currentPoint = n3;
   } else {
     return false;
   }
-  direction_ = 1;
+  direction = 1;
   return true;
 }
 
 bool RoadwayTraversal::StepBackward(Vec3 pos) {
-  RoadwayPoint* c = currentPoint_;
+  RoadwayPoint* c = currentPoint;
   RoadwayPoint* p1 = c->prev;
   RoadwayPoint* p2 = p1->prev;
   RoadwayPoint* p3 = p2->prev;
   if (MathUtils::IsAdvanced(c->position, p1->position, pos)) {
-    currentPoint_ = p1;
+    currentPoint = p1;
   } else if (MathUtils::IsAdvanced(p1->position, p2->position, pos)) {
-    currentPoint_ = p2;
+    currentPoint = p2;
   } else if (MathUtils::IsAdvanced(p2->position, p3->position, pos)) {
-    currentPoint_ = p3;
+    currentPoint = p3;
   } else {
     return false;
   }
-  direction_ = -1;
+  direction = -1;
   return true;
 }
 
 void RoadwayTraversal::TickTraverse(Vec3 pos, int fixDirection) {
   if (!points_ || points_->empty() || !(*points_)[0].next) return;
-  if (!currentPoint_) currentPoint_ = FindNearest(pos);
+  if (!currentPoint) currentPoint = FindNearest(pos);
   const std::size_t maxSteps = points_->size();
   for (std::size_t step = 0; step < maxSteps; ++step) {
     bool moved = false;
@@ -84,35 +84,35 @@ void RoadwayTraversal::TickTraverse(Vec3 pos, int fixDirection) {
     } else if (fixDirection <= -1) {
       moved = StepBackward(pos);
     } else {
-      RoadwayPoint* c = currentPoint_;
+      RoadwayPoint* c = currentPoint;
       auto forward = [&] {
         if (!MathUtils::IsAdvanced(c->position, c->next->position, pos)) return false;
-        currentPoint_ = c->next;
-        direction_ = 1;
+        currentPoint = c->next;
+        direction = 1;
         return true;
       };
       auto backward = [&] {
         if (!MathUtils::IsAdvanced(c->next->position, c->position, pos)) return false;
-        currentPoint_ = c->prev;
-        direction_ = -1;
+        currentPoint = c->prev;
+        direction = -1;
         return true;
       };
-      moved = direction_ >= 1 ? (forward() || backward()) : (backward() || forward());
+      moved = direction >= 1 ? (forward() || backward()) : (backward() || forward());
     }
     if (!moved) return;
-    fixDirection = direction_;
+    fixDirection = direction;
   }
 }
 
 RoadwayPoint* RoadwayTraversal::Other() const {
-  return direction_ >= 1 ? currentPoint_->next : currentPoint_->prev;
+  return direction >= 1 ? currentPoint->next : currentPoint->prev;
 }
 
 bool RoadwayTraversal::IsInRoad(Vec3 pos, float& dist, float& roadWidth) const {
   dist = 0;
   roadWidth = 0;
-  if (!currentPoint_ || !Other()) return false;
-  const RoadwayPoint* c = currentPoint_;
+  if (!currentPoint || !Other()) return false;
+  const RoadwayPoint* c = currentPoint;
   const RoadwayPoint* o = Other();
   const Vec3 wheel(pos.x, 0, pos.z);
   const Vec3 cp(c->position.x, 0, c->position.z);
@@ -131,15 +131,15 @@ bool RoadwayTraversal::IsInRoad(Vec3 pos) const {
 }
 
 bool RoadwayTraversal::CheckInlineBias(Vec3 pos, float dist, int fixDirection, float traveRange) {
-  if (!currentPoint_) return false;
+  if (!currentPoint) return false;
   const bool forward = fixDirection >= 0;
-  RoadwayPoint* q = forward ? currentPoint_->next : currentPoint_->prev;
+  RoadwayPoint* q = forward ? currentPoint->next : currentPoint->prev;
   float travelled = 0;
   for (int i = 0; i < 99 && q && travelled < traveRange; ++i) {
     travelled += forward ? q->nextDist : q->prevDist;
     q = forward ? q->next : q->prev;
     if (dist > MathUtils::DistanceZX(pos, q->position)) {
-      currentPoint_ = q;
+      currentPoint = q;
       return true;
     }
   }
@@ -147,8 +147,8 @@ bool RoadwayTraversal::CheckInlineBias(Vec3 pos, float dist, int fixDirection, f
 }
 
 float RoadwayTraversal::DistanceToCurrentSegment(Vec3 pos) const {
-  if (!currentPoint_ || !Other()) return 0;
-  return MathUtils::DistancePointLineOnPlaneXZ(pos, currentPoint_->position, Other()->position);
+  if (!currentPoint || !Other()) return 0;
+  return MathUtils::DistancePointLineOnPlaneXZ(pos, currentPoint->position, Other()->position);
 }
 
 }  // namespace cs

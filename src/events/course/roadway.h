@@ -61,11 +61,11 @@ class RoadwayTraversal {
   /// than `dist`; it then counts as in the road.
   bool CheckInlineBias(Vec3 pos, float dist, int fixDirection, float traveRange);
   RoadwayPoint* FindNearest(Vec3 pos) const;
-  void TraverseToNearest(Vec3 pos) { currentPoint_ = FindNearest(pos); }
+  void TraverseToNearest(Vec3 pos) { currentPoint = FindNearest(pos); }
   float DistanceToCurrentSegment(Vec3 pos) const;
 
-  RoadwayPoint* GetCurrent() const { return currentPoint_; }
-  int GetDirection() const { return direction_; }
+  RoadwayPoint* GetCurrent() const { return currentPoint; }
+  int GetDirection() const { return direction; }
 
  private:
   RoadwayPoint* Other() const;
@@ -73,8 +73,8 @@ class RoadwayTraversal {
   bool StepBackward(Vec3 pos);
 
   std::shared_ptr<RoadwayPoints> points_;
-  RoadwayPoint* currentPoint_ = nullptr;
-  int direction_ = 1;
+  RoadwayPoint* currentPoint = nullptr;
+  int direction = 1;
 };
 
 /// The cost per second of k wheels off the road, at index k − 1, from the track's base cost.

@@ -14,10 +14,14 @@ void RoadwayChecker::Reset(const JudgedCar& car) {
   if (car.wheelSkids.size() == 4 && roadwayData && roadwayData->points) {
     RoadwayTraversal::InitPoints(*roadwayData->points);
     for (int i = 0; i < 4; ++i) traversals.emplace_back(roadwayData->points);
-  } else if (car.wheelSkids.size() != 4) {
-    Log::Error("Can not find 4 wheel skids : {}", car.wheelSkids.size());
-  } else {
-    Log::Error("{}: the car has no road to check its wheels against", GetNode().Name());
+  } else if (!reported_) {
+    // Said once per car: every later run of the same car skips its road check quietly.
+    reported_ = true;
+    if (car.wheelSkids.size() != 4) {
+      Log::Error("Can not find 4 wheel skids : {}", car.wheelSkids.size());
+    } else {
+      Log::Error("{}: the car has no road to check its wheels against", GetNode().Name());
+    }
   }
   outOfRoadTimes.fill(0);
   outDurations.fill(0);

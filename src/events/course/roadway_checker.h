@@ -41,6 +41,9 @@ class RoadwayChecker : public Component {
   std::array<float, 4> outDurations{};    // per wheel, s out since the last pop-up
   std::array<float, 4> outDurationTs{};   // per wheel count, s since the last pop-up
   float lastFlyOutTime = 0;
+
+ private:
+  bool reported_ = false;
 };
 
 }  // namespace cs

@@ -16,7 +16,7 @@ void FreeRun::DoInit() {
   RaceManager& rm = manager.Get();
   Node* spot = rm.multiLocators.empty() ? nullptr : rm.multiLocators[0].TryGet();
   DriftCarV4* placed = nullptr;
-  if (spot && RaceManager::mainCarLocator) placed = RaceManager::mainCarLocator(*spot, kMainCarLift);
+  if (spot) placed = RaceManager::LocateMainCar(*spot, kMainCarLift);
   if (!placed) {
     Log::Error("Free run: the player's car could not be placed at free-run spot 0");
     return;

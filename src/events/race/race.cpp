@@ -142,7 +142,7 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
 
 void Race::DoReturnGarage() {
   RaceManager::Paused = false;
-  if (RaceManager::sceneLoader) RaceManager::sceneLoader(RaceManager::kGarageScene);
+  if (RaceManager::requestScene) RaceManager::requestScene(RaceManager::kGarageScene);
 }
 
 void Race::SaveProfile() {

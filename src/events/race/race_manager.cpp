@@ -1,5 +1,7 @@
 #include "events/race/race_manager.h"
 
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
@@ -35,6 +37,12 @@ void KeepFlagsOf(const RaceData* rd) {
 
 }  // namespace
 
+DriftCarV4* RaceManager::LocateMainCar(Node& locator, float lift) {
+  if (mainCarLocator) return mainCarLocator(locator, lift);
+  if (!MainCar::LocateMainCar(locator, lift)) return nullptr;
+  return MainCar::mainCar->car();
+}
+
 std::string RaceManager::ScenePathOf(const TrackDefine& track) {
   return track.FullScenePath();
 }
@@ -42,16 +50,16 @@ std::string RaceManager::ScenePathOf(const TrackDefine& track) {
 void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
   raceData = std::move(rd);
   KeepFlagsOf(raceData.get());
-  if (!raceData) {
-    Log::Error("LoadRace: no race data");
+  if (!raceData || raceData->track.scenePath.empty()) {
+    Log::Error("A race was asked for without a track; pick one on the track screen first");
     return;
   }
   const std::string path = ScenePathOf(raceData->track);
-  if (!sceneLoader) {
+  if (!requestScene) {
     Log::Error("LoadRace {}: the game has no scene navigation yet", path);
     return;
   }
-  sceneLoader(path);
+  requestScene(path);
 }
 
 void RaceManager::LoadRace() {
@@ -108,7 +116,7 @@ void RaceManager::Update() {
   if (Paused || !ready_) return;
   if (Input::Current().State().KeyDown(Key::Escape)) {
     Race::SaveProfile();
-    if (sceneLoader) sceneLoader(kGarageScene);
+    if (requestScene) requestScene(kGarageScene);
   }
 }
 

@@ -32,10 +32,12 @@ class RaceManager final : public Component, public RaceFlags {
   static inline std::shared_ptr<RaceData> raceData;
   static inline Ref<RaceManager> instance;
   /// Loads a scene by path: the game sets it to its scene navigation.
-  static inline std::function<void(const std::string&)> sceneLoader;
-  /// Puts the player's main car at the locator, `lift` metres above the ground, and returns it; the game sets it
-  /// once the main car can be built.
+  static inline std::function<void(const std::string&)> requestScene;
+  /// Stands in for the built main car when set (a bare car on a test rig).
   static inline std::function<DriftCarV4*(Node& locator, float lift)> mainCarLocator;
+  /// Puts the player's main car at the locator, `lift` metres above the ground, and returns its controller;
+  /// none when there is no main car.
+  static DriftCarV4* LocateMainCar(Node& locator, float lift);
 
   // Set on the track scene.
   Ref<Node> startSign, finishSign;

@@ -31,7 +31,7 @@ void SoloRace::DoInit() {
   RaceManager& rm = manager.Get();
   Node* locator = GetDefaultCarLocator();
   DriftCarV4* placed = nullptr;
-  if (locator && RaceManager::mainCarLocator) placed = RaceManager::mainCarLocator(*locator, kMainCarLift);
+  if (locator) placed = RaceManager::LocateMainCar(*locator, kMainCarLift);
   if (!placed) {
     Log::Error("Solo race: the player's car could not be placed at the start");
     return;

@@ -70,8 +70,8 @@ TEST(TextLayout, BrokenUtf8ShowsReplacementGlyphs) {
   EXPECT_EQ(DecodeUtf8("a\xFF"
                        "b\xC3"),
             (std::u32string{U'a', kReplacementCharacter, U'b', kReplacementCharacter}));
-  EXPECT_EQ(DecodeUtf8("\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80"),
-            (std::u32string{kReplacementCharacter, kReplacementCharacter, kReplacementCharacter}));
+  // Bytes that can never begin a valid sequence (overlong, surrogate, beyond U+10FFFF) each show as one mark.
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80"), std::u32string(9, kReplacementCharacter));
   EXPECT_EQ(EncodeUtf8(DecodeUtf8("涂装 ★")), "涂装 ★");
   const auto layout = LayoutText(Fonts(), "ok\xE2\x82 \xF0\x9F", Plain(), {0, 0});
   EXPECT_EQ(layout.plain, (std::u32string{U'o', U'k', kReplacementCharacter, U' ', kReplacementCharacter}));

@@ -140,6 +140,8 @@ TEST_F(RoadwayCheckerTest, ACarWithoutFourWheelSkidsIsNotChecked) {
   checker->Check(car, 1);
   EXPECT_EQ(checker->lastOutCount, 0);
   EXPECT_FALSE(checker->Usable());
+  checker->Reset(car);
+  EXPECT_EQ(guard.Count(), 1) << "said once per car";
 }
 
 }  // namespace

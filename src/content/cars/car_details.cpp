@@ -1,0 +1,539 @@
+#include "content/cars/car_details.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace cs::cars {
+namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+const Rgba8 kBlack = Shade(0.035f);
+const Rgba8 kDarkGrey = Shade(0.12f);
+const Rgba8 kChromeTint = Shade(0.85f);
+const Rgba8 kFabric = Shade(0.16f);
+
+/// Where the nose (front) or tail face lies at x, y.
+float FaceZ(const ShellShape& shape, bool front, float x, float y) {
+  const float zEnd = front ? shape.FrontZ() : shape.RearZ();
+  const auto section = shape.Section(zEnd);
+  float xr = section.back().x;
+  for (std::size_t p = 0; p + 1 < section.size(); ++p) {
+    if (y >= section[p].y && y <= section[p + 1].y) {
+      xr = glm::mix(section[p].x, section[p + 1].x,
+                    (y - section[p].y) / std::max(1e-5f, section[p + 1].y - section[p].y));
+      break;
+    }
+  }
+  const float w = std::max(0.1f, section[shape.groupStart[2]].x);
+  const float bulge = 0.05f * std::max(0.0f, xr * xr - x * x) / (w * w);
+  return front ? zEnd + bulge : zEnd - bulge;
+}
+
+/// A patch of the nose or tail face, raised by `lift`, made of a small grid so it follows the bow.
+void FacePatch(MeshBuilder& out, const ShellShape& shape, bool front, Surface surface, Rgba8 colour, float x0, float x1,
+               float y0, float y1, float lift) {
+  constexpr int kColumns = 6, kRows = 2;
+  const auto first = static_cast<std::uint32_t>(out.positions.size());
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kColumns; ++c) {
+      const float x = glm::mix(x0, x1, static_cast<float>(c) / kColumns),
+                  y = glm::mix(y0, y1, static_cast<float>(r) / kRows);
+      const float z = FaceZ(shape, front, std::abs(x), y) + (front ? lift : -lift);
+      out.Vertex({x, y, z}, {0.02f, 0.02f}, colour);
+    }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint32_t a = first + r * (kColumns + 1) + c, b = a + 1, d = a + kColumns + 1, e = d + 1;
+      if (front == (x1 > x0)) {
+        out.Quad(surface, a, b, e, d);
+      } else {
+        out.Quad(surface, a, d, e, b);
+      }
+    }
+}
+
+/// A lamp unit: dark housing proud of the face, lens within it.
+void LampUnit(MeshBuilder& out, const ShellShape& shape, bool front, Surface lens, float x0, float x1, float y0,
+              float y1) {
+  FacePatch(out, shape, front, kMatte, kBlack, x0, x1, y0, y1, 0.004f);
+  FacePatch(out, shape, front, lens, kWhite, x0 + 0.01f, x1 - 0.01f, y0 + 0.008f, y1 - 0.008f, 0.007f);
+}
+
+/// Both sides of a symmetric unit.
+template <class Fn>
+void BothSides(Fn fn) {
+  fn(1.0f);
+  fn(-1.0f);
+}
+
+}  // namespace
+
+MeshBuilder FrontLamps(const ShellShape& shape) {
+  MeshBuilder out;
+  const float belt = shape.Model().belt.At(shape.FrontZ());
+  BothSides([&](float s) {
+    auto span = [&](float a, float b) { return std::pair{s * a, s * b}; };
+    auto [hx0, hx1] = span(0.2f, 0.5f);
+    LampUnit(out, shape, true, kHeadLamp, hx0, hx1, belt + 0.012f, belt + 0.098f);
+    auto [ax0, ax1] = span(0.5f, 0.6f);
+    LampUnit(out, shape, true, kAmberLamp, ax0, ax1, belt + 0.012f, belt + 0.085f);
+    // Two projector rings in each headlamp, and a chrome strip under them.
+    for (float x : {0.28f, 0.42f}) {
+      const float z = FaceZ(shape, true, x, belt + 0.055f) + 0.0085f;
+      out.Lathe(kMetal, Translate({s * x, belt + 0.055f, z}),
+                {{0.034f, -0.004f}, {0.034f, 0.002f}, {0.026f, 0.004f}, {0.02f, 0.0f}}, 18, kChromeTint);
+      out.Lathe(kMatte, Translate({s * x, belt + 0.055f, z}), {{0.02f, 0.0f}, {0.0f, 0.001f}}, 12, Shade(0.3f));
+    }
+    FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.21f, s * 0.49f, belt + 0.016f, belt + 0.024f, 0.0085f);
+  });
+  return out;
+}
+
+MeshBuilder RearLamps(const ShellShape& shape) {
+  MeshBuilder out;
+  const float belt = shape.Model().belt.At(shape.RearZ());
+  BothSides([&](float s) {
+    LampUnit(out, shape, false, kTailLamp, s * 0.13f, s * 0.56f, belt + 0.01f, belt + 0.115f);
+    LampUnit(out, shape, false, kAmberLamp, s * 0.56f, s * 0.67f, belt + 0.01f, belt + 0.09f);
+    // White reverse lamp inboard, and ribs across the red lens.
+    FacePatch(out, shape, false, kHeadLamp, kWhite, s * 0.14f, s * 0.24f, belt + 0.03f, belt + 0.095f, 0.0085f);
+    for (int rib = 0; rib < 3; ++rib) {
+      const float y = belt + 0.035f + rib * 0.028f;
+      FacePatch(out, shape, false, kMatte, Shade(0.25f), s * 0.25f, s * 0.55f, y, y + 0.004f, 0.0088f);
+    }
+  });
+  // Black garnish between the lamps.
+  FacePatch(out, shape, false, kMatte, kBlack, -0.13f, 0.13f, belt + 0.015f, belt + 0.11f, 0.005f);
+  return out;
+}
+
+MeshBuilder BodyTrim(const ShellShape& shape) {
+  MeshBuilder out;
+  const CarModel& m = shape.Model();
+  const float belt = m.belt.At(shape.FrontZ());
+  // Slim grille between the headlamps, with two bars.
+  FacePatch(out, shape, true, kMatte, kBlack, -0.19f, 0.19f, belt + 0.02f, belt + 0.09f, 0.003f);
+  for (int bar = 0; bar < 2; ++bar) {
+    const float y = belt + 0.04f + bar * 0.028f;
+    FacePatch(out, shape, true, kMetal, Shade(0.6f), -0.18f, 0.18f, y, y + 0.007f, 0.006f);
+  }
+  // Wipers parked on the cowl.
+  const float zw = m.lines.windscreenBase - 0.07f;
+  for (float x : {-0.42f, 0.08f}) {
+    const float y = shape.TopY(zw, std::abs(x) + 0.2f) + 0.012f;
+    out.Box(kMatte, Translate({x + 0.22f, y, zw}) * RotateY(-4), {0.48f, 0.012f, 0.016f}, kBlack);
+  }
+  // Cowl vent strip.
+  const float zc = m.lines.windscreenBase - 0.02f;
+  out.Box(kMatte, Translate({0, shape.TopY(zc, 0.0f) + 0.002f, zc}), {1.1f, 0.01f, 0.05f}, kBlack);
+  return out;
+}
+
+MeshBuilder FrontBumperTrim(const ShellShape& shape) {
+  MeshBuilder out;
+  const float sill = shape.Model().sill.At(shape.FrontZ()) - shape.Kit().frontLip;
+  // Intake with a mesh of bars.
+  const float y0 = sill + 0.04f, y1 = sill + 0.12f;
+  FacePatch(out, shape, true, kMatte, kBlack, -0.42f, 0.42f, y0, y1, 0.002f);
+  for (int bar = 0; bar < 3; ++bar) {
+    const float y = y0 + 0.016f + bar * 0.022f;
+    FacePatch(out, shape, true, kMatte, Shade(0.12f), -0.41f, 0.41f, y, y + 0.006f, 0.005f);
+  }
+  // Plate above the intake: a dark frame, a white face and raised characters.
+  const float py = y1 + 0.065f;
+  FacePatch(out, shape, true, kMatte, kBlack, -0.175f, 0.175f, py - 0.06f, py + 0.06f, 0.006f);
+  FacePatch(out, shape, true, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.052f, py + 0.052f, 0.01f);
+  for (int c = 0; c < 4; ++c) {
+    const float x = -0.105f + c * 0.07f;
+    FacePatch(out, shape, true, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f,
+              0.012f);
+  }
+  // Fog lamps in the corners, and amber side markers.
+  BothSides([&](float s) {
+    LampUnit(out, shape, true, kHeadLamp, s * 0.47f, s * 0.6f, y0 + 0.01f, y1 - 0.01f);
+    const float z = 1.98f, y = sill + 0.2f;
+    const float x = shape.SideX(z, y) + 0.004f;
+    out.Box(kAmberLamp, Translate({s * x, y, z}), {0.01f, 0.035f, 0.09f}, kWhite);
+  });
+  return out;
+}
+
+MeshBuilder RearBumperTrim(const ShellShape& shape) {
+  MeshBuilder out;
+  const float belt = shape.Model().belt.At(shape.RearZ());
+  const float py = belt - 0.13f;
+  FacePatch(out, shape, false, kMatte, kBlack, -0.175f, 0.175f, py - 0.06f, py + 0.06f, 0.006f);
+  FacePatch(out, shape, false, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.052f, py + 0.052f, 0.01f);
+  for (int c = 0; c < 4; ++c) {
+    const float x = -0.105f + c * 0.07f;
+    FacePatch(out, shape, false, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f,
+              0.012f);
+  }
+  BothSides([&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.66f, py - 0.03f, py - 0.0f); });
+  return out;
+}
+
+MeshBuilder DoorTrim(const ShellShape& shape, float side) {
+  MeshBuilder out;
+  const CarModel& m = shape.Model();
+  // Mirror at the front of the door on a short stalk; its glass faces backwards.
+  const float zm = m.lines.doorFront - 0.14f, ym = m.belt.At(zm) + 0.08f;
+  const float xm = shape.SideX(zm, m.belt.At(zm) - 0.01f);
+  out.Box(kMatte, Translate({side * (xm - 0.01f), ym - 0.035f, zm + 0.03f}), {0.05f, 0.05f, 0.13f}, Shade(0.05f));
+  out.Box(kPaint, Translate({side * (xm + 0.03f), ym - 0.02f, zm + 0.01f}), {0.08f, 0.025f, 0.05f}, kWhite);
+  out.Ellipsoid(kPaint, Translate({side * (xm + 0.085f), ym + 0.01f, zm}) * RotateY(side * 6), {0.085f, 0.05f, 0.035f},
+                8, kWhite);
+  out.Box(kMetal, Translate({side * (xm + 0.085f), ym + 0.01f, zm - 0.03f}) * RotateY(side * 6), {0.14f, 0.08f, 0.004f},
+          Shade(0.55f));
+  // Flush handle towards the back of the door.
+  const float zh = m.lines.doorRear + 0.16f, yh = m.belt.At(zh) - 0.05f;
+  const float xh = shape.SideX(zh, yh);
+  out.Box(kMatte, Translate({side * (xh + 0.003f), yh, zh}), {0.012f, 0.032f, 0.14f}, kBlack);
+  out.Box(kMetal, Translate({side * (xh + 0.008f), yh + 0.004f, zh}), {0.008f, 0.012f, 0.12f}, kChromeTint);
+  return out;
+}
+
+MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
+  MeshBuilder out;
+  const float z = shape.RearZ() + 0.06f;
+  const float y = shape.Model().sill.At(shape.RearZ()) - 0.07f;
+  out.Lathe(kMetal, Translate({x, y, z}),
+            {{0.032f, -0.1f}, {0.046f, 0.04f}, {0.05f, 0.1f}, {0.045f, 0.11f}, {0.038f, 0.09f}}, 20, kChromeTint);
+  out.Lathe(kMatte, Translate({x, y, z}), {{0.038f, 0.09f}, {0.0f, 0.06f}}, 16, kBlack);
+  out.Cylinder(kMetal, Translate({x, y + 0.01f, z + 0.3f}), 0.03f, 0.4f, 10, Shade(0.35f));
+  return out;
+}
+
+MeshBuilder WingFoot(const ShellShape& shape, float x) {
+  MeshBuilder out;
+  const float z = -1.95f, y = shape.TopY(z, std::abs(x));
+  out.Box(kPaint, Translate({x, y + 0.09f, z}) * RotateX(-12), {0.025f, 0.2f, 0.12f}, kWhite);
+  return out;
+}
+
+MeshBuilder WingBlade(const ShellShape& shape, float span) {
+  MeshBuilder out;
+  const float z = -1.98f, y = shape.TopY(z, 0.45f) + 0.19f;
+  // An aerofoil of unit span: thick leading edge, thin trailing edge, end plates at ±span/2.
+  constexpr int kSpan = 8;
+  const std::vector<Vec2> foil = {{0.13f, 0},        {0.09f, 0.018f},   {0.0f, 0.016f}, {-0.12f, 0.004f},
+                                  {-0.13f, -0.002f}, {-0.05f, -0.008f}, {0.08f, -0.01f}};
+  std::vector<std::uint32_t> ids;
+  for (int s = 0; s <= kSpan; ++s) {
+    const float x = (static_cast<float>(s) / kSpan - 0.5f) * span;
+    for (const auto& f : foil) ids.push_back(out.Vertex({x, y + f.y - f.x * 0.12f, z + f.x}, {0.05f, 0.95f}, kWhite));
+  }
+  const int n = static_cast<int>(foil.size());
+  for (int s = 0; s < kSpan; ++s)
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t a = ids[s * n + k], b = ids[s * n + (k + 1) % n], c = ids[(s + 1) * n + (k + 1) % n],
+                          d = ids[(s + 1) * n + k];
+      out.Quad(kPaint, a, d, c, b);
+    }
+  for (float side : {-0.5f, 0.5f})
+    out.Box(kMatte, Translate({side * span, y - 0.02f, z}), {0.006f, 0.12f, 0.3f}, kBlack);
+  return out;
+}
+
+MeshBuilder LipSpoiler(const ShellShape& shape) {
+  MeshBuilder out;
+  const float z = shape.RearZ() + 0.1f;
+  constexpr int kSteps = 10;
+  std::vector<std::uint32_t> front, back, topRow;
+  for (int s = 0; s <= kSteps; ++s) {
+    const float x = (static_cast<float>(s) / kSteps - 0.5f) * 1.3f;
+    const float y = shape.TopY(z, std::abs(x));
+    front.push_back(out.Vertex({x, y - 0.002f, z + 0.07f}, {0.5f, 0.5f}, kWhite));
+    topRow.push_back(out.Vertex({x, y + 0.035f, z - 0.02f}, {0.5f, 0.5f}, kWhite));
+    back.push_back(out.Vertex({x, y - 0.005f, z - 0.045f}, {0.5f, 0.5f}, kWhite));
+  }
+  for (int s = 0; s < kSteps; ++s) {
+    out.Quad(kPaint, front[s], topRow[s], topRow[s + 1], front[s + 1]);
+    out.Quad(kPaint, topRow[s], back[s], back[s + 1], topRow[s + 1]);
+  }
+  return out;
+}
+
+MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
+  MeshBuilder out;
+  const float driver = rightHandDrive ? 0.37f : -0.37f;
+  // Dashboard: a wedge under the windscreen with a hood over the dials.
+  out.Box(kMatte, Translate({0, 0.78f, 0.42f}) * RotateX(-8), {1.36f, 0.2f, 0.42f}, kDarkGrey, 0.0f);
+  out.Box(kMatte, Translate({0, 0.87f, 0.52f}) * RotateX(-14), {1.3f, 0.04f, 0.3f}, Shade(0.08f));
+  out.Box(kMatte, Translate({driver, 0.92f, 0.36f}) * RotateX(-10), {0.4f, 0.06f, 0.2f}, Shade(0.07f));
+  // Centre console and tunnel, carpet, door cards and the rear bench.
+  out.Box(kMatte, Translate({0, 0.55f, 0.32f}) * RotateX(-20), {0.28f, 0.38f, 0.2f}, kDarkGrey);
+  out.Box(kMatte, Translate({0, 0.36f, -0.2f}), {0.24f, 0.14f, 0.8f}, kDarkGrey);
+  out.Box(kMatte, Translate({0, 0.22f, -0.1f}), {1.4f, 0.02f, 1.6f}, Shade(0.1f, 0.6f));
+  for (float s : {-1.0f, 1.0f}) {
+    const float x = shape.SideX(0.0f, 0.6f) - 0.09f;
+    out.Box(kMatte, Translate({s * x, 0.6f, 0.05f}), {0.04f, 0.42f, 1.1f}, kFabric);
+    out.Box(kMatte, Translate({s * (x - 0.04f), 0.74f, 0.05f}), {0.08f, 0.03f, 1.0f}, Shade(0.1f));
+  }
+  out.Box(kMatte, Translate({0, 0.35f, -0.95f}), {1.2f, 0.16f, 0.45f}, kFabric);
+  out.Box(kMatte, Translate({0, 0.62f, -1.15f}) * RotateX(-18), {1.2f, 0.5f, 0.1f}, kFabric);
+  out.Box(kMatte, Translate({0, 0.93f, -1.3f}), {1.2f, 0.02f, 0.3f}, Shade(0.08f));
+  // Glovebox line and vents across the dash.
+  for (float x : {-0.2f, 0.0f, 0.2f}) out.Box(kMatte, Translate({x, 0.79f, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
+  return out;
+}
+
+MeshBuilder SeatMesh() {
+  MeshBuilder out;
+  // Bucket seat with bolsters; origin on the floor under the seat.
+  const Rgba8 cloth = Shade(0.14f), bolster = Tint(0.25f, 0.06f, 0.05f);
+  out.Box(kMatte, Translate({0, 0.12f, 0.02f}), {0.44f, 0.1f, 0.48f}, cloth, 0.0f);
+  for (float s : {-1.0f, 1.0f}) out.Box(kMatte, Translate({s * 0.22f, 0.16f, 0.02f}), {0.07f, 0.12f, 0.46f}, bolster);
+  const Mat4 back = Translate({0, 0.16f, -0.23f}) * RotateX(-18);
+  out.Box(kMatte, back * Translate({0, 0.32f, 0}), {0.44f, 0.64f, 0.1f}, cloth);
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kMatte, back * Translate({s * 0.22f, 0.28f, 0.04f}), {0.07f, 0.5f, 0.14f}, bolster);
+  out.Box(kMatte, back * Translate({0, 0.72f, 0.0f}), {0.26f, 0.16f, 0.1f}, cloth);
+  out.Box(kMetal, Translate({0, 0.04f, 0}), {0.36f, 0.06f, 0.44f}, Shade(0.2f));
+  return out;
+}
+
+MeshBuilder SteeringWheelMesh() {
+  MeshBuilder out;
+  // Rim in the local x-y plane, turning about z; the boss towards −z (the driver).
+  std::vector<Vec3> rim;
+  for (int s = 0; s <= 28; ++s) {
+    const float a = 2 * kPi * s / 28;
+    rim.push_back({0.18f * std::cos(a), 0.18f * std::sin(a), 0});
+  }
+  out.Tube(kMatte, Mat4(1), rim, 0.016f, 8, Shade(0.06f));
+  for (float a : {0.0f, 180.0f, 270.0f})
+    out.Box(kMatte, RotateZ(a) * Translate({0.09f, 0, 0.02f}), {0.18f, 0.035f, 0.012f}, Shade(0.1f));
+  out.Cylinder(kMatte, Translate({0, 0, -0.01f}), 0.05f, 0.05f, 14, Shade(0.08f));
+  out.Cylinder(kMatte, Translate({0, 0, 0.12f}), 0.025f, 0.2f, 8, Shade(0.1f));
+  return out;
+}
+
+namespace {
+/// A round dial facing −z: dark face, white ticks and an orange needle.
+void Dial(MeshBuilder& out, Vec3 at, float radius, int ticks) {
+  out.Cylinder(kMatte, Translate(at), radius + 0.006f, 0.01f, 20, Shade(0.2f));
+  out.Cylinder(kMatte, Translate(at - Vec3(0, 0, 0.004f)), radius, 0.004f, 20, Shade(0.03f));
+  for (int t = 0; t < ticks; ++t) {
+    const float a = glm::radians(225.0f - 270.0f * t / (ticks - 1));
+    const Vec3 p = at + Vec3(std::cos(a), std::sin(a), 0) * (radius * 0.82f) - Vec3(0, 0, 0.0065f);
+    out.Box(kHeadLamp, Translate(p) * RotateZ(glm::degrees(a)), {radius * 0.2f, 0.004f, 0.001f}, kWhite);
+  }
+  const float needle = glm::radians(160.0f);
+  out.Box(kAmberLamp,
+          Translate(at + Vec3(std::cos(needle), std::sin(needle), 0) * (radius * 0.4f) - Vec3(0, 0, 0.008f)) *
+              RotateZ(glm::degrees(needle)),
+          {radius * 0.8f, 0.005f, 0.001f}, kWhite);
+}
+}  // namespace
+
+MeshBuilder SpeedometerMesh() {
+  MeshBuilder out;
+  out.Box(kMatte, Translate({0, 0, 0.01f}), {0.34f, 0.13f, 0.01f}, Shade(0.05f));
+  Dial(out, {-0.075f, 0, 0}, 0.055f, 9);
+  Dial(out, {0.075f, 0, 0}, 0.055f, 13);
+  return out;
+}
+
+MeshBuilder GaugeMesh() {
+  MeshBuilder out;
+  Dial(out, {0, 0, 0}, 0.026f, 7);
+  return out;
+}
+
+MeshBuilder ShifterMesh() {
+  MeshBuilder out;
+  out.Box(kMatte, Translate({0, 0.0f, 0}), {0.12f, 0.02f, 0.14f}, kBlack);
+  out.Cylinder(kMetal, Translate({0, 0.09f, 0}) * RotateX(90), 0.008f, 0.18f, 8, Shade(0.5f));
+  out.Ellipsoid(kMatte, Translate({0, 0.19f, 0}), {0.025f, 0.025f, 0.025f}, 6, Shade(0.1f));
+  return out;
+}
+
+MeshBuilder HandBrakeMesh() {
+  MeshBuilder out;
+  out.Box(kMatte, Translate({0, 0.06f, 0.05f}) * RotateX(-20), {0.035f, 0.035f, 0.24f}, Shade(0.08f));
+  out.Box(kMetal, Translate({0, 0.1f, 0.16f}) * RotateX(-20), {0.02f, 0.02f, 0.03f}, Shade(0.6f));
+  return out;
+}
+
+MeshBuilder CharmMesh() {
+  MeshBuilder out;
+  out.Box(kMatte, Translate({0, -0.1f, 0}), {0.035f, 0.05f, 0.008f}, Tint(0.8f, 0.15f, 0.1f));
+  out.Box(kMatte, Translate({0, -0.07f, 0}), {0.002f, 0.06f, 0.002f}, Tint(0.9f, 0.8f, 0.2f));
+  return out;
+}
+
+MeshBuilder HarnessMesh(bool on) {
+  MeshBuilder out;
+  const Rgba8 strap = Tint(0.1f, 0.2f, 0.7f);
+  if (on) {
+    for (float s : {-0.08f, 0.08f})
+      out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 0.8f, 0.55f, -0.12f}, {s * 0.6f, 0.2f, 0.05f}}, 0.012f, 4,
+               strap);
+    out.Box(kMatte, Translate({0, 0.2f, 0.1f}), {0.36f, 0.02f, 0.03f}, strap);
+  } else {
+    for (float s : {-0.14f, 0.14f})
+      out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 1.4f, 0.4f, -0.25f}, {s * 1.6f, 0.15f, -0.1f}}, 0.012f, 4,
+               strap);
+  }
+  return out;
+}
+
+MeshBuilder RollCageMesh(const ShellShape& shape) {
+  MeshBuilder out;
+  const Rgba8 tube = Shade(0.15f);
+  const float z = -0.6f, w = 0.62f, top = shape.TopY(z, 0.0f) - 0.05f;
+  out.Tube(
+      kMetal, Mat4(1),
+      {{-w, 0.22f, z}, {-w, top - 0.12f, z}, {-0.45f, top, z}, {0.45f, top, z}, {w, top - 0.12f, z}, {w, 0.22f, z}},
+      0.02f, 8, tube);
+  for (float s : {-1.0f, 1.0f}) {
+    out.Tube(
+        kMetal, Mat4(1),
+        {{s * 0.45f, top, z}, {s * 0.5f, top - 0.02f, -0.05f}, {s * 0.62f, 0.9f, 0.55f}, {s * 0.64f, 0.22f, 0.62f}},
+        0.02f, 8, tube);
+    out.Tube(kMetal, Mat4(1), {{s * 0.45f, top, z}, {s * 0.5f, 0.3f, -1.4f}}, 0.02f, 8, tube);
+  }
+  return out;
+}
+
+MeshBuilder DriverBody(Vec3 wheel) {
+  MeshBuilder out;
+  const Rgba8 suit = Tint(0.08f, 0.12f, 0.35f), gloves = Shade(0.05f);
+  // Hips at the origin, reclined torso, thighs forward to the pedals.
+  const Mat4 torso = RotateX(-20);
+  out.Box(kMatte, torso * Translate({0, 0.28f, 0}), {0.38f, 0.5f, 0.22f}, suit, 0.0f);
+  out.Ellipsoid(kMatte, torso * Translate({0, 0.53f, 0}), {0.2f, 0.07f, 0.11f}, 6, suit);
+  out.Cylinder(kMatte, torso * Translate({0, 0.6f, 0}) * RotateX(90), 0.05f, 0.1f, 8, suit);
+  for (float s : {-1.0f, 1.0f}) {
+    out.Tube(kMatte, Mat4(1), {{s * 0.1f, 0.02f, 0.0f}, {s * 0.11f, 0.08f, 0.42f}, {s * 0.12f, -0.1f, 0.62f}}, 0.065f,
+             8, suit);
+    out.Box(kMatte, Translate({s * 0.12f, -0.16f, 0.7f}), {0.1f, 0.08f, 0.22f}, gloves);
+    const Vec3 shoulder = Vec3(torso * Vec4(s * 0.19f, 0.5f, 0, 1));
+    const Vec3 hand = wheel + Vec3(s * 0.16f, 0.06f, -0.03f);
+    const Vec3 elbow = (shoulder + hand) * 0.5f + Vec3(s * 0.1f, -0.12f, 0);
+    out.Tube(kMatte, Mat4(1), {shoulder, elbow, hand - glm::normalize(hand - elbow) * 0.05f}, 0.045f, 8, suit);
+  }
+  return out;
+}
+
+MeshBuilder DriverHelmet() {
+  MeshBuilder out;
+  // Helmet around the head's origin; the visor looks along +z.
+  out.Ellipsoid(kPaint, Translate({0, 0.02f, -0.01f}), {0.135f, 0.15f, 0.155f}, 10, kWhite);
+  out.Ellipsoid(kGlass, Translate({0, 0.02f, 0.06f}) * Scale({1, 0.45f, 0.8f}), {0.125f, 0.125f, 0.12f}, 8, kWhite);
+  out.Box(kMatte, Translate({0, -0.1f, 0.1f}), {0.13f, 0.05f, 0.06f}, Shade(0.1f));
+  out.Box(kPaint, Translate({0, 0.15f, -0.04f}), {0.03f, 0.02f, 0.22f}, Tint(0.9f, 0.4f, 0.1f));
+  return out;
+}
+
+MeshBuilder DriverHands(Vec3 wheel) {
+  MeshBuilder out;
+  for (float s : {-1.0f, 1.0f})
+    out.Ellipsoid(kMatte, Translate(wheel + Vec3(s * 0.16f, 0.06f, -0.03f)), {0.045f, 0.05f, 0.04f}, 6, Shade(0.06f));
+  return out;
+}
+
+MeshBuilder EngineMesh(const ShellShape& shape) {
+  MeshBuilder bay;
+  MeshBuilder& out = bay;
+  const float z = shape.Model().FrontAxle() + 0.18f;
+  const Rgba8 alloy = Shade(0.55f), cover = Tint(0.55f, 0.06f, 0.05f), black = kBlack;
+  // Inline four along the car: block, head, cam cover with a spark plug strip, sump.
+  out.Box(kMetal, Translate({0, 0.44f, z}), {0.36f, 0.32f, 0.58f}, Shade(0.3f));
+  out.Box(kMetal, Translate({0, 0.64f, z}), {0.32f, 0.1f, 0.56f}, alloy);
+  out.Box(kPaint, Translate({0, 0.715f, z}), {0.26f, 0.06f, 0.52f}, kWhite, 0.0f);
+  out.Box(kMetal, Translate({0, 0.722f, z}), {0.28f, 0.05f, 0.54f}, cover);
+  out.Box(kMatte, Translate({0, 0.752f, z}), {0.07f, 0.012f, 0.44f}, black);
+  for (int c = 0; c < 4; ++c)
+    out.Cylinder(kMatte, Translate({0, 0.765f, z - 0.18f + c * 0.12f}) * RotateX(90), 0.013f, 0.03f, 6,
+                 Tint(0.2f, 0.2f, 0.6f));
+  // Intake plenum and runners on the right, exhaust manifold on the left.
+  out.Box(kMetal, Translate({0.26f, 0.7f, z}), {0.12f, 0.12f, 0.5f}, alloy);
+  for (int c = 0; c < 4; ++c)
+    out.Tube(kMetal, Mat4(1),
+             {{0.26f, 0.66f, z - 0.18f + c * 0.12f},
+              {0.2f, 0.6f, z - 0.18f + c * 0.12f},
+              {0.16f, 0.6f, z - 0.18f + c * 0.12f}},
+             0.022f, 8, alloy);
+  out.Cylinder(kMetal, Translate({0.26f, 0.7f, z + 0.32f}), 0.04f, 0.14f, 12, alloy);
+  for (int c = 0; c < 4; ++c)
+    out.Tube(kMetal, Mat4(1),
+             {{-0.17f, 0.55f, z - 0.18f + c * 0.12f}, {-0.25f, 0.5f, z - 0.1f + c * 0.05f}, {-0.25f, 0.35f, z}}, 0.022f,
+             8, Tint(0.45f, 0.3f, 0.22f));
+  // Radiator with its fan, battery, washer bottle, strut towers, firewall and bay floor.
+  const float front = shape.FrontZ() - 0.22f;
+  out.Box(kMatte, Translate({0, 0.5f, front}), {0.72f, 0.34f, 0.05f}, Shade(0.12f));
+  out.Box(kMetal, Translate({0, 0.5f, front - 0.03f}), {0.66f, 0.3f, 0.01f}, Shade(0.35f));
+  out.Cylinder(kMatte, Translate({0, 0.5f, front - 0.08f}), 0.14f, 0.04f, 16, black);
+  out.Box(kMatte, Translate({-0.5f, 0.58f, z + 0.15f}), {0.18f, 0.18f, 0.25f}, Shade(0.08f));
+  out.Box(kMatte, Translate({-0.5f, 0.68f, z + 0.15f}), {0.17f, 0.02f, 0.24f}, Tint(0.8f, 0.1f, 0.1f));
+  out.Box(kMatte, Translate({0.52f, 0.55f, z + 0.3f}), {0.1f, 0.18f, 0.12f}, Tint(0.9f, 0.9f, 0.8f));
+  for (float s : {-1.0f, 1.0f})
+    out.Cylinder(kPaint, Translate({s * 0.56f, 0.6f, z - 0.15f}) * RotateX(90), 0.1f, 0.12f, 16, kWhite);
+  out.Box(kPaint, Translate({0, 0.58f, z - 0.5f}), {1.3f, 0.5f, 0.03f}, Shade(0.85f));
+  out.Box(kMatte, Translate({0.3f, 0.74f, z - 0.44f}), {0.14f, 0.1f, 0.1f}, Shade(0.2f));
+  out.Box(kMatte, Translate({0, 0.3f, z + 0.1f}), {1.2f, 0.02f, 1.0f}, Shade(0.06f, 0.5f));
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kPaint, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.85f));
+  // Sits low enough that the closed bonnet clears it.
+  MeshBuilder lowered;
+  lowered.Append(bay, Translate({0, -0.07f, 0}));
+  return lowered;
+}
+
+MeshBuilder HeatShield(const ShellShape& shape) {
+  MeshBuilder out;
+  const float z = shape.Model().FrontAxle() + 0.18f;
+  out.Box(kMetal, Translate({-0.26f, 0.6f, z}) * RotateZ(20), {0.02f, 0.14f, 0.46f}, Shade(0.9f));
+  return out;
+}
+
+MeshBuilder AirFilter(int level) {
+  MeshBuilder out;
+  const float size = 0.06f + 0.012f * level;
+  const Rgba8 filter = level == 0 ? Shade(0.1f) : Tint(0.8f, 0.1f, 0.1f);
+  out.Lathe(kMatte, Mat4(1),
+            {{0.04f, -0.02f}, {size, 0.02f}, {size * 0.8f, 0.12f + 0.02f * level}, {0.0f, 0.13f + 0.02f * level}}, 16,
+            filter, false);
+  out.Cylinder(kMetal, Translate({0, 0, -0.04f}), 0.045f, 0.06f, 12, Shade(0.7f));
+  return out;
+}
+
+MeshBuilder Intercooler(int level) {
+  MeshBuilder out;
+  if (level == 0) return out;
+  const float width = 0.45f + 0.1f * level, height = 0.12f + 0.03f * level;
+  out.Box(kMetal, Mat4(1), {width, height, 0.05f + 0.01f * level}, Shade(0.6f));
+  for (int fin = 0; fin < 6 + level * 2; ++fin)
+    out.Box(kMatte, Translate({0, -height * 0.45f + fin * height * 0.9f / (5 + level * 2), 0.028f + 0.005f * level}),
+            {width - 0.04f, 0.006f, 0.002f}, Shade(0.2f));
+  for (float s : {-1.0f, 1.0f})
+    out.Box(kMetal, Translate({s * (width * 0.5f + 0.02f), 0, 0}), {0.04f, height + 0.02f, 0.07f}, Shade(0.7f));
+  return out;
+}
+
+MeshBuilder TurboA(int level) {
+  MeshBuilder out;
+  if (level == 0) return out;
+  const float r = 0.06f + 0.01f * level;
+  out.Lathe(kMetal, RotateY(90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {r * 0.45f, 0.06f}, {0.0f, 0.06f}}, 18,
+            Shade(0.7f));
+  out.Cylinder(kMetal, Translate({0.06f, 0, 0}) * RotateY(90), r * 0.5f, 0.08f, 12, Shade(0.75f));
+  return out;
+}
+
+MeshBuilder TurboB(int level) {
+  MeshBuilder out;
+  if (level == 0) return out;
+  const float r = 0.055f + 0.01f * level;
+  out.Lathe(kMetal, RotateY(-90), {{r, -0.04f}, {r * 1.05f, 0.0f}, {r, 0.04f}, {0.0f, 0.05f}}, 18,
+            Tint(0.4f, 0.3f, 0.25f));
+  out.Tube(kMetal, Mat4(1), {{0, -r, 0}, {0, -r - 0.1f, 0.02f}, {0, -r - 0.2f, -0.05f}}, 0.03f, 8,
+           Tint(0.4f, 0.3f, 0.25f));
+  return out;
+}
+
+}  // namespace cs::cars

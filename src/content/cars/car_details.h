@@ -1,0 +1,52 @@
+#pragma once
+// What makes the shell a car: lamps, grille, plates, mirrors, handles, exhaust, wing, the cabin, the driver
+// and the engine bay. Body-space pieces read the shell's shape so they sit on its surface.
+#include "content/cars/car_shell.h"
+
+namespace cs::cars {
+
+/// Head and indicator units in the nose: housings, lenses and reflectors.
+MeshBuilder FrontLamps(const ShellShape& shape);
+MeshBuilder RearLamps(const ShellShape& shape);
+/// Grille slot, wipers and the cowl trim, fixed to the main body.
+MeshBuilder BodyTrim(const ShellShape& shape);
+/// Intake, plate and side markers of the front bumper; plate and reflectors of the rear.
+MeshBuilder FrontBumperTrim(const ShellShape& shape);
+MeshBuilder RearBumperTrim(const ShellShape& shape);
+/// Mirror and handle of one door (side −1 left, +1 right).
+MeshBuilder DoorTrim(const ShellShape& shape, float side);
+/// Exhaust tip, authored at x = 0 of its own node; `x` is where the tip sits across the car.
+MeshBuilder ExhaustTip(const ShellShape& shape, float x);
+/// Rear wing: feet and blade. `wingOnly` gives the unit-wide blade alone.
+MeshBuilder WingFoot(const ShellShape& shape, float x);
+MeshBuilder WingBlade(const ShellShape& shape, float span);
+/// Small lip spoiler on the boot lid of the stock car.
+MeshBuilder LipSpoiler(const ShellShape& shape);
+
+/// Dashboard, door cards, carpet and rear bench: the fixed cabin.
+MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive);
+MeshBuilder SeatMesh();
+MeshBuilder SteeringWheelMesh();
+MeshBuilder SpeedometerMesh();
+MeshBuilder GaugeMesh();
+MeshBuilder ShifterMesh();
+MeshBuilder HandBrakeMesh();
+MeshBuilder CharmMesh();
+MeshBuilder HarnessMesh(bool on);
+MeshBuilder RollCageMesh(const ShellShape& shape);
+
+/// The driver in the seat, hands at ten to two on a wheel at `wheel` (relative to the hips).
+MeshBuilder DriverBody(Vec3 wheel);
+MeshBuilder DriverHelmet();
+MeshBuilder DriverHands(Vec3 wheel);
+
+/// Engine bay: block, head, plenum, manifold, radiator, battery; authored in body space.
+MeshBuilder EngineMesh(const ShellShape& shape);
+MeshBuilder HeatShield(const ShellShape& shape);
+/// Intake upgrade pieces by level: air filter, intercooler, turbo (compressor side A, turbine side B).
+MeshBuilder AirFilter(int level);
+MeshBuilder Intercooler(int level);
+MeshBuilder TurboA(int level);
+MeshBuilder TurboB(int level);
+
+}  // namespace cs::cars

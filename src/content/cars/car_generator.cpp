@@ -1,0 +1,97 @@
+#include "content/cars/car_generator.h"
+
+#include "content/cars/car_details.h"
+#include "content/cars/car_shell.h"
+#include "content/cars/car_wheels.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace cs::cars {
+namespace {
+
+/// An eight-sided wheel for far views.
+void SimpleWheel(MeshBuilder& out, const Mat4& at, int sides) {
+  const float r = kTireRadius, h = 0.11f;
+  const auto base = static_cast<std::uint32_t>(out.positions.size());
+  for (int s = 0; s < sides; ++s) {
+    const float a = 2 * std::numbers::pi_v<float> * s / sides;
+    for (float z : {-h, h})
+      out.Vertex(Vec3(at * Vec4(r * std::cos(a), r * std::sin(a), z, 1)), {0.02f, 0.02f}, Shade(0.1f));
+  }
+  const auto hubOut = out.Vertex(Vec3(at * Vec4(0, 0, h, 1)), {0.02f, 0.02f}, Shade(0.6f));
+  const auto hubIn = out.Vertex(Vec3(at * Vec4(0, 0, -h, 1)), {0.02f, 0.02f}, Shade(0.1f));
+  for (int s = 0; s < sides; ++s) {
+    const std::uint32_t a0 = base + s * 2, a1 = base + s * 2 + 1, b0 = base + ((s + 1) % sides) * 2, b1 = b0 + 1;
+    out.Quad(kMatte, a0, b0, b1, a1);
+    out.Triangle(kMetal, hubOut, a1, b1);
+    out.Triangle(kMatte, hubIn, b0, a0);
+  }
+}
+
+/// Wheels at rest in their arches, for the merged meshes.
+template <class Fn>
+void ForEachWheel(const CarModel& m, Fn fn) {
+  for (float z : {m.FrontAxle(), m.RearAxle()})
+    for (float side : {-1.0f, 1.0f}) {
+      const float track = (z > 0 ? m.frontTrack : m.rearTrack) * 0.5f;
+      fn(Translate({side * track, m.wheelRadius, z}) * RotateY(side * 90));
+    }
+}
+
+std::shared_ptr<Mesh> MergedBody(const CarModel& model, const ShellDetail& detail, bool withDetails) {
+  const ShellShape shape(model, KitFor(0));
+  ShellMeshes shell = BuildShell(shape, detail);
+  MeshBuilder all;
+  for (auto& [name, panel] : shell.panels) all.Append(panel);
+  all.Append(shell.glass);
+  if (withDetails) {
+    all.Append(FrontLamps(shape));
+    all.Append(RearLamps(shape));
+    all.Append(BodyTrim(shape));
+    MeshBuilder rim;
+    for (int s = 0; s < 5; ++s)
+      rim.Box(kMetal, RotateZ(72.0f * s) * Translate({0.1f, 0, 0.112f}), {0.2f, 0.045f, 0.01f}, Shade(0.8f));
+    ForEachWheel(model, [&](const Mat4& at) {
+      SimpleWheel(all, at, 14);
+      all.Append(rim, at);
+    });
+  } else {
+    ForEachWheel(model, [&](const Mat4& at) { SimpleWheel(all, at, 7); });
+  }
+  return all.Build();
+}
+
+}  // namespace
+
+std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
+  auto out = std::make_shared<CarMeshes>();
+  out->model = model;
+  for (int kit = 0; kit < kBodyKits; ++kit) {
+    const ShellShape shape(model, KitFor(kit));
+    ShellMeshes shell = BuildShell(shape, {});
+    shell.panels["mainBody"].Append(BodyTrim(shape));
+    shell.panels["frontBumper"].Append(FrontBumperTrim(shape));
+    shell.panels["rearBumper"].Append(RearBumperTrim(shape));
+    shell.panels["doorL"].Append(DoorTrim(shape, -1));
+    shell.panels["doorR"].Append(DoorTrim(shape, 1));
+    for (auto& [name, panel] : shell.panels) out->panels[kit][name] = panel.Build();
+    if (kit == 0) {
+      out->glass = shell.glass.Build();
+      out->lampsFront = FrontLamps(shape).Build();
+      out->lampsRear = RearLamps(shape).Build();
+      out->exhaustX = model.rightHandDrive ? -0.5f : 0.5f;
+      out->exhaust = ExhaustTip(shape, out->exhaustX).Build();
+      out->cabin = Cabin(shape, model.rightHandDrive).Build();
+      out->lipSpoiler = LipSpoiler(shape).Build();
+      out->wingFoot = WingFoot(shape, 0).Build();
+      out->wingBlade = WingBlade(shape, 1).Build();
+      out->trunkHinge = {0, model.deck.At(model.lines.deckFront), model.lines.deckFront};
+    }
+  }
+  out->rival = MergedBody(model, {.stations = 18, .rowStep = 2, .panels = false, .arches = true}, true);
+  out->far = MergedBody(model, {.stations = 7, .rowStep = 8, .panels = false, .arches = false}, false);
+  return out;
+}
+
+}  // namespace cs::cars

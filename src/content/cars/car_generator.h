@@ -1,0 +1,35 @@
+#pragma once
+// Turns a car model into every mesh the car is drawn with: panels of each body kit, glass, lamps, trim,
+// cabin, engine bay, and merged meshes for the rival and far levels of detail. Deterministic.
+#include "content/cars/car_model.h"
+#include "engine/render/mesh.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace cs::cars {
+
+inline constexpr int kBodyKits = 2;  // 0 stock, 1 the aero kit
+
+/// A panel's mesh and where its node sits: panels are authored in body space unless a hinge or mount moves them.
+struct BodyPanel {
+  std::shared_ptr<Mesh> mesh;
+};
+
+struct CarMeshes {
+  CarModel model;
+  /// Per kit: "mainBody", "bonnet", "frontBumper", … (see PanelNames), in body space.
+  std::map<std::string, std::shared_ptr<Mesh>> panels[kBodyKits];
+  std::shared_ptr<Mesh> glass;
+  std::shared_ptr<Mesh> lampsFront, lampsRear, exhaust, cabin, lipSpoiler, wingFoot, wingBlade;
+  /// The rival's and the far car's whole body, wheels included.
+  std::shared_ptr<Mesh> rival, far;
+  Vec3 trunkHinge{0};
+  float exhaustX = 0;
+};
+
+/// Builds everything for `model`; the same model always gives the same vertices.
+std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model);
+
+}  // namespace cs::cars

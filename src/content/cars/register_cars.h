@@ -1,0 +1,23 @@
+#pragma once
+// Registers the generated cars and their parts as templates: "Car/<folder>" for each model in assets/cars,
+// and "Part/…" for rims, tyres, brakes, dampers, engines, intake upgrades, interior pieces and body kits.
+#include "engine/scene/resources.h"
+
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class Node;
+
+void RegisterCars(Resources& resources);
+
+namespace cars {
+
+struct CarModel;
+
+/// Registers one model's car and body parts (RegisterCars does this for every file).
+void RegisterCarModel(Resources& resources, const CarModel& model);
+
+}  // namespace cars
+}  // namespace cs

@@ -1,0 +1,778 @@
+#include "content/tracks/track_scene.h"
+
+#include "content/geometry/mesh_builder.h"
+#include "content/geometry/surface_textures.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/look.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/static_batching.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
+#include "events/course/chase_line.h"
+#include "events/course/clipping.h"
+#include "events/course/fail_collider.h"
+#include "events/course/touch_and_go.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <numbers>
+
+namespace cs {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kShoulder = 3;         // m of run-off beside the road, part of the ground
+constexpr float kWallGap = 1.5f;       // m from the road edge to a wall's face
+constexpr float kWallHeight = 1.1f;    // m
+constexpr float kPropStep = 10;        // m: something close to the road this often
+constexpr float kTerrainCell = 9;      // m
+constexpr float kTerrainMargin = 110;  // m beyond the track's bounds
+constexpr float kSkylineRadius = 520;  // m from the track's centre
+constexpr float kCellSize = 60;        // m, static batching cells
+constexpr float kCarHeight = 1.3f;     // m, touch planes
+constexpr float kTouchEndBefore = 6;   // m before its zone ends, a wall zone's planes stop
+
+struct Palette {
+  Rgba8 asphalt, ground, concrete, accent, cool;
+};
+
+Palette ReadPalette(const TrackPalette& p) {
+  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground), ParseHexColour(p.concrete), ParseHexColour(p.accent),
+          ParseHexColour(p.cool)};
+}
+
+Vec3 ToVec3(const std::array<float, 3>& a) {
+  return {a[0], a[1], a[2]};
+}
+Vec3 Srgb(Rgba8 c) {
+  return Vec3(c.r, c.g, c.b) / 255.0f;
+}
+
+/// The looks the scene is drawn with; empty when there is no renderer.
+struct Looks {
+  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger;
+  bool Drawn() const { return asphalt != nullptr; }
+};
+
+Looks MakeLooks(World& world, const Palette& palette, std::uint32_t seed) {
+  Looks looks;
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return looks;
+  RenderDevice& device = scene->GetRenderer().Device();
+  looks.asphalt = MakeMatte(device, Srgb(palette.asphalt) * 1.6f, MakeAsphaltTexture(seed));
+  looks.paint = MakeMatte(device, {1, 1, 1});
+  const TextureRef grain = MakeGrainTexture(seed + 11);
+  looks.scenery = MakeMatte(device, {1, 1, 1}, grain);
+  looks.terrain = MakeMatte(device, {1, 1, 1}, grain);
+  looks.lamp = MakeLamp(device, {1, 0.92f, 0.75f}, 3);
+  looks.trigger = MakeMatte(device, Srgb(palette.cool));
+  return looks;
+}
+
+Node& AddMesh(Node& parent, std::string name, const MeshBuilder& builder, const std::shared_ptr<Material>& look,
+              bool isStatic = true) {
+  Node& node = parent.AddChild(std::move(name));
+  if (look && !builder.Empty()) {
+    auto& renderer = node.Add<MeshRenderer>();
+    renderer.mesh = builder.Build();
+    renderer.materials = {look};
+    renderer.isStatic = isStatic;
+  }
+  return node;
+}
+
+/// The stations between two distances along the ring, inclusive, offset sideways.
+std::vector<LineStation> Stretch(const TrackLayout& layout, float from, float to, float step) {
+  std::vector<LineStation> line;
+  const int count = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
+  for (int i = 0; i <= count; ++i) {
+    const float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(count);
+    const TrackStation s = layout.At(d);
+    line.push_back({s.position, s.right, d});
+  }
+  return line;
+}
+
+std::vector<LineStation> WholeRing(const TrackLayout& layout) {
+  std::vector<LineStation> line;
+  for (const TrackStation& s : layout.stations) line.push_back(s);
+  LineStation closing = layout.stations.front();
+  closing.distance = layout.length;
+  line.push_back(closing);
+  return line;
+}
+
+/// Signed distance of a ground point from the centre line (positive to the right) and the nearest station.
+struct Nearest {
+  float distance = std::numeric_limits<float>::infinity();
+  float side = 0;
+  const TrackStation* station = nullptr;
+};
+
+Nearest NearestStation(const TrackLayout& layout, Vec3 p) {
+  Nearest best;
+  for (const TrackStation& s : layout.stations) {
+    const Vec3 d{p.x - s.position.x, 0, p.z - s.position.z};
+    const float l = glm::length(d);
+    if (l < best.distance) {
+      best.distance = l;
+      best.side = glm::dot(d, s.right);
+      best.station = &s;
+    }
+  }
+  return best;
+}
+
+// --- Road ---
+
+void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette, const Looks& looks,
+               MeshBuilder& ground) {
+  const std::vector<LineStation> ring = WholeRing(layout);
+  const float half = file.width / 2;
+  // The drivable surface, shoulders included, is the ground collider's heart.
+  ground.AddStrip(ring, -half - kShoulder, half + kShoulder, 0, {});
+
+  MeshBuilder asphalt;
+  // Rubber: darker along the driven line, lighter towards the edges; occlusion low at the very edges.
+  const float lanes[] = {-half - kShoulder, -half, -half * 0.35f, half * 0.35f, half, half + kShoulder};
+  const float shades[] = {0.82f, 0.96f, 0.78f, 0.96f, 0.82f};
+  for (int i = 0; i < 5; ++i) {
+    std::vector<LineStation> line = ring;
+    asphalt.AddStrip(line, lanes[i], lanes[i + 1], 0,
+                     Shade({255, 255, 255, 255}, shades[i], i == 0 || i == 4 ? 0.8f : 1), 4);
+  }
+  if (looks.Drawn()) AddMesh(root, "Road", asphalt, looks.asphalt);
+
+  MeshBuilder paint;
+  const Rgba8 white = Shade({245, 245, 240, 255}, 1);
+  paint.AddStrip(ring, -half + 0.15f, -half + 0.45f, 0.01f, white);
+  paint.AddStrip(ring, half - 0.45f, half - 0.15f, 0.01f, white);
+  // Kerbs on the inside of every arc, in blocks of the accent and white.
+  for (const TrackStation& s : layout.stations) {
+    if (s.curvature == 0) continue;
+    const bool left = s.curvature < 0;
+    const float from = left ? -half - 1.1f : half;
+    const float to = left ? -half : half + 1.1f;
+    const int block = static_cast<int>(s.distance / 2.5f);
+    const Rgba8 colour = block % 2 ? white : palette.accent;
+    const LineStation a = s;
+    const TrackStation b = layout.At(s.distance + file.spacing);
+    paint.AddStrip({a, b}, from, to, 0.04f, colour);
+  }
+  // The start box and the finish line.
+  for (float d : {layout.startDistance, layout.finishDistance}) {
+    for (int i = 0; i < 8; ++i) {
+      const float x0 = -half + file.width * static_cast<float>(i) / 8;
+      const auto line = Stretch(layout, d, d + 1.2f, 1.2f);
+      paint.AddStrip(line, x0, x0 + file.width / 8, 0.012f, i % 2 ? white : Shade(white, 0.15f));
+    }
+  }
+  // Zone marks: a cool stripe where each scored zone begins.
+  for (const TrackZone& zone : layout.zones) {
+    const auto line = Stretch(layout, zone.from, zone.from + 0.5f, 0.5f);
+    paint.AddStrip(line, -half + 0.6f, half - 0.6f, 0.012f, palette.cool);
+  }
+  if (looks.Drawn()) AddMesh(root, "Paint", paint, looks.paint);
+}
+
+// --- Walls ---
+
+struct WallRun {
+  float from = 0, to = 0;  // m along the ring
+  float offset = 0;        // m to the right of the centre line
+};
+
+std::vector<WallRun> WallRuns(const TrackFile& file, const TrackLayout& layout) {
+  std::vector<WallRun> runs;
+  float start = 0;
+  std::vector<float> starts;
+  for (const TrackStation& s : layout.stations) {
+    if (starts.size() <= static_cast<std::size_t>(s.segment)) starts.resize(s.segment + 1, s.distance);
+  }
+  for (std::size_t i = 0; i < file.segments.size(); ++i) {
+    start = starts.at(i);
+    const float end = i + 1 < starts.size() ? starts[i + 1] : layout.length;
+    const std::string& wall = file.segments[i].wall;
+    const float offset = file.width / 2 + kWallGap;
+    if (wall == "left" || wall == "both") runs.push_back({start - 8, end + 8, -offset});
+    if (wall == "right" || wall == "both") runs.push_back({start - 8, end + 8, offset});
+  }
+  return runs;
+}
+
+void BuildWalls(Node& root, const std::vector<WallRun>& runs, const TrackLayout& layout, const Palette& palette,
+                const Looks& looks) {
+  MeshBuilder walls;
+  MeshBuilder stripes;
+  for (const WallRun& run : runs) {
+    const auto line = Stretch(layout, run.from, run.to, 2.5f);
+    const float outward = run.offset > 0 ? 1 : -1;
+    walls.AddWall(line, run.offset + outward * 0.25f, kWallHeight, 0.5f, palette.concrete, 2);
+    // A painted band along the wall's face, accent and white in turn.
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      const Rgba8 band = (i / 2) % 2 ? palette.accent : Shade({250, 250, 250, 255}, 1);
+      const float face = run.offset - outward * 0.01f;
+      const Vec3 up0{0, 0.35f, 0}, up1{0, 0.75f, 0};
+      const Vec3 a = line[i].position + line[i].right * face, b = line[i + 1].position + line[i + 1].right * face;
+      if (outward > 0) {
+        stripes.AddQuad(b + up0, b + up1, a + up1, a + up0, band);
+      } else {
+        stripes.AddQuad(a + up0, a + up1, b + up1, b + up0, band);
+      }
+    }
+  }
+  walls.BakeHeightOcclusion(0, kWallHeight, 0.5f);
+  Node& node = AddMesh(root, "Walls", walls, looks.scenery);
+  if (!walls.Empty()) node.Add<Collider>(MeshShape{walls.Positions(), walls.Indices()});
+  if (looks.Drawn()) AddMesh(root, "WallBands", stripes, looks.paint);
+}
+
+// --- Terrain and skyline ---
+
+Vec3 TrackCentre(const TrackLayout& layout, Vec3& lo, Vec3& hi) {
+  lo = Vec3(std::numeric_limits<float>::infinity());
+  hi = -lo;
+  for (const TrackStation& s : layout.stations) {
+    lo = glm::min(lo, s.position);
+    hi = glm::max(hi, s.position);
+  }
+  return (lo + hi) * 0.5f;
+}
+
+void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
+                  const Looks& looks, MeshBuilder& ground) {
+  Vec3 lo, hi;
+  TrackCentre(layout, lo, hi);
+  lo -= Vec3(kTerrainMargin);
+  hi += Vec3(kTerrainMargin);
+  const int columns = static_cast<int>(std::ceil((hi.x - lo.x) / kTerrainCell)) + 1;
+  const int rows = static_cast<int>(std::ceil((hi.z - lo.z) / kTerrainCell)) + 1;
+  const float clear = file.width / 2 + kShoulder;
+  MeshBuilder terrain;
+  std::vector<std::uint32_t> index(static_cast<std::size_t>(columns) * rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      Vec3 p{lo.x + c * kTerrainCell, 0, lo.z + r * kTerrainCell};
+      const Nearest near = NearestStation(layout, p);
+      const float away = std::max(0.0f, near.distance - clear);
+      const float hills =
+          TilingNoise(p.x / 70, p.z / 70, 64, file.seed) * 9 + TilingNoise(p.x / 23, p.z / 23, 64, file.seed + 3) * 2;
+      // Hills grow away from the road and settle again at the grid's border, where the skirt takes over.
+      const float border = std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
+      const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f) * std::clamp((border - kTerrainCell) / 60, 0.0f, 1.0f);
+      p.y = near.station->position.y - 0.15f + rise * rise * hills;
+      // Near the road: worn earth and a darker verge; further out the ground colour with a light dusting.
+      const float wear = std::clamp(1 - away / 10, 0.0f, 1.0f);
+      const float mottle = 0.9f + 0.12f * TilingNoise(p.x / 11, p.z / 11, 64, file.seed + 9);
+      Rgba8 colour = Shade(palette.ground, mottle * (1 - 0.25f * wear), 1 - 0.25f * wear);
+      index[r * columns + c] = terrain.AddVertex(p, kUp, {p.x / 6, p.z / 6}, colour);
+    }
+  }
+  for (int r = 0; r + 1 < rows; ++r) {
+    for (int c = 0; c + 1 < columns; ++c) {
+      const auto a = index[r * columns + c], b = index[r * columns + c + 1];
+      const auto d = index[(r + 1) * columns + c], e = index[(r + 1) * columns + c + 1];
+      terrain.AddTriangle(a, d, e);
+      terrain.AddTriangle(a, e, b);
+    }
+  }
+  // A skirt from the grid's border out past the ridges, so that the ground never ends in view.
+  {
+    constexpr int kAround = 48;
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float reach = kSkylineRadius + 400;
+    const float y = layout.stations.front().position.y - 0.15f;
+    const Rgba8 far = Shade(palette.ground, 1);
+    for (int i = 0; i < kAround; ++i) {
+      auto rim = [&](int k, float radius) {
+        const float a = 2 * kPi * static_cast<float>(k % kAround) / kAround;
+        Vec3 dir{std::sin(a), 0, std::cos(a)};
+        if (radius < 0) {  // on the grid's border rectangle
+          const Vec3 half = (hi - lo) * 0.5f - Vec3(kTerrainCell);
+          const float scale =
+              std::min(half.x / std::max(std::abs(dir.x), 1e-4f), half.z / std::max(std::abs(dir.z), 1e-4f));
+          return Vec3(centre.x + dir.x * scale, y, centre.z + dir.z * scale);
+        }
+        return Vec3(centre.x + dir.x * radius, y, centre.z + dir.z * radius);
+      };
+      const auto a = terrain.AddVertex(rim(i, -1), kUp, {0, 0}, far);
+      const auto b = terrain.AddVertex(rim(i + 1, -1), kUp, {1, 0}, far);
+      const auto c = terrain.AddVertex(rim(i + 1, reach), kUp, {1, 40}, far);
+      const auto d = terrain.AddVertex(rim(i, reach), kUp, {0, 40}, far);
+      terrain.AddTriangle(a, c, b);  // the angle runs clockwise seen from above, so these face up
+      terrain.AddTriangle(a, d, c);
+    }
+  }
+  auto mesh = terrain.Build();
+  mesh->RecalculateNormals();
+  if (looks.Drawn()) {
+    Node& node = root.AddChild("Terrain");
+    auto& renderer = node.Add<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.materials = {looks.terrain};
+    renderer.isStatic = true;
+    renderer.castShadows = false;
+  }
+  // The terrain is ground too, beyond the shoulders.
+  for (std::size_t i = 0; i < terrain.Indices().size(); i += 3) {
+    const auto a = ground.AddVertex(terrain.Positions()[terrain.Indices()[i]], kUp, {}, {});
+    const auto b = ground.AddVertex(terrain.Positions()[terrain.Indices()[i + 1]], kUp, {}, {});
+    const auto c = ground.AddVertex(terrain.Positions()[terrain.Indices()[i + 2]], kUp, {}, {});
+    ground.AddTriangle(a, b, c);
+  }
+}
+
+void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
+                  const Looks& looks) {
+  if (!looks.Drawn()) return;
+  Vec3 lo, hi;
+  const Vec3 centre = TrackCentre(layout, lo, hi);
+  MeshBuilder far;
+  constexpr int kSteps = 72;
+  // Ridges: two bands of hills, the nearer darker, fading into the fog's colour.
+  for (int band = 0; band < 2; ++band) {
+    const float radius = kSkylineRadius + band * 160;
+    const Rgba8 colour = Shade(band ? palette.cool : palette.ground, band ? 0.55f : 0.5f);
+    for (int i = 0; i < kSteps; ++i) {
+      auto at = [&](int k, bool top) {
+        const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
+        const float h =
+            top ? 28 + 70 * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21) : -8;
+        return centre + Vec3(std::sin(a) * radius, h + band * 25, std::cos(a) * radius);
+      };
+      far.AddQuad(at(i, false), at(i, true), at(i + 1, true), at(i + 1, false), colour, {1, 1});
+    }
+  }
+  // The docks: stacks of containers and two cranes on the skyline towards the sun.
+  for (int i = 0; i < 14; ++i) {
+    const float a = 0.2f + 0.09f * i;
+    const float r = 250 + 40 * Hash01(i, 3, file.seed);
+    const Vec3 base = centre + Vec3(std::sin(a) * r, -0.2f, std::cos(a) * r);
+    const int tiers = 1 + static_cast<int>(Hash01(i, 5, file.seed) * 3);
+    for (int t = 0; t < tiers; ++t) {
+      const Rgba8 tint = (i + t) % 3 == 0 ? palette.accent : (i + t) % 3 == 1 ? palette.cool : palette.concrete;
+      far.AddBox(base + Vec3(0, 1.3f + 2.6f * t, 0), {12, 2.6f, 2.5f}, glm::degrees(a) + 90, Shade(tint, 0.85f));
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    const float a = 0.45f + 0.5f * i;
+    const Vec3 base = centre + Vec3(std::sin(a) * 300, 0, std::cos(a) * 300);
+    const Rgba8 crane = palette.accent;
+    far.AddBox(base + Vec3(-4, 20, 0), {1.5f, 40, 1.5f}, 0, crane);
+    far.AddBox(base + Vec3(4, 20, 0), {1.5f, 40, 1.5f}, 0, crane);
+    far.AddBox(base + Vec3(0, 41, -10), {2, 2, 46}, 0, crane);
+    far.AddBox(base + Vec3(0, 44, 4), {3, 4, 3}, 0, Shade(palette.concrete, 0.9f));
+  }
+  Node& node = root.AddChild("Skyline");
+  auto& renderer = node.Add<MeshRenderer>();
+  renderer.mesh = far.Build();
+  renderer.materials = {looks.scenery};
+  renderer.castShadows = false;
+}
+
+// --- Scenery ---
+
+void AddTyreStack(MeshBuilder& out, Vec3 at, Rgba8 band) {
+  for (int i = 0; i < 3; ++i) {
+    out.AddCylinder(at + Vec3(0, 0.27f * i, 0), 0.33f, 0.26f, 8, i == 1 ? band : Shade({40, 40, 42, 255}, 1));
+  }
+}
+
+/// A guard rail between two stations: a post and two steel beams.
+void AddGuardRail(MeshBuilder& out, const LineStation& a, const LineStation& b, float offset, Rgba8 steel) {
+  const Vec3 pa = a.position + a.right * offset, pb = b.position + b.right * offset;
+  const Vec3 along = pb - pa;
+  const float length = glm::length(along);
+  if (length < 0.1f) return;
+  const float yaw = glm::degrees(std::atan2(along.x, along.z));
+  out.AddBox(pa + Vec3(0, 0.45f, 0), {0.14f, 0.9f, 0.14f}, yaw, Shade(steel, 0.7f));
+  for (float h : {0.5f, 0.78f}) {
+    out.AddBox((pa + pb) * 0.5f + Vec3(0, h, 0), {0.06f, 0.16f, length}, yaw, steel);
+  }
+}
+
+void AddLightMast(MeshBuilder& out, MeshBuilder& lamps, Vec3 at, Rgba8 metal) {
+  out.AddCylinder(at, 0.22f, 14, 6, metal);
+  out.AddBox(at + Vec3(0, 14.2f, 0), {2.6f, 0.5f, 0.5f}, 0, metal);
+  lamps.AddBox(at + Vec3(0, 13.85f, 0), {2.3f, 0.2f, 0.35f}, 0, {255, 255, 255, 255});
+}
+
+void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float heading, const Palette& palette,
+                 std::uint32_t seed, int index) {
+  if (kind == "tower") {
+    out.AddBox(at + Vec3(0, 9, 0), {4, 18, 4}, heading, Shade(palette.concrete, 0.95f));
+    out.AddBox(at + Vec3(0, 19, 0), {5.5f, 2.5f, 5.5f}, heading, palette.accent);
+    out.AddBox(at + Vec3(0, 21, 0), {1, 2, 1}, heading, palette.cool);
+  } else if (kind == "banner") {
+    const Quat turn = AngleAxis(heading, kUp);
+    for (float side : {-5.0f, 5.0f})
+      out.AddBox(at + turn * Vec3(side, 3.5f, 0), {0.3f, 7, 0.3f}, heading, Shade({60, 60, 64, 255}, 1));
+    out.AddBox(at + Vec3(0, 5.2f, 0), {10, 2.6f, 0.2f}, heading, index % 2 ? palette.cool : palette.accent);
+    out.AddBox(at + Vec3(0, 5.2f, 0) + turn * Vec3(0, 0, -0.12f), {6, 0.8f, 0.05f}, heading,
+               Shade({250, 250, 250, 255}, 1));
+  } else if (kind == "stand") {
+    const Quat turn = AngleAxis(heading, kUp);
+    for (int step = 0; step < 6; ++step) {
+      const Vec3 centre = at + turn * Vec3(0, 0.5f + 0.6f * step, -0.9f * step);
+      out.AddBox(centre, {30, 1 + 1.2f * step, 0.9f}, heading, Shade(palette.concrete, 0.9f - 0.03f * step));
+      // The crowd: a row of small figures in the palette's colours.
+      for (int seat = 0; seat < 24; ++seat) {
+        if (Hash01(seat, step, seed) < 0.3f) continue;
+        const float h = Hash01(seat, step + 11, seed);
+        const Rgba8 shirt = h < 0.3f    ? palette.accent
+                            : h < 0.55f ? palette.cool
+                            : h < 0.8f  ? Rgba8{235, 235, 230, 255}
+                                        : Rgba8{50, 50, 60, 255};
+        const Vec3 person = at + turn * Vec3(-14 + seat * 1.2f, 1.2f + 1.2f * step, -0.9f * step);
+        out.AddBox(person, {0.5f, 0.8f, 0.35f}, heading, shirt);
+        out.AddBox(person + Vec3(0, 0.55f, 0), {0.26f, 0.26f, 0.26f}, heading, {214, 170, 140, 255});
+      }
+    }
+    // The roof on four columns behind the top row.
+    for (float x : {-14.5f, -5.0f, 5.0f, 14.5f}) {
+      out.AddBox(at + turn * Vec3(x, 5.5f, -5.2f), {0.3f, 11, 0.3f}, heading, Shade(palette.concrete, 0.7f));
+    }
+    out.AddBox(at + turn * Vec3(0, 11, -3), {31, 0.3f, 6.5f}, heading, palette.accent);
+  } else {
+    out.AddCylinder(at, 0.4f, 24, 6, Shade(palette.concrete, 0.8f));
+    out.AddBox(at + Vec3(0, 24.5f, 0), {3, 1.2f, 1.2f}, heading, palette.cool);
+  }
+}
+
+void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, const std::vector<WallRun>& walls,
+                  const Palette& palette, const Looks& looks, Node& spots) {
+  MeshBuilder props;
+  MeshBuilder lamps;
+  const float half = file.width / 2;
+  auto walled = [&](float d, float side) {
+    for (const WallRun& run : walls) {
+      if (d >= run.from && d <= run.to && run.offset * side > 0) return true;
+    }
+    return false;
+  };
+  const Rgba8 metal = Shade({150, 155, 160, 255}, 1);
+  int prop = 0;
+  for (float d = 0; d < layout.length; d += kPropStep, ++prop) {
+    const TrackStation s = layout.At(d);
+    for (float side : {-1.0f, 1.0f}) {
+      if (walled(d, side)) {
+        // Against a wall: tyre stacks at its face on the outside of bends.
+        if (prop % 2 == 0) AddTyreStack(props, s.position + s.right * side * (half + kWallGap - 0.45f), palette.accent);
+        continue;
+      }
+      const float offset = side * (half + kShoulder + 1.2f);
+      const TrackStation next = layout.At(d + kPropStep);
+      if ((prop + (side > 0)) % 3 == 0) {
+        AddTyreStack(props, s.position + s.right * offset, palette.cool);
+      } else {
+        AddGuardRail(props, s, next, side * (half + kShoulder + 2), metal);
+      }
+      // Guard-rail posts and marker boards between.
+      const Vec3 marker = s.position + s.right * (side * (half + kShoulder - 0.6f));
+      props.AddBox(marker + Vec3(0, 0.45f, 0), {0.15f, 0.9f, 0.15f}, s.heading, Shade({245, 245, 245, 255}, 1));
+      props.AddBox(marker + Vec3(0, 0.8f, 0), {0.17f, 0.16f, 0.17f}, s.heading, palette.accent);
+    }
+    if (prop % 7 == 3) {
+      const float side = walled(d, 1) ? -1.0f : 1.0f;
+      AddLightMast(props, lamps, s.position + s.right * side * (half + kShoulder + 6), metal);
+    }
+  }
+  // A landmark at the middle of every bend, on its outside, and one per marked straight.
+  int landmark = 0;
+  for (std::size_t i = 0; i < file.segments.size(); ++i) {
+    const TrackSegment& segment = file.segments[i];
+    float from = -1, to = -1;
+    for (const TrackStation& s : layout.stations) {
+      if (s.segment != static_cast<int>(i)) continue;
+      if (from < 0) from = s.distance;
+      to = s.distance;
+    }
+    if (from < 0) continue;
+    const bool arc = segment.radius > 0;
+    if (!arc && segment.landmark.empty()) continue;
+    const TrackStation mid = layout.At((from + to) / 2);
+    const float outside = arc ? (segment.angle > 0 ? -1.0f : 1.0f) : 1.0f;
+    const float offset = segment.landmark == "stand" ? half + kShoulder + 9 : half + kShoulder + 14;
+    const Vec3 at = mid.position + mid.right * outside * offset;
+    const float facing = mid.heading + (outside > 0 ? -90 : 90);
+    AddLandmark(props, segment.landmark.empty() ? "mast" : segment.landmark, at, facing, palette, file.seed, landmark);
+    Node& billboard = spots.AddChild(fmt::format("Billboard {}", landmark++));
+    billboard.SetLocalPosition(at + Vec3(0, 5.2f, 0));
+    billboard.SetLocalRotation(AngleAxis(facing, kUp));
+  }
+  props.BakeHeightOcclusion(layout.stations.front().position.y - 0.2f, 0.9f, 0.55f);
+  if (looks.Drawn()) {
+    AddMesh(root, "Props", props, looks.scenery);
+    AddMesh(root, "Lamps", lamps, looks.lamp);
+  }
+}
+
+// --- Score objects ---
+
+void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLayout& layout, const Looks& looks,
+                       const std::vector<WallRun>& walls) {
+  const float half = file.width / 2;
+  {
+    Node& node = scoreTriggers.AddChild("ChaseLine");
+    auto& line = node.Add<LineRenderer>();
+    line.materials = {looks.paint};
+    Node& dot = node.AddChild("dot");
+    Node& arrow = node.AddChild("arrow");
+    if (looks.Drawn()) {
+      auto& dotMesh = dot.Add<MeshRenderer>();
+      dotMesh.mesh = MakeCylinder(0.35f, 0.05f, 12, {255, 255, 255, 255});
+      dotMesh.materials = {looks.trigger};
+      auto& arrowMesh = arrow.Add<MeshRenderer>();
+      arrowMesh.mesh = MakeBox({0.3f, 0.05f, 1.2f}, {255, 255, 255, 255});
+      arrowMesh.materials = {looks.trigger};
+    }
+    auto& chase = node.Add<ChaseLine>();
+    chase.dot = dot;
+    chase.arrow = arrow;
+  }
+  for (const TrackZone& zone : layout.zones) {
+    const TrackSegment& segment = file.segments[zone.segment];
+    const bool right = segment.angle > 0;
+    const float inside = right ? 1.0f : -1.0f;
+    if (segment.clipping == "zone") {
+      Node& node = scoreTriggers.AddChild(fmt::format("ClippingZone {}", zone.zoneIndex));
+      auto& row = node.Add<ClippingZone>();
+      row.zoneIndex = zone.zoneIndex;
+      const float boxOffset = segment.clippingSide == "outside" ? -inside * (half - 1) : inside * (half - 1);
+      row.SetSamplingCount(60);
+      const int keys = 7;
+      for (int k = 0; k < keys; ++k) {
+        const TrackStation s = layout.At(zone.from + (zone.to - zone.from) * k / (keys - 1));
+        // Boxes sit `length` to the curve's right, so the curve runs that far to the left of them.
+        row.CreatePoint(s.position + s.right * (boxOffset - row.length));
+      }
+      for (int k = 0; k < keys; ++k) {
+        const Vec3 before = row.Key(std::max(k - 1, 0)).position;
+        const Vec3 after = row.Key(std::min(k + 1, keys - 1)).position;
+        const Vec3 tangent = (after - before) / 6.0f;
+        row.EditKey(k).leftHandle = row.Key(k).position - tangent;
+        row.EditKey(k).rightHandle = row.Key(k).position + tangent;
+      }
+    } else if (segment.clipping == "point") {
+      Node& node = scoreTriggers.AddChild(fmt::format("ClippingPoint {}", zone.zoneIndex));
+      const TrackStation apex = layout.At((zone.from + zone.to) / 2);
+      node.SetLocalPosition(apex.position + apex.right * inside * (half - 1));
+      node.Add<ClippingPoint>().zoneIndex = zone.zoneIndex;
+    }
+    if (segment.touchAndGo) {
+      const WallRun* wall = nullptr;
+      for (const WallRun& run : walls) {
+        if (run.offset * inside < 0 && zone.from >= run.from && zone.to <= run.to) wall = &run;
+      }
+      if (!wall) continue;
+      Node& node = scoreTriggers.AddChild(fmt::format("TouchAndGo {}", zone.zoneIndex));
+      auto& line = node.Add<LineRenderer>();
+      line.materials = {looks.paint};
+      line.colour = {255, 212, 34, 255};
+      Node& cube = node.AddChild("cube");
+      const float planeStep = 5;
+      for (float d = zone.from; d + 0.1f < zone.to - kTouchEndBefore; d += planeStep) {
+        const float length = std::min(planeStep, zone.to - kTouchEndBefore - d);
+        const TrackStation s = layout.At(d + length / 2);
+        Node& plane = node.AddChild("TouchPlane");
+        const Vec3 into = wall->offset > 0 ? s.right : -s.right;
+        plane.SetLocalPosition(s.position + s.right * wall->offset + Vec3(0, kCarHeight / 2, 0));
+        plane.SetLocalRotation(LookRotation(into));
+        plane.SetLocalScale({length, kCarHeight, 1});
+        plane.Add<TouchPlane>();
+      }
+      const TrackStation start = layout.At(zone.from);
+      cube.SetLocalPosition(start.position + start.right * wall->offset + Vec3(0, 1.6f, 0));
+      if (looks.Drawn()) {
+        auto& mesh = cube.Add<MeshRenderer>();
+        mesh.mesh = MakeBox({0.5f, 0.5f, 0.5f}, {255, 255, 255, 255});
+        mesh.materials = {looks.trigger};
+      }
+      auto& touch = node.Add<TouchAndGo>();
+      touch.zoneIndex = zone.zoneIndex;
+      touch.cube = cube;
+    }
+  }
+  // Fail volumes: the far field, well clear of the road, where no fair line goes.
+  Vec3 lo, hi;
+  TrackCentre(layout, lo, hi);
+  const float cell = 40;
+  int volumes = 0;
+  for (float x = lo.x - 60; x <= hi.x + 60; x += cell) {
+    for (float z = lo.z - 60; z <= hi.z + 60; z += cell) {
+      const Vec3 centre{x, 0, z};
+      const Nearest near = NearestStation(layout, centre);
+      if (near.distance - cell * 0.71f < half + 22) continue;
+      Node& node = scoreTriggers.AddChild(fmt::format("FailCollider {}", volumes++));
+      node.SetLocalPosition(centre + Vec3(0, near.station->position.y, 0));
+      node.Add<Collider>(BoxShape{{cell / 2, 30, cell / 2}}).SetTrigger(true);
+      node.SetLayer(PhysicsLayers::Index("Trigger"));
+      node.Add<FailCollider>();
+    }
+  }
+}
+
+void BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots) {
+  auto place = [&](Node& node, const TrackSpot& spot) {
+    node.SetLocalPosition(spot.position);
+    node.SetLocalRotation(AngleAxis(spot.heading, kUp));
+  };
+  place(root.AddChild("headCarLocator"), layout.headCarLocator);
+  place(root.AddChild("backCarLocator"), layout.backCarLocator);
+  root.AddChild("pathArrows");
+  root.AddChild("aiPaths");
+  // Track-side cameras: outside each scored turn, eye height, looking at its apex.
+  Node& cameras = root.AddChild("trackCameras");
+  int n = 0;
+  for (const TrackZone& zone : layout.zones) {
+    if (!IsTurnZone(zone.type)) continue;
+    const TrackStation apex = layout.At((zone.from + zone.to) / 2);
+    const float outside = zone.type == ZoneType::RightTurn ? -1.0f : 1.0f;
+    const Vec3 eye = apex.position + apex.right * outside * (file.width / 2 + 12) + Vec3(0, 3.5f, 0);
+    Node& node = cameras.AddChild(fmt::format("TrackCamera {}", n++));
+    node.SetLocalPosition(eye);
+    node.SetLocalRotation(LookRotation(apex.position - eye));
+  }
+  const TrackStation pit = layout.At(layout.startDistance + 25);
+  Node& pitNode = spots.AddChild("pit");
+  pitNode.SetLocalPosition(pit.position + pit.right * (file.width / 2 + kShoulder + 6));
+  pitNode.SetLocalRotation(AngleAxis(pit.heading, kUp));
+}
+
+void ApplyLight(World& world, const TrackLight& light) {
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return;
+  Environment& env = scene->GetRenderer().Env();
+  env.sunDirection = glm::normalize(ToVec3(light.sunDirection));
+  env.sunColour = ToVec3(light.sunColour);
+  env.skyZenith = ToVec3(light.skyZenith);
+  env.skyHorizon = ToVec3(light.skyHorizon);
+  env.ambient = light.ambient;
+  env.fogDensity = light.fogDensity;
+}
+
+}  // namespace
+
+void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layout) {
+  World& world = root.GetWorld();
+  const Palette palette = ReadPalette(file.palette);
+  const Looks looks = MakeLooks(world, palette, file.seed);
+  ApplyLight(world, file.light);
+
+  auto& track = root.Add<GeneratedTrack>();
+  track.file = file;
+  track.length = layout.length;
+  track.course = std::make_shared<PathTrainningData>();
+  track.course->pathName = file.circuitName;
+  track.course->length = layout.length;
+  track.course->points = std::make_shared<PathPoints>(*layout.course);
+  track.roadwayData = std::make_shared<RoadwayData>();
+  track.roadwayData->pathName = file.name;
+  track.roadwayData->length = layout.length;
+  track.roadwayData->points = std::make_shared<RoadwayPoints>(*layout.road);
+
+  // Ground first: the score objects find it when they are made.
+  Node& scenery = root.AddChild("Scenery");
+  MeshBuilder ground;
+  BuildRoad(scenery, file, layout, palette, looks, ground);
+  BuildTerrain(scenery, file, layout, palette, looks, ground);
+  Node& groundNode = root.AddChild("Ground");
+  groundNode.SetLayer(PhysicsLayers::Index("Ground"));
+  groundNode.Add<Collider>(MeshShape{ground.Positions(), ground.Indices()});
+
+  const std::vector<WallRun> walls = WallRuns(file, layout);
+  BuildWalls(scenery, walls, layout, palette, looks);
+  Node& spots = root.AddChild("spots");
+  BuildScenery(scenery, file, layout, walls, palette, looks, spots);
+  BuildSkyline(root, file, layout, palette, looks);
+  BuildSpots(root, layout, file, spots);
+  BuildScoreObjects(root.AddChild("scoreTriggers"), file, layout, looks, walls);
+
+  std::vector<MeshRenderer*> renderers;
+  scenery.GetAllInChildren(renderers);
+  for (MeshRenderer* renderer : renderers)
+    track.sceneryTriangles += renderer->mesh ? renderer->mesh->TriangleCount() : 0;
+  if (looks.Drawn()) BatchStaticScenery(scenery, kCellSize);
+}
+
+namespace {
+
+/// The clipping mark: a flat plate on the ground, tinted through the shared trigger looks. Its box's local z is
+/// vertical, so that the hit radius scales only its footprint.
+void BuildClippingBox(Node& root) {
+  root.Add<ClippingPointStripBox>();
+  Node& box = root.AddChild("box");
+  box.SetLocalRotation(AngleAxis(-90, kRight));
+  if (SceneRenderer* scene = SceneRenderer::For(root.GetWorld())) {
+    static std::weak_ptr<Material> shared;
+    auto material = shared.lock();
+    if (!material) {
+      material = MakeMatte(scene->GetRenderer().Device(), {0.2f, 0.75f, 0.9f});
+      material->SetColour("_TintColor", {1, 1, 1, 1});
+      shared = material;
+    }
+    auto& renderer = box.Add<MeshRenderer>();
+    renderer.mesh = MakeBox({1, 1, 0.06f}, {255, 255, 255, 255});
+    renderer.materials = {material};
+    renderer.castShadows = false;
+  }
+  box.Add<TriggerMaterial>();
+}
+
+}  // namespace
+
+std::vector<int> RegisterTracks(Resources& resources, const std::string& folder) {
+  std::vector<int> ids;
+  if (!resources.FindTemplate("ClippingPointStripBox"))
+    resources.AddTemplate("ClippingPointStripBox", BuildClippingBox);
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    const std::string source = "tracks/" + path.filename().string();
+    const auto text = ReadAllText(path.string());
+    if (!text) {
+      Log::Error("{}: cannot be read", source);
+      continue;
+    }
+    auto file = std::make_shared<TrackFile>();
+    if (Status read = ReadTrackFile(*text, source, *file); !read) {
+      Log::Error("{}", read.Message());
+      continue;
+    }
+    auto layout = std::make_shared<TrackLayout>();
+    std::string error;
+    if (!LayOutTrack(*file, source, *layout, error)) {
+      Log::Error("{}", error);
+      continue;
+    }
+    resources.AddScene("Scenes/Map/" + file->name,
+                       [file, layout](Node& root) { BuildTrackScene(root, *file, *layout); });
+    resources.AddAsset<PathTrainningData>("PathTrainning/" + file->circuitName, [file, layout] {
+      auto data = std::make_shared<PathTrainningData>();
+      data->pathName = file->circuitName;
+      data->length = layout->length;
+      data->points = std::make_shared<PathPoints>(*layout->course);
+      return data;
+    });
+    ids.push_back(file->id);
+  }
+  return ids;
+}
+
+}  // namespace cs

@@ -1,0 +1,429 @@
+#include "ui/screens/layouts/screen_layouts.h"
+
+#include "data/data_services.h"
+#include "engine/render/render_showcase.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/theme.h"
+#include "ui/framework/safe_area.h"
+#include "ui/framework/toggle_button.h"
+#include "ui/framework/ui_stepper.h"
+#include "ui/screens/page_loader.h"
+#include "ui/screens/page_main.h"
+#include "ui/screens/page_manager.h"
+#include "ui/screens/page_play.h"
+#include "ui/screens/page_track.h"
+#include "ui/screens/panel_tutorial.h"
+
+namespace cs {
+namespace {
+
+using ui::ElementOf;
+using ui::Layout;
+
+constexpr float kLogoSize = 56;
+constexpr Vec2 kMainButton{36 * theme::kGrid, 10 * theme::kGrid};
+constexpr Vec2 kModeCard{34 * theme::kGrid, 19 * theme::kGrid};
+constexpr Vec2 kTrackCard{38 * theme::kGrid, 48 * theme::kGrid};
+constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
+constexpr int kTutorialOrder = 9000;
+
+ui::Text& AddText(Node& node, std::string_view term, float size, ui::FontRole role, Vec4 colour) {
+  auto& text = node.Add<ui::Text>();
+  if (!term.empty()) text.SetTerm(std::string(term));
+  text.SetFontSize(size);
+  text.SetRole(role);
+  text.SetColour(colour);
+  text.SetTakesPointer(false);
+  return text;
+}
+
+ui::Image& AddPanel(Node& node, Vec4 colour, float slant) {
+  auto& image = node.Add<ui::Image>();
+  image.SetSprite(theme::PanelSprite());
+  image.SetColour(colour);
+  image.SetSlant(slant);
+  return image;
+}
+
+/// The 3D backdrop of the menus: the lit venue with the car on its locator.
+Ref<Node> Venue(Node& root) {
+  BuildRenderShowcase(root);
+  Node& locator = root.AddChild("CarLocator");
+  root.AddChild("Ground");
+  return Ref<Node>(locator);
+}
+
+/// A root canvas weighted by the safe width, and the safe area inside it.
+Node& SafeCanvas(Node& root, std::string name, int order = 0) {
+  Node& canvas = root.AddChild(std::move(name));
+  ElementOf(canvas);
+  canvas.Add<ui::Canvas>().SetSortingOrder(order);
+  canvas.Add<CanvasRatioScaler>();
+  Node& safe = canvas.AddChild("Safe");
+  ElementOf(safe).Fill();
+  safe.Add<SafeAreaContainer>();
+  return safe;
+}
+
+/// A screen with header and body laid inside the safe area.
+ui::ScreenLayout SafeScreen(Node& root, std::string_view title) {
+  ui::ScreenLayout screen = ui::Screen(root, title);
+  screen.root->Add<CanvasRatioScaler>();
+  Node& safe = screen.root->AddChild("Safe");
+  ElementOf(safe).Fill();
+  safe.Add<SafeAreaContainer>();
+  screen.header.GetNode().SetParent(&safe, false);
+  screen.body.GetNode().SetParent(&safe, false);
+  return screen;
+}
+
+Ref<ui::Button> SettingsButton(ui::ScreenLayout& screen) {
+  Node* bar = screen.header.GetNode().Find("Row");
+  Layout row(bar ? *bar : screen.header.GetNode());
+  row.Spacer().Grow();
+  return row.IconButton(theme::kIconSettings);
+}
+
+Ref<ui::Text> Caption(Node& parent, std::string name, std::string_view term, float size, ui::FontRole role,
+                      Vec4 colour) {
+  Node& node = parent.AddChild(std::move(name));
+  ElementOf(node);
+  return Ref<ui::Text>(AddText(node, term, size, role, colour));
+}
+
+}  // namespace
+
+void BuildSceneLoader(Node& root) {
+  root.Add<SceneLoader>();
+}
+
+void BuildLoaderScene(Node& root) {
+  root.AddChild("Loader").Add<PageLoader>();
+  Node& safe = SafeCanvas(root, "Canvas");
+  Node& back = safe.Parent()->AddChild("Background");
+  back.SetParent(safe.Parent(), false);
+  ElementOf(back).Fill();
+  auto& image = back.Add<ui::Image>();
+  image.SetSprite(theme::ShadeSprite());
+  image.SetColour(theme::kPanel);
+}
+
+void BuildWaitScene(Node& root) {
+  auto& page = root.AddChild("Wait").Add<PageWait>();
+  Node& safe = SafeCanvas(root, "Canvas");
+  Ref<ui::Text> text = Caption(safe, "Text", "", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  ElementOf(text->GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {ui::kReferenceSize.x * 0.8f, theme::kHeaderHeight});
+  text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  page.text = text;
+}
+
+void BuildMainScene(Node& root) {
+  Ref<Node> locator = Venue(root);
+  auto& page = root.AddChild("Main").Add<PageMain>();
+  page.carLocator = locator;
+  Node& safe = SafeCanvas(root, "Canvas");
+
+  Node& logo = safe.AddChild("Logo");
+  ElementOf(logo).Pin({0, 1}, {theme::kPadding, -theme::kPadding}, {60 * theme::kGrid, 10 * theme::kGrid});
+  ElementOf(logo).SetPivot({0, 1});
+  ui::Text& title = AddText(logo, {}, kLogoSize, ui::FontRole::Heading, theme::kText);
+  title.SetText("COUNTER<color=#FF6B0F>STEER</color>");
+  title.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+
+  Node& menu = safe.AddChild("Menu");
+  auto& menuElement = ElementOf(menu);
+  menuElement.Pin({0, 0}, {theme::kPadding, theme::kPadding}, {kMainButton.x, 3 * kMainButton.y + 2 * theme::kGap});
+  menuElement.SetPivot({0, 0});
+  Layout column = Layout(menu).Column().Gap(theme::kGap).Stretch();
+  column.GetElement().Fill();
+  page.playButton = column.Button("Main/Play", theme::kIconPlay);
+  page.garageButton = column.QuietButton("Main/Garage", theme::kIconWrench);
+  page.settingButton = column.QuietButton("Main/Settings", theme::kIconSettings);
+  for (const auto& button : {page.playButton, page.garageButton, page.settingButton}) {
+    ElementOf(button->GetNode()).SetPreferredSize(kMainButton);
+  }
+
+  Node& corner = safe.AddChild("Corner");
+  ElementOf(corner).Pin({1, 1}, {-theme::kPadding, -theme::kPadding}, {60 * theme::kGrid, theme::kTouchTarget});
+  ElementOf(corner).SetPivot({1, 1});
+  Layout tools = Layout(corner).Row().Gap(theme::kGap);
+  tools.GetElement().Fill();
+  if (auto* group = tools.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({1, 0.5f});
+  page.adminButton = tools.QuietButton("Main/Admin", theme::kIconUser);
+  page.hideButton = tools.QuietButton("Main/Hide", theme::kIconCar);
+
+  Ref<ui::Text> version = Caption(safe, "Version", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+  ElementOf(version->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, {40 * theme::kGrid, 4 * theme::kGrid});
+  ElementOf(version->GetNode()).SetPivot({1, 0});
+  version->SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Bottom);
+  version->SetText("v" + Services().AppVersion());
+  page.versionText = version;
+  page.hideUIObjects = {Ref<Node>(logo), Ref<Node>(menu), page.adminButton->GetNode(), Ref<Node>(version->GetNode())};
+}
+
+void BuildPlayScene(Node& root) {
+  Venue(root);
+  auto& page = root.AddChild("Play").Add<PagePlay>();
+  ui::ScreenLayout screen = SafeScreen(root, "Play/Choose a mode");
+  page.backButton = screen.back;
+  page.settingButton = SettingsButton(screen);
+  Layout grid = screen.body.Grid(4, kModeCard);
+  auto& gridElement = grid.GetElement();
+  gridElement.SetAnchors({0, 0}, {1, 0});
+  gridElement.SetPivot({0.5f, 0});
+  gridElement.SetSizeDelta({0, 2 * kModeCard.y + theme::kGap});
+  if (auto* group = grid.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
+  page.soloButton = grid.Card("RaceType/SOLO", "Modes/solo");
+  page.battleButton = grid.Card("RaceType/BATTLE", "Modes/battle");
+  page.tougeAttackButton = grid.Card("RaceType/TOUGE", "Modes/touge");
+  page.cymkhanaButton = grid.Card("RaceType/GYMKHANA", "Modes/gymkhana");
+  page.practiceButton = grid.Card("RaceType/PRACTICE", "Modes/practice");
+  page.champoinshipButton = grid.Card("Play/Championship", "Modes/championship");
+  page.multiplayerButton = grid.Card("Play/Multiplayer", "Modes/multiplayer");
+  page.tutorialButton = grid.Card("Play/Tutorial", "Modes/tutorial");
+}
+
+void BuildTrackItem(Node& root) {
+  auto& element = ElementOf(root);
+  element.SetSizeDelta(kTrackCard);
+  element.SetPreferredSize(kTrackCard);
+  auto& item = root.Add<UI_TrackItem>();
+  ui::Image& face = AddPanel(root, theme::kPanelRaised, theme::kSlant);
+  auto& toggle = root.Add<ToggleButton>();
+  toggle.selectedSprite = theme::PanelSprite();
+  toggle.selectedImageColor = theme::kPanelRaised;
+  toggle.selectedTextColor = theme::kCool;
+  toggle.disabledImageColor = face.Colour();
+  item.toggle = Ref<ToggleButton>(toggle);
+
+  Node& picture = root.AddChild("Picture");
+  ElementOf(picture).SetAnchors({0, 0}, {1, 1});
+  ElementOf(picture).SetOffsets({theme::kGrid, 8 * theme::kGrid}, {-theme::kGrid, -theme::kGrid});
+  auto& image = picture.Add<ui::Image>();
+  image.SetSprite(theme::ShadeSprite());
+  image.SetColour({theme::kCool.r, theme::kCool.g, theme::kCool.b, 0.35f});
+  image.SetSlant(theme::kSlant * 0.8f);
+  item.background = Ref<ui::Image>(image);
+
+  Node& titleNode = root.AddChild("Title");
+  ElementOf(titleNode).SetAnchors({0, 0}, {1, 0});
+  ElementOf(titleNode).SetPivot({0.5f, 0});
+  ElementOf(titleNode).SetSizeDelta({-2 * theme::kGap, 8 * theme::kGrid});
+  ui::Text& title = AddText(titleNode, {}, theme::kBodySize, ui::FontRole::Heading, theme::kText);
+  title.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  title.SetBestFit(true, theme::kSmallSize);
+  item.title = Ref<ui::Text>(title);
+
+  Node& mark = root.AddChild("Selected");
+  ElementOf(mark).Fill(-theme::kGrid * 0.5f);
+  auto& frame = mark.Add<ui::Image>();
+  frame.SetSprite(theme::FrameSprite());
+  frame.SetType(ui::ImageType::Sliced);
+  frame.SetFillCentre(false);
+  frame.SetColour(theme::kCool);
+  frame.SetSlant(theme::kSlant);
+  frame.SetTakesPointer(false);
+  mark.SetActive(false);
+  toggle.selectedShower = Ref<Node>(mark);
+
+  Node& reward = root.AddChild("Reward");
+  ElementOf(reward).SetAnchors({0, 0}, {1, 1});
+  ElementOf(reward).SetOffsets({2 * theme::kGrid, 9 * theme::kGrid}, {-theme::kGrid, -2 * theme::kGrid});
+  AddPanel(reward, theme::kPanel, theme::kSlant * 0.6f).SetTakesPointer(false);
+  item.reward = Ref<Node>(reward);
+  item.rewardTitle = Caption(reward, "RewardTitle", "", theme::kBodySize, ui::FontRole::Heading, theme::kAccent);
+  ElementOf(item.rewardTitle->GetNode()).SetAnchors({0, 1}, {1, 1});
+  ElementOf(item.rewardTitle->GetNode()).SetPivot({0.5f, 1});
+  ElementOf(item.rewardTitle->GetNode()).SetSizeDelta({-2 * theme::kGap, 5 * theme::kGrid});
+  item.rewardTitle->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  for (const bool left : {true, false}) {
+    Ref<ui::Text> column = Caption(reward, left ? "Scores" : "Amounts", "", theme::kBodySize, ui::FontRole::Body,
+                                   left ? theme::kTextDim : theme::kText);
+    auto& columnElement = ElementOf(column->GetNode());
+    columnElement.SetAnchors({left ? 0.0f : 0.5f, 0}, {left ? 0.5f : 1.0f, 1});
+    columnElement.SetOffsets({theme::kGap, theme::kGrid}, {-theme::kGap, -4 * theme::kGrid});
+    column->SetAlignment(left ? ui::HorizontalAlign::Left : ui::HorizontalAlign::Right, ui::VerticalAlign::Top);
+    column->SetWrap(false);
+    (left ? item.scoreText : item.rewardText) = column;
+  }
+
+  Node& locker = root.AddChild("Locker");
+  ElementOf(locker).Fill();
+  AddPanel(locker, theme::kScrim, theme::kSlant);
+  Ref<ui::Text> lockIcon = Caption(locker, "Lock", "", theme::kHeadingSize, ui::FontRole::Body, theme::kTextDim);
+  lockIcon->SetText(theme::kIconLock);
+  ElementOf(lockIcon->GetNode()).Pin({0.5f, 0.5f}, {0, 6 * theme::kGrid}, {theme::kTouchTarget, theme::kTouchTarget});
+  lockIcon->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  Layout lockInside(locker);
+  item.unlockButton = lockInside.Button("", theme::kIconLock);
+  auto& unlockElement = ElementOf(item.unlockButton->GetNode());
+  unlockElement.Pin({0.5f, 0.5f}, {0, -4 * theme::kGrid}, {kTrackCard.x - 6 * theme::kGrid, theme::kTouchTarget});
+  item.unlockButton->GetNode().SetName("Unlock");
+  Ref<ui::Text> price =
+      Caption(item.unlockButton->GetNode(), "Price", "", theme::kBodySize, ui::FontRole::Heading, theme::kText);
+  ElementOf(price->GetNode()).SetAnchors({0, 0}, {1, 1});
+  ElementOf(price->GetNode()).SetOffsets({6 * theme::kGrid, 0}, {-theme::kGrid, 0});
+  price->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  price->SetBestFit(true, theme::kSmallSize);
+  item.price = price;
+  item.locker = Ref<Node>(locker);
+}
+
+void BuildTrackScene(Node& root) {
+  Venue(root);
+  auto& page = root.AddChild("Track").Add<PageTrack>();
+  ui::ScreenLayout screen = SafeScreen(root, "Track/Choose a track");
+  page.backButton = screen.back;
+  page.settingButton = SettingsButton(screen);
+  Node& body = screen.body.GetNode();
+
+  Node& list = body.AddChild("List");
+  ElementOf(list).SetAnchors({0, 0}, {1, 1});
+  ElementOf(list).SetOffsets({0, 12 * theme::kGrid}, {0, 0});
+  list.Add<ui::Image>().SetColour({1, 1, 1, 0});  // takes drags between the cards
+  list.Add<ui::RectClip>();
+  Node& content = list.AddChild("Content");
+  auto& contentElement = ElementOf(content);
+  contentElement.SetAnchors({0, 0}, {0, 1});
+  contentElement.SetPivot({0, 1});
+  contentElement.SetSizeDelta({0, 0});
+  auto& row = content.Add<ui::HorizontalLayout>();
+  row.SetSpacing(theme::kGap);
+  row.SetPadding(Vec4{theme::kGrid, theme::kGrid, theme::kGrid, theme::kGrid});
+  row.SetChildAlignment({0, 0.5f});
+  row.SetFitContent(true, false);
+  auto& scroll = list.Add<ui::ScrollView>();
+  scroll.SetContent(Ref<ui::Element>(contentElement));
+  scroll.SetAxes(true, false);
+  page.scrollRect = Ref<ui::ScrollView>(scroll);
+  auto& group = content.Add<ToggleButtonGroup>();
+  group.allowSwitchOff = true;
+  page.trackGroup = Ref<ToggleButtonGroup>(group);
+  page.itemTemplate = Template<UI_TrackItem>("UI/TrackItem");
+  page.trackItem = Ref<UI_TrackItem>(page.itemTemplate.Instantiate(content));
+
+  Node& bar = body.AddChild("Options");
+  ElementOf(bar).SetAnchors({0, 0}, {1, 0});
+  ElementOf(bar).SetPivot({0.5f, 0});
+  ElementOf(bar).SetSizeDelta({0, 10 * theme::kGrid});
+  Layout options = Layout(bar).Row().Gap(theme::kGap);
+  options.GetElement().Fill();
+  if (auto* layout = options.GetNode().Get<ui::LayoutGroup>()) layout->SetChildAlignment({0, 0.5f});
+
+  // Battle class: arrows round the class name and its description.
+  Node& classNode = options.GetNode().AddChild("Class");
+  ElementOf(classNode).SetPreferredSize({80 * theme::kGrid, 10 * theme::kGrid});
+  AddPanel(classNode, theme::kPanel, theme::kSlant).SetTakesPointer(false);
+  auto& selector = classNode.Add<UIDifficutly>();
+  Layout classInside(classNode);
+  selector.left = classInside.IconButton("\uf053");
+  ElementOf(selector.left->GetNode()).Pin({0, 0.5f}, {theme::kGrid, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  selector.right = classInside.IconButton("\uf054");
+  ElementOf(selector.right->GetNode()).Pin({1, 0.5f}, {-theme::kGrid, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  selector.left->GetNode().SetName("ClassDown");
+  selector.right->GetNode().SetName("ClassUp");
+  selector.text = Caption(classNode, "ClassName", "", theme::kBodySize, ui::FontRole::Heading, theme::kCool);
+  ElementOf(selector.text->GetNode()).SetAnchors({0, 0.5f}, {1, 1});
+  ElementOf(selector.text->GetNode()).SetOffsets({10 * theme::kGrid, 0}, {-10 * theme::kGrid, -theme::kGrid});
+  selector.text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Bottom);
+  selector.textDESC = Caption(classNode, "ClassText", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+  ElementOf(selector.textDESC->GetNode()).SetAnchors({0, 0}, {1, 0.5f});
+  ElementOf(selector.textDESC->GetNode()).SetOffsets({10 * theme::kGrid, theme::kGrid}, {-10 * theme::kGrid, 0});
+  selector.textDESC->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Top);
+  selector.textDESC->SetBestFit(true, 14);
+  page.difficulty = Ref<UIDifficutly>(selector);
+
+  // AI cars of a free run.
+  Node& aiNode = options.GetNode().AddChild("AiCars");
+  ElementOf(aiNode).SetPreferredSize({52 * theme::kGrid, 10 * theme::kGrid});
+  AddPanel(aiNode, theme::kPanel, theme::kSlant).SetTakesPointer(false);
+  auto& stepper = aiNode.Add<UIStepper>();
+  Layout aiInside(aiNode);
+  stepper.left = aiInside.IconButton("\uf068");
+  stepper.right = aiInside.IconButton("\uf067");
+  stepper.left->GetNode().SetName("AiFewer");
+  stepper.right->GetNode().SetName("AiMore");
+  ElementOf(stepper.left->GetNode()).Pin({0, 0.5f}, {theme::kGrid, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  ElementOf(stepper.right->GetNode()).Pin({1, 0.5f}, {-theme::kGrid, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  Ref<ui::Text> aiLabel =
+      Caption(aiNode, "AiLabel", "Track/AI cars", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+  ElementOf(aiLabel->GetNode()).SetAnchors({0, 0.5f}, {1, 1});
+  ElementOf(aiLabel->GetNode()).SetOffsets({10 * theme::kGrid, 0}, {-10 * theme::kGrid, -theme::kGrid});
+  aiLabel->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Bottom);
+  stepper.text = Caption(aiNode, "AiCount", "", theme::kTitleSize, ui::FontRole::Heading, theme::kCool);
+  ElementOf(stepper.text->GetNode()).SetAnchors({0, 0}, {1, 0.5f});
+  ElementOf(stepper.text->GetNode()).SetOffsets({10 * theme::kGrid, theme::kGrid}, {-10 * theme::kGrid, 0});
+  stepper.text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Top);
+  page.aiNumbers = Ref<UIStepper>(stepper);
+
+  // Touge ghost.
+  Node& ghost = options.GetNode().AddChild("Ghost");
+  ElementOf(ghost).SetPreferredSize({70 * theme::kGrid, 10 * theme::kGrid});
+  Layout ghostRow = Layout(ghost).Row().Gap(theme::kGap);
+  ghostRow.GetElement().Fill();
+  if (auto* layout = ghostRow.GetNode().Get<ui::LayoutGroup>()) layout->SetChildAlignment({0, 0.5f});
+  page.ghostCheck = ghostRow.Toggle("Track/Ghost");
+  page.deleteGhostRecordButton = ghostRow.QuietButton("Track/Delete ghost", theme::kIconClose);
+  page.ghostPane = Ref<Node>(ghost);
+
+  options.Spacer().Grow();
+  page.nextButton = options.Button("Track/Next", theme::kIconPlay);
+}
+
+void BuildTutorial(Node& root) {
+  ElementOf(root).Fill();
+  root.Add<ui::Canvas>().SetSortingOrder(kTutorialOrder);
+  root.Add<CanvasRatioScaler>();
+  auto& tutorial = root.Add<PanelTutorial>();
+  Node& scrim = root.AddChild("Scrim");
+  ElementOf(scrim).Fill();
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& panel = root.AddChild("Panel");
+  ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kTutorialPanel);
+  AddPanel(panel, theme::kDialog, theme::kSlant);
+  Node& accent = panel.AddChild("Accent");
+  ElementOf(accent).SetAnchors({0, 1}, {1, 1});
+  ElementOf(accent).SetPivot({0.5f, 1});
+  ElementOf(accent).SetSizeDelta({0, theme::kGrid / 2});
+  AddPanel(accent, theme::kAccent, 0).SetTakesPointer(false);
+
+  for (int i = 1; i <= 4; ++i) {
+    const std::string key = "Tutorial/Page" + std::to_string(i);
+    Node& page = panel.AddChild("Page" + std::to_string(i));
+    ElementOf(page).SetAnchors({0, 0}, {1, 1});
+    ElementOf(page).SetOffsets({theme::kPadding + theme::kSlant, 12 * theme::kGrid},
+                               {-theme::kPadding, -theme::kPadding});
+    Ref<ui::Text> heading =
+        Caption(page, "Heading", key + " title", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+    ElementOf(heading->GetNode()).SetAnchors({0, 1}, {1, 1});
+    ElementOf(heading->GetNode()).SetPivot({0.5f, 1});
+    ElementOf(heading->GetNode()).SetSizeDelta({0, 6 * theme::kGrid});
+    Ref<ui::Text> body = Caption(page, "Body", key, theme::kBodySize, ui::FontRole::Body, theme::kTextDim);
+    ElementOf(body->GetNode()).SetAnchors({0, 0}, {1, 1});
+    ElementOf(body->GetNode()).SetOffsets({0, 0}, {0, -8 * theme::kGrid});
+    body->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
+    body->SetWrap(true);
+    tutorial.pages.push_back(Ref<Node>(page));
+  }
+  tutorial.pageNumber = Caption(panel, "PageNumber", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+  ElementOf(tutorial.pageNumber->GetNode())
+      .Pin({0.5f, 0}, {0, theme::kPadding}, {20 * theme::kGrid, theme::kTouchTarget});
+  tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  Layout inside(panel);
+  tutorial.PREV = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
+  tutorial.NEXT = inside.Button("Tutorial/Next", theme::kIconPlay);
+  tutorial.backButton = inside.Button("Tutorial/Close", theme::kIconCheck);
+  const Vec2 size{theme::kButtonWidth, theme::kTouchTarget};
+  ElementOf(tutorial.PREV->GetNode()).Pin({0, 0}, {theme::kPadding + theme::kSlant, theme::kPadding}, size);
+  for (const auto& button : {tutorial.NEXT, tutorial.backButton}) {
+    ElementOf(button->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
+  }
+}
+
+}  // namespace cs

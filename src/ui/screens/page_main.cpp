@@ -1,0 +1,98 @@
+#include "ui/screens/page_main.h"
+
+#include "core/string_utils.h"
+#include "data/data_manager.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/script_localization.h"
+#include "ui/screens/page_loader.h"
+#include "ui/screens/page_manager.h"
+
+#include <algorithm>
+
+namespace cs {
+
+std::function<void(std::function<void()>)> ScreenHooks::showSettings;
+std::function<void()> ScreenHooks::startMusic;
+std::function<void()> ScreenHooks::showStatistics;
+std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](std::function<void()> done) { done(); };
+
+const std::array<std::string, 3> PageMain::kAdministratorIds = {"5E1A90C3D7B2F416", "A03C77E9142B5D08",
+                                                                "F2B6D1804CE9A375"};
+
+namespace {
+bool Blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+}  // namespace
+
+void PageMain::OnCreate() {
+  Ref<PageMain> self(*this);
+  if (playButton.Live()) playButton->onClick.Connect(self, [this] { GotoPlay(); });
+  if (garageButton.Live()) garageButton->onClick.Connect(self, [this] { GotoGarage(); });
+  if (settingButton.Live()) settingButton->onClick.Connect(self, [this] { ShowSetting(); });
+  if (hideButton.Live()) hideButton->onClick.Connect(self, [this] { onHideButtonClicked(); });
+}
+
+void PageMain::OnStart() {
+  DataManager::Ins().QuickCheckStartLocal();
+  if (ScreenHooks::startMusic) ScreenHooks::startMusic();
+  PageLoader::SetBlackMarginVisible(true);
+  if (adminButton.Live()) {
+    adminButton->GetNode().SetActive(Services().IsAuthenticated() && IsAdministrator(Services().GetBackendID()));
+    adminButton->onClick.Connect(Ref<PageMain>(*this), [this] { __Admin(); });
+  }
+}
+
+bool PageMain::IsAdministrator(const std::string& backendId) {
+  return std::find(kAdministratorIds.begin(), kAdministratorIds.end(), backendId) != kAdministratorIds.end();
+}
+
+void PageMain::Update() {
+  if (playerNameChecked) return;
+  playerNameChecked = true;
+  const auto& profile = DataManager::Ins().playerData;
+  if (profile && !Blank(profile->playerName)) return;
+  InputBox::ShowDialog(
+      ScriptLocalization::Dialogs::Please_enter_your_driver_name(), [](const std::string& v) { __EnterName(v); }, "")
+      .AnimateShow();
+}
+
+void PageMain::__EnterName(const std::string& v) {
+  auto& profile = DataManager::Ins().playerData;
+  if (!profile) return;
+  // Typed or pasted text may carry rich-text tags; a name shows as the player wrote it, without them.
+  profile->playerName = StringUtils::FilterHtmlTags(v);
+  DataManager::Ins().Save(true);
+}
+
+void PageMain::GotoPlay() {
+  PageManager::LoadScene("Scenes/UI/Play");
+}
+
+void PageMain::GotoGarage() {
+  PageManager::LoadScene("Scenes/UI/Garage");
+}
+
+void PageMain::ShowSetting() {
+  if (!ScreenHooks::showSettings) {
+    Log::Warning("The settings pane is not part of this build yet");
+    return;
+  }
+  ScreenHooks::showSettings(nullptr);
+}
+
+void PageMain::onHideButtonClicked() {
+  for (const Ref<Node>& object : hideUIObjects) {
+    if (object.Live()) object->SetActive(isHide);
+  }
+  panOffset = isHide ? kMenuPanOffset : 0;
+  isHide = !isHide;
+}
+
+void PageMain::__Admin() {
+  if (ScreenHooks::showStatistics) ScreenHooks::showStatistics();
+}
+
+}  // namespace cs

@@ -1,0 +1,54 @@
+#pragma once
+// The main screen: the player's car under the menu, the way to the play screen, the garage and the settings,
+// a button that hides the menu, and the driver-name prompt of a new profile.
+#include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// Panes that later parts of the game supply; until then their buttons only log that they are missing.
+struct ScreenHooks {
+  /// Opens the settings pane; `onClosed` runs when it closes.
+  static std::function<void(std::function<void()> onClosed)> showSettings;
+  static std::function<void()> startMusic;
+  static std::function<void()> showStatistics;
+  /// Uploads the main car's livery for online play; `done` always comes, also when the upload fails.
+  static std::function<void(std::function<void()> done)> startLiveryCycle;
+};
+
+class PageMain : public Component {
+ public:
+  /// Backend accounts that see the administrators' button: 16 upper-case hexadecimal digits each.
+  static const std::array<std::string, 3> kAdministratorIds;
+  static constexpr float kMenuPanOffset = -3.5f;  // m, the car sits right of the menu
+
+  Ref<Node> carLocator;
+  Ref<ui::Text> versionText;
+  Ref<ui::Button> playButton, garageButton, settingButton, hideButton, adminButton;
+  bool playerNameChecked = false;
+  std::vector<Ref<Node>> hideUIObjects;
+  bool isHide = false;
+  /// The orbit camera's sideways offset of the car: the menu shown leaves it to the right.
+  float panOffset = kMenuPanOffset;
+
+  void GotoPlay();
+  void GotoGarage();
+  void ShowSetting();
+  void onHideButtonClicked();
+  void __Admin();
+  static void __EnterName(const std::string& v);
+  static bool IsAdministrator(const std::string& backendId);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void Update() override;
+};
+
+}  // namespace cs

@@ -1,0 +1,28 @@
+#include "ui/screens/register_screens.h"
+
+#include "engine/scene/resources.h"
+#include "events/race/race_data.h"
+#include "events/race/race_manager.h"
+#include "ui/framework/layouts/dialog_layouts.h"
+#include "ui/screens/layouts/screen_layouts.h"
+#include "ui/screens/page_manager.h"
+#include "ui/screens/panel_tutorial.h"
+#include "ui/screens/screen_terms.h"
+
+namespace cs {
+
+void RegisterScreens(Resources& resources, std::string assetsFolder) {
+  RegisterDialogTemplates(resources);
+  ScreenTerms::Register(resources, std::move(assetsFolder));
+  resources.AddTemplate("SceneLoader", BuildSceneLoader);
+  resources.AddTemplate("UI/TrackItem", BuildTrackItem);
+  resources.AddTemplate(PanelTutorial::PREFAB_PATH, BuildTutorial);
+  resources.AddScene("Scenes/UI/Loader", BuildLoaderScene);
+  resources.AddScene("Scenes/UI/Wait", BuildWaitScene);
+  resources.AddScene("Scenes/UI/Main", BuildMainScene);
+  resources.AddScene("Scenes/UI/Play", BuildPlayScene);
+  resources.AddScene("Scenes/UI/Track", BuildTrackScene);
+  RaceManager::requestScene = [](const std::string& path) { PageManager::LoadScene(path); };
+}
+
+}  // namespace cs

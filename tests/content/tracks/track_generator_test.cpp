@@ -1,0 +1,191 @@
+#include "content/tracks/track_scene.h"
+
+#include "engine/base/files.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
+#include "events/course/chase_line.h"
+#include "events/course/clipping.h"
+#include "events/course/fail_collider.h"
+#include "events/course/touch_and_go.h"
+#include "support/log_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cs {
+namespace {
+
+const std::string kTracks = std::string(CS_SOURCE_DIR) + "/assets/tracks/";
+
+TrackFile Venue() {
+  TrackFile file;
+  const auto text = ReadAllText(kTracks + "dockside.json");
+  EXPECT_TRUE(text.has_value());
+  EXPECT_TRUE(ReadTrackFile(*text, "tracks/dockside.json", file)) << "the venue reads";
+  return file;
+}
+
+TEST(TrackLayout, TheVenueIsARingInTheOrderTheScorerReadsIt) {
+  const TrackFile file = Venue();
+  TrackLayout layout;
+  std::string error;
+  ASSERT_TRUE(LayOutTrack(file, "tracks/dockside.json", layout, error)) << error;
+  const PathPoints& course = *layout.course;
+  EXPECT_EQ(layout.zones.size(), 8u);
+  EXPECT_GE(layout.zones.back().to - layout.zones.front().from, 300);
+  EXPECT_LE(layout.zones.back().to - layout.zones.front().from, 450);
+
+  int start = -1, finish = -1, firstZone = -1, lastZone = -1;
+  for (int i = 0; i < static_cast<int>(course.size()); ++i) {
+    const PathPoint& p = course[i];
+    const float step = glm::length(course[(i + 1) % course.size()].position - p.position);
+    EXPECT_GT(step, 2);
+    EXPECT_LT(step, 3);
+    if (p.isStart) start = i;
+    if (p.isFinish) finish = i;
+    if (p.zoneIndex > 0) {
+      if (firstZone < 0) firstZone = i;
+      lastZone = i;
+      EXPECT_EQ(finish, -1) << "nothing is marked beyond the finish";
+    }
+  }
+  auto nearest = [&](Vec3 spot) {
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(course.size()); ++i) {
+      if (glm::length(course[i].position - spot) < glm::length(course[best].position - spot)) best = i;
+    }
+    return best;
+  };
+  EXPECT_LT(nearest(layout.backCarLocator.position), nearest(layout.headCarLocator.position));
+  EXPECT_LT(nearest(layout.headCarLocator.position), start) << "the start fires only when stepped onto";
+  EXPECT_LT(start, firstZone);
+  EXPECT_LT(lastZone, finish);
+  EXPECT_GE(static_cast<int>(course.size()) - 1 - finish, 4) << "run-out points after the finish";
+
+  TrackLayout again;
+  ASSERT_TRUE(LayOutTrack(file, "tracks/dockside.json", again, error));
+  EXPECT_EQ(again.course->size(), course.size());
+  EXPECT_EQ(again.course->back().position, course.back().position) << "deterministic";
+}
+
+TEST(TrackLayout, TheCourseCarriesTheMarksTheAiDrivesBy) {
+  const TrackFile file = Venue();
+  TrackLayout layout;
+  std::string error;
+  ASSERT_TRUE(LayOutTrack(file, "tracks/dockside.json", layout, error)) << error;
+  auto at = [&](float distance) { return (*layout.course)[static_cast<std::size_t>(distance / 2.5f)]; };
+  const PathPoint straight = at(40);  // mid first straight
+  EXPECT_FALSE(straight.driftSession);
+  EXPECT_TRUE(straight.gripSession);
+  EXPECT_EQ(straight.zoneType, ZoneType::Acceleration);
+  const PathPoint lead = at(99 - 12);  // just before the first bend, a right-hander
+  EXPECT_TRUE(lead.driftSession);
+  EXPECT_TRUE(lead.canDaccel);
+  EXPECT_EQ(lead.initDriftZone, TurnType::Right);
+  const PathPoint bend = at(99 + 60);
+  EXPECT_EQ(bend.zoneType, ZoneType::RightTurn);
+  EXPECT_NEAR(bend.limitSpeed, 42 + 0.8f * 40, 1e-3f) << "drift arcs: 42 + 0.8 R km/h";
+  EXPECT_LT(at(99 - 2.5f).limitSpeed, 100) << "limits come down ahead of the bend";
+}
+
+TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
+  const struct {
+    const char* rule;
+    std::function<void(TrackFile&)> breakIt;
+  } table[] = {
+      {"it must close", [](TrackFile& f) { f.segments.back().length += 5; }},
+      {"turns 270.0° in all",
+       [](TrackFile& f) {
+         f.segments[11].angle = 0.0001f, f.segments.pop_back(), f.segments.pop_back(), f.segments.pop_back();
+       }},
+      {"the other way from its arc", [](TrackFile& f) { f.segments[1].zone = "LeftTurn"; }},
+      {"must lie between a right turn and a left turn", [](TrackFile& f) { f.segments[4].zone = "LeftTransition"; }},
+      {"turn angle 1 must be negative", [](TrackFile& f) { f.scoring.turnAngles[1] = 45; }},
+      {"4 turns need 4 turn scores", [](TrackFile& f) { f.scoring.turnScores.pop_back(); }},
+      {"need as many fluency scores", [](TrackFile& f) { f.scoring.fluencyScores.push_back(5); }},
+      {"bends tighter than 15 m", [](TrackFile& f) { f.segments[3].radius = 12; }},
+      {"zone 1 begins before the start", [](TrackFile& f) { f.segments[0].zone = "", f.runUp = 110; }},
+      {"names an unknown zone \"Drift\"", [](TrackFile& f) { f.segments[8].zone = "Drift"; }},
+      {"course points must be 2 to 3 m apart", [](TrackFile& f) { f.spacing = 5; }},
+  };
+  for (const auto& row : table) {
+    TrackFile file = Venue();
+    row.breakIt(file);
+    TrackLayout layout;
+    std::string error;
+    EXPECT_FALSE(LayOutTrack(file, "tracks/bad.json", layout, error)) << row.rule;
+    EXPECT_NE(error.find("tracks/bad.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find(row.rule), std::string::npos) << "expected \"" << row.rule << "\", got " << error;
+    EXPECT_TRUE(layout.course->empty());
+  }
+}
+
+class TrackSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RegisterTracks(resources, kTracks), std::vector<int>{1});
+    scene = &world.Instantiate(*resources.FindScene("Scenes/Map/Dockside"), nullptr, "Dockside");
+    world.Step(World::kFixedStep);
+    track = scene->Get<GeneratedTrack>();
+  }
+  Resources resources;
+  World world{resources};
+  PhysicsSystem physics{world};
+  Node* scene = nullptr;
+  GeneratedTrack* track = nullptr;
+};
+
+TEST_F(TrackSceneTest, HeadlessItHasGroundPathsLocatorsAndEveryScoreObject) {
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(scene->Find("Ground")->Layer(), PhysicsLayers::Index("Ground"));
+  EXPECT_NE(scene->Find("headCarLocator"), nullptr);
+  EXPECT_NE(scene->Find("backCarLocator"), nullptr);
+  EXPECT_EQ(scene->Find("trackCameras")->ChildCount(), 4u);
+  EXPECT_NE(scene->Find("spots/pit"), nullptr);
+  EXPECT_NE(resources.Load<PathTrainningData>("PathTrainning/Dockside"), nullptr);
+
+  Node& triggers = *scene->Find("scoreTriggers");
+  std::vector<ChaseLine*> chase;
+  triggers.GetAllInChildren(chase);
+  EXPECT_EQ(chase.size(), 1u);
+  std::vector<ClippingZone*> rows;
+  triggers.GetAllInChildren(rows);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->boxes.size(), 10u);
+  std::vector<TouchAndGo*> walls;
+  triggers.GetAllInChildren(walls);
+  ASSERT_EQ(walls.size(), 1u);
+  EXPECT_GT(walls[0]->touchPlanes.size(), 4u);
+
+  // Every clipping box stands on the road, within reach of a car on the line.
+  for (const auto& box : rows[0]->boxes) {
+    const auto hit =
+        physics.Physics().Raycast(box->originPos + Vec3(0, 1, 0), {0, -1, 0}, 2, PhysicsLayers::Mask({"Ground"}));
+    EXPECT_TRUE(hit.has_value());
+  }
+}
+
+TEST_F(TrackSceneTest, NoFailVolumeHoldsTheRoadAndTheCourseNeverRunsBehindAWallZone) {
+  std::vector<FailCollider*> volumes;
+  scene->GetAllInChildren(volumes);
+  EXPECT_GT(volumes.size(), 4u);
+  std::vector<TouchPlane*> planes;
+  scene->GetAllInChildren(planes);
+  for (const PathPoint& p : *track->course->points) {
+    for (FailCollider* volume : volumes) EXPECT_FALSE(volume->CheckHit(p.position + Vec3(0, 0.5f, 0)));
+    for (TouchPlane* plane : planes) {
+      float dist = 0;
+      Vec3 hit{0};
+      if (plane->Check(p.position + Vec3(0, 0.5f, 0), dist, hit)) {
+        EXPECT_GT(dist, 0) << "a course point behind a touch plane";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cs

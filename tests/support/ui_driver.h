@@ -1,0 +1,45 @@
+#pragma once
+// Plays the interface the way a player does: finds widgets by node name, taps them through the real hit test
+// (a covered, hidden or off-screen widget fails the tap), types, and waits for scenes.
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_system.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cs::test {
+
+class GameHarness;
+
+class UiDriver {
+ public:
+  /// Drives the running game: pointers go in as touches through its input.
+  explicit UiDriver(GameHarness& game);
+  /// Drives a bare world: pointers go straight to its interface system; `step` runs one frame.
+  UiDriver(World& world, ui::UiSystem& ui, std::function<void()> step);
+
+  /// The first active node of that name, in the scene or among the nodes kept across loads; null when none.
+  Node* Find(std::string_view name) const;
+  /// Why a tap on `name` would not reach it; empty when it would.
+  std::string Reachable(std::string_view name) const;
+  /// Taps the widget's centre. False (with the reason in LastError) when it is missing, hidden, off-screen
+  /// or covered by something else.
+  bool Tap(std::string_view name);
+  const std::string& LastError() const { return error_; }
+  void Frames(int count);
+  bool WaitFor(const std::function<bool()>& done, int maxFrames = 600);
+  bool WaitForScene(std::string_view path, int maxFrames = 600);
+
+ private:
+  void Press(Vec2 at, bool down);
+
+  World& world_;
+  ui::UiSystem& ui_;
+  GameHarness* game_ = nullptr;
+  std::function<void()> step_;
+  std::string error_;
+};
+
+}  // namespace cs::test

@@ -1,0 +1,229 @@
+// The starter car in a plain studio: views round it, the cockpit, the engine bay, the aero kit, the livery
+// atlas as a numbered grid, and each level of detail.
+#include "content/cars/mesh_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/look.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_load.h"
+#include "engine/scene/world.h"
+#include "tour.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace cs::tour {
+namespace {
+
+struct View {
+  Vec3 eye;
+  Vec3 target;
+  float fieldOfView = 36;
+};
+
+struct Studio {
+  int kit = 0;
+  bool hideBonnet = false;
+  bool hideBody = false;
+  bool uvGrid = false;
+  std::string only;  // a single template instead of the dressed car
+  std::vector<Vec3> extraCars;
+};
+
+/// A 3 × 5 pixel digit font for the grid's numbers.
+constexpr const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                     "101101111001001", "111100111001111", "111100111101111", "111001001010010",
+                                     "111101111101111", "111101111001111"};
+
+TextureRef NumberedGrid() {
+  constexpr int kSize = 1024, kCells = 16, kCell = kSize / kCells, kScale = 4;
+  Image image(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int cx = x / kCell, cy = y / kCell;
+      const bool dark = (cx + cy) % 2 == 0;
+      const auto hue = static_cast<std::uint8_t>(80 + cy * 10);
+      Rgba8 c = dark ? Rgba8{hue, 60, static_cast<std::uint8_t>(255 - cy * 10), 255} : Rgba8{235, 235, 225, 255};
+      if (x % kCell == 0 || y % kCell == 0) c = {20, 20, 20, 255};
+      if (x == kSize / 2 || y == kSize / 2) c = {255, 200, 0, 255};  // the mirror line and the middle
+      image.Set(x, y, c);
+    }
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx) {
+      const int number = cy * kCells + cx;
+      const std::string text = std::to_string(number);
+      for (std::size_t d = 0; d < text.size(); ++d) {
+        const char* glyph = kDigits[text[d] - '0'];
+        for (int gy = 0; gy < 5; ++gy)
+          for (int gx = 0; gx < 3; ++gx) {
+            if (glyph[gy * 3 + gx] != '1') continue;
+            for (int sy = 0; sy < kScale; ++sy)
+              for (int sx = 0; sx < kScale; ++sx) {
+                const int px = cx * kCell + 6 + static_cast<int>(d) * 4 * kScale + gx * kScale + sx;
+                const int py = cy * kCell + kCell - 8 - (gy * kScale + sy);
+                image.Set(px, py, {10, 10, 10, 255});
+              }
+          }
+      }
+    }
+  return Texture::FromImage(image);
+}
+
+Node* Put(World& world, Node& parent, const std::string& path) {
+  if (!world.GetResources().FindTemplate(path)) return nullptr;
+  return &world.Instantiate(path, &parent);
+}
+
+/// Fills the car's empty holders the way a stock car in the garage has them.
+void Dress(World& world, Node& car, const Studio& studio) {
+  Node& facade = *car.Find("rollCenter/facadeParent");
+  for (const char* corner : {"FL", "FR", "RL", "RR"}) {
+    const bool front = corner[0] == 'F';
+    const std::string arm = std::string("rollCenter/suspension/suspension") + corner + "/hub" + corner;
+    Node* tire = car.Find(
+        arm + (front ? std::string("/wheel") + corner + "/tire" + corner : "/mount/tire" + std::string(corner)));
+    if (tire) Put(world, *tire, "Part/_Rims/Rim" + std::to_string(studio.kit == 1 ? 3 : 0));
+    Node* brake = car.Find(arm + (front ? std::string("/wheel") + corner + "/Container/brake" + corner
+                                        : "/mount/brake" + std::string(corner)));
+    if (brake) Put(world, *brake, studio.kit == 1 ? "Part/_Brakes/Caliper1" : "Part/_Brakes/Caliper0");
+    if (Node* damper = car.Find(std::string("rollCenter/suspension/suspension") + corner + "/damper" + corner))
+      Put(world, *damper, "Part/_Dampers/Coilover0");
+  }
+  Node& engine = *car.Find("rollCenter/engineParent");
+  Put(world, engine, "Part/_Engines/SR");
+  if (Node* kit = Put(world, engine, "Part/_Engines/SRKit")) {
+    const int level = studio.kit == 1 ? 3 : 1;
+    Put(world, *kit->Find("AF"), "Part/_Engines/_Upgrades/AF_A" + std::to_string(level));
+    Put(world, *kit->Find("IC"), "Part/_Engines/_Upgrades/IC" + std::to_string(level));
+    Put(world, *kit->Find("TA"), "Part/_Engines/_Upgrades/TA" + std::to_string(level));
+    Put(world, *kit->Find("TB"), "Part/_Engines/_Upgrades/TB" + std::to_string(level));
+  }
+  Node& interior = *car.Find("rollCenter/interior");
+  Put(world, *interior.Find("seat"), "Part/_Seats/Bucket0");
+  Put(world, *interior.Find("steeringWheel"), "Part/_SteeringWheels/Wheel0");
+  Put(world, *interior.Find("speedometer"), "Part/_Speedometers/Cluster0");
+  Put(world, *interior.Find("driver"), "Part/_Drivers/KOVA_NO1");
+  Put(world, *interior.Find("shifter"), "Part/_Shifters/Shifter0");
+  Put(world, *interior.Find("handBrake"), "Part/_HandBrakes/HandBrake0");
+  Put(world, *interior.Find("omamori"), "Part/_Charms/Charm0");
+  for (const char* gauge : {"gaugeL/slot0", "gaugeL/slot1", "gaugeR/slot0", "gaugeR/slot1"})
+    Put(world, *interior.Find(gauge), "Part/_Gauges/Gauge0");
+  if (studio.kit == 1) {
+    for (const char* name : {"bonnet", "fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR", "roof",
+                             "doorL", "doorR", "mainBody"}) {
+      facade.Find(name)->Destroy();
+      Put(world, facade, std::string("Part/S13/Kit1/") + name);
+    }
+    facade.Find("frontBumper")->Destroy();
+    facade.Find("rearBumper")->Destroy();
+    Put(world, *facade.Find("sharedFBPositor"), "Part/S13/_Bumpers/Front1");
+    Put(world, *facade.Find("sharedRBPositor"), "Part/S13/_Bumpers/Rear1");
+    Node& hinge = *facade.Find("trunkDoorParent");
+    hinge.Find("trunkDoor")->Destroy();
+    Put(world, hinge, "Part/S13/Kit1/Trunk_Replace");
+    Put(world, facade, "Part/_Spoilers/Wing0");
+  } else {
+    Put(world, facade, "Part/_Spoilers/Lip0");
+  }
+  if (studio.hideBonnet) facade.Find("bonnet")->SetActive(false);
+  if (studio.hideBody) facade.SetActive(false);
+}
+
+void Light(World& world) {
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return;
+  Environment& env = scene->GetRenderer().Env();
+  env = Environment{};
+  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
+  env.sunColour = {3.0f, 2.6f, 2.1f};
+  env.skyZenith = {0.07f, 0.18f, 0.48f};
+  env.skyHorizon = {0.55f, 0.6f, 0.68f};
+  env.groundColour = {0.2f, 0.19f, 0.18f};
+  env.fogDensity = 0.004f;
+  env.fogStart = 40;
+  env.ambient = 1.5f;
+}
+
+void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
+  World& world = game.GetWorld();
+  // An empty stage of our own instead of whatever the game opens with.
+  Resources& resources = world.GetResources();
+  if (!resources.FindScene("Tour/CarStudio")) resources.AddScene("Tour/CarStudio", [](Node&) {});
+  game.Frames(3);  // let the start scene finish loading first
+  bool loaded = false;
+  world.LoadScene("Tour/CarStudio", [&](const SceneLoad&) { loaded = true; });
+  game.WaitFor([&] { return loaded; }, 60);
+  game.Frames(1);
+  Light(world);
+  Node& root = world.SceneRoot();
+  Node& eye = root.AddChild("Camera");
+  eye.SetTag("MainCamera");
+  auto& camera = eye.Add<Camera>();
+  camera.fieldOfView = view.fieldOfView;
+  camera.nearPlane = 0.05f;
+  const Mat4 pose = glm::inverse(glm::lookAtLH(view.eye, view.target, kUp));
+  eye.SetPosition(Vec3(pose[3]));
+  eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
+  if (SceneRenderer* scene = SceneRenderer::For(world)) {
+    RenderDevice& device = scene->GetRenderer().Device();
+    Node& floor = root.AddChild("Floor");
+    auto& ground = floor.Add<MeshRenderer>();
+    ground.mesh = MakeGround({80, 80}, 8);
+    ground.materials = {MakeMatte(device, {0.42f, 0.42f, 0.43f})};
+  }
+  auto place = [&](const std::string& path, Vec3 at) -> Node& {
+    Node& car = world.Instantiate(path, &root);
+    car.SetLocalPosition(at);
+    return car;
+  };
+  if (!studio.only.empty()) {
+    place(studio.only, Vec3(0));
+    for (Vec3 at : studio.extraCars) place(studio.only, at);
+  } else {
+    Node& car = place("Car/S13", Vec3(0));
+    Dress(world, car, studio);
+    if (studio.uvGrid) {
+      auto grid = NumberedGrid();
+      std::vector<MeshRenderer*> renderers;
+      car.Find("rollCenter/facadeParent")->GetAllInChildren(renderers);
+      for (auto* r : renderers) {
+        if (r->materials.empty()) continue;
+        auto painted = r->materials[cars::kPaint]->Clone();
+        painted->SetColour("uColour", Vec4(1));
+        painted->SetTexture("uMainTex", grid);
+        painted->SetVector("uMainTexST", Vec4(1, 1, 0, 0));
+        r->materials[cars::kPaint] = painted;
+      }
+    }
+  }
+  game.Frames(3);
+}
+
+void Add(std::vector<Shot>& shots, const std::string& name, View view, Studio studio = {}) {
+  shots.push_back({"car", name, {}, [view, studio](test::GameHarness& game) { Stage(game, view, studio); }});
+}
+
+}  // namespace
+
+void AddCarShots(std::vector<Shot>& shots) {
+  Add(shots, "three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}});
+  Add(shots, "three-quarter-rear", {{-4.4f, 1.5f, -5.2f}, {0, 0.6f, -0.2f}});
+  Add(shots, "front", {{0, 0.9f, 7.5f}, {0, 0.6f, 0}, 30});
+  Add(shots, "side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34});
+  Add(shots, "rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30});
+  Add(shots, "top", {{0.01f, 9.0f, 0}, {0, 0, 0}, 34});
+  Add(shots, "cockpit", {{-0.02f, 1.12f, -0.95f}, {0.42f, 0.84f, 0.6f}, 64});
+  Add(shots, "engine-bay", {{1.2f, 2.0f, 3.2f}, {0, 0.55f, 1.45f}, 45}, {.hideBonnet = true});
+  Add(shots, "wheel", {{2.1f, 0.45f, 2.1f}, {0.8f, 0.32f, 1.25f}, 30});
+  Add(shots, "kit-three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.kit = 1});
+  Add(shots, "kit-rear", {{-4.4f, 1.5f, -5.2f}, {0, 0.6f, -0.2f}}, {.kit = 1});
+  Add(shots, "chassis", {{4.0f, 1.8f, 4.5f}, {0, 0.4f, 0}}, {.hideBody = true});
+  Add(shots, "uv-grid-side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34}, {.uvGrid = true});
+  Add(shots, "uv-grid-three-quarter", {{4.6f, 2.4f, 5.4f}, {0, 0.55f, 0.1f}}, {.uvGrid = true});
+  Add(shots, "lod-rival", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Rival"});
+  Add(shots, "lod-far", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Far"});
+}
+
+}  // namespace cs::tour

@@ -1,0 +1,61 @@
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_showcase.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "tour.h"
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include <cstdio>
+
+namespace cs::tour {
+
+namespace {
+
+/// Loads the first venue into the running game, with a stand-in car on the leader's spot, and points a camera.
+void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target) {
+  World& world = game.GetWorld();
+  game.Frames(2);  // the first scene finishes loading
+  world.LoadScene("Scenes/Map/Dockside");
+  game.Frames(2);
+  Node& scene = world.SceneRoot();
+  Node& head = *scene.Find("headCarLocator");
+  Node& eyeNode = scene.AddChild("TourCamera");
+  eyeNode.SetTag("MainCamera");
+  auto& camera = eyeNode.Add<Camera>();
+  camera.fieldOfView = 50;
+  camera.farPlane = 1500;
+  const Vec3 base = head.Position();
+  eyeNode.SetPosition(base + eye);
+  eyeNode.SetRotation(LookRotation(base + target - (base + eye)));
+  if (SceneRenderer* renderer = SceneRenderer::For(world)) {
+    const Mat4 pose = glm::translate(Mat4(1), head.Position()) * glm::mat4_cast(head.Rotation());
+    AddShowcaseCar(renderer->GetRenderer(), pose, {0.85f, 0.12f, 0.08f});
+  }
+  game.Frames(3);
+  if (SceneRenderer* renderer = SceneRenderer::For(world)) {
+    const RenderStats& stats = renderer->GetRenderer().Stats();
+    std::printf("dockside: %d triangles in %d draw calls\n", stats.triangles, stats.drawCalls);
+  }
+}
+
+}  // namespace
+
+void AddTrackShots(std::vector<Shot>& shots) {
+  // From behind the start spot, looking down the first straight.
+  shots.push_back({"tracks", "dockside-start", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 1, 20});
+                   }});
+  // From the outside of the first bend, looking back across its apex.
+  shots.push_back({"tracks", "dockside-turn", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {-14, 4, 120}, {30, 0, 115});
+                   }});
+  // From above the whole course.
+  shots.push_back({"tracks", "dockside-above", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {-70, 85, 10}, {35, 0, 95});
+                   }});
+}
+
+}  // namespace cs::tour
