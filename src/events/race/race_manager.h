@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "events/race/race_data.h"
+#include "events/scoring/drift_race_parameters.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace cs {
 class DriftCarV4;
 class GameIntro;
 struct PathTrainningData;
+struct RoadwayData;
 class QualityHiddenManager;
 class Race;
 
@@ -42,10 +44,13 @@ class RaceManager final : public Component, public RaceFlags {
   // Set on the track scene.
   Ref<Node> startSign, finishSign;
   Ref<QualityHiddenManager> qualityHidden;
+  std::shared_ptr<RoadwayData> roadwayData;
+  bool roadwayReverse = false;
   std::string CircuitName;
   Ref<Node> scoreTriggers;
   Ref<Node> pathArrows;
   std::vector<AIPathData> aiPaths;
+  DriftRaceParameters driftRaceParameters;
   std::vector<Ref<Node>> dynamicObjects;
   Ref<Node> headCarLocator, backCarLocator, tougeLocator;
   std::vector<Ref<Node>> multiLocators;
