@@ -110,8 +110,8 @@ bool Game::Start(std::string& error) {
       Stage::Draw, [this](const FrameTime&) { ui_->Draw(); }, kInterfaceDrawOrder);
   RegisterGame(*this);
   // Without the menus' navigation, a race loads its scenes straight into the world.
-  if (!RaceManager::requestScene) {
-    RaceManager::requestScene = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
+  if (!RaceManager::sceneLoader) {
+    RaceManager::sceneLoader = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
   }
 
   if (!options.race.empty()) return StartRace(error);

@@ -8,7 +8,7 @@
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
 #include "ui/framework/safe_area.h"
-#include "ui/hud/pause_countdown.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
 
 namespace cs {
@@ -23,13 +23,13 @@ void RegisterGame(Game& game) {
   if (!data.empty() && data.back() == '/') data.pop_back();
   SetPersistentDataPath(data);
   RegisterScreens(resources, assets);
-  RegisterHud(resources);
   Reflection::Init(game.GetWorld());
   SafeAreaContainer::source = [&game] {
     const glm::ivec2 size = game.GetPlatform().DrawableSize();
     const PixelRect safe = game.GetPlatform().SafeArea();
     return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
   };
+  RegisterHud(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

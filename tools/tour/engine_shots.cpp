@@ -3,9 +3,19 @@
 namespace cs::tour {
 
 void AddEngineShots(std::vector<Shot>& shots) {
-  test::HarnessOptions showcase;
-  showcase.scene = "Scenes/Dev/Showcase";
-  shots.push_back({"engine", "showcase", showcase, [](test::GameHarness& game) { game.Frames(30); }});
+  struct Level {
+    const char* name;
+    Quality quality;
+  };
+  for (const Level level :
+       {Level{"low", Quality::Low}, Level{"medium", Quality::Medium}, Level{"high", Quality::High}}) {
+    test::HarnessOptions showcase;
+    showcase.scene = "Scenes/Dev/Showcase";
+    shots.push_back({"engine", std::string("showcase-") + level.name, showcase, [level](test::GameHarness& game) {
+                       if (Renderer* renderer = game.GetGame().GetRenderer()) renderer->SetQuality(level.quality);
+                       game.Frames(30);
+                     }});
+  }
 }
 
 }  // namespace cs::tour

@@ -6,6 +6,8 @@
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/suspension.h"
+#include "car/presentation/car_light_controller.h"
+#include "car/presentation/harness.h"
 #include "core/math_utils.h"
 #include "core/race_flags.h"
 #include "engine/scene/node.h"
@@ -44,6 +46,69 @@ void BodyRoll::LateUpdate() {
   if (!showCase) SpinWheels(*driven);
   if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
   if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
+  DriveLights(*driven);
+}
+
+void BodyRoll::addLightControllers(CarLightController& cc) {
+  if (!lightControllers) lightControllers.emplace();
+  lightControllers->emplace_back(cc);
+}
+
+void BodyRoll::removeLightContoller(CarLightController& cc) {
+  if (!lightControllers) return;
+  const Ref<CarLightController> gone(cc);
+  auto it = std::find(lightControllers->begin(), lightControllers->end(), gone);
+  if (it != lightControllers->end()) lightControllers->erase(it);
+  if (lightControllers->empty()) lightControllers.reset();
+}
+
+void BodyRoll::addHarness(Harness& cc) {
+  if (!_harness) _harness.emplace();
+  _harness->emplace_back(cc);
+}
+
+void BodyRoll::removeHarness(Harness& cc) {
+  if (!_harness) return;
+  const Ref<Harness> gone(cc);
+  auto it = std::find(_harness->begin(), _harness->end(), gone);
+  if (it != _harness->end()) _harness->erase(it);
+  if (_harness->empty()) _harness.reset();
+}
+
+Harness* BodyRoll::harness() const {
+  return _harness && !_harness->empty() ? _harness->front().TryGet() : nullptr;
+}
+
+bool BodyRoll::HasLight0() const {
+  if (!lightControllers) return false;
+  return std::any_of(lightControllers->begin(), lightControllers->end(),
+                     [](const Ref<CarLightController>& c) { return c.Live() && c->HasLight0(); });
+}
+
+bool BodyRoll::HasLight1() const {
+  if (!lightControllers) return false;
+  return std::any_of(lightControllers->begin(), lightControllers->end(),
+                     [](const Ref<CarLightController>& c) { return c.Live() && c->HasLight1(); });
+}
+
+void BodyRoll::DriveLights(const DriftCarV4& driven) {
+  if (!lightControllers) return;
+  const LightStates& states = driven.lightStates;
+  for (const auto& c : *lightControllers) {
+    if (!c.Live()) continue;
+    c->SetPopupHeadlight(states.UpRatio);
+    c->SetHazardMode(states.HazardMode);
+    c->SetLightType(states.LightType);
+  }
+  if (states.HazardMode == 2) return;  // the lamps run their own cycle
+  const bool reversing = driven.speed < 0;
+  // The pedal that slows the car in its direction of travel.
+  const bool braking = reversing ? driven.dv.throttle > 0 : driven.dv.brake > 0;
+  for (const auto& c : *lightControllers) {
+    if (!c.Live()) continue;
+    c->setReverse(reversing);
+    c->setBrake(braking);
+  }
 }
 
 void BodyRoll::SteerFrontWheels(const DriftCarV4& driven) {

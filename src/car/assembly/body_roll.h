@@ -11,6 +11,8 @@
 
 namespace cs {
 
+class CarLightController;
+class Harness;
 class CarStructure;
 class DriftCarV4;
 class Node;
@@ -50,6 +52,19 @@ class BodyRoll : public Component {
   float oldWheelRPM = 0;                     // rev/min
   float wheelFLSpeed = 0, wheelFRSpeed = 0;  // degrees per frame
 
+  /// Lamp units registered by themselves, in registration order; none while empty.
+  std::optional<std::vector<Ref<CarLightController>>> lightControllers;
+  void addLightControllers(CarLightController& cc);
+  void removeLightContoller(CarLightController& cc);
+  /// Seat-belt harnesses registered by themselves; none while empty.
+  std::optional<std::vector<Ref<Harness>>> _harness;
+  void addHarness(Harness& cc);
+  void removeHarness(Harness& cc);
+  /// The first registered harness, or null.
+  Harness* harness() const;
+  bool HasLight0() const;
+  bool HasLight1() const;
+
   CarStructure* structure() const;
   DriftCarV4* car() const;
   CarShadow* shadow() const;
@@ -71,6 +86,7 @@ class BodyRoll : public Component {
   int EtOf(int wheel) const;
   void SteerFrontWheels(const DriftCarV4& driven);
   void SpinWheels(DriftCarV4& driven);
+  void DriveLights(const DriftCarV4& driven);
 };
 
 }  // namespace cs

@@ -10,6 +10,7 @@
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/tsurikawa.h"
 #include "core/reflection.h"
 #include "core/updater.h"
 #include "data/folders.h"
@@ -528,6 +529,9 @@ void CarStructure::AddPlugin2Parent(Node& obj, PositionType pst) {
     return;
   }
   obj.SetParent(&it->second->GetNode(), false);
+  if (pst == PositionType::Mount5 || pst == PositionType::Mount6) {
+    if (auto* strap = obj.Get<Tsurikawa>()) strap->checkGround = false;
+  }
 }
 
 // Garage previews.

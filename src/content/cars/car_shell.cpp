@@ -232,22 +232,11 @@ class ShellBuilder {
     for (auto& [name, grid] : grids) grid.EmitInto(name == "windows" ? out.glass : out.panels[name], insets[name]);
     MeshBuilder& body = out.panels["mainBody"];
     if (detail_.panels) {
-      // Dark inner skin behind the panel gaps: none behind glass or over the engine bay, and facing the cabin
-      // where it lines the roof and pillars.
-      PanelGrid outside, cabin;
-      EmitSkin(kInnerOffset, [&](const QuadInfo& q) -> std::pair<PanelGrid*, Surface> {
-        if (PanelOf(q).first == "windows") return {nullptr, kMatte};
-        const PanelLines& l = m_.lines;
-        if (q.end == 0 && q.group > kShoulder && q.z > l.windscreenBase) return {nullptr, kMatte};
-        const bool inCabin = q.end == 0 && q.z < l.windscreenBase && q.z > l.deckFront;
-        return {inCabin ? &cabin : &outside, kMatte};
-      });
-      outside.EmitInto(body, false);
-      MeshBuilder lining;
-      cabin.EmitInto(lining, false);
-      for (auto& list : lining.indices)
-        for (std::size_t t = 0; t + 2 < list.size(); t += 3) std::swap(list[t + 1], list[t + 2]);
-      body.Append(lining);
+      // The dark inner skin is seen only through gaps and from the cabin: half as fine is plenty.
+      ShellDetail coarse = detail_;
+      coarse.stations = detail_.stations / 2;
+      coarse.rowStep = 2;
+      ShellBuilder(shape_, coarse).EmitInner(body);
     }
     for (float axle : {m_.FrontAxle(), m_.RearAxle()})
       for (float side : {-1.0f, 1.0f}) {
@@ -259,6 +248,26 @@ class ShellBuilder {
     AddFloor(body);
     if (shape_.Kit().bonnetVents) AddVents(detail_.panels ? out.panels["bonnet"] : body);
     return out;
+  }
+
+ private:
+  /// Dark inner skin behind the panel gaps: none behind glass or over the engine bay, and facing the cabin where
+  /// it lines the roof and pillars.
+  void EmitInner(MeshBuilder& body) {
+    PanelGrid outside, cabin;
+    EmitSkin(kInnerOffset, [&](const QuadInfo& q) -> std::pair<PanelGrid*, Surface> {
+      if (PanelOf(q).first == "windows") return {nullptr, kMatte};
+      const PanelLines& l = m_.lines;
+      if (q.end == 0 && q.group > kShoulder && q.z > l.windscreenBase) return {nullptr, kMatte};
+      const bool inCabin = q.end == 0 && q.z < l.windscreenBase && q.z > l.deckFront;
+      return {inCabin ? &cabin : &outside, kMatte};
+    });
+    outside.EmitInto(body, false);
+    MeshBuilder lining;
+    cabin.EmitInto(lining, false);
+    for (auto& list : lining.indices)
+      for (std::size_t t = 0; t + 2 < list.size(); t += 3) std::swap(list[t + 1], list[t + 2]);
+    body.Append(lining);
   }
 
  private:

@@ -17,7 +17,7 @@ const Rgba8 kRubberSide = Shade(0.13f);
 void Spoke(MeshBuilder& out, float angle, float r0, float r1, float width0, float width1, float z0, float z1,
            float thickness, Rgba8 colour) {
   const Vec2 dir{std::cos(angle), std::sin(angle)}, across{-dir.y, dir.x};
-  constexpr int kSegments = 4;
+  constexpr int kSegments = 3;
   for (int s = 0; s < kSegments; ++s) {
     const float t0 = static_cast<float>(s) / kSegments, t1 = static_cast<float>(s + 1) / kSegments;
     auto at = [&](float t, float sideSign, float depth) {
@@ -115,9 +115,9 @@ MeshBuilder RimOutside(RimSize size, int offset) {
              {r + 0.016f, kRimLipZ},
              {r + 0.004f, kRimLipZ - 0.004f},
              {r - 0.012f, kRimLipZ - 0.02f}},
-            40, kRimSilver);
+            32, kRimSilver);
   // Inside of the barrel, seen through the spokes.
-  out.Lathe(kMatte, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}}, 40,
+  out.Lathe(kMatte, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}}, 32,
             Shade(0.45f, 0.5f));
   return out;
 }
@@ -151,7 +151,7 @@ MeshBuilder TireRing(TireWidth width) {
   const float h = TireWidthOf(width) * 0.5f, r = kTireRadius;
   // Tread with four grooves, rounded into the shoulders.
   std::vector<Vec2> profile = {{r - 0.03f, -h - 0.006f}, {r - 0.008f, -h}, {r, -h + 0.016f}};
-  const int ribs = 5;
+  const int ribs = 3;
   for (int rib = 0; rib < ribs; ++rib) {
     const float z0 = -h + 0.016f + (2 * h - 0.032f) * rib / ribs,
                 z1 = -h + 0.016f + (2 * h - 0.032f) * (rib + 1) / ribs;
@@ -162,7 +162,7 @@ MeshBuilder TireRing(TireWidth width) {
   }
   profile.push_back({r - 0.008f, h});
   profile.push_back({r - 0.03f, h + 0.006f});
-  out.Lathe(kMatte, Mat4(1), profile, 48, kRubber);
+  out.Lathe(kMatte, Mat4(1), profile, 28, kRubber);
   return out;
 }
 
@@ -171,7 +171,7 @@ MeshBuilder TireSides(RimSize size, TireWidth width) {
   const float h = TireWidthOf(width) * 0.5f, r = kTireRadius, rim = RimRadius(size) + 0.012f;
   for (float side : {-1.0f, 1.0f}) {
     std::vector<Vec2> profile;
-    constexpr int kSteps = 6;
+    constexpr int kSteps = 4;
     for (int s = 0; s <= kSteps; ++s) {
       const float t = static_cast<float>(s) / kSteps;
       const float radius = (r - 0.03f) + (rim - (r - 0.03f)) * t;
@@ -180,7 +180,7 @@ MeshBuilder TireSides(RimSize size, TireWidth width) {
     }
     if (side < 0) std::reverse(profile.begin(), profile.end());
     MeshBuilder wall;
-    wall.Lathe(kMatte, Mat4(1), profile, 48, kRubberSide);
+    wall.Lathe(kMatte, Mat4(1), profile, 28, kRubberSide);
     out.Append(wall);
   }
   return out;
@@ -191,7 +191,7 @@ MeshBuilder BrakeDisc() {
   constexpr float kFace = 0.12f;  // behind the spokes, in wheel space
   const Rgba8 iron = Tint(0.42f, 0.4f, 0.38f);
   out.Lathe(kMetal, Translate({0, 0, kFace}),
-            {{0.075f, -0.012f}, {0.15f, -0.012f}, {0.15f, 0.012f}, {0.085f, 0.012f}, {0.08f, 0.03f}, {0.0f, 0.03f}}, 32,
+            {{0.075f, -0.012f}, {0.15f, -0.012f}, {0.15f, 0.012f}, {0.085f, 0.012f}, {0.08f, 0.03f}, {0.0f, 0.03f}}, 24,
             iron, false);
   return out;
 }
@@ -210,15 +210,15 @@ MeshBuilder Caliper(Rgba8 colour) {
 
 MeshBuilder Damper(Rgba8 spring) {
   MeshBuilder out;
-  out.Cylinder(kMetal, Translate({0, 0.14f, 0}) * RotateX(90), 0.028f, 0.28f, 14, Shade(0.25f));
-  out.Cylinder(kMetal, Translate({0, 0.32f, 0}) * RotateX(90), 0.012f, 0.1f, 10, Shade(0.8f));
-  out.Cylinder(kMetal, Translate({0, 0.2f, 0}) * RotateX(90), 0.055f, 0.012f, 18, Shade(0.3f));
+  out.Cylinder(kMetal, Translate({0, 0.14f, 0}) * RotateX(90), 0.028f, 0.28f, 8, Shade(0.25f));
+  out.Cylinder(kMetal, Translate({0, 0.32f, 0}) * RotateX(90), 0.012f, 0.1f, 6, Shade(0.8f));
+  out.Cylinder(kMetal, Translate({0, 0.2f, 0}) * RotateX(90), 0.055f, 0.012f, 10, Shade(0.3f));
   std::vector<Vec3> coil;
-  for (int s = 0; s <= 96; ++s) {
-    const float t = s / 96.0f, a = t * 2 * kPi * 6;
+  for (int s = 0; s <= 48; ++s) {
+    const float t = s / 48.0f, a = t * 2 * kPi * 6;
     coil.push_back({0.045f * std::cos(a), 0.2f + 0.16f * t, 0.045f * std::sin(a)});
   }
-  out.Tube(kMatte, Mat4(1), coil, 0.007f, 6, spring);
+  out.Tube(kMatte, Mat4(1), coil, 0.008f, 4, spring);
   return out;
 }
 

@@ -26,7 +26,7 @@ constexpr float kRearHub = 0.7f;
 constexpr float kArmRoot = 0.05f;
 constexpr float kFrontTireOut = 0.1f;  // front tyre outboard of its wheel node
 constexpr float kDriverX = 0.37f;
-constexpr float kStrutX = 0.5f;  // dampers stand this far outboard of the arm's root
+constexpr float kStrutX = 0.4f;  // dampers stand this far outboard of the arm's root
 
 /// The materials of the car surfaces, in Surface order, kept on the car's (or a loose part's) root so that every
 /// piece of one car shares them and nothing outlives its renderer.
@@ -154,8 +154,9 @@ void BuildWheelCorner(Node& suspension, const CarModel& m, int corner, const std
   } else {
     Child(hub, "skid", {0, -kAxleHeight, 0});
     Node& mount = Child(hub, "mount", Vec3(0), {0, side * 90, 0});
-    MeshChild(mount, "wheel_brake_disc", disc);
-    Child(mount, "brake" + c);
+    // Disc and caliper are authored for the front wheel's frame, whose tyre sits further out.
+    MeshChild(mount, "wheel_brake_disc", disc, {0, 0, -kFrontTireOut});
+    Child(mount, "brake" + c, {0, 0, -kFrontTireOut});
     tire(mount, Vec3(0));
   }
 }

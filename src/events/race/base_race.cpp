@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/race/race_manager.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 namespace cs {

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/race/race_manager.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 #include <cctype>
@@ -130,7 +131,7 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
     if (makePaused) RaceManager::Paused = false;
     return nullptr;
   }
-  countdown->StartCountdown(title, kCountdownStep);
+  countdown->Init(title, kCountdownStep);
   countdown->onCountdown.Add(
       [](int count) {
         if (count == 3) RaceManager::Paused = false;
@@ -142,7 +143,7 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
 
 void Race::DoReturnGarage() {
   RaceManager::Paused = false;
-  if (RaceManager::requestScene) RaceManager::requestScene(RaceManager::kGarageScene);
+  if (RaceManager::sceneLoader) RaceManager::sceneLoader(RaceManager::kGarageScene);
 }
 
 void Race::SaveProfile() {

@@ -55,11 +55,11 @@ void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
     return;
   }
   const std::string path = ScenePathOf(raceData->track);
-  if (!requestScene) {
+  if (!sceneLoader) {
     Log::Error("LoadRace {}: the game has no scene navigation yet", path);
     return;
   }
-  requestScene(path);
+  sceneLoader(path);
 }
 
 void RaceManager::LoadRace() {
@@ -116,7 +116,7 @@ void RaceManager::Update() {
   if (Paused || !ready_) return;
   if (Input::Current().State().KeyDown(Key::Escape)) {
     Race::SaveProfile();
-    if (requestScene) requestScene(kGarageScene);
+    if (sceneLoader) sceneLoader(kGarageScene);
   }
 }
 

@@ -34,7 +34,7 @@ class RaceManager final : public Component, public RaceFlags {
   static inline std::shared_ptr<RaceData> raceData;
   static inline Ref<RaceManager> instance;
   /// Loads a scene by path: the game sets it to its scene navigation.
-  static inline std::function<void(const std::string&)> requestScene;
+  static inline std::function<void(const std::string&)> sceneLoader;
   /// Stands in for the built main car when set (a bare car on a test rig).
   static inline std::function<DriftCarV4*(Node& locator, float lift)> mainCarLocator;
   /// Puts the player's main car at the locator, `lift` metres above the ground, and returns its controller;

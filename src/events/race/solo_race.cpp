@@ -9,6 +9,7 @@
 #include "events/race/race_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 #include <cctype>
@@ -67,7 +68,6 @@ void SoloRace::DoInit() {
   scene.roadwayData = rm.roadwayData;
   scene.roadwayReverse = rm.roadwayReverse;
   scene.pathArrows = rm.pathArrows;
-  scene.raceTips = RaceManager::raceTips;
   scene.isBattle = false;
   scorer = std::make_unique<DriftRaceScorer>();
   scorer->Init(scene, false);

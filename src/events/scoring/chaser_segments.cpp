@@ -47,6 +47,11 @@ void ChaserPathSegment::DoPassingCheck(float dt, const ScoredCar& car, const Pat
   }
 }
 
+ChaserPathSegments::ChaserPathSegments(std::vector<std::unique_ptr<PathSegmentBase>> zones)
+    : PathSegmentFlow(std::move(zones)) {
+  for (auto& s : segments) chaserSegments.push_back(static_cast<ChaserPathSegment*>(s.get()));
+}
+
 void ChaserPathSegments::AddNonePastSegmentScores(ChaseScoreForm& fs) const {
   for (int i = 0; i < Count(); ++i)
     if (!Segment(i).past) fs.AddSegment(Segment(i).score, true);

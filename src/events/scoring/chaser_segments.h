@@ -22,10 +22,13 @@ class ChaserPathSegment final : public PathSegmentBase {
 /// The chaser's zones.
 class ChaserPathSegments final : public PathSegmentFlow {
  public:
-  using PathSegmentFlow::PathSegmentFlow;
+  explicit ChaserPathSegments(std::vector<std::unique_ptr<PathSegmentBase>> zones);
 
   void AddNonePastSegmentScores(ChaseScoreForm& fs) const;
-  ChaserPathSegment& Segment(int i) const { return static_cast<ChaserPathSegment&>(*segments[i]); }
+  ChaserPathSegment& Segment(int i) const { return *chaserSegments[i]; }
+
+  /// The flow's own zones, typed.
+  std::vector<ChaserPathSegment*> chaserSegments;
 };
 
 }  // namespace cs

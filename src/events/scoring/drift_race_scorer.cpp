@@ -79,14 +79,14 @@ CourseFeedback& DriftRaceScorer::Feedback() const {
 }
 
 SegmentScene DriftRaceScorer::ZoneScene() const {
-  return {scene_.raceTips, scene_.isBattle, scene_.makeSessionItem, scene_.feedback};
+  return {RaceFlags::raceTips, scene_.isBattle, scene_.makeSessionItem, scene_.feedback};
 }
 
 void DriftRaceScorer::Init(const ScorerScene& scene, bool online) {
   scene_ = scene;
   drp = scene.driftRaceParameters;
   onlineMode = online;
-  if (scene.raceTips <= 1 && scene.makeTotalScore) {
+  if (RaceFlags::raceTips <= 1 && scene.makeTotalScore) {
     tsui = scene.makeTotalScore();
     if (tsui) tsui->SetShown(false);
   }
@@ -145,7 +145,7 @@ void DriftRaceScorer::Reset(std::shared_ptr<ScoredCar> lc, std::shared_ptr<Score
   leader = std::move(lc);
   chaser = std::move(cc);
   heroLeader = isHeroLeader;
-  const bool showObjects = scene_.raceTips < 2;
+  const bool showObjects = RaceFlags::raceTips < 2;
   leaderRoadwayChecker = SetUpRoadwayChecker(*leader);
   traversal = std::make_unique<PathTraversal>();
   traversal->SetPath(scene_.scorerPath.points);
@@ -222,20 +222,20 @@ void DriftRaceScorer::CheckRoads(float dt) {
 
 void DriftRaceScorer::TickWalks(bool& ls, bool& lf, bool& cs, bool& cf) {
   traversal->TickTraverse(
-      leader->judged.position,
-      [this](PathPoint* p) {
-        previousPoint = currentPoint;
-        currentPoint = p;
-      },
-      ls, lf);
+      leader->judged.position, [this](PathPoint* p) { NextPoint(p); }, ls, lf);
   if (!chaser) return;
   backTravers->TickTraverse(
-      chaser->judged.position,
-      [this](PathPoint* p) {
-        backPrvPoint = backCurPoint;
-        backCurPoint = p;
-      },
-      cs, cf);
+      chaser->judged.position, [this](PathPoint* p) { BackNextPoint(p); }, cs, cf);
+}
+
+void DriftRaceScorer::NextPoint(const PathPoint* point) {
+  previousPoint = currentPoint;
+  currentPoint = point;
+}
+
+void DriftRaceScorer::BackNextPoint(const PathPoint* point) {
+  backPrvPoint = backCurPoint;
+  backCurPoint = point;
 }
 
 void DriftRaceScorer::DoLateUpdate() {
@@ -244,8 +244,8 @@ void DriftRaceScorer::DoLateUpdate() {
   const float dt = MathUtils::DtSmoothClamped();
   CheckRoads(dt);
   if (IsBattle()) {
-    leaderYellow.Tick(leader->judged, dt, scene_.raceTips);
-    chaserYellow.Tick(chaser->judged, dt, scene_.raceTips);
+    leaderYellow.Tick(leader->judged, dt, RaceFlags::raceTips);
+    chaserYellow.Tick(chaser->judged, dt, RaceFlags::raceTips);
   }
   bool ls = false, lf = false, cs = false, cf = false;
   TickWalks(ls, lf, cs, cf);
@@ -318,7 +318,7 @@ void DriftRaceScorer::StraightenRule(PathSegment& sg) {
     sg.SetFailed(SegmentFailType::Straighten);
   }
   if (heroLeader && sg.IsFailed()) {
-    if (scene_.raceTips <= 1) Feedback().ShowTip("straighten", 1);
+    if (RaceFlags::raceTips <= 1) Feedback().ShowTip("straighten", 1);
     Log::Info("拉直，此段得分作废");
     Feedback().PlaySound("Sound/UI/ERROR", 1, 1);
   }
@@ -361,7 +361,7 @@ void DriftRaceScorer::WallRule(PathSegment& sg) {
   if (heroLeader && sg.IsFailed()) {
     Log::Info("撞墙，此段得分作废");
     Feedback().PlaySound("Sound/UI/ERROR", 1, 1);
-    if (scene_.raceTips < 2) Feedback().ShowTip("hitwall", 1);
+    if (RaceFlags::raceTips < 2) Feedback().ShowTip("hitwall", 1);
   }
 }
 
@@ -462,7 +462,7 @@ void DriftRaceScorer::ChaserStraightenRule() {
   if (leaderYellow.IsYellow()) return;
   chasScore->straighten += drp.StraightenCost;
   if (heroLeader) return;
-  if (scene_.raceTips <= 1) Feedback().ShowTip("straighten", 1);
+  if (RaceFlags::raceTips <= 1) Feedback().ShowTip("straighten", 1);
   Log::Info("后车拉直扣分");
   Feedback().PlaySound("Sound/UI/ERROR", 1, 1);
 }
@@ -517,7 +517,7 @@ void DriftRaceScorer::GiveMimicking(const char* line) {
   Log::Warning("{}{}", line, drp.Mimicking);
   if (heroLeader) return;
   Feedback().PlaySound("Sound/UI/coin04", 0.15f, 1);
-  if (scene_.raceTips > 1) return;
+  if (RaceFlags::raceTips > 1) return;
   const Vec2 screen = Feedback().ScreenSize();
   Feedback().PopOutText(fmt::format("+{}!", MathUtils::RoundToInt(drp.Mimicking)), kBonusColour,
                         {screen.x * 0.5f, screen.y * 0.7083333f}, 70, 0.8f);
@@ -601,11 +601,11 @@ void DriftRaceScorer::DoLateUpdateOnline(const RivalBattleState& rival) {
     onlineRivalBigFailed = rival.bigFail != BigFailType::NotFail;
   }
   if (heroLeader) {
-    leaderYellow.Tick(leader->judged, dt, scene_.raceTips);
-    chaserYellow.Tick(chaser->judged, dt, rival.yellowCard, scene_.raceTips);
+    leaderYellow.Tick(leader->judged, dt, RaceFlags::raceTips);
+    chaserYellow.Tick(chaser->judged, dt, rival.yellowCard, RaceFlags::raceTips);
   } else {
-    leaderYellow.Tick(leader->judged, dt, rival.yellowCard, scene_.raceTips);
-    chaserYellow.Tick(chaser->judged, dt, scene_.raceTips);
+    leaderYellow.Tick(leader->judged, dt, rival.yellowCard, RaceFlags::raceTips);
+    chaserYellow.Tick(chaser->judged, dt, RaceFlags::raceTips);
   }
   bool ls = false, lf = false, cs = false, cf = false;
   TickWalks(ls, lf, cs, cf);

@@ -47,7 +47,6 @@ struct ScorerScene {
   std::shared_ptr<RoadwayData> roadwayData;
   bool roadwayReverse = false;
   Ref<Node> pathArrows;
-  int raceTips = 0;       // 0 all feedback, 1 no zone HUD, 2 no score objects either
   bool isBattle = false;  // the race request is a battle
   CourseFeedback* feedback = nullptr;
   SessionScoreItemFactory makeSessionItem;
@@ -92,6 +91,9 @@ class DriftRaceScorer {
   static bool IsTurnCurve(const PathPoint& p) { return IsTurnZone(p.zoneType); }
   static bool IsTransitionCurve(const PathPoint& p) { return IsTransitionZone(p.zoneType); }
   void OnStartPoint() { _started = true; }
+  /// The walks' step callbacks: the previous point becomes the current one's predecessor.
+  void NextPoint(const PathPoint* point);
+  void BackNextPoint(const PathPoint* point);
 
   bool IsStarted() const { return _started; }
   bool IsFinished() const { return _finished; }

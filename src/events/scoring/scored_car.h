@@ -23,6 +23,9 @@ struct ScoredCar {
 
   /// Copies the controller's live state.
   void Read(const DriftCarV4& car);
+
+ private:
+  void ReadBody(const DriftCarV4& car);
 };
 
 }  // namespace cs

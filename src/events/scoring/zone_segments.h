@@ -24,7 +24,7 @@ struct ScoredCar;
 
 /// What a zone needs of the race scene when a run starts.
 struct SegmentScene {
-  int raceTips = 0;                    // 0 shows the zone HUD items
+  int raceTips = 0;                    // the race-wide tips level: 0 shows the zone HUD items
   bool isBattle = false;               // the race request is a battle
   SessionScoreItemFactory makeItem;    // may be empty: no HUD
   CourseFeedback* feedback = nullptr;  // tips, sounds, popups; none is silent

@@ -22,7 +22,7 @@ void RegisterScreens(Resources& resources, std::string assetsFolder) {
   resources.AddScene("Scenes/UI/Main", BuildMainScene);
   resources.AddScene("Scenes/UI/Play", BuildPlayScene);
   resources.AddScene("Scenes/UI/Track", BuildTrackScene);
-  RaceManager::requestScene = [](const std::string& path) { PageManager::LoadScene(path); };
+  RaceManager::sceneLoader = [](const std::string& path) { PageManager::LoadScene(path); };
 }
 
 }  // namespace cs

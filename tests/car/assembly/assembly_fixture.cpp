@@ -256,6 +256,7 @@ void BuildCar(Node& root) {
   Node& plug = facade.AddChild("Mount1");
   plug.Add<PlugStructure>().positionType = PositionType::Mount1;
   plug.SetLocalPosition({0, 1.3f, 0});
+  facade.AddChild("Mount5").Add<PlugStructure>().positionType = PositionType::Mount5;
   Node& fb = facade.AddChild("sharedFBPositor");
   fb.SetLocalPosition({0, 0.4f, 2.15f});
   Node& spoilerAt = facade.AddChild("sharedSpoilerPositor");

@@ -10,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
+#include "support/log_guard.h"
 
 namespace cs::test {
 
@@ -228,6 +229,62 @@ TEST_F(AssemblyTest, UpgradingTheTurboChangesItsModelAndTheHeatShieldTakesTheHos
   const auto& colours = engine.kitStructure->hsMeshFilter->mesh->Colours();
   ASSERT_FALSE(colours.empty());
   EXPECT_EQ(colours.front(), (Rgba8{10, 200, 30, 255}));
+}
+
+}  // namespace cs::test
+
+#include "car/presentation/car_light_controller.h"
+#include "car/presentation/harness.h"
+
+namespace cs::test {
+
+TEST_F(AssemblyTest, LampUnitsAndHarnessesRegisterWithTheChassisUntilDestroyed) {
+  CarStructure& built = BuildStarterCar();
+  Node& lamp = built.facadeParent->AddChild("lamp");
+  auto& unit = lamp.Add<CarLightController>();
+  unit.hasHeadlights = true;
+  Step();
+  BodyRoll& roll = *built.bodyRoll();
+  EXPECT_TRUE(roll.HasLight0());
+  EXPECT_FALSE(roll.HasLight1());
+  built.car()->lightStates.HazardMode = 1;
+  Step();
+  EXPECT_EQ(unit.hazardMode, 1);
+  EXPECT_FALSE(unit.reverse);
+  auto& belt = built.interior->seat->AddChild("belt").Add<Harness>();
+  Step();
+  EXPECT_EQ(roll.harness(), &belt);
+  lamp.Destroy();
+  belt.GetNode().Destroy();
+  Step();
+  EXPECT_FALSE(roll.lightControllers.has_value());
+  EXPECT_FALSE(roll.HasLight0());
+  EXPECT_EQ(roll.harness(), nullptr);
+}
+
+}  // namespace cs::test
+
+#include "car/presentation/tsurikawa.h"
+
+namespace cs::test {
+
+TEST_F(AssemblyTest, AStrapOnAnInnerMountNeverTestsTheGroundAndAMissingPlugHoleIsLogged) {
+  CarStructure& built = BuildStarterCar();
+  Node& inner = world->SceneRoot().AddChild("strap");
+  auto& innerStrap = inner.Add<Tsurikawa>();
+  built.AddPlugin2Parent(inner, PositionType::Mount5);
+  EXPECT_FALSE(innerStrap.checkGround);
+  Node& outer = world->SceneRoot().AddChild("strap2");
+  auto& outerStrap = outer.Add<Tsurikawa>();
+  built.AddPlugin2Parent(outer, PositionType::Mount1);
+  EXPECT_TRUE(outerStrap.checkGround);
+  EXPECT_TRUE(built.ContainsPlughole(PositionType::Mount1));
+  Node& lost = world->SceneRoot().AddChild("lost");
+  {
+    ExpectedError guard("No plughole for ");
+    built.AddPlugin2Parent(lost, PositionType::Tow3);
+  }
+  EXPECT_EQ(lost.Parent(), &world->SceneRoot());
 }
 
 }  // namespace cs::test

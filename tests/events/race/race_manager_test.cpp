@@ -8,6 +8,7 @@
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
 #include "support/log_guard.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 #include <gtest/gtest.h>

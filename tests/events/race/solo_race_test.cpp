@@ -9,6 +9,7 @@
 #include "events/race/race_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "support/log_guard.h"
+#include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
 #include <gtest/gtest.h>

@@ -42,6 +42,7 @@ TEST_F(SoloRun, ACleanRunScoresEveryZoneAndThePaneRowsAddUpToTheFinalScore) {
   EXPECT_NEAR(rows, run.finalScore, 1e-3f);
   EXPECT_NEAR(Zone(1).angle, (30.0f / 40) * (30.0f / 40) * 20, 1e-3f) << "mean 30 against an asked 40";
   EXPECT_NEAR(Zone(3).angle, 20, 1e-3f);
+  EXPECT_EQ(Zone(1).fluency, 10) << "a steady drift is smooth";
   EXPECT_GT(run.finalScore, 40);
 }
 
@@ -167,6 +168,86 @@ TEST(SoloRunWithoutRoadCheck, LogsOnceAndJudgesEverythingElse) {
   ASSERT_TRUE(course.scorer->IsFinished());
   EXPECT_EQ(course.scorer->leadScore->segments.size(), 4u);
   EXPECT_GT(course.scorer->leadScore->finalScore, 40);
+}
+
+}  // namespace
+}  // namespace cs
+
+#include "events/course/chase_line.h"
+
+namespace cs {
+namespace {
+
+/// The chaser's form after a whole battle run with the chaser `gap` metres behind the leader.
+ChaseScoreForm ChaseAt(float gap) {
+  ScoringCourse course;
+  RaceFlags::raceTips = 2;  // no score objects shown: the chase line needs no ground
+  course.scene.scoreTriggers->AddChild("chaseLine").Add<ChaseLine>();
+  course.MakeScorer(true);
+  constexpr float kLeaderStart = 8;  // m, before the start mark
+  auto lead = course.MakeCar("Lead", kLeaderStart);
+  auto chase = course.MakeCar("Chase", kLeaderStart - gap);
+  course.scorer->Reset(lead, chase, true);
+  for (float z = kLeaderStart; z < 236 && !course.scorer->IsFinished();) {
+    z += ScoringCourse::kSpeed * ScoringCourse::kDt;
+    course.Frame(*lead, z, ScoringCourse::CleanPose, chase.get(), z - gap);
+  }
+  EXPECT_TRUE(course.scorer->IsFinished());
+  return *course.scorer->chasScore;
+}
+
+float ChaseScoreAt(float gap) {
+  return ChaseAt(gap).chaseScore;
+}
+
+TEST(BattleChase, FlippingWithinAFifthOfASecondOfTheLeaderPaysTheMimickingBonusOnce) {
+  EXPECT_EQ(ChaseAt(4).flipSyncScore, 10) << "0.18 s behind";
+  EXPECT_EQ(ChaseAt(6).flipSyncScore, 0) << "0.27 s behind";
+}
+
+TEST(BattleChase, PaysMoreTheCloserTheChaserFollowsAndNothingBeyondTwentyMetres) {
+  const float close = ChaseScoreAt(7);
+  const float far = ChaseScoreAt(14);
+  EXPECT_GT(close, far);
+  EXPECT_GT(far, 0);
+  EXPECT_EQ(ChaseScoreAt(26), 0);
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+/// The leader straightens for one frame in the right turn; the chaser holds a card then when `chaserCarded`.
+SegmentFailType LeaderStraightensInABattle(bool chaserCarded, bool& leaderCarded) {
+  test::ExpectedError guard("no chase line");
+  ScoringCourse course;
+  course.MakeScorer(true);
+  auto lead = course.MakeCar("Lead", 8);
+  auto chase = course.MakeCar("Chase", 0);
+  course.scorer->Reset(lead, chase, true);
+  const auto pose = [](float z) {
+    Pose p = ScoringCourse::CleanPose(z);
+    if (z > 80 && z < 80.3f) p.drifting = false;
+    return p;
+  };
+  leaderCarded = false;
+  for (float z = 8; z < 236 && !course.scorer->IsFinished();) {
+    z += ScoringCourse::kSpeed * ScoringCourse::kDt;
+    if (chaserCarded && z > 79 && z < 79.4f) course.scorer->chaserYellow.GiveYellow();
+    course.Frame(*lead, z, pose, chase.get(), z - 8);
+    leaderCarded = leaderCarded || course.scorer->leaderYellow.IsYellow();
+  }
+  return course.scorer->leadScore->segments.at(1)->failType;
+}
+
+TEST(BattleCards, ALeaderStraighteningIsCardedAndFailsTheZoneUnlessTheChaserHoldsACard) {
+  bool carded = false;
+  EXPECT_EQ(LeaderStraightensInABattle(false, carded), SegmentFailType::Straighten);
+  EXPECT_TRUE(carded);
+  EXPECT_EQ(LeaderStraightensInABattle(true, carded), SegmentFailType::NotFail);
+  EXPECT_FALSE(carded);
 }
 
 }  // namespace

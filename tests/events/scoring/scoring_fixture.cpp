@@ -40,21 +40,24 @@ ScoringCourse::ScoringCourse() : previousClock(Clock::Install(std::make_unique<F
   for (int i = 0; i < 60; ++i) (*road->points)[i].position = {0, 0, i * 5.0f};
   scene.roadwayData = road;
   RaceFlags::Paused = false;
+  RaceFlags::raceTips = 0;
 }
 
 ScoringCourse::~ScoringCourse() {
   RaceFlags::Paused = false;
+  RaceFlags::raceTips = 0;
   Clock::Install(std::move(previousClock));
 }
 
 Pose ScoringCourse::CleanPose(float z) {
-  if (z < 60) return {0, false};
+  // Angles change only between zones, so that a steady drift inside a turn reads as smooth.
+  if (z < 50) return {0, false};
   if (z < kTransitionSwingStart) return {30, true};
   if (z < kTransitionSwingEnd) {
     const float t = (z - kTransitionSwingStart) / (kTransitionSwingEnd - kTransitionSwingStart);
     return {30 - 60 * t, true};
   }
-  if (z < 144) return {-30, true};
+  if (z < 142.5f) return {-30, true};
   return {-40, true};
 }
 

@@ -1,0 +1,339 @@
+#include "car/presentation/chassis_effects.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/spark_particles.h"
+#include "core/race_flags.h"
+#include "core/reflection.h"
+#include "data/part_data.h"
+#include "data/setting_data.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace cs {
+
+namespace {
+
+constexpr float kTick = 1.0f / 60;
+constexpr float kSparkSpeed = 10;       // m/s: slower drifts throw no sparks
+constexpr float kFrontSparkAngle = 45;  // degrees of drift before the fronts spark too
+constexpr float kBackfireHold = 1;      // s of throttle before a release fires
+constexpr float kBackfireDelay = 0.1f;  // s from release to the crackle
+constexpr float kBackfireMax = 2.5f;    // s of flame account at most
+
+Random& Rng() {
+  return Clock::Current().Rng();
+}
+
+void SetEmissionEnabled(ParticleEmitter* e, bool on) {
+  if (!e) return;
+  if (on && !e->system->Emitting()) e->Play();
+  if (!on && e->system->Emitting()) e->Stop();
+}
+void SetSimulateSpeed(ParticleEmitter* e, float s) {
+  if (e) e->system->settings.simulationSpeed = s;
+}
+ParticleEmitter* Get(const Ref<ParticleEmitter>& e) {
+  return e ? &*e : nullptr;
+}
+SparkParticles* Get(const Ref<SparkParticles>& e) {
+  return e ? &*e : nullptr;
+}
+float SizeBand(float m) {
+  return m < 0.5f ? 0.5f : std::min(m, 1.2f);
+}
+
+}  // namespace
+
+void ChassisEffects::OnCreate() {
+  trunkDoorSpring.Init(0.3f, 0.8f, 10);
+  trunkDoorSpring.clamp(0, 50);
+}
+
+void ChassisEffects::Setup(DriftCarV4& car) {
+  car_ = car;
+  Node& root = car.GetNode();
+  auto make = [&](const char* path, Vec3 euler) -> Ref<ParticleEmitter> {
+    auto* e = Reflection::Reflect<ParticleEmitter>(path, &root, true);
+    if (e) e->GetNode().SetLocalEulerAngles(euler);
+    return e;
+  };
+  smokeL1 = make("FX/TyreSmoke", {0, -180, 0});
+  smokeR1 = make("FX/TyreSmoke", {0, -180, 0});
+  grassL1 = make("FX/TyreGrass", {-80, -180, 0});
+  grassR1 = make("FX/TyreGrass", {-80, -180, 0});
+  sparkFL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  sparkFR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  sparkRL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  sparkRR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  auto placeRear = [](const Ref<Node>& brake, std::initializer_list<ParticleEmitter*> systems) {
+    if (!brake) return;
+    for (ParticleEmitter* e : systems) {
+      if (e) e->GetNode().SetPosition(brake->Position() - 0.2f * kUp);
+    }
+  };
+  placeRear(brakeRL, {Get(smokeL1), Get(grassL1)});
+  placeRear(brakeRR, {Get(smokeR1), Get(grassR1)});
+  setSparkPos();
+  for (ParticleEmitter* e : {Get(smokeL1), Get(smokeR1), Get(grassL1), Get(grassR1)}) SetEmissionEnabled(e, false);
+  for (SparkParticles* s : {Get(sparkFL), Get(sparkFR), Get(sparkRL), Get(sparkRR)}) {
+    if (s) s->stopAtOnce();
+  }
+  setUp_ = true;
+}
+
+void ChassisEffects::setSparkPos() {
+  if (!car_) return;
+  const Vec3 r = car_->GetNode().Rotation() * kRight;
+  auto place = [&](const Ref<SparkParticles>& spark, const Ref<Node>& at, float side, float offset) {
+    if (spark && at) spark->GetNode().SetPosition(at->Position() - 0.3f * kUp + side * offset * r);
+  };
+  place(sparkFL, pivotFL, -1, 0.02f * camberF + 0.25f);
+  place(sparkFR, pivotFR, 1, 0.02f * camberF + 0.25f);
+  place(sparkRL, hubRL, -1, 0.02f * camberR + 0.15f);
+  place(sparkRR, hubRR, 1, 0.02f * camberR + 0.15f);
+}
+
+void ChassisEffects::RegisterExhaust(Node& exhaustObject, bool vibration) {
+  exhaust = exhaustObject;
+  exhaustVib = vibration;
+  backfire.clear();
+  std::vector<ParticleEmitter*> flames;
+  exhaustObject.GetAllInChildren(flames);
+  for (ParticleEmitter* flame : flames) {
+    SetEmissionEnabled(flame, false);
+    backfire.emplace_back(*flame);
+  }
+}
+
+bool ChassisEffects::HasBackfire() const {
+  // A destroyed exhaust (a garage preview gone) leaves dead handles: that is no exhaust.
+  return !backfire.empty() && backfire.front() && exhaust;
+}
+
+void ChassisEffects::LateUpdate() {
+  if (RaceFlags::Paused) return;
+  if (!setUp_) {
+    if (auto* car = GetNode().Get<DriftCarV4>()) Setup(*car);
+  }
+  Step();
+}
+
+bool ChassisEffects::SmokeOnTarmac(const DriftCarV4& car, int quality) const {
+  return quality != 0 && car.groundType == GroundType::Normal && (car.toggleDrift || car.engine.isBurnOut) &&
+         car.rearGrounded && !showCase && car.tire.wear > 0;
+}
+
+void ChassisEffects::Step() {
+  if (!car_) return;
+  const DriftCarV4& car = *car_;
+  const float dt = std::abs(car.dt);
+  const float tr = dt / kTick;
+  const int quality = SettingData::Instance().smoke;
+  const float q = quality == 1 ? 1.0f : 0.5f;
+  const float s = quality == 1 ? 1.0f : 0.25f;
+
+  const bool onGrass = quality != 0 && car.groundType == GroundType::Grass && car.rearGrounded && !showCase;
+  for (ParticleEmitter* grass : {Get(grassL1), Get(grassR1)}) {
+    SetEmissionEnabled(grass, onGrass);
+    if (!onGrass || !grass) continue;
+    grass->system->settings.ratePerSecond = 3 * car.speed;
+    const float m = std::min(car.speed, 10.0f);
+    const float start = Rng().Range(m / 2, m);
+    grass->system->settings.startSpeed = {start, start};
+    SetSimulateSpeed(grass, tr);
+  }
+
+  if (SmokeOnTarmac(car, quality)) {
+    EmitSmoke(car, dt, q, s);
+  } else if (quality != 0 && car.groundType == GroundType::Sand && car.rearGrounded && !showCase) {
+    EmitDust(car, q, s);
+  } else {
+    for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
+      SetSimulateSpeed(smoke, tr);
+      SetEmissionEnabled(smoke, false);
+    }
+    if (smokeMulti > 0) smokeMulti -= dt;
+    if (smokeMulti2 > 0) smokeMulti2 -= dt;
+  }
+  for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) SetSimulateSpeed(smoke, tr);
+
+  StepSparks(car, dt);
+  StepTrunkDoor(car, dt);
+  if (HasBackfire()) StepBackfire(car, dt, tr);
+  StepExhaustShake(car, dt);
+}
+
+void ChassisEffects::EmitSmoke(const DriftCarV4& car, float dt, float q, float s) {
+  const TireData* tyre = car.tire.data.get();
+  const float smokeRate = tyre ? tyre->smokeRate : 0;
+  const float smokeLife = tyre ? tyre->smokeLife : 0;
+  const float smokeSize = tyre ? tyre->smokeSize : 0;
+  const float needLowerRPM = tyre ? static_cast<float>(tyre->needLowerRPM) : 0;
+  const bool burnOut = car.engine.isBurnOut;
+  const float rpm = car.engine.rpm;
+  const float rpmMax = car.engine.rpmMax > 0 ? car.engine.rpmMax : 1;
+
+  const float o = dt * smokeRate;
+  if (burnOut || (car.dv.handBrake <= 0 && rpm >= car.engine.rpmMax - needLowerRPM)) {
+    if (smokeMulti < 1) smokeMulti += o * rpm * 0.0001f;
+    if (smokeMulti2 < 1) smokeMulti2 += o;
+  } else {
+    if (smokeMulti > 0) smokeMulti -= o;
+    if (smokeMulti2 > 0) smokeMulti2 -= o;
+  }
+  const float rate = smokeMulti2 * (3 * std::abs(car.speed) + 50);
+  const float lifeCap = smokeLife * std::min(q + 0.1f, 1.0f);
+  const float band = SizeBand(smokeSize * rpm / rpmMax);
+  const float size = std::max(smokeMulti * s * Rng().Range(0.6f * band, band), 0.5f);
+  for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
+    SetEmissionEnabled(smoke, true);
+    if (!smoke) continue;
+    auto& settings = smoke->system->settings;
+    settings.ratePerSecond = rate > 40 || burnOut ? rate : 0;
+    const float life = Rng().Range(0.2f * lifeCap, lifeCap);
+    settings.lifetime = {life, life};
+    settings.startSize = {size, size};
+    settings.startColour = {1, 1, 1, 1};
+  }
+  if (burnOut) {
+    for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
+      if (!smoke) continue;
+      const Vec3 heading(Rng().Range(-1.0f, 1.0f), 0, Rng().Range(-1.0f, 1.0f));
+      if (glm::length(heading) > 1e-4f) smoke->GetNode().SetRotation(LookRotation(glm::normalize(heading), kUp));
+      const float speed = Rng().Range(0.0f, 5.0f);
+      smoke->system->settings.startSpeed = {speed, speed};
+    }
+  } else {
+    AimSmoke(car, 1.5f, 3, false);
+  }
+}
+
+void ChassisEffects::EmitDust(const DriftCarV4& car, float q, float s) {
+  const float rpmMax = car.engine.rpmMax > 0 ? car.engine.rpmMax : 1;
+  const float rate =
+      std::min(3 * std::abs(car.speed) + (car.engine.isBurnOut ? 500.0f : 0) + (car.toggleDrift ? 100.0f : 0), 500.0f);
+  const float band = SizeBand(car.engine.rpm / rpmMax * 5);
+  const float size = std::max(s * Rng().Range(0.6f * band, band), 0.5f);
+  const float lifeCap = 6 * q;
+  for (ParticleEmitter* dust : {Get(smokeL1), Get(smokeR1)}) {
+    SetEmissionEnabled(dust, true);
+    if (!dust) continue;
+    auto& settings = dust->system->settings;
+    settings.ratePerSecond = rate;
+    const float life = Rng().Range(0.2f * lifeCap, lifeCap);
+    settings.lifetime = {life, life};
+    settings.startSize = {size, size};
+    settings.startColour = dustColor;
+    settings.gravityModifier = Rng().Range(-0.005f, 0.0f);
+  }
+  AimSmoke(car, 1.5f, 1.5f, true);
+}
+
+void ChassisEffects::AimSmoke(const DriftCarV4& car, float slowFactor, float fastFactor, bool bothSlow) {
+  ParticleEmitter* left = Get(smokeL1);
+  ParticleEmitter* right = Get(smokeR1);
+  auto aim = [](ParticleEmitter* e, Vec3 direction, float speed) {
+    if (!e) return;
+    if (glm::length(direction) > 1e-5f) e->GetNode().SetRotation(LookRotation(glm::normalize(direction), kUp));
+    e->system->settings.startSpeed = {speed, speed};
+  };
+  if (car.speed > 0) {
+    const float a = car.speed * Rng().Range(1.0f, slowFactor);
+    const float b = bothSlow ? car.speed * Rng().Range(1.0f, slowFactor) : car.speed * Rng().Range(1.0f, fastFactor);
+    const bool leftSlow = car.angleDrift > 0;
+    aim(left, car.moveDirection, leftSlow ? a : b);
+    aim(right, car.moveDirection, leftSlow ? b : a);
+  } else {
+    const Vec3 back = -(car.GetNode().Rotation() * kForward);
+    aim(left, back, Rng().Range(1.0f, 10.0f));
+    aim(right, back, Rng().Range(1.0f, 10.0f));
+  }
+}
+
+void ChassisEffects::StepSparks(const DriftCarV4& car, float dt) {
+  const bool fast = car.toggleDrift && !showCase && car.speed > kSparkSpeed;
+  const Suspension* sus = car.suspSim.get();
+  auto run = [&](SparkParticles* spark, bool start) {
+    if (!spark) return;
+    if (start) {
+      spark->startLooping();
+    } else {
+      spark->stopLooping();
+    }
+  };
+  const bool frontAngle = std::abs(car.angleDrift) > kFrontSparkAngle;
+  run(Get(sparkFL), fast && frontAngle && sus && !sus->dFL.insky);
+  run(Get(sparkFR), fast && frontAngle && sus && !sus->dFR.insky);
+  run(Get(sparkRL), fast && sus && !sus->dRL.insky);
+  run(Get(sparkRR), fast && sus && !sus->dRR.insky);
+  for (SparkParticles* spark : {Get(sparkFL), Get(sparkFR), Get(sparkRL), Get(sparkRR)}) {
+    if (spark) spark->update(dt, car.moveDirection);
+  }
+}
+
+void ChassisEffects::StepTrunkDoor(const DriftCarV4& car, float dt) {
+  if (!trunkDoor) return;
+  if (!trunkDoorBroken) {
+    trunkDoor->SetLocalRotation(trunkDoorOriginRotation);
+    return;
+  }
+  if (dt <= 0) return;
+  const float y = car.GetNode().Position().y;
+  trunkDoorSpring.inputX = (y - oldCarY) * -5 / dt + 10;
+  oldCarY = y;
+  trunkDoorSpring.Update(dt);
+  const float current = trunkDoor->LocalEulerAngles().x;
+  trunkDoor->SetLocalRotation(trunkDoor->LocalRotation() * AngleAxis(trunkDoorSpring.x - current, kRight));
+}
+
+void ChassisEffects::StepBackfire(const DriftCarV4& car, float dt, float tr) {
+  bool firing = false;
+  ParticleEmitter& first = *backfire.front();
+  if (car.dv.throttle > 0) {
+    backfireCount1 += dt;
+    if (backfireCount2 > kBackfireDelay) backfireCount1 = backfireCount2 = 0;
+  } else if (backfireCount1 <= kBackfireHold) {
+    backfireCount1 = backfireCount2 = 0;
+  } else {
+    backfireCount2 += dt;
+    if (backfireCount2 > kBackfireDelay) {
+      backfireCount1 -= 1.5f * dt;
+      if (backfireCount1 <= 0) backfireCount1 = backfireCount2 = 0;
+      backfireCount1 = std::min(backfireCount1, kBackfireMax);
+      if (!first.system->Emitting() && !showCase && PlayExhaustFire) {
+        const char* variant = backfireCount1 > 1.5f ? "2" : (Rng().Range(0, 2) == 0 ? "6" : "4");
+        PlayExhaustFire(*exhaust, std::string("Sound/ExhaustFires/ExhaustFire") + variant, backfireCount1);
+      }
+      firing = !showCase;
+    }
+  }
+  if (firing) {
+    if (!first.system->Emitting()) {
+      for (auto& flame : backfire) {
+        if (!flame) continue;
+        SetEmissionEnabled(&*flame, true);
+        SetSimulateSpeed(&*flame, tr);
+      }
+    }
+  } else if (first.system->Emitting()) {
+    for (auto& flame : backfire) SetEmissionEnabled(Get(flame), false);
+  }
+}
+
+void ChassisEffects::StepExhaustShake(const DriftCarV4& car, float dt) {
+  if (showCase || !exhaustVib || !exhaust || !car.movement) return;
+  exhaustViberTimeElapsed += 50 * dt;
+  const float amplitude = car.movement->GetRPM_ExhaustViberCurve(car.engine.rpm);
+  const Vec3 local = exhaust->LocalPosition();
+  exhaust->SetLocalPosition({amplitude * std::sin(exhaustViberTimeElapsed), local.y, local.z});
+  // Wrapping at half a turn keeps the pipe on one side of its rest place.
+  if (exhaustViberTimeElapsed > std::numbers::pi_v<float>) exhaustViberTimeElapsed -= std::numbers::pi_v<float>;
+}
+
+}  // namespace cs
