@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/registry.h"
+#include "car/assembly/main_car.h"
 #include "core/updater.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
@@ -108,7 +109,10 @@ bool Game::Start(std::string& error) {
   world_->AddHook(
       Stage::Draw, [this](const FrameTime&) { ui_->Draw(); }, kInterfaceDrawOrder);
   RegisterGame(*this);
-  RaceManager::sceneLoader = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
+  // Without the menus' navigation, a race loads its scenes straight into the world.
+  if (!RaceManager::sceneLoader) {
+    RaceManager::sceneLoader = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
+  }
 
   if (!options.race.empty()) return StartRace(error);
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -145,6 +149,7 @@ bool Game::StartRace(std::string& error) {
     error = "--track " + options.track + ": there is no track scene " + scene;
     return false;
   }
+  if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(*world_);
   auto request = std::make_shared<RaceData>();
   request->type = *type;
   request->track = *track;

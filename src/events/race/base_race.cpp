@@ -24,7 +24,7 @@ void BaseRace::DoInit() {
   RaceManager& rm = manager.Get();
   Node* locator = GetDefaultCarLocator();
   DriftCarV4* placed = nullptr;
-  if (locator && RaceManager::mainCarLocator) placed = RaceManager::mainCarLocator(*locator, kMainCarLift);
+  if (locator) placed = RaceManager::LocateMainCar(*locator, kMainCarLift);
   if (!placed) {
     Log::Error("{}: the player's car could not be placed at the start", GetRaceTypeString());
     return;

@@ -1,5 +1,7 @@
 #include "events/race/race_manager.h"
 
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/course/path_point.h"
+#include "events/race/free_run.h"
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
@@ -34,6 +37,12 @@ void KeepFlagsOf(const RaceData* rd) {
 
 }  // namespace
 
+DriftCarV4* RaceManager::LocateMainCar(Node& locator, float lift) {
+  if (mainCarLocator) return mainCarLocator(locator, lift);
+  if (!MainCar::LocateMainCar(locator, lift)) return nullptr;
+  return MainCar::mainCar->car();
+}
+
 std::string RaceManager::ScenePathOf(const TrackDefine& track) {
   return track.FullScenePath();
 }
@@ -41,8 +50,8 @@ std::string RaceManager::ScenePathOf(const TrackDefine& track) {
 void RaceManager::LoadRace(std::shared_ptr<RaceData> rd) {
   raceData = std::move(rd);
   KeepFlagsOf(raceData.get());
-  if (!raceData) {
-    Log::Error("LoadRace: no race data");
+  if (!raceData || raceData->track.scenePath.empty()) {
+    Log::Error("A race was asked for without a track; pick one on the track screen first");
     return;
   }
   const std::string path = ScenePathOf(raceData->track);
@@ -80,6 +89,8 @@ void RaceManager::OnCreate() {
 
 Race* RaceManager::CreateRace(RaceType t) {
   switch (t) {
+    case RaceType::FreeRun:
+      return &GetNode().Add<FreeRun>();
     case RaceType::Solo:
       return &GetNode().Add<SoloRace>();
     default:

@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "events/race/race_data.h"
+#include "events/scoring/drift_race_parameters.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace cs {
 class DriftCarV4;
 class GameIntro;
 struct PathTrainningData;
+struct RoadwayData;
 class QualityHiddenManager;
 class Race;
 
@@ -33,17 +35,22 @@ class RaceManager final : public Component, public RaceFlags {
   static inline Ref<RaceManager> instance;
   /// Loads a scene by path: the game sets it to its scene navigation.
   static inline std::function<void(const std::string&)> sceneLoader;
-  /// Puts the player's main car at the locator, `lift` metres above the ground, and returns it; the game sets it
-  /// once the main car can be built.
+  /// Stands in for the built main car when set (a bare car on a test rig).
   static inline std::function<DriftCarV4*(Node& locator, float lift)> mainCarLocator;
+  /// Puts the player's main car at the locator, `lift` metres above the ground, and returns its controller;
+  /// none when there is no main car.
+  static DriftCarV4* LocateMainCar(Node& locator, float lift);
 
   // Set on the track scene.
   Ref<Node> startSign, finishSign;
   Ref<QualityHiddenManager> qualityHidden;
+  std::shared_ptr<RoadwayData> roadwayData;
+  bool roadwayReverse = false;
   std::string CircuitName;
   Ref<Node> scoreTriggers;
   Ref<Node> pathArrows;
   std::vector<AIPathData> aiPaths;
+  DriftRaceParameters driftRaceParameters;
   std::vector<Ref<Node>> dynamicObjects;
   Ref<Node> headCarLocator, backCarLocator, tougeLocator;
   std::vector<Ref<Node>> multiLocators;

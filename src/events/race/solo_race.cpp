@@ -5,7 +5,10 @@
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/course/path_point.h"
 #include "events/race/race_manager.h"
+#include "events/scoring/drift_race_scorer.h"
+#include "events/scoring/scored_car.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
@@ -17,12 +20,26 @@ namespace {
 constexpr float kMainCarLift = 0.4f;  // m above the ground
 constexpr int kGo = 3;
 
+/// The scorer's copy of the car, with the four tire contact points the road check reads.
+void ReadCar(const DriftCarV4& car, ScoredCar& judged) {
+  judged.Read(car);
+  judged.judged.wheelSkids.clear();
+  for (const WheelNodes* wheel : {&car.layout.FL, &car.layout.FR, &car.layout.RL, &car.layout.RR}) {
+    if (const Node* tire = wheel->tire.TryGet()) {
+      judged.judged.wheelSkids.push_back(tire->Position() - Vec3(0, car.layout.wheelRadius, 0));
+    }
+  }
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
 }  // namespace
+
+SoloRace::SoloRace() = default;
+SoloRace::~SoloRace() = default;
 
 float SoloRace::EngineTime() const {
   return static_cast<float>(GetWorld().Time().time);
@@ -32,7 +49,7 @@ void SoloRace::DoInit() {
   RaceManager& rm = manager.Get();
   Node* locator = GetDefaultCarLocator();
   DriftCarV4* placed = nullptr;
-  if (locator && RaceManager::mainCarLocator) placed = RaceManager::mainCarLocator(*locator, kMainCarLift);
+  if (locator) placed = RaceManager::LocateMainCar(*locator, kMainCarLift);
   if (!placed) {
     Log::Error("Solo race: the player's car could not be placed at the start");
     return;
@@ -40,6 +57,21 @@ void SoloRace::DoInit() {
   car = *placed;
   rm.ActiveCar(*placed, true, true);
   placed->racerName = PlayerName();
+
+  const auto path = rm.scorerPath();
+  if (!path) return;
+  ScorerScene scene;
+  scene.driftRaceParameters = rm.driftRaceParameters;
+  scene.scorerPath = *path;
+  scene.scoreTriggers = rm.scoreTriggers;
+  scene.uiRoot = rm.uiRoot.TryGet();
+  scene.roadwayData = rm.roadwayData;
+  scene.roadwayReverse = rm.roadwayReverse;
+  scene.pathArrows = rm.pathArrows;
+  scene.isBattle = false;
+  scorer = std::make_unique<DriftRaceScorer>();
+  scorer->Init(scene, false);
+  scorer->OnFinished.Add([this](BigFailType fail) { OnPathFinished(fail); }, Token());
 }
 
 void SoloRace::Begin() {
@@ -69,6 +101,11 @@ void SoloRace::OnCountdown(int count) {
   if (count != kGo) return;
   if (DriftCarV4* c = car.TryGet()) c->inputModifier = nullptr;
   state = State::InTrack;
+  if (scorer && car) {
+    judged_ = std::make_shared<ScoredCar>();
+    ReadCar(*car, *judged_);
+    scorer->Reset(judged_, nullptr, true);
+  }
   recordTimeBefore = std::numeric_limits<float>::max();
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
 }
@@ -79,13 +116,22 @@ void SoloRace::DoLateUpdate(float dt) {
       break;
     case State::InTrack:
       DoInTrack(dt);
+      if (state != State::GetReady) ScorerLateUpdate();
       break;
     case State::AfterTrack:
       DoAfterTrack(dt);
+      if (state != State::GetReady) ScorerLateUpdate();
       break;
     case State::Waiting:
+      ScorerLateUpdate();
       break;
   }
+}
+
+void SoloRace::ScorerLateUpdate() {
+  if (!scorer || !judged_) return;
+  if (const DriftCarV4* c = car.TryGet()) ReadCar(*c, *judged_);
+  scorer->DoLateUpdate();
 }
 
 void SoloRace::DoInTrack(float /*dt*/) {}

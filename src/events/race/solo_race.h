@@ -7,10 +7,13 @@
 #include "events/race/race.h"
 
 #include <limits>
+#include <memory>
 
 namespace cs {
 
 class DriftCarV4;
+class DriftRaceScorer;
+struct ScoredCar;
 
 /// On the race manager's node for a Solo request; holds the player's car still before go and after the finish.
 class SoloRace : public Race, public IDriverInputModifier {
@@ -21,6 +24,7 @@ class SoloRace : public Race, public IDriverInputModifier {
   static constexpr float kSlowMotionRecorded = kSlowMotion * kSlowMotionSeconds;  // s of replay time
 
   Ref<DriftCarV4> car;
+  std::unique_ptr<DriftRaceScorer> scorer;
   State state = State::GetReady;
   bool finished = false;
   /// Show the start countdown; without it the run starts at once.
@@ -29,6 +33,9 @@ class SoloRace : public Race, public IDriverInputModifier {
   float recordTimeBefore = std::numeric_limits<float>::max();
   bool toggledToPlayback = false;
   bool isHeroFail = false;
+
+  SoloRace();
+  ~SoloRace() override;
 
   void DoInit() override;
   void Begin() override;
@@ -52,6 +59,10 @@ class SoloRace : public Race, public IDriverInputModifier {
   virtual void ShowScorePane();
 
   float EngineTime() const;
+
+ private:
+  void ScorerLateUpdate();
+  std::shared_ptr<ScoredCar> judged_;
 };
 
 }  // namespace cs

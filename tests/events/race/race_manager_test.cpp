@@ -54,7 +54,7 @@ class RaceManagerTest : public testing::Test {
   RaceManager& MakeScene(float introLife = 100) {
     Node& root = world.Instantiate([](Node&) {}, nullptr, "Track");
     Node& managerNode = root.AddChild("RaceManager");
-    RaceManager::raceData->type = RaceType::FreeRun;  // no built-in mode: the test adds its own
+    RaceManager::raceData->type = static_cast<RaceType>(11);  // no built-in mode: the test adds its own
     {
       test::ExpectedError guard("Unsupported race type");
       manager = managerNode.Add<RaceManager>();
