@@ -3,6 +3,7 @@
 #include "car/presentation/music_player.h"
 #include "content/sounds/engine_synth.h"
 #include "content/sounds/music_synth.h"
+#include "content/sounds/ui_synth.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
 #include "engine/scene/node.h"
@@ -39,6 +40,16 @@ void RegisterSounds(Resources& resources) {
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire2", [] { return sounds::MakeExhaustFire(2, 2); });
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire4", [] { return sounds::MakeExhaustFire(4, 4); });
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire6", [] { return sounds::MakeExhaustFire(6, 6); });
+  for (int i = 1; i <= 3; ++i) {
+    AddClip(resources, "Sound/METAL HIT" + std::to_string(i), [i] { return sounds::MakeImpact(true, i); });
+  }
+  for (int i = 1; i <= 2; ++i) {
+    AddClip(resources, "Sound/carimpact" + std::to_string(i), [i] { return sounds::MakeImpact(false, i); });
+  }
+  AddClip(resources, "Sound/UI/COUNTDOWN1", [] { return sounds::MakeBlip(660, 0.25f, false, 0.5f); });
+  AddClip(resources, "Sound/UI/COUNTDOWNGO", [] { return sounds::MakeBlip(880, 0.6f, true, 0.55f); });
+  AddClip(resources, "Sound/UI/ERROR", [] { return sounds::MakeBlip(196, 0.22f, false, 0.4f); });
+  AddClip(resources, "Sound/UI/coin04", [] { return sounds::MakeBlip(1320, 0.18f, true, 0.35f); });
 
   resources.AddAsset<Clip>("Sound/Music/Harbour Lights", [] {
     return Clip::FromSamples("Sound/Music/Harbour Lights", sounds::MakeSong({.bpm = 112, .chords = {0, 5, 3, 4}}), 2,

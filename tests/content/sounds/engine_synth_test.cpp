@@ -1,4 +1,5 @@
 #include "content/sounds/engine_synth.h"
+#include "content/sounds/ui_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,15 @@ TEST(EngineSynth, EveryLoopJoinsWithoutAClickAndLeavesHeadroom) {
     const auto [inside, join] = Steps(loop);
     EXPECT_LE(join, inside);
     EXPECT_LE(Peak(loop), 0.8f);
+  }
+}
+
+TEST(EngineSynth, OneShotsStartAndEndInSilenceWithinHeadroom) {
+  for (const auto& shot : {MakeImpact(true, 1), MakeImpact(false, 2), MakeBlip(660, 0.25f, false, 0.5f),
+                           MakeBlip(880, 0.6f, true, 0.55f), MakeTurboBlow(), MakeExhaustFire(4, 4)}) {
+    EXPECT_LE(Peak(shot), 0.801f);
+    EXPECT_LT(std::abs(shot.front()), 0.05f);
+    EXPECT_LT(std::abs(shot.back()), 0.05f);
   }
 }
 
