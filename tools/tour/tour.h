@@ -19,6 +19,7 @@ struct Shot {
 /// Each area adds its shots; tour_main.cpp lists the areas.
 void AddEngineShots(std::vector<Shot>& shots);
 void AddInterfaceShots(std::vector<Shot>& shots);
+void AddPresentationShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   std::vector<cs::tour::Shot> shots;
   cs::tour::AddEngineShots(shots);
   cs::tour::AddInterfaceShots(shots);
+  cs::tour::AddPresentationShots(shots);
   cs::tour::AddTrackShots(shots);
   cs::tour::AddCarShots(shots);
   cs::tour::AddHudShots(shots);
