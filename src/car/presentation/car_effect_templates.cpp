@@ -24,7 +24,7 @@ void BuildTyreSmoke(Node& root) {
   s.lifetime = {2, 3.5f};
   s.startSpeed = {2, 4};
   s.startSize = {0.6f, 1.0f};
-  s.growth = 1.6f;
+  s.growth = 2.2f;
   s.spin = {-40, 40};
   s.startColour = {1, 1, 1, 0.55f};
   s.endColour = {0.92f, 0.93f, 0.96f, 0};
@@ -32,9 +32,9 @@ void BuildTyreSmoke(Node& root) {
   s.direction = kForward;
   s.spread = 18;
   s.shapeRadius = 0.25f;
-  s.gravityModifier = -0.01f;
+  s.gravityModifier = -0.04f;  // warm smoke lifts off the road as it slows
   s.drag = 1.4f;
-  s.turbulence = 0.6f;
+  s.turbulence = 1.1f;
   s.floorBelowEmitter = 0.15f;
   s.maxParticles = 500;
 }
