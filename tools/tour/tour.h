@@ -22,5 +22,6 @@ void AddInterfaceShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);
+void AddScreenShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

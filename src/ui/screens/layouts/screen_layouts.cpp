@@ -28,8 +28,8 @@ using ui::Layout;
 
 constexpr float kLogoSize = 56;
 constexpr Vec2 kMainButton{36 * theme::kGrid, 10 * theme::kGrid};
-constexpr Vec2 kModeCard{34 * theme::kGrid, 19 * theme::kGrid};
-constexpr Vec2 kTrackCard{38 * theme::kGrid, 48 * theme::kGrid};
+constexpr Vec2 kModeCard{32 * theme::kGrid, 13 * theme::kGrid};
+constexpr Vec2 kTrackCard{38 * theme::kGrid, 44 * theme::kGrid};
 constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
 constexpr int kTutorialOrder = 9000;
 
@@ -109,9 +109,7 @@ void BuildLoaderScene(Node& root) {
   Node& back = safe.Parent()->AddChild("Background");
   back.SetParent(safe.Parent(), false);
   ElementOf(back).Fill();
-  auto& image = back.Add<ui::Image>();
-  image.SetSprite(theme::ShadeSprite());
-  image.SetColour(theme::kPanel);
+  back.Add<ui::Image>().SetColour(theme::kDialog);
 }
 
 void BuildWaitScene(Node& root) {
@@ -173,20 +171,32 @@ void BuildPlayScene(Node& root) {
   ui::ScreenLayout screen = SafeScreen(root, "Play/Choose a mode");
   page.backButton = screen.back;
   page.settingButton = SettingsButton(screen);
-  Layout grid = screen.body.Grid(4, kModeCard);
-  auto& gridElement = grid.GetElement();
-  gridElement.SetAnchors({0, 0}, {1, 0});
-  gridElement.SetPivot({0.5f, 0});
-  gridElement.SetSizeDelta({0, 2 * kModeCard.y + theme::kGap});
-  if (auto* group = grid.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
-  page.soloButton = grid.Card("RaceType/SOLO", "Modes/solo");
-  page.battleButton = grid.Card("RaceType/BATTLE", "Modes/battle");
-  page.tougeAttackButton = grid.Card("RaceType/TOUGE", "Modes/touge");
-  page.cymkhanaButton = grid.Card("RaceType/GYMKHANA", "Modes/gymkhana");
-  page.practiceButton = grid.Card("RaceType/PRACTICE", "Modes/practice");
-  page.champoinshipButton = grid.Card("Play/Championship", "Modes/championship");
-  page.multiplayerButton = grid.Card("Play/Multiplayer", "Modes/multiplayer");
-  page.tutorialButton = grid.Card("Play/Tutorial", "Modes/tutorial");
+  // Two columns at the sides: the car stays in view between them.
+  Layout row = screen.body.Row().Gap(theme::kGap).Stretch();
+  row.GetElement().Fill();
+  auto column = [&row] {
+    Layout c = row.Column().Gap(theme::kGap);
+    c.GetElement().SetPreferredSize({kModeCard.x, 0});
+    if (auto* group = c.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
+    return c;
+  };
+  Layout left = column();
+  row.Spacer().Grow();
+  Layout right = column();
+  auto card = [](Layout& in, std::string_view term, std::string_view picture) {
+    Ref<ui::Button> made = in.Card(term, picture);
+    ElementOf(made->GetNode()).SetPreferredSize(kModeCard);
+    ElementOf(made->GetNode()).SetSizeDelta(kModeCard);
+    return made;
+  };
+  page.soloButton = card(left, "RaceType/SOLO", "Modes/solo");
+  page.battleButton = card(left, "RaceType/BATTLE", "Modes/battle");
+  page.tougeAttackButton = card(left, "RaceType/TOUGE", "Modes/touge");
+  page.cymkhanaButton = card(left, "RaceType/GYMKHANA", "Modes/gymkhana");
+  page.practiceButton = card(right, "RaceType/PRACTICE", "Modes/practice");
+  page.champoinshipButton = card(right, "Play/Championship", "Modes/championship");
+  page.multiplayerButton = card(right, "Play/Multiplayer", "Modes/multiplayer");
+  page.tutorialButton = card(right, "Play/Tutorial", "Modes/tutorial");
 }
 
 void BuildTrackItem(Node& root) {
@@ -261,14 +271,14 @@ void BuildTrackItem(Node& root) {
   ElementOf(lockIcon->GetNode()).Pin({0.5f, 0.5f}, {0, 6 * theme::kGrid}, {theme::kTouchTarget, theme::kTouchTarget});
   lockIcon->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   Layout lockInside(locker);
-  item.unlockButton = lockInside.Button("", theme::kIconLock);
+  item.unlockButton = lockInside.Button("");
   auto& unlockElement = ElementOf(item.unlockButton->GetNode());
   unlockElement.Pin({0.5f, 0.5f}, {0, -4 * theme::kGrid}, {kTrackCard.x - 6 * theme::kGrid, theme::kTouchTarget});
   item.unlockButton->GetNode().SetName("Unlock");
   Ref<ui::Text> price =
       Caption(item.unlockButton->GetNode(), "Price", "", theme::kBodySize, ui::FontRole::Heading, theme::kText);
   ElementOf(price->GetNode()).SetAnchors({0, 0}, {1, 1});
-  ElementOf(price->GetNode()).SetOffsets({6 * theme::kGrid, 0}, {-theme::kGrid, 0});
+  ElementOf(price->GetNode()).SetOffsets({theme::kGrid, 0}, {-theme::kGrid, 0});
   price->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   price->SetBestFit(true, theme::kSmallSize);
   item.price = price;
@@ -297,7 +307,7 @@ void BuildTrackScene(Node& root) {
   row.SetSpacing(theme::kGap);
   row.SetPadding(Vec4{theme::kGrid, theme::kGrid, theme::kGrid, theme::kGrid});
   row.SetChildAlignment({0, 0.5f});
-  row.SetFitContent(true, false);
+  row.SetFitContent(true, true);
   auto& scroll = list.Add<ui::ScrollView>();
   scroll.SetContent(Ref<ui::Element>(contentElement));
   scroll.SetAxes(true, false);
