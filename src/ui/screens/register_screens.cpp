@@ -5,6 +5,7 @@
 #include "events/race/race_manager.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/framework/ui_please_wait.h"
+#include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/layouts/screen_layouts.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_manager.h"
@@ -23,6 +24,7 @@ void RegisterScreens(Resources& resources, std::string assetsFolder) {
   ScreenTerms::Register(resources, std::move(assetsFolder));
   resources.AddTemplate("SceneLoader", BuildSceneLoader);
   resources.AddTemplate("UI/TrackItem", BuildTrackItem);
+  resources.AddTemplate(CloudSaveDialog::PREFAB_PATH, BuildCloudSaveDialog);
   resources.AddTemplate(PanelTutorial::PREFAB_PATH, BuildTutorial);
   resources.AddScene("Scenes/UI/Loader", BuildLoaderScene);
   resources.AddScene("Scenes/UI/Wait", BuildWaitScene);

@@ -9,6 +9,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/ui_please_wait.h"
 #include "ui/framework/ui_stepper.h"
+#include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
 #include "ui/screens/page_track.h"
@@ -274,6 +275,23 @@ TEST(Screens, EveryControlIsReachableOnWideNarrowAndCutOutScreens) {
       EXPECT_GT(at.x, 120);
     }
   }
+}
+
+}  // namespace
+}  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST(CloudSaveDialog, SummarisesAProfileAndCountsHoursWithoutDays) {
+  EXPECT_EQ(CloudSaveDialog::GetTimeString(3725), "1h2m5s");
+  EXPECT_EQ(CloudSaveDialog::GetTimeString(25 * 3600), "25h0m0s");
+  PlayerData profile;
+  profile.coins = 1200;
+  profile.gems = 5;
+  profile.totalPlayedTime = 61;
+  EXPECT_EQ(CloudSaveDialog::GetDataString(profile), "$1200 ^5 Cars " + std::to_string(profile.CarCount()) + "/" +
+                                                         std::to_string(profile.carport) + " Played 0h1m1s");
 }
 
 }  // namespace

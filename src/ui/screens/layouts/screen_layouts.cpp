@@ -10,9 +10,11 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
+#include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/framework/safe_area.h"
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_stepper.h"
+#include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
@@ -434,6 +436,32 @@ void BuildTutorial(Node& root) {
   for (const auto& button : {tutorial.NEXT, tutorial.backButton}) {
     ElementOf(button->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
   }
+}
+
+void BuildCloudSaveDialog(Node& root) {
+  ElementOf(root).Fill();
+  root.Add<ui::Canvas>().SetSortingOrder(kMessageBoxCanvasOrder);
+  root.Add<CanvasRatioScaler>();
+  auto& dialog = root.Add<CloudSaveDialog>();
+  Node& scrim = root.AddChild("Scrim");
+  ElementOf(scrim).Fill();
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& panel = root.AddChild("Panel");
+  ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, {100 * theme::kGrid, 48 * theme::kGrid});
+  AddPanel(panel, theme::kDialog, theme::kSlant);
+  Layout column = Layout(panel).Column().Pad(theme::kPadding).Gap(theme::kGap).Stretch();
+  dialog.titleText = column.Heading("");
+  dialog.cloudText = column.Label("");
+  dialog.overText = column.Label("");
+  dialog.localText = column.Label("");
+  for (const auto& text : {dialog.titleText, dialog.cloudText, dialog.overText, dialog.localText}) {
+    text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  }
+  dialog.overText->SetColour(theme::kCool);
+  Layout buttons = column.Row().Centred().Gap(theme::kGap);
+  buttons.GetElement().SetPreferredSize({0, theme::kTouchTarget});
+  dialog.cancelButton = buttons.QuietButton("Cancel");
+  dialog.okButton = buttons.Button("OK");
 }
 
 }  // namespace cs
