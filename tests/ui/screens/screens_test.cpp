@@ -130,7 +130,15 @@ TEST_F(ScreensTest, TheFirstModeShowsTheTutorialWhichClosesOnlyFromItsLastPage) 
   driver.Frames(2);
   ASSERT_TRUE(driver.Tap("RaceType/SOLO"));
   EXPECT_NE(driver.Reachable("Tutorial/Close"), "");
+  auto* tutorial = FindComponent<PanelTutorial>(game.GetWorld());
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(driver.Tap("Tutorial/Next")) << page;
+  EXPECT_EQ(tutorial->currentIndex, 3);
+  EXPECT_EQ(driver.Reachable("Tutorial/Next"), "");
+  tutorial->NEXT();  // wraps to the first page, and closing stays possible
+  EXPECT_EQ(tutorial->currentIndex, 0);
+  EXPECT_EQ(driver.Reachable("Tutorial/Close"), "");
+  tutorial->PREV();
+  EXPECT_EQ(tutorial->currentIndex, 3);
   ASSERT_TRUE(driver.Tap("Tutorial/Close")) << driver.LastError();
   ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Track"));
   EXPECT_EQ(RaceManager::raceData->type, RaceType::Solo);

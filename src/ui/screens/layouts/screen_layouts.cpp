@@ -421,21 +421,21 @@ void BuildTutorial(Node& root) {
     ElementOf(body->GetNode()).SetOffsets({0, 0}, {0, -8 * theme::kGrid});
     body->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
     body->SetWrap(true);
-    tutorial.pages.push_back(Ref<Node>(page));
+    tutorial.tutorials.push_back(Ref<Node>(page));
   }
   tutorial.pageNumber = Caption(panel, "PageNumber", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
   ElementOf(tutorial.pageNumber->GetNode())
       .Pin({0.5f, 0}, {0, theme::kPadding}, {20 * theme::kGrid, theme::kTouchTarget});
-  tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Middle);
   Layout inside(panel);
-  tutorial.PREV = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
-  tutorial.NEXT = inside.Button("Tutorial/Next", theme::kIconPlay);
+  tutorial.prevButton = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
+  tutorial.nextButton = inside.Button("Tutorial/Next", theme::kIconPlay);
   tutorial.backButton = inside.Button("Tutorial/Close", theme::kIconCheck);
   const Vec2 size{theme::kButtonWidth, theme::kTouchTarget};
-  ElementOf(tutorial.PREV->GetNode()).Pin({0, 0}, {theme::kPadding + theme::kSlant, theme::kPadding}, size);
-  for (const auto& button : {tutorial.NEXT, tutorial.backButton}) {
-    ElementOf(button->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
-  }
+  ElementOf(tutorial.prevButton->GetNode()).Pin({0, 0}, {theme::kPadding + theme::kSlant, theme::kPadding}, size);
+  ElementOf(tutorial.nextButton->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
+  ElementOf(tutorial.backButton->GetNode())
+      .Pin({1, 0}, {-theme::kPadding - size.x - theme::kGap, theme::kPadding}, size);
 }
 
 void BuildCloudSaveDialog(Node& root) {
