@@ -24,6 +24,7 @@ void RegisterGame(Game& game) {
   std::string data = game.GetPlatform().DataFolder();
   if (!data.empty() && data.back() == '/') data.pop_back();
   SetPersistentDataPath(data);
+  DataManager::Reset();  // a game made again in the same process (tests, the tour) reads its own save
   RegisterScreens(resources, assets);
   Reflection::Init(game.GetWorld());
   SafeAreaContainer::source = [&game] {

@@ -23,5 +23,6 @@ void AddPresentationShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);
+void AddScreenShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

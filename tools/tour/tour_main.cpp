@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   cs::tour::AddTrackShots(shots);
   cs::tour::AddCarShots(shots);
   cs::tour::AddHudShots(shots);
+  cs::tour::AddScreenShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -119,7 +119,7 @@ class ListView {
 
  private:
   std::function<void(AbstractListItem<V>*)> ClickHandler() {
-    return [this](AbstractListItem<V>* clicked) { ItemClicked(clicked); };
+    return [this](AbstractListItem<V>* clicked) { __ItemClicked(clicked); };
   }
 
   K& MakeItem(int index) {
@@ -145,7 +145,7 @@ class ListView {
     for (Node* sibling : after) sibling->SetParent(parent, false);
   }
 
-  void ItemClicked(AbstractListItem<V>* clicked) {
+  void __ItemClicked(AbstractListItem<V>* clicked) {
     Ref<K> hit;
     for (const Ref<K>& item : items) {
       if (!item.Live()) continue;

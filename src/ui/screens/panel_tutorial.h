@@ -13,20 +13,26 @@ class PanelTutorial : public Component {
  public:
   static constexpr const char* PREFAB_PATH = "UI/TutorialCanvas";
 
-  std::vector<Ref<Node>> pages;
-  Ref<ui::Button> NEXT, PREV, backButton;
+  std::vector<Ref<Node>> tutorials;
+  Ref<ui::Button> backButton, nextButton, prevButton;
   Ref<ui::Text> pageNumber;
-  int index = 0;
-  bool reachedLast = false;
-  std::function<void()> onClosed;
+  int currentIndex = 0;
+  std::function<void()> OnFinish;
 
-  /// Shows the tutorial; `closed` runs when the player closes it, which counts it as played.
-  static PanelTutorial& ShowTutorial(std::function<void()> closed);
-  void Goto(int page);
-  void __Close();
+  /// Shows the tutorial; `callback` runs when the player closes it, which counts it as played.
+  static PanelTutorial& ShowTutorial(std::function<void()> callback);
+  /// The next page, wrapping to the first after the last.
+  void NEXT();
+  /// The previous page, wrapping to the last before the first.
+  void PREV();
+  void __Back();
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void ShowPage();
 };
 
 }  // namespace cs

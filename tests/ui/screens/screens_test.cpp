@@ -9,6 +9,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/ui_please_wait.h"
 #include "ui/framework/ui_stepper.h"
+#include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
 #include "ui/screens/page_track.h"
@@ -129,7 +130,15 @@ TEST_F(ScreensTest, TheFirstModeShowsTheTutorialWhichClosesOnlyFromItsLastPage) 
   driver.Frames(2);
   ASSERT_TRUE(driver.Tap("RaceType/SOLO"));
   EXPECT_NE(driver.Reachable("Tutorial/Close"), "");
+  auto* tutorial = FindComponent<PanelTutorial>(game.GetWorld());
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(driver.Tap("Tutorial/Next")) << page;
+  EXPECT_EQ(tutorial->currentIndex, 3);
+  EXPECT_EQ(driver.Reachable("Tutorial/Next"), "");
+  tutorial->NEXT();  // wraps to the first page, and closing stays possible
+  EXPECT_EQ(tutorial->currentIndex, 0);
+  EXPECT_EQ(driver.Reachable("Tutorial/Close"), "");
+  tutorial->PREV();
+  EXPECT_EQ(tutorial->currentIndex, 3);
   ASSERT_TRUE(driver.Tap("Tutorial/Close")) << driver.LastError();
   ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Track"));
   EXPECT_EQ(RaceManager::raceData->type, RaceType::Solo);
@@ -274,6 +283,23 @@ TEST(Screens, EveryControlIsReachableOnWideNarrowAndCutOutScreens) {
       EXPECT_GT(at.x, 120);
     }
   }
+}
+
+}  // namespace
+}  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST(CloudSaveDialog, SummarisesAProfileAndCountsHoursWithoutDays) {
+  EXPECT_EQ(CloudSaveDialog::GetTimeString(3725), "1h2m5s");
+  EXPECT_EQ(CloudSaveDialog::GetTimeString(25 * 3600), "25h0m0s");
+  PlayerData profile;
+  profile.coins = 1200;
+  profile.gems = 5;
+  profile.totalPlayedTime = 61;
+  EXPECT_EQ(CloudSaveDialog::GetDataString(profile), "$1200 ^5 Cars " + std::to_string(profile.CarCount()) + "/" +
+                                                         std::to_string(profile.carport) + " Played 0h1m1s");
 }
 
 }  // namespace

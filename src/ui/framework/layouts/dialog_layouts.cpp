@@ -20,8 +20,7 @@ constexpr float kButtonSpread = 16 * theme::kGrid;  // centre of each button fro
 
 ui::Image& Fill(Node& node, Vec4 colour) {
   ui::ElementOf(node).Fill();
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
+  auto& image = node.Add<ui::Image>();  // plain: square to the screen's edges
   image.SetColour(colour);
   return image;
 }
@@ -92,7 +91,7 @@ void BuildInputBox(Node& root) {
   const float fieldBottom = theme::kPadding + theme::kTouchTarget + theme::kGap;
   box.text = Message(panel, fieldBottom + theme::kTouchTarget + theme::kGap);
   ui::Layout inside(panel);
-  box.inputer = inside.Field("Dialogs/Please enter your driver name");
+  box.inputer = inside.Field("Dialogs/Type here");
   ui::ElementOf(box.inputer->GetNode())
       .Pin({0.5f, 0}, {0, fieldBottom}, {kInputBoxSize.x - 2 * theme::kPadding - theme::kSlant, theme::kTouchTarget});
   ui::ElementOf(box.inputer->GetNode()).SetPivot({0.5f, 0});

@@ -10,9 +10,11 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
+#include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/framework/safe_area.h"
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_stepper.h"
+#include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
@@ -28,8 +30,8 @@ using ui::Layout;
 
 constexpr float kLogoSize = 56;
 constexpr Vec2 kMainButton{36 * theme::kGrid, 10 * theme::kGrid};
-constexpr Vec2 kModeCard{34 * theme::kGrid, 19 * theme::kGrid};
-constexpr Vec2 kTrackCard{38 * theme::kGrid, 48 * theme::kGrid};
+constexpr Vec2 kModeCard{32 * theme::kGrid, 13 * theme::kGrid};
+constexpr Vec2 kTrackCard{38 * theme::kGrid, 44 * theme::kGrid};
 constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
 constexpr int kTutorialOrder = 9000;
 
@@ -109,9 +111,7 @@ void BuildLoaderScene(Node& root) {
   Node& back = safe.Parent()->AddChild("Background");
   back.SetParent(safe.Parent(), false);
   ElementOf(back).Fill();
-  auto& image = back.Add<ui::Image>();
-  image.SetSprite(theme::ShadeSprite());
-  image.SetColour(theme::kPanel);
+  back.Add<ui::Image>().SetColour(theme::kDialog);
 }
 
 void BuildWaitScene(Node& root) {
@@ -173,20 +173,32 @@ void BuildPlayScene(Node& root) {
   ui::ScreenLayout screen = SafeScreen(root, "Play/Choose a mode");
   page.backButton = screen.back;
   page.settingButton = SettingsButton(screen);
-  Layout grid = screen.body.Grid(4, kModeCard);
-  auto& gridElement = grid.GetElement();
-  gridElement.SetAnchors({0, 0}, {1, 0});
-  gridElement.SetPivot({0.5f, 0});
-  gridElement.SetSizeDelta({0, 2 * kModeCard.y + theme::kGap});
-  if (auto* group = grid.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
-  page.soloButton = grid.Card("RaceType/SOLO", "Modes/solo");
-  page.battleButton = grid.Card("RaceType/BATTLE", "Modes/battle");
-  page.tougeAttackButton = grid.Card("RaceType/TOUGE", "Modes/touge");
-  page.cymkhanaButton = grid.Card("RaceType/GYMKHANA", "Modes/gymkhana");
-  page.practiceButton = grid.Card("RaceType/PRACTICE", "Modes/practice");
-  page.champoinshipButton = grid.Card("Play/Championship", "Modes/championship");
-  page.multiplayerButton = grid.Card("Play/Multiplayer", "Modes/multiplayer");
-  page.tutorialButton = grid.Card("Play/Tutorial", "Modes/tutorial");
+  // Two columns at the sides: the car stays in view between them.
+  Layout row = screen.body.Row().Gap(theme::kGap).Stretch();
+  row.GetElement().Fill();
+  auto column = [&row] {
+    Layout c = row.Column().Gap(theme::kGap);
+    c.GetElement().SetPreferredSize({kModeCard.x, 0});
+    if (auto* group = c.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
+    return c;
+  };
+  Layout left = column();
+  row.Spacer().Grow();
+  Layout right = column();
+  auto card = [](Layout& in, std::string_view term, std::string_view picture) {
+    Ref<ui::Button> made = in.Card(term, picture);
+    ElementOf(made->GetNode()).SetPreferredSize(kModeCard);
+    ElementOf(made->GetNode()).SetSizeDelta(kModeCard);
+    return made;
+  };
+  page.soloButton = card(left, "RaceType/SOLO", "Modes/solo");
+  page.battleButton = card(left, "RaceType/BATTLE", "Modes/battle");
+  page.tougeAttackButton = card(left, "RaceType/TOUGE", "Modes/touge");
+  page.cymkhanaButton = card(left, "RaceType/GYMKHANA", "Modes/gymkhana");
+  page.practiceButton = card(right, "RaceType/PRACTICE", "Modes/practice");
+  page.champoinshipButton = card(right, "Play/Championship", "Modes/championship");
+  page.multiplayerButton = card(right, "Play/Multiplayer", "Modes/multiplayer");
+  page.tutorialButton = card(right, "Play/Tutorial", "Modes/tutorial");
 }
 
 void BuildTrackItem(Node& root) {
@@ -261,14 +273,14 @@ void BuildTrackItem(Node& root) {
   ElementOf(lockIcon->GetNode()).Pin({0.5f, 0.5f}, {0, 6 * theme::kGrid}, {theme::kTouchTarget, theme::kTouchTarget});
   lockIcon->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   Layout lockInside(locker);
-  item.unlockButton = lockInside.Button("", theme::kIconLock);
+  item.unlockButton = lockInside.Button("");
   auto& unlockElement = ElementOf(item.unlockButton->GetNode());
   unlockElement.Pin({0.5f, 0.5f}, {0, -4 * theme::kGrid}, {kTrackCard.x - 6 * theme::kGrid, theme::kTouchTarget});
   item.unlockButton->GetNode().SetName("Unlock");
   Ref<ui::Text> price =
       Caption(item.unlockButton->GetNode(), "Price", "", theme::kBodySize, ui::FontRole::Heading, theme::kText);
   ElementOf(price->GetNode()).SetAnchors({0, 0}, {1, 1});
-  ElementOf(price->GetNode()).SetOffsets({6 * theme::kGrid, 0}, {-theme::kGrid, 0});
+  ElementOf(price->GetNode()).SetOffsets({theme::kGrid, 0}, {-theme::kGrid, 0});
   price->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   price->SetBestFit(true, theme::kSmallSize);
   item.price = price;
@@ -297,7 +309,7 @@ void BuildTrackScene(Node& root) {
   row.SetSpacing(theme::kGap);
   row.SetPadding(Vec4{theme::kGrid, theme::kGrid, theme::kGrid, theme::kGrid});
   row.SetChildAlignment({0, 0.5f});
-  row.SetFitContent(true, false);
+  row.SetFitContent(true, true);
   auto& scroll = list.Add<ui::ScrollView>();
   scroll.SetContent(Ref<ui::Element>(contentElement));
   scroll.SetAxes(true, false);
@@ -409,21 +421,47 @@ void BuildTutorial(Node& root) {
     ElementOf(body->GetNode()).SetOffsets({0, 0}, {0, -8 * theme::kGrid});
     body->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
     body->SetWrap(true);
-    tutorial.pages.push_back(Ref<Node>(page));
+    tutorial.tutorials.push_back(Ref<Node>(page));
   }
   tutorial.pageNumber = Caption(panel, "PageNumber", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
   ElementOf(tutorial.pageNumber->GetNode())
       .Pin({0.5f, 0}, {0, theme::kPadding}, {20 * theme::kGrid, theme::kTouchTarget});
-  tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Middle);
   Layout inside(panel);
-  tutorial.PREV = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
-  tutorial.NEXT = inside.Button("Tutorial/Next", theme::kIconPlay);
+  tutorial.prevButton = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
+  tutorial.nextButton = inside.Button("Tutorial/Next", theme::kIconPlay);
   tutorial.backButton = inside.Button("Tutorial/Close", theme::kIconCheck);
   const Vec2 size{theme::kButtonWidth, theme::kTouchTarget};
-  ElementOf(tutorial.PREV->GetNode()).Pin({0, 0}, {theme::kPadding + theme::kSlant, theme::kPadding}, size);
-  for (const auto& button : {tutorial.NEXT, tutorial.backButton}) {
-    ElementOf(button->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
+  ElementOf(tutorial.prevButton->GetNode()).Pin({0, 0}, {theme::kPadding + theme::kSlant, theme::kPadding}, size);
+  ElementOf(tutorial.nextButton->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, size);
+  ElementOf(tutorial.backButton->GetNode())
+      .Pin({1, 0}, {-theme::kPadding - size.x - theme::kGap, theme::kPadding}, size);
+}
+
+void BuildCloudSaveDialog(Node& root) {
+  ElementOf(root).Fill();
+  root.Add<ui::Canvas>().SetSortingOrder(kMessageBoxCanvasOrder);
+  root.Add<CanvasRatioScaler>();
+  auto& dialog = root.Add<CloudSaveDialog>();
+  Node& scrim = root.AddChild("Scrim");
+  ElementOf(scrim).Fill();
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& panel = root.AddChild("Panel");
+  ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, {100 * theme::kGrid, 48 * theme::kGrid});
+  AddPanel(panel, theme::kDialog, theme::kSlant);
+  Layout column = Layout(panel).Column().Pad(theme::kPadding).Gap(theme::kGap).Stretch();
+  dialog.titleText = column.Heading("");
+  dialog.cloudText = column.Label("");
+  dialog.overText = column.Label("");
+  dialog.localText = column.Label("");
+  for (const auto& text : {dialog.titleText, dialog.cloudText, dialog.overText, dialog.localText}) {
+    text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   }
+  dialog.overText->SetColour(theme::kCool);
+  Layout buttons = column.Row().Centred().Gap(theme::kGap);
+  buttons.GetElement().SetPreferredSize({0, theme::kTouchTarget});
+  dialog.cancelButton = buttons.QuietButton("Cancel");
+  dialog.okButton = buttons.Button("OK");
 }
 
 }  // namespace cs

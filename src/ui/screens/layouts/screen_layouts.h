@@ -12,5 +12,6 @@ void BuildTrackScene(Node& root);
 void BuildTrackItem(Node& root);
 void BuildTutorial(Node& root);
 void BuildSceneLoader(Node& root);
+void BuildCloudSaveDialog(Node& root);
 
 }  // namespace cs
