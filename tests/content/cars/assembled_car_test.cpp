@@ -9,6 +9,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
 
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -98,6 +100,27 @@ TEST_F(AssembledCar, TheStarterCarShowsEveryPieceAndRebuildingDuplicatesNothing)
   built.ReConstruct();
   world->Step(World::kFixedStep);
   EXPECT_EQ(count(), first);
+}
+
+TEST_F(AssembledCar, AHardFrontCornerHitDentsOnlyTheFrontAndKnocksTheBumperOff) {
+  CarStructure& built = BuildStarter();
+  DamagePart* bumper = built.GetPart(PartType::Front_Bumper)->RootDamagePart();
+  DamagePart* hood = built.GetPart(PartType::Hood)->RootDamagePart();
+  DamagePart* rear = built.GetPart(PartType::Rear_Bumper)->RootDamagePart();
+  ASSERT_NE(bumper, nullptr);
+  ASSERT_NE(hood, nullptr);
+  ASSERT_NE(rear, nullptr);
+  const DamageFilter front = [](PartType t) {
+    return t == PartType::Front_Bumper || t == PartType::Hood || t == PartType::BodyMain;
+  };
+  built.ApplyDeform(front, {-0.75f, 0.4f, 2.2f}, {0, 0, -1}, 1.0f, 0.5f, 0.5f, {0, 0, 20});
+  EXPECT_TRUE(bumper->IsDroped());
+  EXPECT_FALSE(hood->IsDroped());
+  EXPECT_FALSE(rear->IsDroped());
+  EXPECT_EQ(rear->health, 100) << "the rear never took the front's hit";
+  const Vec3 start = bumper->GetNode().Position();
+  for (int i = 0; i < 30; ++i) world->Step(World::kFixedStep);
+  EXPECT_GT(glm::length(bumper->GetNode().Position() - start), 0.1f) << "it tumbles away";
 }
 
 }  // namespace
