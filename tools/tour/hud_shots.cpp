@@ -3,9 +3,11 @@
 #include "engine/ui/element.h"
 #include "tour.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/pause_pane.h"
 #include "ui/hud/posed_car.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
+#include "ui/screens/screen_terms.h"
 
 namespace cs::tour {
 namespace {
@@ -29,8 +31,11 @@ Node& RaceUi(World& world) {
   return canvas;
 }
 
-void ShowDials(test::GameHarness& game, bool withCountdown) {
-  game.Frames(2);  // the scene loads on the first frame
+enum class Over { Nothing, Countdown, PausePane };
+
+void ShowDials(test::GameHarness& game, Over over) {
+  game.Frames(2);                  // the scene loads on the first frame
+  ScreenTerms::RegisterSources();  // the developer scene, unlike the menus, loads no words
   World& world = game.GetWorld();
   DriftCarV4& car = PosedCar(world);
   Node& ui = RaceUi(world);
@@ -38,11 +43,12 @@ void ShowDials(test::GameHarness& game, bool withCountdown) {
   UIDial& dial = *hud.Find("Dial")->Get<UIDial>();
   dial.car = car;
   hud.Find("GForce")->Get<UIGForceDial>()->car = car;
-  if (withCountdown) {
+  if (over == Over::PausePane) world.Instantiate(PausePane::kTemplate, &ui);
+  if (over == Over::Countdown) {
     auto& countdown = *world.Instantiate(PauseCountdown::kTemplate, &ui).Get<PauseCountdown>();
     countdown.Init("RESUME", 1.0f);
   }
-  game.Frames(withCountdown ? 70 : 12);
+  game.Frames(over == Over::Countdown ? 70 : 12);
 }
 
 }  // namespace
@@ -57,10 +63,12 @@ void AddHudShots(std::vector<Shot>& shots) {
     options.scene = "Scenes/Dev/Showcase";
     options.width = size.width;
     options.height = size.height;
-    shots.push_back(
-        {"hud", std::string("dials-") + size.name, options, [](test::GameHarness& game) { ShowDials(game, false); }});
+    shots.push_back({"hud", std::string("dials-") + size.name, options,
+                     [](test::GameHarness& game) { ShowDials(game, Over::Nothing); }});
     shots.push_back({"hud", std::string("countdown-") + size.name, options,
-                     [](test::GameHarness& game) { ShowDials(game, true); }});
+                     [](test::GameHarness& game) { ShowDials(game, Over::Countdown); }});
+    shots.push_back({"hud", std::string("pause-") + size.name, options,
+                     [](test::GameHarness& game) { ShowDials(game, Over::PausePane); }});
   }
 }
 

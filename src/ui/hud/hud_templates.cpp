@@ -3,12 +3,14 @@
 #include "engine/scene/resources.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/pause_pane.h"
 #include "ui/hud/ui_dial.h"
 
 namespace cs {
 
 void RegisterHud(Resources& resources) {
   resources.AddTemplate(PauseCountdown::kTemplate, [](Node& root) { BuildPauseCountdown(root); });
+  resources.AddTemplate(PausePane::kTemplate, [](Node& root) { BuildPausePane(root); });
   resources.AddTemplate(UIDial::kTemplate, [](Node& root) { BuildRaceHud(root); });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/hud/ui_dial.h"
 
+#include "car/assembly/car_structure.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/engine_data.h"
@@ -21,7 +22,9 @@ constexpr Vec4 kTireGood{1, 1, 1, 1};
 
 void UIDial::Init() {
   if (inited || !car.Live()) return;
-  const auto data = carData.lock();
+  // The engine kit is in the saved car behind the built one.
+  const CarStructure* structure = car->GetNode().Get<CarStructure>();
+  const CarData* data = structure ? structure->data().get() : nullptr;
   hasTurbo = data && data->engine && data->engine->HasTurbo();
   if (Node* pane = turboPane.TryGet()) pane->SetActive(hasTurbo);
   if (ui::Image* background = tireBG.TryGet()) background->SetColour({1, 1, 1, 1});

@@ -4,11 +4,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
-#include <memory>
-
 namespace cs {
 
-class CarData;
 class DriftCarV4;
 namespace ui {
 class Image;
@@ -26,8 +23,6 @@ class UIDial final : public Component {
   static constexpr int kTireWarning = 15;       // health below which the tire gauge blinks
 
   Ref<DriftCarV4> car;
-  /// The saved car behind `car`, for its engine kit; set with the car until the built car carries it.
-  std::weak_ptr<CarData> carData;
   Ref<ui::Text> gearNumberText, kphText;
   Ref<Node> rpmNeedle, rpmNeedle2;
   Ref<Node> turboPane;

@@ -8,6 +8,7 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
+#include "ui/hud/ui_light_control.h"
 
 #include <cmath>
 #include <string>
@@ -154,6 +155,26 @@ void GForceDial(Node& hud) {
   logic.dot = *dot.Get<ui::Element>();
 }
 
+/// Light buttons stacked above the g-force dial; each control stays while its button comes and goes.
+void LightButtons(Node& hud) {
+  static constexpr const char* kIcons[] = {"\uf0eb", "\uf06e"};  // a bulb; an eye for the pop-up lamps
+  for (int index = 0; index < 2; ++index) {
+    const float y = kDialMargin + kGForceBig + theme::kGap + index * (theme::kTouchTarget + theme::kGrid);
+    Node& control = Place(hud, "LightControl", {0, 0}, {kDialMargin + (kGForceBig - theme::kTouchTarget) / 2, y},
+                          {theme::kTouchTarget, theme::kTouchTarget});
+    auto& logic = control.Add<UILightControl>();
+    logic.index = index;
+    Node& button = control.AddChild("Button");
+    ui::ElementOf(button).Fill();
+    ui::Image& face = Picture(button, theme::DiscSprite(), theme::kPanel);
+    face.SetTakesPointer(true);
+    logic.button = button.Add<UILightControlButton>();
+    Node& icon = button.AddChild("Icon");
+    ui::ElementOf(icon).Fill();
+    Caption(icon, theme::kTitleSize, ui::FontRole::Body, theme::kText).SetText(kIcons[index]);
+  }
+}
+
 }  // namespace
 
 void BuildRaceHud(Node& root) {
@@ -164,6 +185,7 @@ void BuildRaceHud(Node& root) {
   TurboGauge(root, dial);
   TireGauge(root, dial);
   GForceDial(root);
+  LightButtons(root);
 }
 
 }  // namespace cs
