@@ -1,8 +1,22 @@
 #include "content/cars/register_cars.h"
 
+#include "car/assembly/body_roll.h"
+#include "car/assembly/car_structure.h"
+#include "car/assembly/color_part.h"
+#include "car/assembly/damage_part.h"
+#include "car/assembly/engine_structure.h"
+#include "car/assembly/interior_structure.h"
+#include "car/assembly/part.h"
+#include "car/assembly/suspension_structure.h"
+#include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/car_light_controller.h"
+#include "car/presentation/harness.h"
+
 #include "content/cars/car_details.h"
 #include "content/cars/car_generator.h"
 #include "content/cars/car_wheels.h"
+#include "engine/base/log.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -13,7 +27,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace cs {
 namespace cars {
@@ -26,7 +42,9 @@ constexpr float kRearHub = 0.7f;
 constexpr float kArmRoot = 0.05f;
 constexpr float kFrontTireOut = 0.1f;  // front tyre outboard of its wheel node
 constexpr float kDriverX = 0.37f;
-constexpr float kStrutX = 0.4f;  // dampers stand this far outboard of the arm's root
+constexpr float kStrutX = 0.4f;
+constexpr float kOutlineWidth =
+    1.72f;  // the collider's outline across the axles, metres  // dampers stand this far outboard of the arm's root
 
 /// The materials of the car surfaces, in Surface order, kept on the car's (or a loose part's) root so that every
 /// piece of one car shares them and nothing outlives its renderer.
@@ -37,7 +55,12 @@ class CarSurfaces : public Component {
 
 std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
   SceneRenderer* scene = SceneRenderer::For(world);
-  if (!scene) return {};
+  if (!scene) {
+    // A world that draws nothing still paints, dents and repairs its cars: give them plain materials.
+    std::vector<std::shared_ptr<Material>> plain;
+    for (int surface = 0; surface < kSurfaceCount; ++surface) plain.push_back(Material::Create(nullptr));
+    return plain;
+  }
   RenderDevice& device = scene->GetRenderer().Device();
   return {MakePaint(device, {0.72f, 0.06f, 0.05f}),
           MakeMatte(device, {1, 1, 1}),
@@ -126,39 +149,52 @@ std::shared_ptr<Mesh> Built(const MeshBuilder& builder) {
 
 const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
 
-void BuildWheelCorner(Node& suspension, const CarModel& m, int corner, const std::shared_ptr<Mesh>& disc,
-                      const std::shared_ptr<Mesh>& ring, const std::shared_ptr<Mesh>& sides) {
+/// The holders of one wheel, for the suspension's and the dynamics' tables.
+struct CornerNodes {
+  Node *top = nullptr, *arm = nullptr, *damper = nullptr, *hub = nullptr, *wheel = nullptr, *tire = nullptr,
+       *brake = nullptr, *disc = nullptr;
+};
+
+CornerNodes BuildWheelCorner(Node& suspension, const CarModel& m, int corner, const std::shared_ptr<Mesh>& disc,
+                             const std::shared_ptr<Mesh>& ring, const std::shared_ptr<Mesh>& sides) {
+  CornerNodes out;
   const std::string c = kCorners[corner];
   const bool front = corner < 2;
   const float side = (corner % 2 == 0) ? -1.0f : 1.0f;  // left is −x
   const float axle = front ? m.FrontAxle() : m.RearAxle();
   Node& arm = Child(suspension, "suspension" + c, {side * kArmRoot, kAxleHeight, axle});
-  Child(arm, "damper" + c, {side * kStrutX, 0, 0});
+  out.arm = &arm;
+  out.damper = &Child(arm, "damper" + c, {side * kStrutX, 0, 0});
   const float hubX = front ? kFrontHub : kRearHub;
   Node& hub = Child(arm, "hub" + c, {side * hubX, 0, 0});
+  out.hub = &hub;
   const float tireX = kArmRoot + hubX + (front ? kFrontTireOut : 0);
   auto tire = [&](Node& parent, Vec3 at) {
     Node& holder = Child(parent, "tire" + c, at);
     Node& structure = Child(holder, "tire");
-    MeshChild(structure, "ring", ring);
-    MeshChild(structure, "sides", sides);
+    auto& tireStructure = structure.Add<TireStructure>();
+    tireStructure.ring = *MeshChild(structure, "ring", ring).Get<MeshRenderer>();
+    tireStructure.sides = *MeshChild(structure, "sides", sides).Get<MeshRenderer>();
+    out.tire = &holder;
   };
   if (front) {
     Child(hub, "Container");
     Child(hub, "skid", {side * (tireX - kArmRoot - hubX), -kAxleHeight, 0});
     Node& wheel = Child(hub, "wheel" + c, Vec3(0), {10, side * 90, 0});
+    out.wheel = &wheel;
     Node& container = Child(wheel, "Container");
-    MeshChild(container, "wheel_brake_disc", disc);
-    Child(container, "brake" + c);
+    out.disc = &MeshChild(container, "wheel_brake_disc", disc);
+    out.brake = &Child(container, "brake" + c);
     tire(wheel, {0, 0, kFrontTireOut});
   } else {
     Child(hub, "skid", {0, -kAxleHeight, 0});
     Node& mount = Child(hub, "mount", Vec3(0), {0, side * 90, 0});
     // Disc and caliper are authored for the front wheel's frame, whose tyre sits further out.
-    MeshChild(mount, "wheel_brake_disc", disc, {0, 0, -kFrontTireOut});
-    Child(mount, "brake" + c, {0, 0, -kFrontTireOut});
+    out.disc = &MeshChild(mount, "wheel_brake_disc", disc, {0, 0, -kFrontTireOut});
+    out.brake = &Child(mount, "brake" + c, {0, 0, -kFrontTireOut});
     tire(mount, Vec3(0));
   }
+  return out;
 }
 
 struct Shared {
@@ -167,10 +203,25 @@ struct Shared {
   Lazy<std::shared_ptr<Mesh>> sides{[] { return Built(TireSides(RimSize::M, TireWidth::N)); }};
 };
 
+void BuildDriver(Node& root) {
+  // Hips at the root; the head looks along +z; the wheel sits ahead of the chest.
+  const Vec3 wheel{0, 0.44f, 0.5f};
+  Node& body = Child(root, "KOVA_NO1");
+  Node& controller = Child(body, "Controller_Body");
+  Node& spine = Child(controller, "spine", {0, 0.1f, -0.03f});
+  Node& chest = Child(spine, "chest", {0, 0.26f, -0.1f});
+  Node& neck = Child(chest, "neck", {0, 0.16f, -0.06f});
+  MeshChild(neck, "head", Built(DriverHelmet()), {0, 0.12f, -0.02f});
+  MeshChild(root, "MAN", Built(DriverBody(wheel)));
+  MeshChild(root, "HAND_ONLY", Built(DriverHands(wheel)));
+}
+
 void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   const CarMeshes& car = lazy.Get();
   const CarModel& m = car.model;
   const float half = m.length * 0.5f;
+  auto& structure = root.Add<CarStructure>();
+  auto& roll = root.Add<BodyRoll>();
   Node& collider = Child(root, "collider");
   // Outline: nose and tail corners, and the widest points at each axle.
   const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, half},          Vec3{0.7f, 0.5f, half},
@@ -179,58 +230,102 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
                                        Vec3{-0.86f, 0.5f, m.RearAxle()}, Vec3{-0.86f, 0.5f, m.FrontAxle()}};
   Node& points = Child(collider, "points");
   for (int p = 0; p < 8; ++p) Child(points, "point" + std::to_string(p), outline[p]);
-  Child(root, "shadow");
+  Child(root, "shadow").Add<CarShadow>().aspect = kOutlineWidth / m.length;
   Child(root, "engineSound", {0, 0.5f, m.FrontAxle()});
   Child(root, "engineSoundInterior", {0, 0.9f, 0});
-  Node& roll = Child(root, "rollCenter");
-  Node& facade = Child(roll, "facadeParent");
-  for (const auto& [name, mesh] : car.panels[0]) {
-    if (name == "trunkDoor") continue;
-    MeshChild(facade, name, mesh);
-  }
-  MeshChild(facade, "windows", car.glass);
-  MeshChild(facade, "lampsFront", car.lampsFront);
-  MeshChild(facade, "lampsRear", car.lampsRear);
+  Node& rollCenter = Child(root, "rollCenter");
+  Node& facade = Child(rollCenter, "facadeParent");
+  // The body shell and the panels no part replaces; bonnet, wings, skirts, bumpers, lamps and exhaust are
+  // fitted from the owned car's parts.
+  Node& body = MeshChild(facade, "mainBody", car.panels[0].at("mainBody"));
+  structure.mainBody = body.Add<DamagePart>();
+  body.Add<ColorPart>();
+  for (const char* name : {"roof", "doorL", "doorR"}) MeshChild(facade, name, car.panels[0].at(name)).Add<ColorPart>();
+  MeshChild(facade, "windows", car.glass).Add<GlassPart>();
   Node& hinge = Child(facade, "trunkDoorParent", car.trunkHinge);
-  MeshChild(hinge, "trunkDoor", Recentred(car.panels[0].at("trunkDoor"), car.trunkHinge));
-  MeshChild(facade, "exhaust", Recentred(car.exhaust, {0, 0, 0}));
+  Node& trunk = MeshChild(hinge, "trunkDoor", Recentred(car.panels[0].at("trunkDoor"), car.trunkHinge));
+  structure.trunkDoor = trunk.Add<DamagePart>();
+  trunk.Add<ColorPart>();
   const float sill = m.sill.At(half);
-  Child(facade, "Tow1", {0.3f, sill + 0.05f, half});
-  Child(facade, "Tow2", {-0.3f, m.sill.At(-half) + 0.05f, -half});
+  auto plug = [&](const std::string& name, PositionType type, Vec3 at) {
+    Child(facade, name, at).Add<PlugStructure>().positionType = type;
+  };
+  plug("Tow1", PositionType::Tow1, {0.3f, sill + 0.05f, half});
+  plug("Tow2", PositionType::Tow2, {-0.3f, m.sill.At(-half) + 0.05f, -half});
   const float roofTop = m.roof.At(-0.4f);
   const std::array<Vec3, 6> mounts = {Vec3{0, m.deck.At(1.3f), 1.3f},   Vec3{0, roofTop, -0.4f},
                                       Vec3{0, m.deck.At(-1.8f), -1.8f}, Vec3{-0.86f, 0.6f, 0.0f},
                                       Vec3{0.86f, 0.6f, 0.0f},          Vec3{0, 1.1f, -1.1f}};
-  for (int k = 0; k < 6; ++k) Child(facade, "Mount" + std::to_string(k + 1), mounts[k]);
-  Child(facade, "sharedFBPositor", {0, sill + 0.12f, half - 0.1f});
-  Child(facade, "sharedRBPositor", {0, m.sill.At(-half) + 0.15f, -half + 0.1f});
-  Child(facade, "sharedSpoilerPositor", {0, m.deck.At(-1.95f), -1.95f});
-  Child(facade, "sharedSpoilerPositor2", {0.45f, m.deck.At(-1.95f), -1.95f});
-  Child(roll, "engineParent");
-  Node& interior = Child(roll, "interior");
+  const PositionType mountTypes[6] = {PositionType::Mount1, PositionType::Mount2, PositionType::Mount3,
+                                      PositionType::Mount4, PositionType::Mount5, PositionType::Mount6};
+  for (int k = 0; k < 6; ++k) plug("Mount" + std::to_string(k + 1), mountTypes[k], mounts[k]);
+  structure.sharedFBPositor = Child(facade, "sharedFBPositor", {0, sill + 0.12f, half - 0.1f});
+  structure.sharedRBPositor = Child(facade, "sharedRBPositor", {0, m.sill.At(-half) + 0.15f, -half + 0.1f});
+  structure.sharedSpoilerPositor = Child(facade, "sharedSpoilerPositor", {0, m.deck.At(-1.95f), -1.95f});
+  structure.sharedSpoilerPositor2 = Child(facade, "sharedSpoilerPositor2", {0.45f, m.deck.At(-1.95f), -1.95f});
+  structure.rollCenter = rollCenter;
+  structure.facadeParent = facade;
+  structure.trunkDoorParent = hinge;
+  structure.engineParent = Child(rollCenter, "engineParent");
+  Node& interior = Child(rollCenter, "interior");
+  auto& cabin = interior.Add<InteriorStructure>();
   MeshChild(interior, "cabin", car.cabin);
   const float driverSide = m.rightHandDrive ? 1.0f : -1.0f;
-  Child(interior, "steeringWheel", {driverSide * kDriverX, 0.8f, 0.2f}, {20, 0, 0});
-  Child(interior, "speedometer", {driverSide * kDriverX, 0.9f, 0.42f}, {-10, 0, 0});
-  Child(interior, "driver", {driverSide * kDriverX, 0.36f, -0.3f});
-  Child(interior, "seat", {0, 0.22f, -0.33f});
-  Child(interior, "shifter", {0, 0.43f, 0.02f});
-  Child(interior, "handBrake", {0, 0.43f, -0.3f});
-  Child(interior, "omamori", {0, 1.12f, 0.26f});
+  cabin.steeringWheel = Child(interior, "steeringWheel", {driverSide * kDriverX, 0.8f, 0.2f}, {20, 0, 0});
+  cabin.speedometer = Child(interior, "speedometer", {driverSide * kDriverX, 0.9f, 0.42f}, {-10, 0, 0});
+  Node& driver = Child(interior, "driver", {driverSide * kDriverX, 0.36f, -0.3f});
+  BuildDriver(driver);
+  cabin.driver = driver;
+  cabin.seat = Child(interior, "seat", {0, 0.22f, -0.33f});
+  cabin.shifter = Child(interior, "shifter", {0, 0.43f, 0.02f});
+  cabin.handBrake = Child(interior, "handBrake", {0, 0.43f, -0.3f});
+  cabin.omamori = Child(interior, "omamori", {0, 1.12f, 0.26f});
   for (const char* name : {"gaugeL", "gaugeR"}) {
     const float x = name[5] == 'L' ? -0.08f : 0.08f;
     Node& gauge = Child(interior, name, {x, 0.64f, 0.42f}, {-20, 0, 0});
     for (int slot = 0; slot < 2; ++slot) Child(gauge, "slot" + std::to_string(slot), {0, slot * 0.065f, 0});
+    (name[5] == 'L' ? cabin.gaugeL : cabin.gaugeR) = gauge;
   }
-  Node& suspension = Child(roll, "suspension");
+  structure.interior = cabin;
+  Node& suspensionNode = Child(rollCenter, "suspension");
+  auto& suspension = suspensionNode.Add<SuspensionStructure>();
+  Node* tops[4] = {};
   for (int corner = 0; corner < 4; ++corner) {
     const float side = (corner % 2 == 0) ? -1.0f : 1.0f;
     const float axle = corner < 2 ? m.FrontAxle() : m.RearAxle();
     const float track = (corner < 2 ? m.frontTrack : m.rearTrack) * 0.5f;
-    Child(suspension, std::string("tireTop") + kCorners[corner], {side * track, kAxleHeight + kTireTopAbove, axle});
+    tops[corner] = &Child(suspensionNode, std::string("tireTop") + kCorners[corner],
+                          {side * track, kAxleHeight + kTireTopAbove, axle});
   }
+  CornerNodes corners[4];
   for (int corner = 0; corner < 4; ++corner)
-    BuildWheelCorner(suspension, m, corner, shared.disc.Get(), shared.ring.Get(), shared.sides.Get());
+    corners[corner] =
+        BuildWheelCorner(suspensionNode, m, corner, shared.disc.Get(), shared.ring.Get(), shared.sides.Get());
+  auto wire = [&](int i, Ref<Node>& top, Ref<Node>& arm, Ref<Node>& hub, Ref<Node>& tire, Ref<Node>& damper,
+                  Ref<Node>& brake, Ref<Node>& disc) {
+    top = *tops[i], arm = *corners[i].arm, hub = *corners[i].hub, tire = *corners[i].tire;
+    damper = *corners[i].damper, brake = *corners[i].brake, disc = *corners[i].disc;
+  };
+  SuspensionStructure& s = suspension;
+  wire(0, s.tireTopFL, s.suspensionFL, s.hubFL, s.tireFL, s.damperFL, s.brakeFL, s.discFL);
+  wire(1, s.tireTopFR, s.suspensionFR, s.hubFR, s.tireFR, s.damperFR, s.brakeFR, s.discFR);
+  wire(2, s.tireTopRL, s.suspensionRL, s.hubRL, s.tireRL, s.damperRL, s.brakeRL, s.discRL);
+  wire(3, s.tireTopRR, s.suspensionRR, s.hubRR, s.tireRR, s.damperRR, s.brakeRR, s.discRR);
+  s.wheelFL = *corners[0].wheel;
+  s.wheelFR = *corners[1].wheel;
+  structure.suspension = suspension;
+  roll.suspension = suspension;
+  roll.trunkDoor = hinge;
+
+  CarLayout layout;
+  layout.axleDistance = m.FrontAxle() - m.RearAxle();
+  layout.wheelTread = m.frontTrack;
+  layout.rollCenter = rollCenter;
+  layout.FL = {s.tireFL, s.tireTopFL, s.wheelFL, s.suspensionFL, s.hubFL};
+  layout.FR = {s.tireFR, s.tireTopFR, s.wheelFR, s.suspensionFR, s.hubFR};
+  layout.RL = {s.tireRL, s.tireTopRL, {}, s.suspensionRL, s.hubRL};
+  layout.RR = {s.tireRR, s.tireTopRR, {}, s.suspensionRR, s.hubRR};
+  root.Add<DriftCarV4>(layout);
 }
 
 void BuildRim(Node& root, int type) {
@@ -241,15 +336,152 @@ void BuildRim(Node& root, int type) {
   }
   MeshChild(root, "rim_outside", Built(RimOutside(RimSize::M, 0)));
   Node& bolts = Child(root, "rim_bolts");
+  auto& rim = root.Add<RimStructure>();
+  rim.alterRimType = type % 4;
+  rim.lugParent = bolts;
+  // The owned car's lugs are fitted here; the rim alone shows plain nuts.
   auto lug = Built(LugNut());
-  for (int k = 0; k < kLugs; ++k) MeshChild(bolts, "lug" + std::to_string(k), lug, LugPosition(k));
+  for (int k = 0; k < kLugs; ++k) {
+    MeshChild(bolts, "lug" + std::to_string(k), lug, LugPosition(k));
+    rim.lugPositions.push_back(LugPosition(k));
+  }
 }
 
 std::string Digit(int n) {
   return std::to_string(n);
 }
 
+/// What a database part adds to the generated piece it names.
+enum class Dress {
+  None,
+  Panel,
+  FrontLamp,
+  RearLamp,
+  Spoiler,
+  Brake,
+  Damper,
+  FixedDamper,
+  Lug,
+  Engine,
+  Kit,
+  Harness,
+  Speedometer
+};
+
+void DressPiece(Node& root, Dress dress) {
+  switch (dress) {
+    case Dress::None:
+      return;
+    case Dress::Panel:
+      root.Add<DamagePart>();
+      root.Add<ColorPart>();
+      return;
+    case Dress::FrontLamp:
+    case Dress::RearLamp: {
+      root.Add<DamagePart>();
+      auto& lights = root.Add<CarLightController>();
+      lights.hasHeadlights = dress == Dress::FrontLamp;
+      return;
+    }
+    case Dress::Spoiler: {
+      auto& spoiler = root.Add<SpoilerStructure>();
+      if (Node* foot = root.Find("LFoot")) spoiler.LFoot = *foot;
+      if (Node* foot = root.Find("RFoot")) spoiler.RFoot = *foot;
+      if (Node* wing = root.Find("Wing")) {
+        spoiler.Wing = *wing;
+        wing->Add<ColorPart>();
+      }
+      root.Add<DamagePart>();
+      return;
+    }
+    case Dress::Brake:
+      root.Add<BrakeStructure>();
+      return;
+    case Dress::Damper:
+    case Dress::FixedDamper: {
+      auto& damper = root.Add<DamperStructure>();
+      damper.configable = dress == Dress::Damper;
+      return;
+    }
+    case Dress::Lug:
+      root.Add<LugStructure>();
+      return;
+    case Dress::Engine:
+      root.Add<EngineStructure>();
+      return;
+    case Dress::Kit: {
+      auto& kit = root.Add<IntakeKitStructure>();
+      for (auto [name, slot] :
+           {std::pair{"AF", &kit.AF}, {"IC", &kit.IC}, {"TA", &kit.TA}, {"TB", &kit.TB}, {"HS", &kit.HS}})
+        if (Node* node = root.Find(name)) *slot = *node;
+      return;
+    }
+    case Dress::Harness:
+      root.Add<Harness>();
+      return;
+    case Dress::Speedometer: {
+      auto& switcher = root.Add<RudderPartSwitcher>();
+      if (Node* left = root.Find("left")) switcher.left = *left;
+      if (Node* right = root.Find("right")) switcher.right = *right;
+      return;
+    }
+  }
+}
+
+/// Registers a database part, "Part/" + its path without extension, as a generated piece plus what the
+/// assembly needs on it.
+void AddDatabasePart(Resources& resources, const std::string& path, const std::string& piece, Dress dress) {
+  const BuildFn* build = resources.FindTemplate(piece);
+  if (!build) {
+    Log::Error("{}: the generator has no piece {} for it", path, piece);
+    return;
+  }
+  resources.AddTemplate("Part/" + path, [build = *build, dress](Node& root) {
+    build(root);
+    DressPiece(root, dress);
+  });
+}
+
 }  // namespace
+
+/// A model's own database parts, in body space: the panel of a body kit they show.
+struct ModelPart {
+  const char* name;  // after "<folder>/"
+  const char* panel;
+  int kit;
+  Dress dress;
+};
+
+// Model parts are named after the model in the database; a model absent here has only its generated kits.
+const std::map<std::string, std::vector<ModelPart>>& ModelParts() {
+  static const std::map<std::string, std::vector<ModelPart>> kParts = {
+      {"S13",
+       {{"180SX HEADLIGHT", "lampsFront", 0, Dress::FrontLamp},
+        {"S13_TAILLIGHT_STOCK", "lampsRear", 0, Dress::RearLamp},
+        {"S13_BUMPER_FRONT_STOCK", "frontBumper", 0, Dress::Panel},
+        {"S13_BUMPER_REAR_STOCK", "rearBumper", 0, Dress::Panel},
+        {"S13_BUMPER_FRONT_WIDE", "frontBumper", 1, Dress::Panel},
+        {"S13_BUMPER_REAR_WIDE", "rearBumper", 1, Dress::Panel},
+        {"S13_HOOD_STOCK", "bonnet", 0, Dress::Panel},
+        {"S13_HOOD_VENTED", "bonnet", 1, Dress::Panel},
+        {"S13_MIRROR_STOCK", "", 0, Dress::None},
+        {"S13_FENDER_FL_STOCK", "fenderFL", 0, Dress::Panel},
+        {"S13_FENDER_FR_STOCK", "fenderFR", 0, Dress::Panel},
+        {"S13_FENDER_RL_STOCK", "fenderRL", 0, Dress::Panel},
+        {"S13_FENDER_RR_STOCK", "fenderRR", 0, Dress::Panel},
+        {"S13_SKIRT_L_STOCK", "skirtL", 0, Dress::Panel},
+        {"S13_SKIRT_R_STOCK", "skirtR", 0, Dress::Panel},
+        {"S13_EXHAUST_STOCK", "exhaust", 0, Dress::None}}}};
+  return kParts;
+}
+
+std::shared_ptr<Mesh> ModelPiece(const CarMeshes& car, const std::string& panel, int kit) {
+  if (panel == "lampsFront") return car.lampsFront;
+  if (panel == "lampsRear") return car.lampsRear;
+  if (panel == "exhaust") return car.exhaust;
+  const auto found = car.panels[kit].find(panel);
+  return found == car.panels[kit].end() ? nullptr : found->second;
+}
 
 void RegisterCarModel(Resources& resources, const CarModel& model) {
   auto lazy = std::make_shared<LazyCar>(model);
@@ -281,6 +513,14 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
       Show(root, Recentred(lazy->Get().panels[kit].at("rearBumper"), {0, m.sill.At(-half) + 0.15f, -half + 0.1f}));
     });
   }
+  const auto parts = ModelParts().find(model.folder);
+  if (parts == ModelParts().end()) return;
+  for (const ModelPart& part : parts->second) {
+    AddCarTemplate(resources, "Part/" + model.folder + "/" + part.name, [lazy, part](Node& root) {
+      if (auto mesh = ModelPiece(lazy->Get(), part.panel, part.kit)) Show(root, mesh);
+      DressPiece(root, part.dress);
+    });
+  }
 }
 
 void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shape) {
@@ -305,6 +545,22 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
                  [](Node& root) { Show(root, Built(Caliper(Tint(0.85f, 0.1f, 0.05f)))); });
   AddCarTemplate(resources, "Part/_Brakes/Caliper1",
                  [](Node& root) { Show(root, Built(Caliper(Tint(0.95f, 0.75f, 0.1f)))); });
+  // Plug-ins at a plug hole's origin: a tow strap and a roof scoop.
+  AddCarTemplate(resources, "Part/_Plugins/TowStrap0", [](Node& root) {
+    MeshBuilder strap;
+    strap.Box(kMatte, Translate({0, -0.04f, 0.03f}), {0.05f, 0.09f, 0.012f}, Tint(0.85f, 0.1f, 0.05f), 0.004f);
+    Show(root, strap.Build());
+  });
+  AddCarTemplate(resources, "Part/_Plugins/Scoop0", [](Node& root) {
+    MeshBuilder scoop;
+    scoop.Box(kPaint, Translate({0, 0.03f, 0}), {0.42f, 0.06f, 0.36f}, Tint(1, 1, 1), 0.02f);
+    scoop.Box(kMatte, Translate({0, 0.035f, 0.181f}), {0.34f, 0.035f, 0.004f}, Tint(0.05f, 0.05f, 0.05f));
+    Show(root, scoop.Build());
+  });
+  AddCarTemplate(resources, "Part/_Lugs/Nut0", [](Node& root) { Show(root, Built(LugNut())); });
+  AddCarTemplate(resources, "Part/_Lugs/Nut1", [](Node& root) { Show(root, Built(LugNut())); });
+  AddCarTemplate(resources, "Part/_Dampers/Strut0",
+                 [](Node& root) { Show(root, Built(Damper(Tint(0.25f, 0.25f, 0.27f)))); });
   AddCarTemplate(resources, "Part/_Dampers/Coilover0",
                  [](Node& root) { Show(root, Built(Damper(Tint(0.9f, 0.3f, 0.05f)))); });
 
@@ -398,18 +654,40 @@ void RegisterCars(Resources& resources) {
     cars::MeshChild(root, "RFoot", cars::Built(cars::WingFoot(*shape, kFoot)));
     cars::MeshChild(root, "Wing", cars::Built(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
   });
-  cars::AddCarTemplate(resources, "Part/_Drivers/KOVA_NO1", [](Node& root) {
-    // Hips at the root; the head looks along +z; the wheel sits ahead of the chest.
-    const Vec3 wheel{0, 0.44f, 0.5f};
-    Node& body = cars::Child(root, "KOVA_NO1");
-    Node& controller = cars::Child(body, "Controller_Body");
-    Node& spine = cars::Child(controller, "spine", {0, 0.1f, -0.03f});
-    Node& chest = cars::Child(spine, "chest", {0, 0.26f, -0.1f});
-    Node& neck = cars::Child(chest, "neck", {0, 0.16f, -0.06f});
-    cars::MeshChild(neck, "head", cars::Built(cars::DriverHelmet()), {0, 0.12f, -0.02f});
-    cars::MeshChild(root, "MAN", cars::Built(cars::DriverBody(wheel)));
-    cars::MeshChild(root, "HAND_ONLY", cars::Built(cars::DriverHands(wheel)));
-  });
+  cars::AddCarTemplate(resources, "Part/_Drivers/KOVA_NO1", cars::BuildDriver);
+  // The database's shared parts, each a generated piece.
+  using cars::Dress;
+  const std::tuple<const char*, const char*, Dress> kShared[] = {
+      {"_Rims/RIM_CLASSIC5", "Part/_Rims/Rim0", Dress::None},
+      {"_Rims/RIM_MESH8", "Part/_Rims/Rim1", Dress::None},
+      {"_Lugs/LUG_STEEL", "Part/_Lugs/Nut0", Dress::Lug},
+      {"_Lugs/LUG_ALLOY", "Part/_Lugs/Nut1", Dress::Lug},
+      {"_Dampers/DAMPER_STOCK", "Part/_Dampers/Strut0", Dress::FixedDamper},
+      {"_Dampers/DAMPER_COILOVER", "Part/_Dampers/Coilover0", Dress::Damper},
+      {"_Brakes/BRAKE_STOCK", "Part/_Brakes/Caliper0", Dress::Brake},
+      {"_Brakes/BRAKE_4POT", "Part/_Brakes/Caliper1", Dress::Brake},
+      {"_Spoilers/SPOILER_6", "Part/_Spoilers/Lip0", Dress::Spoiler},
+      {"_Spoilers/SPOILER_T1", "Part/_Spoilers/Wing0", Dress::Spoiler},
+      {"_Bumpers/BUMPER_AERO_FRONT", "Part/S13/_Bumpers/Front1", Dress::Panel},
+      {"_Bumpers/BUMPER_AERO_REAR", "Part/S13/_Bumpers/Rear1", Dress::Panel},
+      {"_Plugins/TOW_HOOK", "Part/_Plugins/TowStrap0", Dress::None},
+      {"_Plugins/ROOF_SCOOP", "Part/_Plugins/Scoop0", Dress::None},
+      {"_Engines/TK20", "Part/_Engines/SR", Dress::Engine},
+      {"_Engines/GH26", "Part/_Engines/SR", Dress::Engine},
+      {"_Engines/TK20_KIT_TURBO", "Part/_Engines/SRKit", Dress::Kit},
+      {"_Engines/TK20_KIT_NA", "Part/_Engines/SRKit", Dress::Kit},
+      {"_Engines/GH26_KIT_TURBO", "Part/_Engines/SRKit", Dress::Kit},
+      {"_Interior/omamori/OMAMORI_RED", "Part/_Charms/Charm0", Dress::None},
+      {"_Interior/steering/STOCK_WHEEL", "Part/_SteeringWheels/Wheel0", Dress::None},
+      {"_Interior/steering/DEEP_DISH", "Part/_SteeringWheels/Wheel0", Dress::None},
+      {"_Interior/speedometer/STOCK_SPEEDO", "Part/_Speedometers/Cluster0", Dress::Speedometer},
+      {"_Interior/shifter/STOCK_SHIFTER", "Part/_Shifters/Shifter0", Dress::None},
+      {"_Interior/handbrake/STOCK_HANDBRAKE", "Part/_HandBrakes/HandBrake0", Dress::None},
+      {"_Interior/gauge/BOOST_GAUGE", "Part/_Gauges/Gauge0", Dress::None},
+      {"_Interior/seat/STOCK_SEAT", "Part/_Seats/Bucket0", Dress::None},
+      {"_Interior/seat/BUCKET_SEAT", "Part/_Seats/Bucket0", Dress::None},
+      {"_Interior/harness/HARNESS_4PT", "Part/_Harness/Harness0", Dress::Harness}};
+  for (const auto& [path, piece, dress] : kShared) cars::AddDatabasePart(resources, path, piece, dress);
 }
 
 }  // namespace cs

@@ -1,0 +1,2 @@
+// The data fixture is compiled into the core tests only; the assembled-car tests stand on it too.
+#include "data/data_fixture.cpp"
