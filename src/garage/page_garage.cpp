@@ -193,6 +193,8 @@ void PageGarage::OnCreate() {
 
 void PageGarage::OnStart() {
   GetWorld().SetTimeScale(1);
+  // The backdrop aims the camera its own way when it comes on; the garage's home view replaces it.
+  if (pageCamera.Live()) pageCamera->GetNode().SetPosition(homeCameraPosition);
   if (carLocator.Live()) {
     MainCar::LocateMainCar(*carLocator, 0.6f);
     if (MainCar::mainCar.Live()) SetStructure(MainCar::mainCar);
@@ -202,7 +204,7 @@ void PageGarage::OnStart() {
       orbit_ = Ref<UIMouseOrbit>(*o);
       // Without a car the camera still orbits the stand.
       if (!originTaken_) {
-        o->Init(carLocator.Live() ? carLocator->Position() + Vec3(0, 0.6f, 0) : Vec3(0), this);
+        o->Init(carLocator.Live() ? carLocator->Position() + Vec3(0, kOrbitCentreHeight, 0) : Vec3(0), this);
         originCamData = o->data;
         originTaken_ = true;
       }
@@ -229,7 +231,7 @@ void PageGarage::SetStructure(Ref<CarStructure> car) {
   }
   if (UIMouseOrbit* o = orbit()) {
     // The orbit turns about the middle of the car, a little above its floor.
-    o->Init(car->GetNode().Position() + Vec3(0, 0.6f, 0), this);
+    o->Init(car->GetNode().Position() + Vec3(0, kOrbitCentreHeight, 0), this);
     o->on = true;
     if (!originTaken_) {
       originCamData = o->data;

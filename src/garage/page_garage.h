@@ -102,6 +102,8 @@ class ModifyPage final : public IPage {
 class PageGarage : public Component, public MouseOrbitFilter {
  public:
   static constexpr float CLICK_THRESHOLD = 1.0f;  // s
+  /// The orbit turns about this point above the car's stand: low, so the car sits above the selector.
+  static constexpr float kOrbitCentreHeight = 0.25f;  // m
 
   Ref<BGEventTrigger> bgEventer;
   Ref<Node> uihoder;
@@ -116,6 +118,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<ui::Text> tipText;
   Ref<ui::Button> repairButton, tapRepairButton;
   Ref<ui::Image> brandImage;
+  /// Where the camera stands in the home view, looking at the car; the orbit starts from it.
+  Vec3 homeCameraPosition{-3.7f, 2.3f, 4.2f};
 
   PageStack& pageStack() { return pageStack_; }
   UIMouseOrbit* orbit() const { return orbit_.Live() ? &orbit_.Get() : nullptr; }

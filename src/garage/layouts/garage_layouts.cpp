@@ -22,7 +22,7 @@ namespace {
 using ui::ElementOf;
 using ui::Layout;
 
-constexpr Vec2 kArrow{14 * theme::kGrid, 14 * theme::kGrid};
+constexpr Vec2 kArrow{theme::kTouchTarget, theme::kTouchTarget};
 constexpr Vec2 kAction{34 * theme::kGrid, 10 * theme::kGrid};
 
 /// A label written as it stands (names and figures, not terms).
@@ -59,8 +59,6 @@ void BuildGarageScene(Node& root) {
   BuildRenderShowcase(root);
   Node* eye = root.Find("Camera");
   auto& orbit = eye->Add<UIMouseOrbit>();
-  // The home view: a three-quarter look from the front left, a little above the roof.
-  eye->SetPosition({-3.4f, 2.1f, 3.6f});
   Node& locator = root.AddChild("CarLocator");
   root.AddChild("Ground");
   auto& page = root.AddChild("Garage").Add<PageGarage>();
@@ -113,14 +111,15 @@ void BuildGarageScene(Node& root) {
   page.carSelector = Ref<UI_GarageCarSelector>(selector);
 
   Node& nameRow = sel.AddChild("Name");
-  ElementOf(nameRow).Pin({0.5f, 0}, {0, theme::kPadding + kAction.y + theme::kGap}, {110 * theme::kGrid, kArrow.y});
+  ElementOf(nameRow).Pin({0.5f, 0}, {0, theme::kPadding + kAction.y + theme::kGap},
+                         {90 * theme::kGrid, 14 * theme::kGrid});
   ElementOf(nameRow).SetPivot({0.5f, 0});
   Layout names = Layout(nameRow).Row().Gap(theme::kGap);
   names.GetElement().Fill();
   if (auto* group = names.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
   selector.leftButton = names.IconButton("\uf053");
   Node& middle = names.GetNode().AddChild("Middle");
-  ElementOf(middle).SetPreferredSize({70 * theme::kGrid, kArrow.y});
+  ElementOf(middle).SetPreferredSize({70 * theme::kGrid, 14 * theme::kGrid});
   selector.descriptText = PlainText(middle, "CarName", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
   ElementOf(selector.descriptText->GetNode()).Pin({0.5f, 1}, {0, 0}, {70 * theme::kGrid, 8 * theme::kGrid});
   ElementOf(selector.descriptText->GetNode()).SetPivot({0.5f, 1});
