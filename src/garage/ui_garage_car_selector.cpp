@@ -269,22 +269,24 @@ void UI_GarageCarSelector::__Buy() {
   MessageBox::ShowDialog(
       ask, [] {},
       [self] {
-        if (!self.Live()) return;
-        auto& pd = self->player;
-        // The garage holds at most so many slots: a full one sells none and charges nothing.
-        if (pd->carport >= PlayerData::MAX_SLOT_CAPACITY) {
-          MessageBox::ShowDialog(ScriptLocalization::Dialogs::Ask_New_Slot() + " (" +
-                                 std::to_string(PlayerData::MAX_SLOT_CAPACITY) + ")");
-          return;
-        }
-        if (!pd->ChangeCoinGold(0, -pd->GetBuySlotGold())) {
-          MessageBox::ShowNotEnoughGold();
-          return;
-        }
-        pd->AddCarport(1);
-        self->DoBuyCar();
+        if (self.Live() && self->__BuyMorePort()) self->DoBuyCar();
       })
       .AnimateShow();
+}
+
+bool UI_GarageCarSelector::__BuyMorePort() {
+  if (!player) return false;
+  // The garage holds at most so many slots: a full one sells none and charges nothing.
+  if (player->carport >= PlayerData::MAX_SLOT_CAPACITY) {
+    MessageBox::ShowDialog(ScriptLocalization::Store::Slot_Limit_tip()).AnimateShow();
+    return false;
+  }
+  if (!player->ChangeCoinGold(0, -player->GetBuySlotGold())) {
+    MessageBox::ShowNotEnoughGold();
+    return false;
+  }
+  player->AddCarport(1);
+  return true;
 }
 
 void UI_GarageCarSelector::DoBuyCar() {

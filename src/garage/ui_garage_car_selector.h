@@ -46,6 +46,8 @@ class UI_GarageCarSelector : public Component, public IPage {
   void __Buy();
   void __Sell();
   void __BuySlot();
+  /// Pays for one more slot and adds it; false (nothing charged) when refused.
+  bool __BuyMorePort();
   void DoBuyCar();
   void DoSell();
 
