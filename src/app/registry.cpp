@@ -9,6 +9,7 @@
 #include "data/data_manager.h"
 #include "data/data_resources.h"
 #include "engine/render/render_showcase.h"
+#include "garage/register_garage.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -35,6 +36,7 @@ void RegisterGame(Game& game) {
   RegisterHud(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
+  RegisterGarage(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kLongestRun = 240;  // s of driving before the test gives up on the finish
 
-/// The game started with --race Solo --track 1, or none with the reason when the game cannot start it yet.
+/// The game started with --race Solo --track 1, or none with the reason it could not start.
 std::unique_ptr<test::GameHarness> StartSolo(std::string& reason) {
   try {
     return std::make_unique<test::GameHarness>(test::HarnessOptions{.race = "Solo", .track = "1"});
@@ -31,10 +31,10 @@ std::unique_ptr<test::GameHarness> StartSolo(std::string& reason) {
 TEST(SoloScenario, IntroTapCountdownDriveFinishSlowMotionAndResult) {
   std::string reason;
   auto started = StartSolo(reason);
-  if (!started && reason.find("there is no track scene") != std::string::npos) GTEST_SKIP() << reason;
   ASSERT_TRUE(started) << reason;
   test::GameHarness& game = *started;
   ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) << "the track scene never loaded";
+  game.Frames(1);  // the controller readies the race before the scene's first frame
   RaceManager& manager = RaceManager::instance.Get();
   ASSERT_TRUE(manager.Intro) << "every track scene has an intro";
   auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());

@@ -24,5 +24,6 @@ void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);
 void AddScreenShots(std::vector<Shot>& shots);
+void AddGarageShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   cs::tour::AddCarShots(shots);
   cs::tour::AddHudShots(shots);
   cs::tour::AddScreenShots(shots);
+  cs::tour::AddGarageShots(shots);
 
   int taken = 0;
   int failed = 0;

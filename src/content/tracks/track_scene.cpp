@@ -1,5 +1,7 @@
 #include "content/tracks/track_scene.h"
 
+#include "car/camera/drift_camera.h"
+#include "car/presentation/skidmarks.h"
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
 #include "engine/base/files.h"
@@ -16,10 +18,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/selectable.h"
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
 #include "events/course/fail_collider.h"
 #include "events/course/touch_and_go.h"
+#include "events/race/game_intro.h"
+#include "events/race/quality_hidden_manager.h"
+#include "events/race/race_manager.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -43,6 +53,11 @@ constexpr float kSkylineRadius = 520;  // m from the track's centre
 constexpr float kCellSize = 60;        // m, static batching cells
 constexpr float kCarHeight = 1.3f;     // m, touch planes
 constexpr float kTouchEndBefore = 6;   // m before its zone ends, a wall zone's planes stop
+constexpr int kFreeRunCars = 5;        // the player and four AI cars
+constexpr float kGridRow = 8;          // m between rows of the free-run grid
+constexpr float kGridSide = 2.5f;      // m either side of the centre line
+constexpr float kIntroMoveSpeed = 2;   // m/s the intro camera drifts
+constexpr float kIntroSeconds = 6;     // s of intro before the race begins by itself
 
 struct Palette {
   Rgba8 asphalt, ground, concrete, accent, cool;
@@ -624,17 +639,44 @@ void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLa
   }
 }
 
-void BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots) {
-  auto place = [&](Node& node, const TrackSpot& spot) {
+/// The places the race controller is wired to.
+struct RaceSpots {
+  Ref<Node> headCarLocator, backCarLocator, pathArrows, trackCameras, startSign, finishSign;
+  std::vector<Ref<Node>> multiLocators, onlineLocators;
+};
+
+RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots) {
+  RaceSpots out;
+  auto place = [&](Node& node, const TrackSpot& spot) -> Node& {
     node.SetLocalPosition(spot.position);
     node.SetLocalRotation(AngleAxis(spot.heading, kUp));
+    return node;
   };
-  place(root.AddChild("headCarLocator"), layout.headCarLocator);
-  place(root.AddChild("backCarLocator"), layout.backCarLocator);
-  root.AddChild("pathArrows");
+  auto placeAt = [&](Node& node, float distance, float side) -> Node& {
+    const TrackStation s = layout.At(distance);
+    return place(node, {s.position + s.right * side, s.heading});
+  };
+  out.headCarLocator = place(root.AddChild("headCarLocator"), layout.headCarLocator);
+  out.backCarLocator = place(root.AddChild("backCarLocator"), layout.backCarLocator);
+  // The free-run grid: the player on the leader's spot, the AI cars in staggered rows behind.
+  Node& grid = root.AddChild("multiLocators");
+  const float headDistance = layout.startDistance - 3;
+  for (int i = 0; i < kFreeRunCars; ++i) {
+    const float side = i == 0 ? 0 : (i % 2 ? -kGridSide : kGridSide);
+    const float back = i == 0 ? 0 : kGridRow * static_cast<float>((i + 1) / 2);
+    out.multiLocators.emplace_back(
+        placeAt(grid.AddChild(fmt::format("multiLocator {}", i)), headDistance - back, side));
+  }
+  Node& online = root.AddChild("onlineLocators");
+  out.onlineLocators.emplace_back(place(online.AddChild("onlineLocator 0"), layout.headCarLocator));
+  out.onlineLocators.emplace_back(place(online.AddChild("onlineLocator 1"), layout.backCarLocator));
+  out.startSign = placeAt(spots.AddChild("startSign"), layout.startDistance, 0);
+  out.finishSign = placeAt(spots.AddChild("finishSign"), layout.finishDistance, 0);
+  out.pathArrows = root.AddChild("pathArrows");
   root.AddChild("aiPaths");
   // Track-side cameras: outside each scored turn, eye height, looking at its apex.
   Node& cameras = root.AddChild("trackCameras");
+  out.trackCameras = cameras;
   int n = 0;
   for (const TrackZone& zone : layout.zones) {
     if (!IsTurnZone(zone.type)) continue;
@@ -649,6 +691,128 @@ void BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, No
   Node& pitNode = spots.AddChild("pit");
   pitNode.SetLocalPosition(pit.position + pit.right * (file.width / 2 + kShoulder + 6));
   pitNode.SetLocalRotation(AngleAxis(pit.heading, kUp));
+  return out;
+}
+
+/// The race camera rig: the main camera under the rig, and the track-side cameras as its CCTV group.
+Ref<DriftCamera> BuildRaceCamera(Node& root, const RaceSpots& spots) {
+  Node& rigNode = root.AddChild("Race Camera");
+  Node& lens = rigNode.AddChild("Main Camera");
+  lens.SetTag("MainCamera");
+  lens.Add<Camera>();
+  auto& rig = rigNode.Add<DriftCamera>();
+  rig.mainCamera = lens;
+  if (spots.trackCameras) rig.CCTV_GROUP.push_back(spots.trackCameras);
+  return Ref<DriftCamera>(rig);
+}
+
+/// The race HUD's root canvas: the dashboard that zooms in at go, the touch controls shown once the race begins,
+/// and the intro's texts over a full-screen tap.
+struct RaceCanvas {
+  Ref<Node> root, dashboard, control, intro;
+  Ref<ui::Text> modeText, trackText, tipText;
+  Ref<ui::Button> abortButton, tap;
+};
+
+RaceCanvas BuildRaceCanvas(Node& root) {
+  RaceCanvas out;
+  Node& canvas = root.AddChild("Race HUD");
+  ui::ElementOf(canvas);
+  canvas.Add<ui::Canvas>();
+  out.root = canvas;
+  Node& dashboard = canvas.AddChild("dashboard");
+  ui::ElementOf(dashboard).Fill();
+  out.dashboard = dashboard;
+  Node& control = canvas.AddChild("control");
+  ui::ElementOf(control).Fill();
+  out.control = control;
+
+  Node& intro = canvas.AddChild("Intro");
+  ui::ElementOf(intro).Fill();
+  out.intro = intro;
+  Node& tap = intro.AddChild("tap");
+  ui::ElementOf(tap).Fill();
+  ui::Image& catcher = tap.Add<ui::Image>();
+  catcher.SetColour(Vec4{0, 0, 0, 0});
+  out.tap = tap.Add<ui::Button>();
+  Node& titles = intro.AddChild("titles");
+  ui::ElementOf(titles).Pin({0.5f, 0.2f}, {0, 0}, {720, 160});
+  ui::Layout column = ui::Layout(titles).Panel().Column().Centred().Gap(theme::kGrid).Pad(theme::kGap);
+  out.modeText = column.Heading({});
+  out.trackText = column.Label({});
+  out.tipText = column.Note({});
+  Node& corner = intro.AddChild("abort");
+  ui::ElementOf(corner).Pin({1, 1}, {-56, -56}, {64, 64});
+  out.abortButton = ui::Layout(corner).Fill().IconButton(theme::kIconBack);
+  return out;
+}
+
+/// The intro's camera: it starts high behind the start spot and drifts along the start straight.
+void BuildIntro(Node& root, const TrackLayout& layout, Ref<RaceManager> manager, const RaceCanvas& canvas) {
+  const TrackStation spot = layout.At(layout.startDistance - 3);
+  const Vec3 eye = spot.position - glm::cross(spot.right, kUp) * -18.0f + spot.right * 6.0f + Vec3(0, 4, 0);
+  Node& start = root.AddChild("introCameraStart");
+  start.SetLocalPosition(eye);
+  start.SetLocalRotation(LookRotation(spot.position + Vec3(0, 0.8f, 0) - eye));
+  Node& move = root.AddChild("introCameraMove");
+  move.SetLocalRotation(AngleAxis(spot.heading, kUp));
+
+  auto& intro = canvas.intro->Add<GameIntro>();
+  intro.rm = manager;
+  intro.cameraStartPosition = start;
+  intro.cameraMoveDirection = move;
+  intro.moveSpeed = kIntroMoveSpeed;
+  intro.moveTime = kIntroSeconds;
+  intro.life = kIntroSeconds;
+  intro.modeText = canvas.modeText;
+  intro.trackText = canvas.trackText;
+  intro.tipText = canvas.tipText;
+  intro.abortButton = canvas.abortButton;
+  const Ref<GameIntro> tapped(intro);
+  canvas.tap->onClick.Connect(tapped, [tapped] {
+    if (tapped.Live()) tapped->Begin();
+  });
+}
+
+/// The race controller of the scene, wired to everything the race reads of its track.
+void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, const GeneratedTrack& track,
+               const RaceSpots& spots, Ref<Node> scoreTriggers, Ref<Node> trackside) {
+  const RaceCanvas canvas = BuildRaceCanvas(root);
+  const Ref<DriftCamera> camera = BuildRaceCamera(root, spots);
+  Node& marks = root.AddChild("Skidmarks");
+  auto& skidmarks = marks.Add<Skidmarks>();
+
+  Node& node = root.AddChild("RaceManager");
+  auto& quality = node.Add<QualityHiddenManager>();
+  // The props and lamps go first when the machine struggles; the ridges at the very lowest setting too.
+  if (trackside) {
+    quality.lowHiddens.push_back(trackside);
+    quality.veryLowHiddens.push_back(trackside);
+  }
+  if (Node* skyline = root.Find("Skyline")) quality.veryLowHiddens.emplace_back(*skyline);
+
+  auto& manager = node.Add<RaceManager>();
+  manager.startSign = spots.startSign;
+  manager.finishSign = spots.finishSign;
+  manager.qualityHidden = quality;
+  manager.roadwayData = track.roadwayData;
+  manager.roadwayReverse = track.roadwayReverse;
+  manager.CircuitName = file.circuitName;
+  manager.scoreTriggers = scoreTriggers;
+  manager.pathArrows = spots.pathArrows;
+  manager.driftRaceParameters.turnScores = file.scoring.turnScores;
+  manager.driftRaceParameters.turnAngles = file.scoring.turnAngles;
+  manager.driftRaceParameters.fluencyScores = file.scoring.fluencyScores;
+  manager.headCarLocator = spots.headCarLocator;
+  manager.backCarLocator = spots.backCarLocator;
+  manager.multiLocators = spots.multiLocators;
+  manager.onlineLocators = spots.onlineLocators;
+  manager.uiRoot = canvas.root;
+  manager.dashboard = canvas.dashboard;
+  manager.control = canvas.control;
+  manager.driftCamera = camera;
+  manager.skidmarks = skidmarks;
+  BuildIntro(root, layout, manager, canvas);
 }
 
 void ApplyLight(World& world, const TrackLight& light) {
@@ -695,16 +859,22 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   const std::vector<WallRun> walls = WallRuns(file, layout);
   BuildWalls(scenery, walls, layout, palette, looks);
   Node& spots = root.AddChild("spots");
-  BuildScenery(scenery, file, layout, walls, palette, looks, spots);
+  // The props along the road stand apart from the road and walls, so that low quality can hide them.
+  Node& trackside = root.AddChild("Trackside");
+  BuildScenery(trackside, file, layout, walls, palette, looks, spots);
   BuildSkyline(root, file, layout, palette, looks);
-  BuildSpots(root, layout, file, spots);
-  BuildScoreObjects(root.AddChild("scoreTriggers"), file, layout, looks, walls);
+  const RaceSpots raceSpots = BuildSpots(root, layout, file, spots);
+  Node& scoreTriggers = root.AddChild("scoreTriggers");
+  BuildScoreObjects(scoreTriggers, file, layout, looks, walls);
 
-  std::vector<MeshRenderer*> renderers;
-  scenery.GetAllInChildren(renderers);
-  for (MeshRenderer* renderer : renderers)
-    track.sceneryTriangles += renderer->mesh ? renderer->mesh->TriangleCount() : 0;
-  if (looks.Drawn()) BatchStaticScenery(scenery, kCellSize);
+  for (Node* part : {&scenery, &trackside}) {
+    std::vector<MeshRenderer*> renderers;
+    part->GetAllInChildren(renderers);
+    for (MeshRenderer* renderer : renderers)
+      track.sceneryTriangles += renderer->mesh ? renderer->mesh->TriangleCount() : 0;
+    if (looks.Drawn()) BatchStaticScenery(*part, kCellSize);
+  }
+  BuildRace(root, file, layout, track, raceSpots, scoreTriggers, trackside);
 }
 
 namespace {

@@ -15,12 +15,14 @@
 
 namespace cs {
 
+class DriftCamera;
 class DriftCarV4;
 class GameIntro;
 struct PathTrainningData;
 struct RoadwayData;
 class QualityHiddenManager;
 class Race;
+class Skidmarks;
 
 /// One per track scene, set up by the track's builder. Owns the race component on its own node.
 class RaceManager final : public Component, public RaceFlags {
@@ -61,6 +63,10 @@ class RaceManager final : public Component, public RaceFlags {
   Ref<Node> dashboard;
   /// The touch steering controls, shown when the race begins.
   Ref<Node> control;
+  /// The race camera rig; every readied car becomes one of its targets.
+  Ref<DriftCamera> driftCamera;
+  /// The skid-mark renderer bound to every car.
+  Ref<Skidmarks> skidmarks;
 
   // Made by the controller.
   std::vector<Vec3> initialDynamicPositions;

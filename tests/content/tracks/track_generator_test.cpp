@@ -1,5 +1,6 @@
 #include "content/tracks/track_scene.h"
 
+#include "car/camera/drift_camera.h"
 #include "engine/base/files.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -10,6 +11,9 @@
 #include "events/course/clipping.h"
 #include "events/course/fail_collider.h"
 #include "events/course/touch_and_go.h"
+#include "events/race/game_intro.h"
+#include "events/race/quality_hidden_manager.h"
+#include "events/race/race_manager.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +132,9 @@ class TrackSceneTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(RegisterTracks(resources, kTracks), std::vector<int>{1});
+    // Outside a race the scene's controller has no request and sets nothing up.
+    RaceManager::raceData.reset();
+    test::ExpectedError noRequest("No race data!");
     scene = &world.Instantiate(*resources.FindScene("Scenes/Map/Dockside"), nullptr, "Dockside");
     world.Step(World::kFixedStep);
     track = scene->Get<GeneratedTrack>();
@@ -185,6 +192,59 @@ TEST_F(TrackSceneTest, NoFailVolumeHoldsTheRoadAndTheCourseNeverRunsBehindAWallZ
       }
     }
   }
+}
+
+TEST_F(TrackSceneTest, OneRaceControllerIsWiredToTheTrackAndItsIntro) {
+  std::vector<RaceManager*> managers;
+  scene->GetAllInChildren(managers);
+  ASSERT_EQ(managers.size(), 1u);
+  const RaceManager& rm = *managers[0];
+  EXPECT_EQ(rm.CircuitName, "Dockside");
+  EXPECT_NE(resources.Load<PathTrainningData>("PathTrainning/" + rm.CircuitName), nullptr);
+  EXPECT_TRUE(rm.roadwayData && !rm.roadwayData->points->empty());
+  EXPECT_TRUE(rm.scoreTriggers && rm.pathArrows && rm.startSign && rm.finishSign);
+  EXPECT_TRUE(rm.qualityHidden && rm.uiRoot && rm.dashboard && rm.control && rm.skidmarks);
+  ASSERT_TRUE(rm.driftCamera);
+  EXPECT_FALSE(rm.driftCamera->CCTV_GROUP.empty());
+  ASSERT_TRUE(rm.driftRaceParameters.turnAngles.has_value());
+  EXPECT_EQ(rm.driftRaceParameters.turnAngles->size(), 4u);
+  EXPECT_LT(rm.driftRaceParameters.turnAngles->at(1), 0) << "left turns ask for a negative angle";
+
+  // Quality hiding: the very-low list repeats the low one.
+  for (const Ref<Node>& hidden : rm.qualityHidden->lowHiddens) {
+    const auto& veryLow = rm.qualityHidden->veryLowHiddens;
+    EXPECT_NE(std::find(veryLow.begin(), veryLow.end(), hidden), veryLow.end());
+  }
+
+  // Every start spot has ground from 2 m above to 6 m below and none overhead, where the car drops from 50 m.
+  std::vector<Ref<Node>> spots = {rm.headCarLocator, rm.backCarLocator};
+  ASSERT_EQ(rm.multiLocators.size(), 5u);
+  spots.insert(spots.end(), rm.multiLocators.begin(), rm.multiLocators.end());
+  spots.insert(spots.end(), rm.onlineLocators.begin(), rm.onlineLocators.end());
+  const auto ground = PhysicsLayers::Mask({"Ground"});
+  for (const Ref<Node>& spot : spots) {
+    ASSERT_TRUE(spot);
+    const Vec3 p = spot->Position();
+    EXPECT_TRUE(physics.Physics().Raycast(p + Vec3(0, 2, 0), {0, -1, 0}, 8, ground).has_value()) << spot->Name();
+    EXPECT_FALSE(physics.Physics().Raycast(p + Vec3(0, 50, 0), {0, -1, 0}, 47.9f, ground).has_value())
+        << spot->Name() << " has ground overhead";
+  }
+  for (std::size_t i = 1; i < rm.multiLocators.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_GT(glm::distance(rm.multiLocators[i]->Position(), rm.multiLocators[j]->Position()), 4)
+          << "free-run spots " << j << " and " << i << " overlap";
+    }
+  }
+
+  std::vector<GameIntro*> intros;
+  scene->GetAllInChildren(intros);
+  ASSERT_EQ(intros.size(), 1u);
+  const GameIntro& intro = *intros[0];
+  EXPECT_EQ(intro.rm.TryGet(), &rm);
+  EXPECT_TRUE(intro.cameraStartPosition && intro.cameraMoveDirection);
+  EXPECT_NE(intro.cameraStartPosition.TryGet(), intro.cameraMoveDirection.TryGet()) << "two markers of its own";
+  EXPECT_TRUE(intro.modeText && intro.trackText && intro.tipText && intro.abortButton);
+  EXPECT_GT(intro.life, 0);
 }
 
 }  // namespace

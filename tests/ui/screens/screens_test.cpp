@@ -215,14 +215,12 @@ TEST_F(ScreensTest, PracticeOffersZeroToFourAiCarsAndRemembersTheListPosition) {
   ASSERT_TRUE(driver.Tap("First"));
   page->scrollRect->SetNormalisedPosition({0.5f, 1});
   driver.Frames(2);
-  {
-    ExpectedError guard("Scenes/Map/Harbour");  // no track scenes in this build yet
-    ASSERT_TRUE(driver.Tap("Track/Next"));
-    driver.Frames(3);
-  }
+  const float listPosition = page->scrollRect->NormalisedPosition().x;
+  ASSERT_TRUE(driver.Tap("Track/Next"));
+  ASSERT_TRUE(driver.WaitForScene("Scenes/Map/Dockside"));
   EXPECT_EQ(RaceManager::raceData->aiNumbers, 4);
   EXPECT_EQ(Profile().defaultFreeRunAINumbers, 4);
-  EXPECT_EQ(PageTrack::GetCachedScrollPosition(RaceType::FreeRun), page->scrollRect->NormalisedPosition().x);
+  EXPECT_EQ(PageTrack::GetCachedScrollPosition(RaceType::FreeRun), listPosition);
   EXPECT_FALSE(PageManager::isLoading);
 }
 

@@ -1,0 +1,190 @@
+#include "garage/layouts/garage_layouts.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/render_showcase.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/theme.h"
+#include "garage/page_garage.h"
+#include "garage/ui_buy_button.h"
+#include "garage/ui_garage_car_selector.h"
+#include "garage/ui_infobar.h"
+#include "garage/ui_mouse_orbit.h"
+#include "ui/framework/safe_area.h"
+
+namespace cs {
+namespace {
+
+using ui::ElementOf;
+using ui::Layout;
+
+constexpr Vec2 kArrow{theme::kTouchTarget, theme::kTouchTarget};
+constexpr Vec2 kAction{34 * theme::kGrid, 10 * theme::kGrid};
+
+/// A label written as it stands (names and figures, not terms).
+template <class T>
+void Caption(const Ref<T>& button, const std::string& text) {
+  if (!button.Live()) return;
+  Node& node = button->GetNode();
+  if (auto* label = node.GetInChildren<ui::Text>()) label->SetText(text);
+}
+
+Ref<ui::Text> PlainText(Node& parent, std::string name, float size, ui::FontRole role, Vec4 colour) {
+  Node& node = parent.AddChild(std::move(name));
+  ElementOf(node);
+  auto& text = node.Add<ui::Text>();
+  text.SetFontSize(size);
+  text.SetRole(role);
+  text.SetColour(colour);
+  text.SetTakesPointer(false);
+  return Ref<ui::Text>(text);
+}
+
+/// A button carrying a price label under its caption.
+Ref<UI_BuyButton> PriceLabel(const Ref<ui::Button>& button) {
+  Node& node = button->GetNode();
+  auto* caption = node.GetInChildren<ui::Text>();
+  auto& label = node.Add<UI_BuyButton>();
+  label.coinsText = caption ? Ref<ui::Text>(*caption) : Ref<ui::Text>();
+  return Ref<UI_BuyButton>(label);
+}
+
+}  // namespace
+
+void BuildGarageScene(Node& root) {
+  BuildRenderShowcase(root);
+  Node* eye = root.Find("Camera");
+  auto& orbit = eye->Add<UIMouseOrbit>();
+  Node& locator = root.AddChild("CarLocator");
+  root.AddChild("Ground");
+  auto& page = root.AddChild("Garage").Add<PageGarage>();
+  page.carLocator = Ref<Node>(locator);
+  page.pageCamera = Ref<Camera>(*eye->Get<Camera>());
+  (void)orbit;
+
+  Node& canvas = root.AddChild("Canvas");
+  ElementOf(canvas);
+  canvas.Add<ui::Canvas>();
+  canvas.Add<CanvasRatioScaler>();
+
+  // Behind everything: taps and drags on the car and the room.
+  Node& bg = canvas.AddChild("Background");
+  ElementOf(bg).Fill();
+  auto& catcher = bg.Add<ui::Image>();
+  catcher.SetColour({0, 0, 0, 0});
+  page.bgEventer = Ref<BGEventTrigger>(bg.Add<BGEventTrigger>());
+
+  Node& safe = canvas.AddChild("Safe");
+  ElementOf(safe).Fill();
+  safe.Add<SafeAreaContainer>();
+  Node& holder = safe.AddChild("UI");
+  ElementOf(holder).Fill();
+  page.uihoder = Ref<Node>(holder);
+
+  // Top bar: back, the money, the clean view.
+  Node& top = holder.AddChild("Top");
+  ElementOf(top).Pin({0, 1}, {theme::kPadding, -theme::kPadding},
+                     {ui::kReferenceSize.x - 2 * theme::kPadding, theme::kTouchTarget});
+  ElementOf(top).SetPivot({0, 1});
+  Layout bar = Layout(top).Row().Gap(theme::kGap);
+  bar.GetElement().Fill();
+  page.backButton = bar.IconButton(theme::kIconBack);
+  Node& money = bar.GetNode().AddChild("Money");
+  ElementOf(money).SetPreferredSize({70 * theme::kGrid, theme::kTouchTarget});
+  auto& info = money.Add<UIInfobar>();
+  info.text = PlainText(money, "Text", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  ElementOf(info.text->GetNode()).Fill();
+  info.text->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+  info.originTextFontSize = int(theme::kTitleSize);
+  page.coingoldInfo = Ref<UIInfobar>(info);
+  bar.Spacer().Grow();
+  page.cleanButton = bar.IconButton(theme::kIconCar);
+
+  // The selector: arrows around the car's name, the slot counter, and the car's actions.
+  auto& selector = holder.AddChild("CarSelector").Add<UI_GarageCarSelector>();
+  Node& sel = selector.GetNode();
+  ElementOf(sel).Fill();
+  page.carSelector = Ref<UI_GarageCarSelector>(selector);
+
+  Node& nameRow = sel.AddChild("Name");
+  ElementOf(nameRow).Pin({0.5f, 0}, {0, theme::kPadding + kAction.y + theme::kGap},
+                         {90 * theme::kGrid, 14 * theme::kGrid});
+  ElementOf(nameRow).SetPivot({0.5f, 0});
+  Layout names = Layout(nameRow).Row().Gap(theme::kGap);
+  names.GetElement().Fill();
+  if (auto* group = names.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
+  selector.leftButton = names.IconButton("\uf053");
+  Node& middle = names.GetNode().AddChild("Middle");
+  ElementOf(middle).SetPreferredSize({70 * theme::kGrid, 14 * theme::kGrid});
+  selector.descriptText = PlainText(middle, "CarName", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  ElementOf(selector.descriptText->GetNode()).Pin({0.5f, 1}, {0, 0}, {70 * theme::kGrid, 8 * theme::kGrid});
+  ElementOf(selector.descriptText->GetNode()).SetPivot({0.5f, 1});
+  selector.descriptText->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  selector.carportText = PlainText(middle, "Slot", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+  ElementOf(selector.carportText->GetNode()).Pin({0.5f, 0}, {0, 0}, {70 * theme::kGrid, 5 * theme::kGrid});
+  ElementOf(selector.carportText->GetNode()).SetPivot({0.5f, 0});
+  selector.carportText->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  selector.rightButton = names.IconButton("\uf054");
+  for (const auto& arrow : {selector.leftButton, selector.rightButton}) {
+    ElementOf(arrow->GetNode()).SetPreferredSize(kArrow);
+  }
+
+  Node& actions = sel.AddChild("Actions");
+  ElementOf(actions).Pin({0.5f, 0}, {0, theme::kPadding}, {3 * kAction.x + 2 * theme::kGap, kAction.y});
+  ElementOf(actions).SetPivot({0.5f, 0});
+  Layout acts = Layout(actions).Row().Gap(theme::kGap);
+  acts.GetElement().Fill();
+  if (auto* group = acts.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
+  selector.sellButton = acts.QuietButton("", theme::kIconShop);
+  selector.playButton = acts.Button("Main/Play", theme::kIconPlay);
+  selector.buyButton = acts.Button("", theme::kIconShop);
+  for (const auto& button : {selector.sellButton, selector.playButton, selector.buyButton}) {
+    ElementOf(button->GetNode()).SetPreferredSize(kAction);
+  }
+  PriceLabel(selector.sellButton);
+  PriceLabel(selector.buyButton);
+
+  // The modify page's section tabs, down the left side.
+  Node& tabs = holder.AddChild("Sections");
+  ElementOf(tabs).Pin({0, 0.5f}, {theme::kPadding, 0}, {40 * theme::kGrid, 5 * 9 * theme::kGrid});
+  ElementOf(tabs).SetPivot({0, 0.5f});
+  Layout column = Layout(tabs).Column().Gap(theme::kGap).Stretch();
+  column.GetElement().Fill();
+  Ref<ui::ToggleGroup> group = column.Group(false);
+  page.facadeTab = column.Tab("", group);
+  page.interiorTab = column.Tab("", group);
+  page.colorTab = column.Tab("", group);
+  page.engineTab = column.Tab("PartType/Engine", group);
+  page.configTab = column.Tab("", group);
+  Caption(page.facadeTab, "Exterior");
+  Caption(page.interiorTab, "Interior");
+  Caption(page.colorTab, "Paint");
+  Caption(page.configTab, "Chassis");
+  page.sectionPane = Ref<Node>(tabs);
+
+  // Repairs of the exterior section.
+  Node& repairs = holder.AddChild("Repairs");
+  ElementOf(repairs).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, {kAction.x, 2 * kAction.y + theme::kGap});
+  ElementOf(repairs).SetPivot({1, 0});
+  Layout rep = Layout(repairs).Column().Gap(theme::kGap).Stretch();
+  rep.GetElement().Fill();
+  page.repairButton = rep.QuietButton("", theme::kIconWrench);
+  page.tapRepairButton = rep.QuietButton("", theme::kIconWrench);
+  PriceLabel(page.repairButton);
+  PriceLabel(page.tapRepairButton);
+
+  Node& tip = holder.AddChild("TipBar");
+  ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},
+                     {120 * theme::kGrid, 6 * theme::kGrid});
+  ElementOf(tip).SetPivot({0.5f, 1});
+  page.tipBar = Ref<Node>(tip);
+  page.tipText = PlainText(tip, "Text", theme::kSmallSize, ui::FontRole::Body, theme::kText);
+  ElementOf(page.tipText->GetNode()).Fill();
+  page.tipText->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+}
+
+}  // namespace cs

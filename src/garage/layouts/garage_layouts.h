@@ -1,0 +1,8 @@
+#pragma once
+// The garage scene.
+namespace cs {
+
+class Node;
+void BuildGarageScene(Node& root);
+
+}  // namespace cs

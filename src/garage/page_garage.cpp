@@ -1,0 +1,306 @@
+#include "garage/page_garage.h"
+
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
+#include "data/car_data.h"
+#include "data/data_manager.h"
+#include "data/player_data.h"
+#include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/element.h"
+#include "engine/ui/ui_system.h"
+#include "garage/ui_buy_button.h"
+#include "garage/ui_garage_car_selector.h"
+#include "garage/ui_infobar.h"
+#include "ui/framework/message_box.h"
+#include "ui/screens/page_loader.h"
+
+namespace cs {
+
+void BGEventTrigger::OnPointerDown(ui::PointerEvent&) {
+  if (page) page->CanvasDown();
+}
+void BGEventTrigger::OnPointerUp(ui::PointerEvent& e) {
+  if (page) page->CanvasUp(e.position);
+}
+void BGEventTrigger::OnDragBegin(ui::PointerEvent&) {
+  if (page) page->CanvasDragBegin();
+}
+
+// ---- exterior section ----
+
+SectionFacade::SectionFacade(PageGarage& p) : page(p), orbitData(p.originCamData) {
+  if (page.repairButton.Live()) page.repairButton->onClick.Connect(Ref<PageGarage>(page), [this] { __Repair(); });
+  if (page.tapRepairButton.Live())
+    page.tapRepairButton->onClick.Connect(Ref<PageGarage>(page), [this] { __TapRepair(); });
+}
+
+void SectionFacade::Enter() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
+  CheckRepair();
+}
+
+void SectionFacade::CheckRepair() {
+  auto& pd = DataManager::Ins().playerData;
+  auto car = pd ? pd->mainCar() : nullptr;
+  auto fill = [](const Ref<ui::Button>& button, bool shown, Price price) {
+    if (!button.Live()) return;
+    button->GetNode().SetActive(shown);
+    if (!shown) return;
+    if (auto* label = button->GetNode().GetInChildren<UI_BuyButton>()) label->SetPrice(price);
+  };
+  fill(page.repairButton, car && car->IsNeedRepair(), car ? car->GetRepairPrice() : Price::Zero);
+  fill(page.tapRepairButton, car && car->IsNeedTapRepair(), car ? car->GetTapRepairPrice() : Price::Zero);
+}
+
+void SectionFacade::Exit() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  page.HideTipBar();
+  if (page.repairButton.Live()) page.repairButton->GetNode().SetActive(false);
+  if (page.tapRepairButton.Live()) page.tapRepairButton->GetNode().SetActive(false);
+}
+
+void SectionFacade::Show() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+}
+
+void SectionFacade::Hide() {}
+
+bool SectionFacade::Return() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.5f);
+  return true;
+}
+
+void SectionFacade::__Repair() {
+  auto& pd = DataManager::Ins().playerData;
+  auto car = pd ? pd->mainCar() : nullptr;
+  if (!car) return;
+  const Price price = car->GetRepairPrice();
+  if (!pd->ChangeCoinGold(-price.cash, -price.gold)) {
+    MessageBox::ShowNotEnoughMoney(price);
+    return;
+  }
+  car->Repair();
+  if (page.structure().Live()) page.structure()->ClearDeforms();
+  DataManager::Ins().Save(true);
+  if (page.repairButton.Live()) page.repairButton->GetNode().SetActive(false);
+  if (page.tapRepairButton.Live()) page.tapRepairButton->GetNode().SetActive(false);
+}
+
+void SectionFacade::__TapRepair() {
+  auto& pd = DataManager::Ins().playerData;
+  auto car = pd ? pd->mainCar() : nullptr;
+  if (!car) return;
+  const Price price = car->GetTapRepairPrice();
+  if (!pd->ChangeCoinGold(-price.cash, -price.gold)) {
+    MessageBox::ShowNotEnoughMoney(price);
+    return;
+  }
+  car->TapRepair();
+  if (page.structure().Live()) page.structure()->TapRepair();
+  DataManager::Ins().Save(true);
+  if (page.tapRepairButton.Live()) page.tapRepairButton->GetNode().SetActive(false);
+  CheckRepair();
+}
+
+// ---- interior section ----
+
+SectionInterior::SectionInterior(PageGarage& p) : page(p) {
+  if (page.pageCamera.Live()) defaultFov = page.pageCamera->fieldOfView;
+  if (UIMouseOrbit* orbit = page.orbit()) defaultZoomMax = orbit->zoomMaxLimit;
+}
+
+void SectionInterior::Enter() {
+  if (page.pageCamera.Live()) page.pageCamera->fieldOfView = 60;
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = 2;
+}
+
+void SectionInterior::Exit() {
+  page.HideTipBar();
+  if (page.pageCamera.Live()) page.pageCamera->fieldOfView = defaultFov;
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = defaultZoomMax;
+}
+
+// ---- paint section ----
+
+SectionColor::SectionColor(PageGarage& p) : page(p), orbitData(p.originCamData) {}
+
+void SectionColor::Enter() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
+}
+
+void SectionColor::Exit() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  page.HideTipBar();
+}
+
+// ---- modify page ----
+
+ModifyPage::ModifyPage(PageGarage& p) : page(p), facade(p), interior(p), color(p) {
+  ISection* all[] = {&facade, &interior, &color, &engine, &config};
+  sectionGroup.Init(all);
+  const Ref<ui::Toggle> tabs[] = {p.facadeTab, p.interiorTab, p.colorTab, p.engineTab, p.configTab};
+  for (int i = 0; i < 5; ++i) {
+    if (!tabs[i].Live()) continue;
+    tabs[i]->onValueChanged.Connect(Ref<PageGarage>(p), [this, i](bool on) {
+      if (on) __SectionChanged(i);
+    });
+  }
+}
+
+void ModifyPage::Show() {
+  if (page.cleanButton.Live()) page.cleanButton->GetNode().SetActive(false);
+  if (page.sectionPane.Live()) page.sectionPane->SetActive(true);
+  sectionGroup.Enter(index);
+  const Ref<ui::Toggle> tabs[] = {page.facadeTab, page.interiorTab, page.colorTab, page.engineTab, page.configTab};
+  if (index >= 0 && index < 5 && tabs[index].Live()) tabs[index]->SetIsOn(true);
+  page.SetBrandBanner({}, 0);
+}
+
+void ModifyPage::Hide() {
+  if (page.sectionPane.Live()) page.sectionPane->SetActive(false);
+  index = sectionGroup.Exit();
+}
+
+bool ModifyPage::Return() {
+  if (page.cleanButton.Live()) page.cleanButton->GetNode().SetActive(true);
+  if (page.sectionPane.Live()) page.sectionPane->SetActive(false);
+  sectionGroup.Exit();
+  index = 0;
+  page.ReturnToOriginOrbit();
+  return true;
+}
+
+void ModifyPage::__SectionChanged(int i) {
+  if (i == sectionGroup.index) return;
+  sectionGroup.Goto(i);
+}
+
+// ---- the page ----
+
+void PageGarage::OnCreate() {
+  if (bgEventer.Live()) bgEventer->page = this;
+  DataManager::Ins().QuickCheckStartLocal();
+  Ref<PageGarage> self(*this);
+  if (backButton.Live()) backButton->onClick.Connect(self, [this] { BackButtonClicked(); });
+  if (cleanButton.Live()) cleanButton->onClick.Connect(self, [this] { ToggleClean(); });
+}
+
+void PageGarage::OnStart() {
+  GetWorld().SetTimeScale(1);
+  // The backdrop aims the camera its own way when it comes on; the garage's home view replaces it.
+  if (pageCamera.Live()) pageCamera->GetNode().SetPosition(homeCameraPosition);
+  if (carLocator.Live()) {
+    MainCar::LocateMainCar(*carLocator, 0.6f);
+    if (MainCar::mainCar.Live()) SetStructure(MainCar::mainCar);
+  }
+  if (!orbit_.Live() && pageCamera.Live()) {
+    if (auto* o = pageCamera->GetNode().Get<UIMouseOrbit>()) {
+      orbit_ = Ref<UIMouseOrbit>(*o);
+      // Without a car the camera still orbits the stand.
+      if (!originTaken_) {
+        o->Init(carLocator.Live() ? carLocator->Position() + Vec3(0, kOrbitCentreHeight, 0) : Vec3(0), this);
+        originCamData = o->data;
+        originTaken_ = true;
+      }
+    }
+  }
+  if (carSelector.Live()) carSelector->Init(this);
+  modifyPage_ = std::make_unique<ModifyPage>(*this);
+  if (carSelector.Live()) pageStack_.AddPage(&carSelector.Get());
+  if (repairButton.Live()) repairButton->GetNode().SetActive(false);
+  if (tapRepairButton.Live()) tapRepairButton->GetNode().SetActive(false);
+  if (cleanButton.Live()) cleanButton->GetNode().SetActive(true);
+  if (sectionPane.Live()) sectionPane->SetActive(false);
+  HideTipBar();
+  SetBrandBanner({}, 0);
+  PageLoader::SetBlackMarginVisible(true);
+  if (brandImage.Live()) brandOriginPos = ui::ElementOf(brandImage->GetNode()).AnchoredPosition();
+}
+
+void PageGarage::SetStructure(Ref<CarStructure> car) {
+  structure_ = car;
+  if (!car.Live()) return;
+  if (!orbit_.Live() && pageCamera.Live()) {
+    if (auto* o = pageCamera->GetNode().Get<UIMouseOrbit>()) orbit_ = Ref<UIMouseOrbit>(*o);
+  }
+  if (UIMouseOrbit* o = orbit()) {
+    // The orbit turns about the middle of the car, a little above its floor.
+    o->Init(car->GetNode().Position() + Vec3(0, kOrbitCentreHeight, 0), this);
+    o->on = true;
+    if (!originTaken_) {
+      originCamData = o->data;
+      originTaken_ = true;
+    } else {
+      ReturnToOriginOrbit();
+    }
+  }
+}
+
+void PageGarage::ReturnToOriginOrbit() {
+  if (UIMouseOrbit* o = orbit()) o->LerpTo(originCamData, 0.00005f);
+}
+
+void PageGarage::SetBrandBanner(const std::string& brand, float offsetY) {
+  if (!brandImage.Live()) return;
+  // Brand pictures come with the part lists; a brand without one hides the banner.
+  (void)brand;
+  brandImage->GetNode().SetActive(false);
+  ui::ElementOf(brandImage->GetNode()).SetAnchoredPosition(brandOriginPos + Vec2(0, offsetY));
+}
+
+void PageGarage::ShowTipBar(const std::string& msg) {
+  if (!tipBar.Live()) return;
+  tipBar->SetActive(true);
+  if (tipText.Live()) tipText->SetText(msg);
+}
+
+void PageGarage::HideTipBar() {
+  if (tipBar.Live()) tipBar->SetActive(false);
+}
+
+void PageGarage::BackButtonClicked() {
+  pageStack_.Return();
+}
+
+void PageGarage::ToggleClean() {
+  if (uihoder.Live()) uihoder->SetActive(!uihoder->Active());
+}
+
+void PageGarage::CanvasDown() {
+  dragStarted = false;
+  downTime = GetWorld().Time().realTime;
+  if (UIMouseOrbit* o = orbit()) o->RollEnabled = true;
+}
+
+void PageGarage::CanvasDragBegin() {
+  dragStarted = true;
+  if (UIMouseOrbit* o = orbit()) o->FinishLerp();
+}
+
+void PageGarage::CanvasUp(Vec2 screenPoint) {
+  const bool click = !dragStarted && GetWorld().Time().realTime - downTime < CLICK_THRESHOLD;
+  if (UIMouseOrbit* o = orbit()) o->RollEnabled = false;
+  if (!click) return;
+  if (uihoder.Live() && !uihoder->Active()) return;
+  if (!pageCamera.Live()) return;
+  auto* physics = PhysicsSystem::Of(GetWorld());
+  if (!physics) return;
+  auto* ui = ui::UiSystem::Of(GetWorld());
+  if (!ui) return;
+  const glm::ivec2 size = glm::ivec2(ui->ScreenSize());
+  const auto [origin, direction] = pageCamera->ScreenPointToRay(screenPoint, size);
+  if (physics->Physics().Raycast(origin, direction, 1e6f, PhysicsLayers::Mask({"CarCollider"}))) ClickedCar();
+}
+
+void PageGarage::ClickedCar() {
+  if (carSelector.Live() && carSelector->shopCar()) return;
+  if (pageStack_.Count() < 2 && modifyPage_) pageStack_.AddPage(modifyPage_.get());
+}
+
+}  // namespace cs

@@ -1,0 +1,159 @@
+#pragma once
+// The garage: the player's car on display under an orbit camera, the stack of garage pages, and the
+// modify page whose five sections lead to the part, paint, engine and chassis panes.
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
+#include "engine/ui/selectable.h"
+#include "garage/ui_mouse_orbit.h"
+#include "ui/framework/page_stack.h"
+
+#include <memory>
+#include <string>
+
+namespace cs {
+
+class Camera;
+class CarStructure;
+class PageGarage;
+class UIInfobar;
+class UI_BuyButton;
+class UI_GarageCarSelector;
+
+/// The full-screen backdrop behind the garage's interface: hands its pointer events to the page.
+class BGEventTrigger : public Component, public ui::PointerHandler {
+ public:
+  PageGarage* page = nullptr;
+  std::uint32_t HandledPointerEvents() const override { return ui::kPointerDown | ui::kPointerUp | ui::kDragBegin; }
+  void OnPointerDown(ui::PointerEvent& e) override;
+  void OnPointerUp(ui::PointerEvent& e) override;
+  void OnDragBegin(ui::PointerEvent& e) override;
+};
+
+class SectionFacade final : public ISection, public IPage {
+ public:
+  explicit SectionFacade(PageGarage& p);
+  void Enter() override;
+  void Exit() override;
+  void Show() override;
+  void Hide() override;
+  bool Return() override;
+  void CheckRepair();
+  void __Repair();
+  void __TapRepair();
+
+  PageGarage& page;
+  UIMouseOrbit::OrbitData orbitData;
+};
+
+class SectionInterior final : public ISection, public IPage {
+ public:
+  explicit SectionInterior(PageGarage& p);
+  void Enter() override;
+  void Exit() override;
+  void Show() override {}
+  void Hide() override {}
+  bool Return() override { return true; }
+
+  PageGarage& page;
+  float defaultFov = 60;
+  float defaultZoomMax = 6;
+};
+
+class SectionColor final : public ISection, public IPage {
+ public:
+  explicit SectionColor(PageGarage& p);
+  void Enter() override;
+  void Exit() override;
+  void Show() override {}
+  void Hide() override {}
+  bool Return() override { return true; }
+
+  PageGarage& page;
+  UIMouseOrbit::OrbitData orbitData;
+  int decalMode = 0;
+};
+
+/// The engine and chassis sections open panes that manage their own pages.
+class SectionPane final : public ISection {
+ public:
+  void Enter() override {}
+  void Exit() override {}
+};
+
+class ModifyPage final : public IPage {
+ public:
+  explicit ModifyPage(PageGarage& p);
+  void Show() override;
+  void Hide() override;
+  bool Return() override;
+  void __SectionChanged(int i);
+
+  PageGarage& page;
+  SectionFacade facade;
+  SectionInterior interior;
+  SectionColor color;
+  SectionPane engine, config;
+  SectionGroup sectionGroup;
+  int index = 0;
+};
+
+class PageGarage : public Component, public MouseOrbitFilter {
+ public:
+  static constexpr float CLICK_THRESHOLD = 1.0f;  // s
+  /// The orbit turns about this point above the car's stand: low, so the car sits above the selector.
+  static constexpr float kOrbitCentreHeight = 0.25f;  // m
+
+  Ref<BGEventTrigger> bgEventer;
+  Ref<Node> uihoder;
+  Ref<ui::Button> cleanButton, backButton;
+  Ref<Camera> pageCamera;
+  Ref<Node> carLocator;
+  Ref<Node> sectionPane;
+  Ref<ui::Toggle> facadeTab, interiorTab, colorTab, engineTab, configTab;
+  Ref<UI_GarageCarSelector> carSelector;
+  Ref<UIInfobar> coingoldInfo;
+  Ref<Node> tipBar;
+  Ref<ui::Text> tipText;
+  Ref<ui::Button> repairButton, tapRepairButton;
+  Ref<ui::Image> brandImage;
+  /// Where the camera stands in the home view, looking at the car; the orbit starts from it.
+  Vec3 homeCameraPosition{-3.7f, 2.3f, 4.2f};
+
+  PageStack& pageStack() { return pageStack_; }
+  UIMouseOrbit* orbit() const { return orbit_.Live() ? &orbit_.Get() : nullptr; }
+  const Ref<CarStructure>& structure() const { return structure_; }
+  void SetStructure(Ref<CarStructure> car);
+  UIMouseOrbit::OrbitData originCamData;
+  Vec2 brandOriginPos{0};
+  bool dragStarted = false;
+  double downTime = 0;
+
+  void ReturnToOriginOrbit();
+  void SetBrandBanner(const std::string& brand, float offsetY);
+  void ShowTipBar(const std::string& msg);
+  void HideTipBar();
+  void BackButtonClicked();
+  void ToggleClean();
+  bool IncludePointer(int) override { return true; }
+
+  void CanvasDown();
+  void CanvasUp(Vec2 screenPoint);
+  void CanvasDragBegin();
+  void ClickedCar();
+  ModifyPage* modifyPage() const { return modifyPage_.get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  PageStack pageStack_;
+  Ref<UIMouseOrbit> orbit_;
+  Ref<CarStructure> structure_;
+  std::unique_ptr<ModifyPage> modifyPage_;
+  bool originTaken_ = false;
+};
+
+}  // namespace cs

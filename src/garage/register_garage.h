@@ -1,0 +1,8 @@
+#pragma once
+// The garage's scenes.
+namespace cs {
+
+class Resources;
+void RegisterGarage(Resources& resources);
+
+}  // namespace cs

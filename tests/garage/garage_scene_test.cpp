@@ -1,0 +1,56 @@
+#include "data/data_manager.h"
+#include "data/player_data.h"
+#include "garage/page_garage.h"
+#include "garage/ui_garage_car_selector.h"
+#include "support/game_harness.h"
+#include "support/ui_driver.h"
+#include "ui/screens/page_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace cs::test {
+namespace {
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
+  DataManager::Reset();
+  PageManager::isLoading = false;
+  GameHarness game;
+  UiDriver driver(game);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+  PageManager::LoadScene("Scenes/UI/Garage");
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+  driver.Frames(10);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->carSelector.Live());
+  EXPECT_EQ(page->carSelector->carportText->GetText(), "SLOT 1/1");
+  EXPECT_FALSE(page->carSelector->shopCar());
+
+  // A garage at its largest sells no further slot and charges nothing.
+  PlayerData& pd = *DataManager::Ins().playerData;
+  pd.carport = PlayerData::MAX_SLOT_CAPACITY;
+  const std::int32_t gold = pd.gems;
+  EXPECT_FALSE(page->carSelector->__BuyMorePort());
+  EXPECT_EQ(pd.carport, PlayerData::MAX_SLOT_CAPACITY);
+  EXPECT_EQ(pd.gems, gold);
+  pd.carport = 1;
+
+  // A tap on the car opens the modify page once; back closes it, and back again leaves the garage.
+  page->ClickedCar();
+  page->ClickedCar();
+  EXPECT_EQ(page->pageStack().Count(), 2);
+  page->BackButtonClicked();
+  EXPECT_EQ(page->pageStack().Count(), 1);
+  page->BackButtonClicked();
+  EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+}
+
+}  // namespace
+}  // namespace cs::test
