@@ -743,7 +743,7 @@ RaceCanvas BuildRaceCanvas(Node& root) {
   out.tipText = column.Note({});
   Node& corner = intro.AddChild("abort");
   ui::ElementOf(corner).Pin({1, 1}, {-56, -56}, {64, 64});
-  out.abortButton = ui::Layout(corner).Fill().IconButton(theme::kIconBack);
+  out.abortButton = ui::Layout(corner).IconButton(theme::kIconBack);
   return out;
 }
 
