@@ -2,6 +2,7 @@
 
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "core/updater.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
@@ -75,6 +76,8 @@ std::optional<MainCar::Placement> MainCar::LocateMainCar(Node& locator, float up
   car.Show();
   CarStructure::LocateUpGround(car.GetNode(), locator.Position(), upper);
   car.GetNode().SetRotation(locator.Rotation());
+  // A new place starts a new drive: nothing of the menu's idling (a released brake, a gear) carries over.
+  if (DriftCarV4* controller = car.GetNode().Get<DriftCarV4>()) controller->Reset();
   return Placement{car.GetNode().Position(), car.GetNode().Rotation()};
 }
 

@@ -21,7 +21,6 @@ constexpr float kTiny = 0.00001f;
 constexpr float kMaxGripSteering = 1.57f;  // rad/s of path yaw while gripping
 constexpr float kMaxWheelAngle = 65;       // degrees shown at full lock
 constexpr float kTougeRampRate = 100, kRampRate = 50;
-constexpr float kPedalRampStart = 10;
 constexpr float kReverseSpeedLimit = -12.5f;  // m/s
 constexpr float kStopSpeed = 2;               // m/s: brakes stop the car below this
 constexpr float kRateFrame = 0.0166f;         // the frame the lag rates are tuned at, seconds

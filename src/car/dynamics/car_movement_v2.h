@@ -118,7 +118,10 @@ class CarMovementV2 final : public ICarMovement {
   float steerInputArrayTimer = 0, SumDeltaSteerInput = 0;
   float extraSteerLeftFootBraking = 0, extraSteerSpeedLeftFootBraking = 0, leftFootBrakingTimer = 0;
   bool IsRearOnground = false, IsFrontOnground = false;
-  float throttleInput = 0, throttleInputDelta = 0, brakeInput = 0, brakeInputDelta = 0;
+  static constexpr float kPedalRampStart = 10;  // ramp rate a pedal starts from when pressed
+  // A new model starts as after a frame with both pedals up (rate 10), so that a brake held from the first
+  // frame grips at once instead of reading as a fresh press that selects reverse.
+  float throttleInput = 0, throttleInputDelta = kPedalRampStart, brakeInput = 0, brakeInputDelta = kPedalRampStart;
   float justEndDrifting = 0;  // seconds, up to 100
   bool _isAtTheEdge = false;
   float aiCheatFactor = 0;
