@@ -1,5 +1,9 @@
 #include "content/cars/register_cars.h"
 
+#include "car/presentation/skidmarks.h"
+#include "car/presentation/wheel_skid.h"
+#include "events/course/roadway_checker.h"
+
 #include "car/assembly/body_roll.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/color_part.h"
@@ -148,6 +152,7 @@ std::shared_ptr<Mesh> Built(const MeshBuilder& builder) {
 }
 
 const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
+const PositionType kCornerPositions[4] = {PositionType::FL, PositionType::FR, PositionType::RL, PositionType::RR};
 
 /// The holders of one wheel, for the suspension's and the dynamics' tables.
 struct CornerNodes {
@@ -179,7 +184,8 @@ CornerNodes BuildWheelCorner(Node& suspension, const CarModel& m, int corner, co
   };
   if (front) {
     Child(hub, "Container");
-    Child(hub, "skid", {side * (tireX - kArmRoot - hubX), -kAxleHeight, 0});
+    Child(hub, "skid", {side * (tireX - kArmRoot - hubX), -kAxleHeight, 0}).Add<WheelSkid>().position =
+        kCornerPositions[corner];
     Node& wheel = Child(hub, "wheel" + c, Vec3(0), {10, side * 90, 0});
     out.wheel = &wheel;
     Node& container = Child(wheel, "Container");
@@ -187,7 +193,7 @@ CornerNodes BuildWheelCorner(Node& suspension, const CarModel& m, int corner, co
     out.brake = &Child(container, "brake" + c);
     tire(wheel, {0, 0, kFrontTireOut});
   } else {
-    Child(hub, "skid", {0, -kAxleHeight, 0});
+    Child(hub, "skid", {0, -kAxleHeight, 0}).Add<WheelSkid>().position = kCornerPositions[corner];
     Node& mount = Child(hub, "mount", Vec3(0), {0, side * 90, 0});
     // Disc and caliper are authored for the front wheel's frame, whose tyre sits further out.
     out.disc = &MeshChild(mount, "wheel_brake_disc", disc, {0, 0, -kFrontTireOut});
@@ -326,6 +332,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   layout.RL = {s.tireRL, s.tireTopRL, {}, s.suspensionRL, s.hubRL};
   layout.RR = {s.tireRR, s.tireTopRR, {}, s.suspensionRR, s.hubRR};
   root.Add<DriftCarV4>(layout);
+  root.Add<RoadwayChecker>();
 }
 
 void BuildRim(Node& root, int type) {

@@ -1,6 +1,8 @@
 #include "ui/hud/hud_templates.h"
 
+#include "engine/scene/node.h"
 #include "engine/scene/resources.h"
+#include "events/course/wall_zone_text.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
@@ -12,6 +14,7 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate(PauseCountdown::kTemplate, [](Node& root) { BuildPauseCountdown(root); });
   resources.AddTemplate(PausePane::kTemplate, [](Node& root) { BuildPausePane(root); });
   resources.AddTemplate(UIDial::kTemplate, [](Node& root) { BuildRaceHud(root); });
+  resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
 }
 
 }  // namespace cs
