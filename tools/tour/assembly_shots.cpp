@@ -5,6 +5,7 @@
 #include "car/assembly/damage_part.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -70,6 +71,11 @@ void Stage(test::GameHarness& game, const View& view, bool crashed) {
     ground.mesh = MakeGround({80, 80}, 8);
     ground.materials = {MakeMatte(scene->GetRenderer().Device(), {0.42f, 0.42f, 0.43f})};
   }
+  // Solid ground under the car, so that it settles on its wheels and a loose bumper lands.
+  Node& ground = root.AddChild("Ground");
+  ground.SetLayer(1);  // "Ground"
+  ground.SetLocalPosition({0, -0.5f, 0});
+  ground.Add<Collider>(BoxShape{{40, 0.5f, 40}});
   const TXDatabase* db = DataManager::Database();
   if (!db) return;
   auto car = db->GetCarDefine(0, true).CreateCar();
