@@ -113,21 +113,25 @@ void Dress(World& world, Node& car, const Studio& studio) {
   if (studio.kit == 1) {
     for (const char* name : {"bonnet", "fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR", "roof",
                              "doorL", "doorR", "mainBody"}) {
-      facade.Find(name)->Destroy();
+      if (Node* stock = facade.Find(name)) stock->Destroy();
       Put(world, facade, std::string("Part/S13/Kit1/") + name);
     }
-    facade.Find("frontBumper")->Destroy();
-    facade.Find("rearBumper")->Destroy();
     Put(world, *facade.Find("sharedFBPositor"), "Part/S13/_Bumpers/Front1");
     Put(world, *facade.Find("sharedRBPositor"), "Part/S13/_Bumpers/Rear1");
     Node& hinge = *facade.Find("trunkDoorParent");
-    hinge.Find("trunkDoor")->Destroy();
+    if (Node* trunk = hinge.Find("trunkDoor")) trunk->Destroy();
     Put(world, hinge, "Part/S13/Kit1/Trunk_Replace");
     Put(world, facade, "Part/_Spoilers/Wing0");
   } else {
     Put(world, facade, "Part/_Spoilers/Lip0");
+    // The car model leaves bonnet, wings, skirts and bumpers to the owned car's parts.
+    for (const char* name : {"fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR"})
+      Put(world, facade, std::string("Part/S13/Kit0/") + name);
+    Node* bonnet = Put(world, facade, "Part/S13/Kit0/bonnet");
+    if (bonnet && studio.hideBonnet) bonnet->SetActive(false);
+    Put(world, *facade.Find("sharedFBPositor"), "Part/S13/_Bumpers/Front0");
+    Put(world, *facade.Find("sharedRBPositor"), "Part/S13/_Bumpers/Rear0");
   }
-  if (studio.hideBonnet) facade.Find("bonnet")->SetActive(false);
   if (studio.hideBody) facade.SetActive(false);
 }
 

@@ -25,5 +25,6 @@ void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);
 void AddScreenShots(std::vector<Shot>& shots);
 void AddGarageShots(std::vector<Shot>& shots);
+void AddAssemblyShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

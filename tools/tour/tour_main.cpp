@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   cs::tour::AddHudShots(shots);
   cs::tour::AddScreenShots(shots);
   cs::tour::AddGarageShots(shots);
+  cs::tour::AddAssemblyShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -29,6 +29,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -106,6 +107,32 @@ void Show(Node& node, std::shared_ptr<Mesh> mesh) {
 Node& MeshChild(Node& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position = Vec3(0)) {
   Node& node = Child(parent, name, position);
   Show(node, std::move(mesh));
+  return node;
+}
+
+/// The painted part of a mesh, or everything else on it.
+std::shared_ptr<Mesh> SurfacesOf(const std::shared_ptr<Mesh>& mesh, bool paint) {
+  auto copy = mesh->Clone();
+  for (int sub = 0; sub < copy->SubMeshCount(); ++sub)
+    if ((sub == kPaint) != paint) copy->SetIndices(sub, {});
+  return copy;
+}
+
+bool HasIndices(const Mesh& mesh, bool paint) {
+  for (int sub = 0; sub < mesh.SubMeshCount(); ++sub)
+    if ((sub == kPaint) == paint && !mesh.Indices(sub).empty()) return true;
+  return false;
+}
+
+/// A paintable panel: repainting recolours every sub-mesh of a painted renderer, so the panel's node keeps only
+/// its paint and a "trim" child the lamps, chrome and rubber on it.
+Node& PaintedPanel(Node& node, const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh || !HasIndices(*mesh, false)) {
+    if (mesh) Show(node, mesh);
+    return node;
+  }
+  Show(node, SurfacesOf(mesh, true));
+  Show(Child(node, "trim"), SurfacesOf(mesh, false));
   return node;
 }
 
@@ -243,13 +270,19 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   Node& facade = Child(rollCenter, "facadeParent");
   // The body shell and the panels no part replaces; bonnet, wings, skirts, bumpers, lamps and exhaust are
   // fitted from the owned car's parts.
-  Node& body = MeshChild(facade, "mainBody", car.panels[0].at("mainBody"));
+  Node& body = PaintedPanel(Child(facade, "mainBody"), car.panels[0].at("mainBody"));
   structure.mainBody = body.Add<DamagePart>();
   body.Add<ColorPart>();
-  for (const char* name : {"roof", "doorL", "doorR"}) MeshChild(facade, name, car.panels[0].at(name)).Add<ColorPart>();
-  MeshChild(facade, "windows", car.glass).Add<GlassPart>();
+  for (const char* name : {"roof", "doorL", "doorR"})
+    PaintedPanel(Child(facade, name), car.panels[0].at(name)).Add<ColorPart>();
+  Node& windows = MeshChild(facade, "windows", car.glass);
+  // Glass takes its own material on every sub-mesh, as paint does.
+  auto& glass = *windows.Get<MeshRenderer>();
+  if (glass.materials.size() > kGlass)
+    std::fill(glass.materials.begin(), glass.materials.end(), glass.materials[kGlass]);
+  windows.Add<GlassPart>();
   Node& hinge = Child(facade, "trunkDoorParent", car.trunkHinge);
-  Node& trunk = MeshChild(hinge, "trunkDoor", Recentred(car.panels[0].at("trunkDoor"), car.trunkHinge));
+  Node& trunk = PaintedPanel(Child(hinge, "trunkDoor"), Recentred(car.panels[0].at("trunkDoor"), car.trunkHinge));
   structure.trunkDoor = trunk.Add<DamagePart>();
   trunk.Add<ColorPart>();
   const float sill = m.sill.At(half);
@@ -524,7 +557,11 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
   if (parts == ModelParts().end()) return;
   for (const ModelPart& part : parts->second) {
     AddCarTemplate(resources, "Part/" + model.folder + "/" + part.name, [lazy, part](Node& root) {
-      if (auto mesh = ModelPiece(lazy->Get(), part.panel, part.kit)) Show(root, mesh);
+      auto mesh = ModelPiece(lazy->Get(), part.panel, part.kit);
+      if (part.dress == Dress::Panel)
+        PaintedPanel(root, mesh);
+      else if (mesh)
+        Show(root, mesh);
       DressPiece(root, part.dress);
     });
   }
