@@ -396,6 +396,11 @@ void PageTrack::__Next() {
     if (profile) profile->defaultFreeRunAINumbers = aiNumbers->index;
     raceData->aiNumbers = aiNumbers->index;
   }
+  const RaceType type = Type();
+  if (type == RaceType::FreeRun || type == RaceType::Battle || type == RaceType::AI_FreeRun ||
+      type == RaceType::BattleAIAI) {
+    raceData->LoadCompetitor();
+  }
   if (Type() == RaceType::Touge && ghostCheck.Live()) {
     if (profile) profile->defaultTougeGhost = ghostCheck->IsOn();
     raceData->hasGhost = ghostCheck->IsOn();

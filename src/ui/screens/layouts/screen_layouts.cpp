@@ -425,7 +425,7 @@ void BuildTutorial(Node& root) {
   }
   tutorial.pageNumber = Caption(panel, "PageNumber", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
   ElementOf(tutorial.pageNumber->GetNode())
-      .Pin({0.5f, 0}, {0, theme::kPadding}, {20 * theme::kGrid, theme::kTouchTarget});
+      .Pin({1, 1}, {-theme::kPadding, -theme::kPadding}, {20 * theme::kGrid, 6 * theme::kGrid});
   tutorial.pageNumber->SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Middle);
   Layout inside(panel);
   tutorial.prevButton = inside.QuietButton("Tutorial/Prev", theme::kIconBack);
