@@ -167,8 +167,7 @@ TEST_F(AssemblyTest, PreviewsLeaveTheCarAndItsSaveUnchanged) {
 
 TEST_F(AssemblyTest, TakingDownTheOnlySkirtLowersTheBodyUntilCleared) {
   CarStructure& built = BuildStarterCar();
-  const bool raised = built.HasSkirtShouldRaiseBody();
-  if (!raised) GTEST_SKIP() << "the starter car has no skirts";
+  ASSERT_TRUE(built.HasSkirtShouldRaiseBody()) << "the starter car is built with its skirts";
   for (PartType skirt : {PartType::L_Skirt, PartType::R_Skirt}) {
     if (car->ContainsPart(skirt, PositionType::NA)) built.AddPreviewTakedown(skirt, PositionType::NA);
   }

@@ -95,7 +95,7 @@ struct SoundRig {
 
 TEST(DriftSound, AMixedDriveFollowsTheRevsSquealsOnlyWhileSlidingAndNeverClips) {
   SoundRig s;
-  if (!s.system.HasDevice()) GTEST_SKIP() << "no loopback device";
+  ASSERT_TRUE(s.system.HasDevice()) << "the loopback mixer is part of the sound library";
   s.rig.Launch(25, DriveScript{.throttle = {{0, 1e9f}}, .handBrake = {{3, 3.3f}}, .right = {{3, 3.7f}}});
   s.Run(6);
   const std::size_t step = s.FramesPerStep();

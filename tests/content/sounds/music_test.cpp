@@ -50,7 +50,7 @@ TEST(Music, EachSongHasDrumsBassAndChordsWithinHeadroom) {
 
 TEST(Music, TheNextSongStartsWhenOneEndsAndStopsForARace) {
   AudioSystem system(AudioSettings{AudioOutput::Loopback, "", 22050});
-  if (!system.HasDevice()) GTEST_SKIP() << "no loopback device";
+  ASSERT_TRUE(system.HasDevice()) << "the loopback mixer is part of the sound library";
   Resources resources;
   RegisterSounds(resources);
   World world(resources);

@@ -80,10 +80,6 @@ class SoloRaceTest : public testing::Test {
   float Z() const { return rig.car->GetNode().Position().z; }
   /// The car model engages reverse when the stop command brakes a car at rest, so a held car creeps backwards
   /// and the scorer fails the run at go for driving against the course.
-  bool HeldCarReverses() const { return rig.car->speed < -0.1f; }
-  static constexpr const char* kReverseCreep =
-      "a car held by the stop command creeps backwards (reverse gear from a standstill), so the run fails at go";
-
   test::HandlingRig rig;
   std::unique_ptr<test::ScriptedInput> input;
   Ref<RaceManager> manager;
@@ -95,7 +91,7 @@ TEST_F(SoloRaceTest, TheCarStandsForTheIntroAndIgnoresTheThrottleUntilGoAtThreeS
   EXPECT_NEAR(Z(), kStartZ, 0.01f) << "a showcased car stands during the intro";
   manager->Begin();
   rig.Run(2.9f);
-  if (HeldCarReverses()) GTEST_SKIP() << kReverseCreep;
+  EXPECT_GT(rig.car->speed, -0.1f) << "the stop command holds the car without selecting reverse";
   EXPECT_EQ(race->state, SoloRace::State::GetReady);
   EXPECT_EQ(rig.car->dv.throttle, 0) << "the countdown holds the car with the stop command";
   EXPECT_EQ(rig.car->dv.brake, 1);
@@ -113,7 +109,6 @@ TEST_F(SoloRaceTest, TheScorerJudgesFromGoAndItsFinishEndsTheRun) {
   ASSERT_TRUE(race->scorer);
   manager->Begin();
   rig.Run(2.9f);
-  if (HeldCarReverses()) GTEST_SKIP() << kReverseCreep;
   rig.Run(0.2f);
   EXPECT_FALSE(race->finished);
   for (int i = 0; i < 60 * 30 && !race->finished; ++i) rig.Step();
