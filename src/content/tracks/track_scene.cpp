@@ -30,6 +30,8 @@
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race_manager.h"
+#include "ui/hud/ui_dial.h"
+#include "ui/hud/ui_g_force_dial.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -711,8 +713,12 @@ Ref<DriftCamera> BuildRaceCamera(Node& root, const RaceSpots& spots) {
 struct RaceCanvas {
   Ref<Node> root, dashboard, control, intro;
   Ref<ui::Text> modeText, trackText, tipText;
-  Ref<ui::Button> abortButton, tap;
+  Ref<ui::Button> abortButton, tap, pauseButton;
+  Ref<UIDial> dial;
+  Ref<UIGForceDial> gForceDial;
 };
+
+constexpr const char* kIconPause = "\uf04c";
 
 RaceCanvas BuildRaceCanvas(Node& root) {
   RaceCanvas out;
@@ -723,9 +729,18 @@ RaceCanvas BuildRaceCanvas(Node& root) {
   Node& dashboard = canvas.AddChild("dashboard");
   ui::ElementOf(dashboard).Fill();
   out.dashboard = dashboard;
+  // The dials, when the game has the HUD's templates (a bare track on a test rig may not).
+  if (root.GetWorld().GetResources().FindTemplate(UIDial::kTemplate)) {
+    Node& dials = root.GetWorld().Instantiate(UIDial::kTemplate, &dashboard);
+    out.dial = dials.GetInChildren<UIDial>();
+    out.gForceDial = dials.GetInChildren<UIGForceDial>();
+  }
   Node& control = canvas.AddChild("control");
   ui::ElementOf(control).Fill();
   out.control = control;
+  Node& pause = control.AddChild("pause");
+  ui::ElementOf(pause).Pin({1, 1}, {-56, -56}, {64, 64});
+  out.pauseButton = ui::Layout(pause).IconButton(kIconPause);
 
   Node& intro = canvas.AddChild("Intro");
   ui::ElementOf(intro).Fill();
@@ -812,6 +827,12 @@ void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, con
   manager.control = canvas.control;
   manager.driftCamera = camera;
   manager.skidmarks = skidmarks;
+  manager.uIDial = canvas.dial;
+  manager.gfDial = canvas.gForceDial;
+  const Ref<RaceManager> paused(manager);
+  canvas.pauseButton->onClick.Connect(paused, [paused] {
+    if (paused.Live()) paused->Pause();
+  });
   BuildIntro(root, layout, manager, canvas);
 }
 

@@ -11,6 +11,7 @@
 #include "events/race/race_manager.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/pause_pane.h"
 
 #include <cctype>
 
@@ -42,6 +43,9 @@ Node* Race::GetDefaultCarLocator() {
 
 void Race::PauseClicked() {
   if (RaceManager::Paused || RaceManager::PauseCountdowning) return;
+  RaceManager* rm = manager.TryGet();
+  Node* parent = rm && rm->uiRoot ? rm->uiRoot.TryGet() : &GetNode();
+  PausePane::Show(*this, IsPlaybackEnabledWhileRacing(), *parent);
   RaceManager::Paused = true;
 }
 

@@ -19,6 +19,8 @@
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
 #include "events/race/solo_race.h"
+#include "ui/hud/ui_dial.h"
+#include "ui/hud/ui_g_force_dial.h"
 
 #include <cmath>
 
@@ -155,10 +157,16 @@ void RaceManager::Retry() {
   LoadRace();
 }
 
-void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool /*mainCar*/) {
+void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
   c.ReloadData();
   c.layout.chassis.showCase = showcase;
+  if (mainCar) BindMainCar(c);
   if (DriftCamera* camera = driftCamera.TryGet()) camera->addTarget(c.GetNode());
+}
+
+void RaceManager::BindMainCar(DriftCarV4& c) {
+  if (UIDial* dial = uIDial.TryGet()) dial->car = c;
+  if (UIGForceDial* dial = gfDial.TryGet()) dial->car = c;
 }
 
 void RaceManager::ApplyQualityHiddens() {

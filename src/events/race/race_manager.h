@@ -23,6 +23,8 @@ struct RoadwayData;
 class QualityHiddenManager;
 class Race;
 class Skidmarks;
+class UIDial;
+class UIGForceDial;
 
 /// One per track scene, set up by the track's builder. Owns the race component on its own node.
 class RaceManager final : public Component, public RaceFlags {
@@ -67,6 +69,9 @@ class RaceManager final : public Component, public RaceFlags {
   Ref<DriftCamera> driftCamera;
   /// The skid-mark renderer bound to every car.
   Ref<Skidmarks> skidmarks;
+  /// The HUD's dashboard dial and g-force dial (none when the HUD has no g-force dial).
+  Ref<UIDial> uIDial;
+  Ref<UIGForceDial> gfDial;
 
   // Made by the controller.
   std::vector<Vec3> initialDynamicPositions;
@@ -91,6 +96,8 @@ class RaceManager final : public Component, public RaceFlags {
   void Playback(bool showCtrBar, float startPosition);
   void Retry();
   void ActiveCar(DriftCarV4& c, bool showcase, bool mainCar);
+  /// Makes `c` the car the dials show.
+  void BindMainCar(DriftCarV4& c);
   void ApplyQualityHiddens();
   void RestoreDynamicObjects();
   void HideDashboardUI();

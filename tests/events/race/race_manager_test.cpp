@@ -4,12 +4,14 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/selectable.h"
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
 #include "support/log_guard.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/pause_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,46 @@ TEST_F(RaceManagerTest, TheResumeCountdownKeepsTheGamePausedUntilGo) {
   EXPECT_EQ(race->lateUpdates, 1);
   Frames(7);
   EXPECT_FALSE(RaceManager::Paused);
+}
+
+TEST_F(RaceManagerTest, PausingOpensThePanesUnderTheHudAndItsResumeUnpausesAfterTheCountdown) {
+  MakeScene();
+  Node& hud = manager->GetNode().Parent()->AddChild("Hud");
+  manager->uiRoot = hud;
+  Frames(1);
+  manager->Pause();
+  ASSERT_TRUE(RaceManager::Paused);
+  PausePane* pane = hud.GetInChildren<PausePane>();
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->race, Ref<Race>(*race));
+  EXPECT_FALSE(pane->playbackButton->Interactable()) << "this mode offers no replay while racing";
+  manager->Pause();
+  std::vector<PausePane*> panes;
+  hud.GetAllInChildren(panes);
+  EXPECT_EQ(panes.size(), 1u) << "a paused race opens no second pane";
+
+  pane->Resume();
+  Frames(1);
+  EXPECT_FALSE(hud.GetInChildren<PausePane>());
+  EXPECT_TRUE(hud.GetInChildren<PauseCountdown>());
+  Frames(174);
+  EXPECT_TRUE(RaceManager::Paused);
+  Frames(7);
+  EXPECT_FALSE(RaceManager::Paused);
+}
+
+TEST_F(RaceManagerTest, ThePausePanesHomeExitUnpausesAndLoadsTheGarage) {
+  MakeScene();
+  std::vector<std::string> loaded;
+  RaceManager::sceneLoader = [&loaded](const std::string& path) { loaded.push_back(path); };
+  Frames(1);
+  manager->Pause();
+  PausePane* pane = manager->GetNode().GetInChildren<PausePane>();
+  ASSERT_TRUE(pane);
+  pane->ReturnGarage();
+  RaceManager::sceneLoader = nullptr;
+  EXPECT_FALSE(RaceManager::Paused);
+  EXPECT_EQ(loaded, (std::vector<std::string>{RaceManager::kGarageScene}));
 }
 
 TEST_F(RaceManagerTest, TheAIModesHaveFixedTitles) {

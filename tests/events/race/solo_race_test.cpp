@@ -11,6 +11,8 @@
 #include "support/log_guard.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/ui_dial.h"
+#include "ui/hud/ui_g_force_dial.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,9 @@ class SoloRaceTest : public testing::Test {
     managerNode.SetActive(false);  // linked first, as a track scene is
     manager = managerNode.Add<RaceManager>();
     manager->uiRoot = hud;
+    Node& dials = rig.world.Instantiate(UIDial::kTemplate, &hud);
+    manager->uIDial = dials.GetInChildren<UIDial>();
+    manager->gfDial = dials.GetInChildren<UIGForceDial>();
     manager->headCarLocator = locator;
     manager->CircuitName = "Straight";
     auto road = std::make_shared<RoadwayData>();
@@ -103,6 +108,14 @@ TEST_F(SoloRaceTest, TheCarStandsForTheIntroAndIgnoresTheThrottleUntilGoAtThreeS
   rig.Run(2);
   EXPECT_EQ(rig.car->dv.throttle, 1);
   EXPECT_GT(Z(), atGo + 2) << "after go the driver takes over";
+}
+
+TEST_F(SoloRaceTest, TheRaceBindsTheDialsToItsMainCar) {
+  const Ref<DriftCarV4> car(*rig.car);
+  EXPECT_EQ(manager->uIDial->car, car);
+  EXPECT_EQ(manager->gfDial->car, car);
+  rig.Step();
+  EXPECT_TRUE(manager->uIDial->inited);
 }
 
 TEST_F(SoloRaceTest, TheScorerJudgesFromGoAndItsFinishEndsTheRun) {
