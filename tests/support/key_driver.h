@@ -1,0 +1,59 @@
+#pragma once
+// Drives the player's car along the course path with the keys a person has: Up, Down, Left, Right and Space.
+// It steers toward a look-ahead point on the path, provokes and holds a drift in the turns, and brakes where the
+// path allows it. Its decisions reach the keys after a reaction delay, as a person's would.
+#include "engine/platform/platform_events.h"
+#include "events/course/path_point.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+
+namespace cs {
+class DriftCarV4;
+}
+
+namespace cs::test {
+
+class GameHarness;
+
+class KeyDriver {
+ public:
+  /// `points` is the course ring; `reactionSeconds` delays every decision by that much game time.
+  KeyDriver(GameHarness& game, DriftCarV4& car, const PathPoints& points, float reactionSeconds = 0.2f);
+  ~KeyDriver();
+  KeyDriver(const KeyDriver&) = delete;
+  KeyDriver& operator=(const KeyDriver&) = delete;
+
+  /// Decides this frame's keys, applies the decision made a reaction delay ago, and runs one frame.
+  void Step();
+  /// Steps until `done` holds, at most `maxFrames`; true when it came to hold. The keys stay as they are.
+  bool DriveUntil(const std::function<bool()>& done, int maxFrames);
+  /// Lets every key go at once.
+  void ReleaseAll();
+
+  /// The path point nearest the car, as last found.
+  const PathPoint& Nearest() const { return points_[nearest_]; }
+
+ private:
+  static constexpr std::array<Key, 5> kKeys{Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
+  using Keys = std::array<bool, kKeys.size()>;
+
+  Keys Decide();
+  void Apply(const Keys& keys);
+  int FindNearest() const;
+
+  GameHarness& game_;
+  DriftCarV4& car_;
+  const PathPoints& points_;
+  std::deque<Keys> pending_;
+  int delayFrames_ = 0;
+  Keys held_{};
+  int nearest_ = 0;
+  bool located_ = false;
+  float lastDrift_ = 0;    // the drift angle one frame ago
+  float lastHeading_ = 0;  // the look-ahead point's bearing one frame ago
+  int steerFrame_ = 0;     // counts frames for the counter-steer taps
+};
+
+}  // namespace cs::test
