@@ -89,10 +89,12 @@ TEST(SoloScenario, IntroTapCountdownDriveFinishSlowMotionAndResult) {
   ASSERT_TRUE(reached) << "the run never finished; the driver stopped near path point " << driver.Nearest().index;
   std::printf("solo run on Dockside: %.1f points, big fail %d, zones entered %zu and left %zu of %d\n",
               score->finalScore, static_cast<int>(score->bigFail), entered.size(), left.size(), zoneCount);
-  // The driver does not yet hold the car on the line through the first right-hander: the run ends off the
-  // track there. What holds is that it reaches the zones and is judged in them.
-  EXPECT_GE(static_cast<int>(entered.size()), 2) << "the driver brings the car into the first turn";
-  EXPECT_GE(static_cast<int>(left.size()), 1);
+  EXPECT_FALSE(race->isHeroFail);
+  EXPECT_EQ(score->bigFail, BigFailType::NotFail);
+  EXPECT_EQ(static_cast<int>(entered.size()), zoneCount) << "every zone is entered";
+  EXPECT_EQ(static_cast<int>(left.size()), zoneCount) << "and left";
+  // The driver's measured score; a better driver should raise it toward the 60 a person reaches.
+  EXPECT_GE(score->finalScore, 30);
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, SoloRace::kSlowMotion);
   game.Seconds(1.9f);
   EXPECT_FALSE(race->toggledToPlayback) << "two seconds of slow motion";

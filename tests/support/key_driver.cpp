@@ -14,9 +14,8 @@ namespace {
 
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kSpace = 4;
 constexpr float kBrakeTo = 12;    // m/s the driver brakes to where the path allows braking
-constexpr float kZoneSpeed = 12;  // m/s the driver keeps to in a zone
-constexpr float kMaxAngle = 35;   // degrees of drift the driver lets the car reach
-constexpr float kFlickAt = 20;    // degrees the line lies off the nose before the hand brake flicks
+constexpr float kZoneSpeed = 10;  // m/s the driver keeps to in a zone
+constexpr float kMaxAngle = 60;   // degrees of drift, a reaction delay ahead, at which the driver lifts off
 
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -117,17 +116,14 @@ KeyDriver::Keys KeyDriver::Decide() {
     const float rate = located_ ? drift - lastDrift_ : 0;
     const float coming = (drift + rate * static_cast<float>(delayFrames_)) * static_cast<float>(side);
     const int intoKey = side > 0 ? kRight : kLeft, counterKey = side > 0 ? kLeft : kRight;
-    if (drift * side < -2 || coming < -2) {
-      // Sliding the wrong way: steer into the zone's side to bring the tail back.
-      keys[intoKey] = true;
-    } else if (coming > kMaxAngle) {
+    if (coming > kMaxAngle) {
       // Too much angle: counter-steer, and lift off when it runs away.
-      keys[counterKey] = true;
       keys[kUp] = false;
-    } else if (heading * side > 3) {
-      // The car runs wide of the line: turn in, and flick the hand brake to start the slide.
+    }
+    if (heading * side > 3) {
+      // The car runs wide of the line: turn in. (A hand-brake flick here spins the car after the reaction
+      // delay, so the driver leaves Space alone.)
       keys[intoKey] = true;
-      keys[kSpace] = drift * side < 3 && speed > 12 && heading * side > kFlickAt;
     } else if (heading * side < -3) {
       keys[counterKey] = true;  // inside the line: a counter-steer tap opens the turn
     }
