@@ -1,7 +1,6 @@
 #include "garage/layouts/garage_layouts.h"
 
 #include "engine/render/camera.h"
-#include "engine/render/render_showcase.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
@@ -15,6 +14,7 @@
 #include "garage/ui_infobar.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/safe_area.h"
+#include "ui/screens/menu_stage.h"
 
 namespace cs {
 namespace {
@@ -56,11 +56,9 @@ Ref<UI_BuyButton> PriceLabel(const Ref<ui::Button>& button) {
 }  // namespace
 
 void BuildGarageScene(Node& root) {
-  BuildRenderShowcase(root);
+  Node& locator = *BuildMenuStage(root);
   Node* eye = root.Find("Camera");
   auto& orbit = eye->Add<UIMouseOrbit>();
-  Node& locator = root.AddChild("CarLocator");
-  root.AddChild("Ground");
   auto& page = root.AddChild("Garage").Add<PageGarage>();
   page.carLocator = Ref<Node>(locator);
   page.pageCamera = Ref<Camera>(*eye->Get<Camera>());

@@ -1,5 +1,8 @@
 #include "ui/screens/page_main.h"
 
+#include "car/assembly/body_roll.h"
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "core/string_utils.h"
 #include "data/data_manager.h"
 #include "engine/base/log.h"
@@ -37,6 +40,14 @@ void PageMain::OnCreate() {
 
 void PageMain::OnStart() {
   DataManager::Ins().QuickCheckStartLocal();
+  // Entered without the start-up sequence, the main car is built here.
+  if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(GetWorld());
+  if (carLocator.Live() && MainCar::LocateMainCar(*carLocator, kCarRise)) {
+    CarStructure& car = *MainCar::mainCar;
+    car.CollectDropedParts(false);
+    // On show: the car's own simulation leaves it where it stands.
+    if (BodyRoll* roll = car.bodyRoll()) roll->showCase = true;
+  }
   if (ScreenHooks::startMusic) ScreenHooks::startMusic();
   PageLoader::SetBlackMarginVisible(true);
   if (adminButton.Live()) {

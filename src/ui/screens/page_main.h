@@ -27,6 +27,7 @@ class PageMain : public Component {
   /// Backend accounts that see the administrators' button: 16 upper-case hexadecimal digits each.
   static const std::array<std::string, 3> kAdministratorIds;
   static constexpr float kMenuPanOffset = -3.5f;  // m, the car sits right of the menu
+  static constexpr float kCarRise = 0.6f;         // m, the car is set down this far above the floor
 
   Ref<Node> carLocator;
   Ref<ui::Text> versionText;

@@ -1,7 +1,6 @@
 #include "ui/screens/layouts/screen_layouts.h"
 
 #include "data/data_services.h"
-#include "engine/render/render_showcase.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
@@ -15,6 +14,7 @@
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_stepper.h"
 #include "ui/screens/cloud_save_dialog.h"
+#include "ui/screens/menu_stage.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
@@ -53,12 +53,9 @@ ui::Image& AddPanel(Node& node, Vec4 colour, float slant) {
   return image;
 }
 
-/// The 3D backdrop of the menus: the lit venue with the car on its locator.
+/// The 3D backdrop of the menus: the lit stand with the car on its locator.
 Ref<Node> Venue(Node& root) {
-  BuildRenderShowcase(root);
-  Node& locator = root.AddChild("CarLocator");
-  root.AddChild("Ground");
-  return Ref<Node>(locator);
+  return BuildMenuStage(root);
 }
 
 /// A root canvas weighted by the safe width, and the safe area inside it.

@@ -1,0 +1,13 @@
+#pragma once
+// The lit stand the menus show the player's car on: a floor the car stands on, a backdrop, the sky and the sun.
+#include "engine/scene/ref.h"
+
+namespace cs {
+
+class Node;
+
+/// Builds under `root` a main camera ("Camera"), the floor ("Ground", with its collider), the backdrop and
+/// the car's locator ("CarLocator"), and lights the world. Returns the locator.
+Ref<Node> BuildMenuStage(Node& root);
+
+}  // namespace cs
