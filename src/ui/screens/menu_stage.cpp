@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,10 +16,11 @@ namespace {
 
 constexpr Vec2 kFloorSize{80, 80};           // m
 constexpr Vec3 kFloorSlab{80, 0.2f, 80};     // m, the collider under the floor's face
-constexpr Vec3 kBackdropSize{60, 14, 0.4f};  // m
+constexpr Vec3 kBackdropSize{80, 14, 0.4f};  // m, the back wall; the side walls are as long
 constexpr float kBackdropDistance = 14;      // m behind the car
+constexpr float kSideDistance = 18;          // m to either side of the car
 constexpr Vec3 kCameraPosition{-3.7f, 2.3f, 4.2f};
-constexpr Vec3 kCameraTarget{0, 0.7f, 0};
+constexpr Vec3 kCameraTarget{1.4f, 0.7f, 1.0f};  // beside the car: it stands right of the menu
 
 void Light(World& world) {
   SceneRenderer* scene = SceneRenderer::For(world);
@@ -67,15 +69,32 @@ Ref<Node> BuildMenuStage(Node& root) {
   slab.SetPosition({0, -kFloorSlab.y / 2, 0});
   slab.Add<Collider>(BoxShape{kFloorSlab / 2.0f});
 
-  // A dark backdrop wall behind the car, with a lit band along its foot.
-  Node& backdrop = root.AddChild("Backdrop");
-  backdrop.SetPosition({0, kBackdropSize.y / 2, -kBackdropDistance});
-  Show(backdrop, MakeBox(kBackdropSize), world, {0.16f, 0.17f, 0.19f}, false);
-  Node& band = backdrop.AddChild("Band");
-  band.SetPosition({0, -kBackdropSize.y / 2 + 0.6f, kBackdropSize.z / 2 + 0.02f});
-  Show(band, MakeBox({kBackdropSize.x, 0.08f, 0.02f}), world, {1.0f, 0.42f, 0.06f}, false);
+  // Dark walls behind and beside the car, each with a lit band along its foot, so no edge of the room shows.
+  struct Wall {
+    const char* name;
+    Vec3 position;
+    float yaw;  // degrees
+  };
+  const Wall walls[] = {{"Backdrop", {0, kBackdropSize.y / 2, -kBackdropDistance}, 0},
+                        {"LeftWall", {-kSideDistance, kBackdropSize.y / 2, 0}, 90},
+                        {"RightWall", {kSideDistance, kBackdropSize.y / 2, 0}, -90}};
+  for (const Wall& wall : walls) {
+    Node& node = root.AddChild(wall.name);
+    node.SetPosition(wall.position);
+    node.SetRotation(glm::angleAxis(glm::radians(wall.yaw), Vec3(0, 1, 0)));
+    Show(node, MakeBox(kBackdropSize), world, {0.16f, 0.17f, 0.19f}, false);
+    Node& band = node.AddChild("Band");
+    band.SetPosition({0, -kBackdropSize.y / 2 + 0.6f, kBackdropSize.z / 2 + 0.02f});
+    Show(band, MakeBox({kBackdropSize.x, 0.08f, 0.02f}), world, {1.0f, 0.42f, 0.06f}, false);
+  }
 
   Node& locator = root.AddChild("CarLocator");
+  // A soft shadow under the car ties it to the floor.
+  if (SceneRenderer* scene = SceneRenderer::For(world)) {
+    auto& shadow = locator.AddChild("Shadow").Add<BlobShadow>();
+    shadow.Setup(scene->GetRenderer().Device(), 0.75f);
+    shadow.hasGround = true;
+  }
   return Ref<Node>(locator);
 }
 
