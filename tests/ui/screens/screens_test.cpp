@@ -1,3 +1,6 @@
+#include "car/assembly/body_roll.h"
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "data/data_manager.h"
 #include "engine/i18n/localization.h"
 #include "engine/ui/element.h"
@@ -106,6 +109,27 @@ TEST(Screens, ARestartOnTheSameSaveAsksForNoName) {
     EXPECT_EQ(DataManager::Ins().playerData->playerName, "Aki");
   }
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(ScreensTest, TheMainScreenStandsThePlayersCarOnItsFloor) {
+  ToMain();
+  driver.Frames(3);
+  auto* page = FindComponent<PageMain>(game.GetWorld());
+  ASSERT_TRUE(page->carLocator.Live());
+  ASSERT_TRUE(MainCar::mainCar.Live());
+  ASSERT_NE(MainCar::mainCar->bodyRoll(), nullptr);
+  EXPECT_TRUE(MainCar::mainCar->bodyRoll()->showCase);
+  Node& car = MainCar::mainCar->GetNode();
+  EXPECT_TRUE(car.ActiveInHierarchy());
+  const Vec3 locator = page->carLocator->Position();
+  EXPECT_NEAR(glm::length(Vec2(car.Position().x - locator.x, car.Position().z - locator.z)), 0, 0.05f);
+  // Set down just above the floor, it comes to rest on it: it neither falls through nor keeps sinking.
+  driver.Frames(180);
+  const float settled = car.Position().y;
+  EXPECT_GT(settled, locator.y);
+  EXPECT_LE(settled, locator.y + PageMain::kCarRise + 1e-3f);
+  driver.Frames(60);
+  EXPECT_NEAR(car.Position().y, settled, 0.01f);
 }
 
 TEST_F(ScreensTest, HidingTheMenuFreesTheCarAndShowingItPutsItBack) {
