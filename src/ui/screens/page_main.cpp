@@ -79,6 +79,7 @@ void PageMain::__EnterName(const std::string& v) {
 }
 
 void PageMain::GotoPlay() {
+  if (MainCar::mainCar.Live()) MainCar::mainCar->Hide();
   PageManager::LoadScene("Scenes/UI/Play");
 }
 
