@@ -49,7 +49,7 @@ void Show(Node& node, std::shared_ptr<Mesh> mesh, World& world, Vec3 srgb, bool 
 
 }  // namespace
 
-Ref<Node> BuildMenuStage(Node& root) {
+Ref<Node> BuildMenuStage(Node& root, bool showsCar) {
   World& world = root.GetWorld();
   Light(world);
 
@@ -90,7 +90,8 @@ Ref<Node> BuildMenuStage(Node& root) {
 
   Node& locator = root.AddChild("CarLocator");
   // A soft shadow under the car ties it to the floor.
-  if (SceneRenderer* scene = SceneRenderer::For(world)) {
+  SceneRenderer* scene = showsCar ? SceneRenderer::For(world) : nullptr;
+  if (scene) {
     auto& shadow = locator.AddChild("Shadow").Add<BlobShadow>();
     shadow.Setup(scene->GetRenderer().Device(), 0.75f);
     shadow.hasGround = true;

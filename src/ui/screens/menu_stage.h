@@ -7,7 +7,8 @@ namespace cs {
 class Node;
 
 /// Builds under `root` a main camera ("Camera"), the floor ("Ground", with its collider), the backdrop and
-/// the car's locator ("CarLocator"), and lights the world. Returns the locator.
-Ref<Node> BuildMenuStage(Node& root);
+/// the car's locator ("CarLocator"), and lights the world. A stage that `showsCar` lays a soft shadow at
+/// the locator. Returns the locator.
+Ref<Node> BuildMenuStage(Node& root, bool showsCar = true);
 
 }  // namespace cs

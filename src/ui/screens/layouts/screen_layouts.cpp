@@ -54,8 +54,8 @@ ui::Image& AddPanel(Node& node, Vec4 colour, float slant) {
 }
 
 /// The 3D backdrop of the menus: the lit stand with the car on its locator.
-Ref<Node> Venue(Node& root) {
-  return BuildMenuStage(root);
+Ref<Node> Venue(Node& root, bool showsCar = false) {
+  return BuildMenuStage(root, showsCar);
 }
 
 /// A root canvas weighted by the safe width, and the safe area inside it.
@@ -121,7 +121,7 @@ void BuildWaitScene(Node& root) {
 }
 
 void BuildMainScene(Node& root) {
-  Ref<Node> locator = Venue(root);
+  Ref<Node> locator = Venue(root, true);
   auto& page = root.AddChild("Main").Add<PageMain>();
   page.carLocator = locator;
   Node& safe = SafeCanvas(root, "Canvas");
