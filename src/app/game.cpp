@@ -120,6 +120,8 @@ bool Game::Start(std::string& error) {
     error = "there is no scene " + first + "; --scene takes a registered path such as " + kFirstScene;
     return false;
   }
+  // A scene opened directly skips the loader, which is where the dispatcher normally starts.
+  if (!options.scene.empty()) Updater::Init(*world_);
   world_->LoadScene(first);
   return true;
 }
