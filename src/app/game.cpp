@@ -4,6 +4,7 @@
 #include "car/assembly/main_car.h"
 #include "core/updater.h"
 #include "data/data_manager.h"
+#include "data/data_services.h"
 #include "data/tx_database.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -38,6 +39,7 @@ bool FolderIsWritable(const std::string& folder) {
 Game::Game(const GameSetup& setup) : setup_(setup) {}
 
 Game::~Game() {
+  InstallServices(nullptr);  // they reach into this game's world
   if (world_) {
     world_->Quit();
     world_->Clear();

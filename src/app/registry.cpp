@@ -1,6 +1,7 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "content/cars/register_cars.h"
 #include "content/sounds/register_sounds.h"
@@ -8,6 +9,7 @@
 #include "core/reflection.h"
 #include "data/data_manager.h"
 #include "data/data_resources.h"
+#include "data/data_services.h"
 #include "engine/render/render_showcase.h"
 #include "garage/register_garage.h"
 #include "ui/framework/safe_area.h"
@@ -15,8 +17,24 @@
 #include "ui/screens/register_screens.h"
 
 namespace cs {
+namespace {
+
+/// What the profile asks of the layers above it.
+class GameServices final : public DataServices {
+ public:
+  explicit GameServices(World& world) : world_(world) {}
+  void LoadMainCar() override {
+    if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
+  }
+
+ private:
+  World& world_;
+};
+
+}  // namespace
 
 void RegisterGame(Game& game) {
+  InstallServices(std::make_shared<GameServices>(game.GetWorld()));
   Resources& resources = game.GetResources();
   const std::string assets = game.GetPlatform().AssetsFolder();
   RegisterData(resources, assets.substr(0, assets.size() - 1));

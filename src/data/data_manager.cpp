@@ -130,6 +130,7 @@ std::shared_ptr<PlayerData> DataManager::InitLoad() {
     }
   }
   if (!playerData) playerData = CreateData();
+  Services().LoadMainCar();
   return playerData;
 }
 

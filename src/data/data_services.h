@@ -20,6 +20,8 @@ class DataServices {
 
   /// A one-button message box. `keepAcrossScenes` keeps it open over scene loads; a `fontSize` of 0 keeps the default.
   virtual void ShowMessage(const std::string& /*text*/, bool /*keepAcrossScenes*/, int /*fontSize*/) {}
+  /// Builds the visible main car once a profile is loaded; the car layer answers it.
+  virtual void LoadMainCar() {}
   /// The message for a save written by a newer version; its OK button opens the update prompt.
   virtual void ShowNewerVersionMessage(const std::string& /*text*/) {}
   /// The translation of a "Category/Term" key; empty when there is none.
