@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_load.h"
 #include "engine/scene/world.h"
+#include "studio.h"
 #include "tour.h"
 #include "ui/framework/ui_please_wait.h"
 
@@ -22,12 +23,6 @@
 
 namespace cs::tour {
 namespace {
-
-struct View {
-  Vec3 eye;
-  Vec3 target;
-  float fieldOfView = 34;
-};
 
 void Light(World& world) {
   SceneRenderer* scene = SceneRenderer::For(world);
@@ -46,31 +41,13 @@ void Light(World& world) {
 
 void Stage(test::GameHarness& game, const View& view, bool crashed) {
   World& world = game.GetWorld();
-  Resources& resources = world.GetResources();
-  if (!resources.FindScene("Tour/AssemblyStudio")) resources.AddScene("Tour/AssemblyStudio", [](Node&) {});
   // The car is built from the loaded database: let start-up finish and open the main menu first.
   game.WaitFor([&] { return world.ScenePath() == "Scenes/UI/Main" && UIPleaseWait::map.empty(); }, 1800);
   game.Frames(2);
-  bool loaded = false;
-  world.LoadScene("Tour/AssemblyStudio", [&](const SceneLoad&) { loaded = true; });
-  game.WaitFor([&] { return loaded; }, 60);
-  game.Frames(1);
+  OpenEmptyStage(game, "Tour/AssemblyStudio");
   Light(world);
+  AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
-  Node& eye = root.AddChild("Camera");
-  eye.SetTag("MainCamera");
-  auto& camera = eye.Add<Camera>();
-  camera.fieldOfView = view.fieldOfView;
-  camera.nearPlane = 0.05f;
-  const Mat4 pose = glm::inverse(glm::lookAtLH(view.eye, view.target, kUp));
-  eye.SetPosition(Vec3(pose[3]));
-  eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
-  if (SceneRenderer* scene = SceneRenderer::For(world)) {
-    Node& floor = root.AddChild("Floor");
-    auto& ground = floor.Add<MeshRenderer>();
-    ground.mesh = MakeGround({80, 80}, 8);
-    ground.materials = {MakeMatte(scene->GetRenderer().Device(), {0.42f, 0.42f, 0.43f})};
-  }
   // Solid ground under the car, so that it settles on its wheels and a loose bumper lands.
   Node& ground = root.AddChild("Ground");
   ground.SetLayer(1);  // "Ground"

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_load.h"
 #include "engine/scene/world.h"
+#include "studio.h"
 #include "tour.h"
 
 #include <glm/ext/matrix_transform.hpp>
@@ -16,12 +17,6 @@
 
 namespace cs::tour {
 namespace {
-
-struct View {
-  Vec3 eye;
-  Vec3 target;
-  float fieldOfView = 36;
-};
 
 struct Studio {
   int kit = 0;
@@ -152,31 +147,12 @@ void Light(World& world) {
 
 void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   World& world = game.GetWorld();
-  // An empty stage of our own instead of whatever the game opens with.
-  Resources& resources = world.GetResources();
-  if (!resources.FindScene("Tour/CarStudio")) resources.AddScene("Tour/CarStudio", [](Node&) {});
   game.Frames(3);  // let the start scene finish loading first
-  bool loaded = false;
-  world.LoadScene("Tour/CarStudio", [&](const SceneLoad&) { loaded = true; });
-  game.WaitFor([&] { return loaded; }, 60);
-  game.Frames(1);
+  // An empty stage of our own instead of whatever the game opens with.
+  OpenEmptyStage(game, "Tour/CarStudio");
   Light(world);
+  AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
-  Node& eye = root.AddChild("Camera");
-  eye.SetTag("MainCamera");
-  auto& camera = eye.Add<Camera>();
-  camera.fieldOfView = view.fieldOfView;
-  camera.nearPlane = 0.05f;
-  const Mat4 pose = glm::inverse(glm::lookAtLH(view.eye, view.target, kUp));
-  eye.SetPosition(Vec3(pose[3]));
-  eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
-  if (SceneRenderer* scene = SceneRenderer::For(world)) {
-    RenderDevice& device = scene->GetRenderer().Device();
-    Node& floor = root.AddChild("Floor");
-    auto& ground = floor.Add<MeshRenderer>();
-    ground.mesh = MakeGround({80, 80}, 8);
-    ground.materials = {MakeMatte(device, {0.42f, 0.42f, 0.43f})};
-  }
   auto place = [&](const std::string& path, Vec3 at) -> Node& {
     Node& car = world.Instantiate(path, &root);
     car.SetLocalPosition(at);

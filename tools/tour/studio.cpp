@@ -1,0 +1,45 @@
+#include "studio.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/look.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_load.h"
+#include "engine/scene/world.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace cs::tour {
+
+void OpenEmptyStage(test::GameHarness& game, const std::string& path) {
+  World& world = game.GetWorld();
+  Resources& resources = world.GetResources();
+  if (!resources.FindScene(path)) resources.AddScene(path, [](Node&) {});
+  bool loaded = false;
+  world.LoadScene(path, [&](const SceneLoad&) { loaded = true; });
+  game.WaitFor([&] { return loaded; }, 60);
+  game.Frames(1);
+}
+
+void AddCameraAndFloor(World& world, const View& view) {
+  Node& root = world.SceneRoot();
+  Node& eye = root.AddChild("Camera");
+  eye.SetTag("MainCamera");
+  auto& camera = eye.Add<Camera>();
+  camera.fieldOfView = view.fieldOfView;
+  camera.nearPlane = 0.05f;
+  const Mat4 pose = glm::inverse(glm::lookAtLH(view.eye, view.target, kUp));
+  eye.SetPosition(Vec3(pose[3]));
+  eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
+  if (SceneRenderer* scene = SceneRenderer::For(world)) {
+    Node& floor = root.AddChild("Floor");
+    auto& ground = floor.Add<MeshRenderer>();
+    ground.mesh = MakeGround({80, 80}, 8);
+    ground.materials = {MakeMatte(scene->GetRenderer().Device(), {0.42f, 0.42f, 0.43f})};
+  }
+}
+
+}  // namespace cs::tour
