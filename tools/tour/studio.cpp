@@ -1,5 +1,7 @@
 #include "studio.h"
 
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,6 +23,8 @@ void OpenEmptyStage(test::GameHarness& game, const std::string& path) {
   bool loaded = false;
   world.LoadScene(path, [&](const SceneLoad&) { loaded = true; });
   game.WaitFor([&] { return loaded; }, 60);
+  // The player's car lives across scenes; the studio shows only the car it builds itself.
+  if (MainCar::mainCar.Live()) MainCar::mainCar->Hide();
   game.Frames(1);
 }
 

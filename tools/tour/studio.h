@@ -14,7 +14,8 @@ struct View {
   float fieldOfView = 36;
 };
 
-/// Replaces the current scene with an empty one registered under `path`, once it has loaded.
+/// Replaces the current scene with an empty one registered under `path`, once it has loaded, and puts the
+/// player's car away.
 void OpenEmptyStage(test::GameHarness& game, const std::string& path);
 
 /// The main camera at `view`, and a matte floor when anything is drawn.
