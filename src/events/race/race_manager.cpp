@@ -2,6 +2,7 @@
 
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
@@ -131,6 +132,7 @@ void RaceManager::LateUpdate() {
 
 void RaceManager::Begin() {
   if (GameIntro* intro = Intro.TryGet(); intro && !intro->Disposed) intro->Dispose();
+  if (DriftCamera* camera = driftCamera.TryGet()) camera->SetCamera();
   if (Race* race = currentRace.TryGet()) race->Begin();
   if (control) control->SetActive(true);
 }
@@ -153,9 +155,13 @@ void RaceManager::Retry() {
   LoadRace();
 }
 
-void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool /*mainCar*/) {
+void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
   c.ReloadData();
   c.layout.chassis.showCase = showcase;
+  CarStructure* structure = c.GetNode().Get<CarStructure>();
+  if (!mainCar && structure) structure->CollectDropedParts(false);
+  if (structure) structure->HideDrops();
+  if (DriftCamera* camera = driftCamera.TryGet()) camera->addTarget(c.GetNode());
 }
 
 void RaceManager::ApplyQualityHiddens() {

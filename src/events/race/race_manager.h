@@ -15,6 +15,7 @@
 
 namespace cs {
 
+class DriftCamera;
 class DriftCarV4;
 class GameIntro;
 struct PathTrainningData;
@@ -44,6 +45,7 @@ class RaceManager final : public Component, public RaceFlags {
   // Set on the track scene.
   Ref<Node> startSign, finishSign;
   Ref<QualityHiddenManager> qualityHidden;
+  Ref<DriftCamera> driftCamera;
   std::shared_ptr<RoadwayData> roadwayData;
   bool roadwayReverse = false;
   std::string CircuitName;
