@@ -1,7 +1,9 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "car/presentation/car_effect_templates.h"
 #include "content/cars/register_cars.h"
+#include "content/sounds/register_sounds.h"
 #include "content/tracks/track_scene.h"
 #include "core/reflection.h"
 #include "data/data_manager.h"
@@ -30,6 +32,8 @@ void RegisterGame(Game& game) {
     return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
   };
   RegisterHud(resources);
+  RegisterCarEffects(resources);
+  RegisterSounds(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

@@ -21,5 +21,6 @@ void AddEngineShots(std::vector<Shot>& shots);
 void AddInterfaceShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
+void AddHudShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   cs::tour::AddInterfaceShots(shots);
   cs::tour::AddTrackShots(shots);
   cs::tour::AddCarShots(shots);
+  cs::tour::AddHudShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -1,7 +1,11 @@
 #include "content/sounds/register_sounds.h"
 
+#include "car/presentation/music_player.h"
 #include "content/sounds/engine_synth.h"
+#include "content/sounds/music_synth.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
+#include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 
 #include <string>
@@ -35,6 +39,31 @@ void RegisterSounds(Resources& resources) {
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire2", [] { return sounds::MakeExhaustFire(2, 2); });
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire4", [] { return sounds::MakeExhaustFire(4, 4); });
   AddClip(resources, "Sound/ExhaustFires/ExhaustFire6", [] { return sounds::MakeExhaustFire(6, 6); });
+
+  resources.AddAsset<Clip>("Sound/Music/Harbour Lights", [] {
+    return Clip::FromSamples("Sound/Music/Harbour Lights", sounds::MakeSong({.bpm = 112, .chords = {0, 5, 3, 4}}), 2,
+                             sounds::kSampleRate);
+  });
+  resources.AddAsset<Clip>("Sound/Music/Night Pass", [] {
+    return Clip::FromSamples(
+        "Sound/Music/Night Pass",
+        sounds::MakeSong({.bpm = 94, .chords = {0, 3, 4, 0}, .rootMidi = 43, .minor = false, .seed = 7}), 2,
+        sounds::kSampleRate);
+  });
+  resources.AddTemplate("Sound/MusicPlayer", [&resources](Node& root) {
+    auto& source = root.Add<AudioSource>();
+    source.Sound().SetSpatial(false);
+    source.Sound().SetGroup(SoundGroup::Music);
+    source.Sound().SetVolume(0.6f);
+    auto& player = root.Add<MusicPlayer>();
+    player.audioSource = source;
+    player.songlist = {resources.Load<Clip>("Sound/Music/Harbour Lights"),
+                       resources.Load<Clip>("Sound/Music/Night Pass")};
+  });
+  resources.AddTemplate("Sound/NoDopplerSound", [](Node& root) {
+    auto& source = root.Add<AudioSource>();
+    source.Sound().SetDopplerLevel(0);
+  });
 }
 
 }  // namespace cs

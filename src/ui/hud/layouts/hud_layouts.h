@@ -6,5 +6,7 @@ namespace cs {
 class Node;
 
 void BuildPauseCountdown(Node& root);
+/// The dials of a track scene: the tachometer with its turbo and tire gauges, and the g-force dial.
+void BuildRaceHud(Node& root);
 
 }  // namespace cs
