@@ -1,5 +1,6 @@
 #include "events/race/base_race.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -42,6 +43,10 @@ void BaseRace::Begin() {
     c->inputModifier = this;
   }
   state = State::GetReady;
+  if (DriftCamera* camera = manager ? manager->driftCamera.TryGet() : nullptr) {
+    camera->initRandom();
+    camera->startReadyGoCamera(0, car.TryGet());
+  }
   if (PauseCountdown* countdown = PopupCountdown(GetCountDownTitle(), false, true)) {
     countdown->onCountdown.Add([this](int count) { OnCountdown(count); }, Token());
   }
@@ -53,6 +58,7 @@ void BaseRace::OnCountdown(int count) {
   if (DriftCarV4* c = car.TryGet()) c->inputModifier = nullptr;
   state = State::InTrack;
   recordTimeBefore = std::numeric_limits<float>::max();
+  ApplyCamera(false);
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
   CountDownFinal();
 }
@@ -96,6 +102,7 @@ void BaseRace::DoAfterTrack(float /*dt*/) {
   toggledToPlayback = true;
   RaceManager::simulationTimeScale = 1;
   if (RaceManager* rm = manager.TryGet()) rm->Playback(false, 0);
+  ApplyCamera(true);
   ShowScorePane();
 }
 

@@ -34,6 +34,7 @@ void FreeRun::DoInit() {
 }
 
 void FreeRun::Begin() {
+  ApplyCamera(false);
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
   if (DriftCarV4* c = car.TryGet()) c->layout.chassis.showCase = false;
 }

@@ -1,5 +1,6 @@
 #include "events/race/game_intro.h"
 
+#include "car/camera/drift_camera.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -10,7 +11,11 @@
 namespace cs {
 namespace {
 
-Node* CameraWrapper(const World& world) {
+/// The rig's wrapper, or the main camera itself on a scene without a rig.
+Node* CameraWrapper(const World& world, const Ref<RaceManager>& rm) {
+  if (const RaceManager* manager = rm.TryGet(); manager && manager->driftCamera) {
+    return &manager->driftCamera->camWraper();
+  }
   Camera* camera = Camera::Main(world);
   return camera ? &camera->GetNode() : nullptr;
 }
@@ -23,7 +28,7 @@ void GameIntro::OnCreate() {
 }
 
 void GameIntro::OnStart() {
-  Node* wrapper = CameraWrapper(GetWorld());
+  Node* wrapper = CameraWrapper(GetWorld(), rm);
   if (wrapper && cameraStartPosition) {
     wrapper->SetPosition(cameraStartPosition->Position());
     wrapper->SetRotation(cameraStartPosition->Rotation());
@@ -41,7 +46,7 @@ void GameIntro::Update() {
   if (Camera* camera = Camera::Main(GetWorld())) camera->fieldOfView = kFieldOfView;
   if (moveTime > 0) {
     moveTime -= dt;
-    Node* wrapper = CameraWrapper(GetWorld());
+    Node* wrapper = CameraWrapper(GetWorld(), rm);
     if (wrapper && cameraMoveDirection) {
       wrapper->SetPosition(wrapper->Position() +
                            cameraMoveDirection->TransformDirection(Vec3(0, 0, 1)) * moveSpeed * dt);

@@ -1,5 +1,6 @@
 #include "events/race/race.h"
 
+#include "car/camera/drift_camera.h"
 #include "core/math_utils.h"
 #include "data/data_manager.h"
 #include "engine/base/log.h"
@@ -122,7 +123,7 @@ std::string Race::GetRaceTypeString() const {
   return title;
 }
 
-PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, bool /*cameraMove*/) {
+PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, bool cameraMove) {
   if (makePaused) RaceManager::Paused = true;
   RaceManager::PauseCountdowning = true;
   RaceManager* rm = manager.TryGet();
@@ -137,7 +138,11 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
   }
   countdown->Init(title, kCountdownStep);
   countdown->onCountdown.Add(
-      [](int count) {
+      [this, cameraMove](int count) {
+        if (cameraMove && (count == 1 || count == 2)) {
+          RaceManager* rm = manager.TryGet();
+          if (DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr) camera->startReadyGoCamera(count, nullptr);
+        }
         if (count == 3) RaceManager::Paused = false;
         if (count == 4) RaceManager::PauseCountdowning = false;
       },
@@ -157,6 +162,15 @@ void Race::SaveProfile() {
 std::string Race::PlayerName() {
   const auto& player = DataManager::Ins().playerData;
   return player ? player->playerName : std::string();
+}
+
+void Race::ApplyCamera(bool cctv) {
+  RaceManager* rm = manager.TryGet();
+  DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr;
+  if (!camera) return;
+  const auto& player = DataManager::Ins().playerData;
+  camera->type = cctv ? CAMERA_TYPE::CCTV : player ? player->lastCamType : CAMERA_TYPE::FOLLOW_NEAR;
+  camera->SetCamera();
 }
 
 void Race::LateUpdate() {

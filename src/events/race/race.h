@@ -47,6 +47,8 @@ class Race : public Component {
   /// Saves the profile (DataManager::Save(true)).
   static void SaveProfile();
   static std::string PlayerName();
+  /// The scene's camera rig takes the player's last chosen camera (`cctv`: the track-side cameras instead).
+  void ApplyCamera(bool cctv);
 
  protected:
   void LateUpdate() override;

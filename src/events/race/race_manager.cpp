@@ -160,6 +160,9 @@ void RaceManager::Retry() {
 void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
   c.ReloadData();
   c.layout.chassis.showCase = showcase;
+  CarStructure* structure = c.GetNode().Get<CarStructure>();
+  if (!mainCar && structure) structure->CollectDropedParts(false);
+  if (structure) structure->HideDrops();
   if (mainCar) BindMainCar(c);
   if (DriftCamera* camera = driftCamera.TryGet()) camera->addTarget(c.GetNode());
 }

@@ -48,6 +48,7 @@ class RaceManager final : public Component, public RaceFlags {
   // Set on the track scene.
   Ref<Node> startSign, finishSign;
   Ref<QualityHiddenManager> qualityHidden;
+  Ref<DriftCamera> driftCamera;
   std::shared_ptr<RoadwayData> roadwayData;
   bool roadwayReverse = false;
   std::string CircuitName;
@@ -65,8 +66,6 @@ class RaceManager final : public Component, public RaceFlags {
   Ref<Node> dashboard;
   /// The touch steering controls, shown when the race begins.
   Ref<Node> control;
-  /// The race camera rig; every readied car becomes one of its targets.
-  Ref<DriftCamera> driftCamera;
   /// The skid-mark renderer bound to every car.
   Ref<Skidmarks> skidmarks;
   /// The HUD's dashboard dial and g-force dial (none when the HUD has no g-force dial).

@@ -1,5 +1,6 @@
 #include "events/race/solo_race.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
@@ -87,6 +88,10 @@ void SoloRace::BeginRace() {
     c->layout.chassis.showCase = false;
     c->inputModifier = this;
   }
+  if (DriftCamera* camera = manager ? manager->driftCamera.TryGet() : nullptr) {
+    camera->initRandom();
+    camera->startReadyGoCamera(0, c);
+  }
   if (!isCountdonw) {
     OnCountdown(kGo);
     return;
@@ -107,6 +112,7 @@ void SoloRace::OnCountdown(int count) {
     scorer->Reset(judged_, nullptr, true);
   }
   recordTimeBefore = std::numeric_limits<float>::max();
+  ApplyCamera(false);
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
 }
 
@@ -163,6 +169,7 @@ void SoloRace::DoAfterTrack(float /*dt*/) {
   toggledToPlayback = true;
   RaceManager::simulationTimeScale = 1;
   if (RaceManager* rm = manager.TryGet()) rm->Playback(false, 0);
+  ApplyCamera(true);
   ShowScorePane();
 }
 

@@ -1,6 +1,8 @@
 #include "events/race/solo_race.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/handling_rig.h"
+#include "data/player_data.h"
 #include "events/course/path_point.h"
 #include "events/course/roadway.h"
 #include "events/course/roadway_checker.h"
@@ -145,6 +147,22 @@ TEST_F(SoloRaceTest, TheFinishRunsTwoSecondsOfSlowMotionThenSwitchesToTheReplayO
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);
   EXPECT_FALSE(manager->uiRoot->Active()) << "the replay plays with the HUD hidden";
   EXPECT_FALSE(race->isHeroFail);
+}
+
+TEST_F(SoloRaceTest, TheCameraFollowsTheCarAtGoAndTurnsToTheTrackSideCamerasForTheReplay) {
+  Node& rigNode = rig.world.SceneRoot().AddChild("DriftCamera");
+  Node& eye = rig.world.SceneRoot().AddChild("Main Camera");
+  auto& camera = rigNode.Add<DriftCamera>();
+  camera.mainCamera = eye;
+  manager->driftCamera = camera;
+  manager->ActiveCar(*rig.car, true, true);
+  ASSERT_EQ(camera.targets.size(), 1u);
+  manager->Begin();
+  rig.Run(3.1f);
+  EXPECT_NE(camera.type, CAMERA_TYPE::CCTV);
+  race->OnPathFinished(BigFailType::NotFail);
+  rig.Run(2.1f);
+  EXPECT_EQ(camera.type, CAMERA_TYPE::CCTV);
 }
 
 TEST_F(SoloRaceTest, PausingDuringTheSlowMotionDoesNotStopItsEngineClock) {
