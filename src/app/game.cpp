@@ -9,6 +9,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "events/race/race_manager.h"
+#include "ui/screens/screen_terms.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -116,14 +117,17 @@ bool Game::Start(std::string& error) {
     RaceManager::sceneLoader = [world = world_.get()](const std::string& path) { world->LoadScene(path); };
   }
 
+  // A race or scene opened directly skips the loader, which is where the dispatcher starts and the terms load.
+  if (!options.race.empty() || !options.scene.empty()) {
+    Updater::Init(*world_);
+    ScreenTerms::RegisterSources();
+  }
   if (!options.race.empty()) return StartRace(error);
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (!resources_->FindScene(first)) {
     error = "there is no scene " + first + "; --scene takes a registered path such as " + kFirstScene;
     return false;
   }
-  // A scene opened directly skips the loader, which is where the dispatcher normally starts.
-  if (!options.scene.empty()) Updater::Init(*world_);
   world_->LoadScene(first);
   return true;
 }
@@ -135,7 +139,6 @@ bool Game::StartRace(std::string& error) {
     error = "--race " + options.race + ": not a race type; use one such as Solo, FreeRun or Battle";
     return false;
   }
-  Updater::Init(*world_);
   DataManager::Ins().Init();
   if (!DataManager::Ins().playerData) DataManager::Ins().InitLoad();
   const TXDatabase* database = DataManager::Database();
