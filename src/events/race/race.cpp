@@ -9,6 +9,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
@@ -137,13 +138,19 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
     return nullptr;
   }
   countdown->Init(title, kCountdownStep);
+  RaceFeedback::PlayOnceUI(GetWorld(), "Sound/UI/COUNTDOWN1", kCountSoundVolume, 1);
   countdown->onCountdown.Add(
       [this, cameraMove](int count) {
-        if (cameraMove && (count == 1 || count == 2)) {
+        if (count == 1 || count == 2) {
           RaceManager* rm = manager.TryGet();
-          if (DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr) camera->startReadyGoCamera(count, nullptr);
+          DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr;
+          if (cameraMove && camera) camera->startReadyGoCamera(count, nullptr);
+          RaceFeedback::PlayOnceUI(GetWorld(), "Sound/UI/COUNTDOWN1", kCountSoundVolume, 1);
         }
-        if (count == 3) RaceManager::Paused = false;
+        if (count == 3) {
+          RaceFeedback::PlayOnceUI(GetWorld(), "Sound/UI/COUNTDOWNGO", kGoSoundVolume, 1);
+          RaceManager::Paused = false;
+        }
         if (count == 4) RaceManager::PauseCountdowning = false;
       },
       countdown->Token());
@@ -153,6 +160,10 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
 void Race::DoReturnGarage() {
   RaceManager::Paused = false;
   if (RaceManager::sceneLoader) RaceManager::sceneLoader(RaceManager::kGarageScene);
+}
+
+std::string Race::UpperTerm(std::string_view key) {
+  return Upper(Term(key));
 }
 
 void Race::SaveProfile() {

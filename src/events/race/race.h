@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace cs {
 
@@ -47,6 +48,8 @@ class Race : public Component {
   /// Saves the profile (DataManager::Save(true)).
   static void SaveProfile();
   static std::string PlayerName();
+  /// The translation of a term, upper-cased, as the countdowns title it.
+  static std::string UpperTerm(std::string_view key);
   /// The scene's camera rig takes the player's last chosen camera (`cctv`: the track-side cameras instead).
   void ApplyCamera(bool cctv);
 

@@ -1,5 +1,8 @@
 #include "events/race/race_data.h"
 
+#include "car/assembly/car_objects.h"
+#include "car/assembly/car_structure.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/data_resources.h"
@@ -9,6 +12,10 @@
 #include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "events/ai/drift_car_ai.h"
+#include "events/race/race.h"
+#include "events/race/race_manager.h"
 
 #include <array>
 #include <utility>
@@ -120,6 +127,39 @@ void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty
   }
   carData->InitRuntime(nullptr);
   driver = *chosen;
+}
+
+Vec3 AIPlayer::GetStartPosition(World& world, Vec3 p) {
+  return Race::GetStartPosition(world, p);
+}
+
+void AIPlayer::InitCar(RaceManager& rm, Node& locator, bool showcase) {
+  if (!carData) {
+    Log::Error("AI opponent {}: no car was drawn for it", driver.name);
+    return;
+  }
+  World& world = rm.GetWorld();
+  CarStructure* built = car_objects::CreateCarObject(world, carData, false, false);
+  DriftCarV4* controller = built ? built->car() : nullptr;
+  if (!controller) {
+    Log::Error("AI opponent {}: its car could not be built", driver.name);
+    return;
+  }
+  Node& node = controller->GetNode();
+  node.SetPosition(GetStartPosition(world, locator.Position()));
+  node.SetRotation(locator.Rotation());
+  car = *controller;
+  DriftCarAI* driverInput = node.Get<DriftCarAI>();
+  if (!driverInput) driverInput = &node.Add<DriftCarAI>();
+  ai = *driverInput;
+  AIDriverTuning tuning;
+  driver.ConfigAI(tuning);
+  driverInput->waitingRatio = tuning.waitingRatio;
+  driverInput->throttleCD = tuning.throttleCD;
+  driverInput->steerCD = tuning.steerCD;
+  if (carData->engine) carData->engine->torque = driver.torque;
+  rm.ActiveCar(*controller, showcase, false);
+  controller->racerName = driver.name;
 }
 
 }  // namespace cs

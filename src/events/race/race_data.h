@@ -3,6 +3,7 @@
 // with its AI opponents and the AI driving paths a track scene lists.
 #include "data/track_define.h"
 #include "engine/base/fields.h"
+#include "engine/base/maths.h"
 #include "engine/scene/ref.h"
 
 #include <memory>
@@ -16,7 +17,10 @@ namespace cs {
 class CarData;
 class DriftCarV4;
 class DriftCarAI;
+class Node;
 class PlaybackManager;
+class RaceManager;
+class World;
 
 /// The mode's name as the command line and the logs spell it ("Solo", "AI_FreeRun"); none for an unknown one.
 std::optional<RaceType> ParseRaceType(std::string_view name);
@@ -34,6 +38,10 @@ class AIPlayer {
   /// Picks the driver (from the track's battle list for that difficulty when the track hosts battles) and builds
   /// the car data from the driver's "AI/" record.
   void RandomChoose(const TrackDefine& track, LevelDifficulty difficulty);
+  /// Creates the opponent's car in the track scene at the locator, ground-snapped, configured from the driver.
+  void InitCar(RaceManager& rm, Node& locator, bool showcase);
+  /// The ground snap of a start position (Race::GetStartPosition).
+  static Vec3 GetStartPosition(World& world, Vec3 p);
 };
 
 /// One AI driving path of a track scene.

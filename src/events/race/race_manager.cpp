@@ -14,11 +14,14 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/course/path_point.h"
+#include "events/race/battle_ai_race.h"
 #include "events/race/free_run.h"
 #include "events/race/game_intro.h"
+#include "events/race/gymkhana_race.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
 #include "events/race/solo_race.h"
+#include "events/race/touge_race.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -96,6 +99,19 @@ Race* RaceManager::CreateRace(RaceType t) {
       return &GetNode().Add<FreeRun>();
     case RaceType::Solo:
       return &GetNode().Add<SoloRace>();
+    case RaceType::Battle:
+      return &GetNode().Add<BattleAIRace>();
+    case RaceType::AI_Solo:
+      return &GetNode().Add<SoloAIRace>();
+    case RaceType::AI_FreeRun:
+      return &GetNode().Add<FreeRunAI>();
+    case RaceType::BattleAIAI:
+      return &GetNode().Add<BattleAIAIRace>();
+    case RaceType::Touge:
+    case RaceType::AI_Touge:
+      return &GetNode().Add<TougeRace>();
+    case RaceType::Gymkhana:
+      return &GetNode().Add<GymkhanaRace>();
     default:
       Log::Error("Unsupported race type : {}", static_cast<int>(t));
       return nullptr;
@@ -222,6 +238,15 @@ std::shared_ptr<PathTrainningData> RaceManager::GetAIPath(float hp, bool isLeade
   auto path = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + chosen->Name);
   if (!path) Log::Error("track {}: there is no AI path {}{}", CircuitName, kPathFolder, chosen->Name);
   return path;
+}
+
+std::shared_ptr<AIPathRequest> RaceManager::LoadAIPath(float hp, bool isLeader) {
+  if (!ChooseAIPath(aiPaths, hp, isLeader)) return nullptr;
+  // Course paths are made in memory, so the request is done when it is handed out.
+  auto request = std::make_shared<AIPathRequest>();
+  request->asset = GetAIPath(hp, isLeader);
+  request->isDone = true;
+  return request;
 }
 
 std::shared_ptr<PathTrainningData> RaceManager::scorerPath() {

@@ -26,6 +26,12 @@ class Skidmarks;
 class UIDial;
 class UIGForceDial;
 
+/// A course path asked for by LoadAIPath: poll `isDone`, then take `asset` (none when it could not be loaded).
+struct AIPathRequest {
+  bool isDone = false;
+  std::shared_ptr<PathTrainningData> asset;
+};
+
 /// One per track scene, set up by the track's builder. Owns the race component on its own node.
 class RaceManager final : public Component, public RaceFlags {
  public:
@@ -107,6 +113,8 @@ class RaceManager final : public Component, public RaceFlags {
   static const AIPathData* ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader);
   /// The AI driving path for a car of `hp` N·m in that role; none when the track lists none.
   std::shared_ptr<PathTrainningData> GetAIPath(float hp, bool isLeader);
+  /// The same choice as a request to poll; none when the track lists no path for the role.
+  std::shared_ptr<AIPathRequest> LoadAIPath(float hp, bool isLeader);
   /// The scored course path, loaded on first use.
   std::shared_ptr<PathTrainningData> scorerPath();
 

@@ -6,7 +6,9 @@
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/ai/drift_car_ai.h"
 #include "events/course/path_point.h"
+#include "events/race/free_run.h"
 #include "events/race/race_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
@@ -183,6 +185,38 @@ void SoloRace::OnCloseScorePane() {
 
 bool SoloRace::IsNeedRecord() const {
   return EngineTime() < recordTimeBefore;
+}
+
+Node* SoloAIRace::GetDefaultCarLocator() {
+  RaceManager* rm = manager.TryGet();
+  if (!rm) return nullptr;
+  return leadPath ? rm->headCarLocator.TryGet() : rm->backCarLocator.TryGet();
+}
+
+void SoloAIRace::BeginRace() {
+  isCountdonw = false;
+  SoloRace::BeginRace();
+  DriftCarV4* c = car.TryGet();
+  RaceManager* rm = manager.TryGet();
+  if (!c || !rm) return;
+  hai = AIDriverOf(*c);
+  requst = rm->LoadAIPath(c->engine.maxTorque, leadPath);
+}
+
+void SoloAIRace::DoLateUpdate(float dt) {
+  SoloRace::DoLateUpdate(dt);
+  if (!requst || !requst->isDone) return;
+  if (DriftCarAI* ai = hai.TryGet(); ai && requst->asset) {
+    ai->circuit = requst->asset;
+    ai->Restart(true);
+  }
+  requst.reset();
+}
+
+void SoloAIRace::DoPathFinished() {
+  finished = true;
+  StartAfterTrack();
+  ShowScorePane();
 }
 
 }  // namespace cs

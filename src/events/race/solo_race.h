@@ -11,8 +11,10 @@
 
 namespace cs {
 
+class DriftCarAI;
 class DriftCarV4;
 class DriftRaceScorer;
+struct AIPathRequest;
 struct ScoredCar;
 
 /// On the race manager's node for a Solo request; holds the player's car still before go and after the finish.
@@ -63,6 +65,25 @@ class SoloRace : public Race, public IDriverInputModifier {
  private:
   void ScorerLateUpdate();
   std::shared_ptr<ScoredCar> judged_;
+};
+
+/// The solo run driven by the player's car's own AI driver along an AI path of the track: no countdown, no slow
+/// motion, no replay; the score pane comes at once when the scorer finishes.
+class SoloAIRace : public SoloRace {
+ public:
+  Ref<DriftCarAI> hai;
+  std::shared_ptr<AIPathRequest> requst;
+  /// Drive the leader's path from the head locator; false: the chaser's from the back locator.
+  bool leadPath = true;
+
+  SoloAIRace() { isCountdonw = true; }
+
+  Node* GetDefaultCarLocator() override;
+  void BeginRace() override;
+  void DoLateUpdate(float dt) override;
+  void StartAfterTrack() override { state = State::AfterTrack; }
+  void DoPathFinished() override;
+  void OnCloseScorePane() override {}
 };
 
 }  // namespace cs

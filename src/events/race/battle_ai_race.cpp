@@ -1,0 +1,296 @@
+#include "events/race/battle_ai_race.h"
+
+#include "car/camera/drift_camera.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "events/ai/drift_car_ai.h"
+#include "events/race/race_manager.h"
+#include "events/scoring/drift_race_scorer.h"
+#include "events/scoring/scored_car.h"
+#include "ui/hud/pause_countdown.h"
+
+namespace cs {
+namespace {
+
+constexpr float kMainCarLift = 0.4f;   // m above the ground
+constexpr float kShowcaseLift = 0.6f;  // m, the AI tandem's player car
+constexpr int kGo = 3;
+
+bool OnPhone() {
+#if defined(__ANDROID__) || defined(__APPLE__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Place(World& world, DriftCarV4& car, Node& locator) {
+  car.GetNode().SetPosition(Race::GetStartPosition(world, locator.Position()));
+  car.GetNode().SetRotation(locator.Rotation());
+}
+
+}  // namespace
+
+BattleAIRace::BattleAIRace() = default;
+BattleAIRace::~BattleAIRace() = default;
+
+float BattleAIRace::EngineTime() const {
+  return static_cast<float>(GetWorld().Time().time);
+}
+
+Node* BattleAIRace::headCarLocator() const {
+  const RaceManager* rm = manager.TryGet();
+  return rm ? rm->headCarLocator.TryGet() : nullptr;
+}
+
+Node* BattleAIRace::backCarLocator() const {
+  const RaceManager* rm = manager.TryGet();
+  return rm ? rm->backCarLocator.TryGet() : nullptr;
+}
+
+void BattleAIRace::OnDestroy() {
+  RaceManager::simulationTimeScale = 1;
+  RaceManager::playbackSpeed = 1;
+}
+
+void BattleAIRace::DoInit() {
+  RaceManager& rm = manager.Get();
+  heroIsHeadCar = raceData ? raceData->firstHead : true;
+  if (OnPhone()) heroUseAI = false;
+  Node* start = heroIsHeadCar ? headCarLocator() : backCarLocator();
+  DriftCarV4* hero = start ? RaceManager::LocateMainCar(*start, kMainCarLift) : nullptr;
+  if (!hero) {
+    Log::Error("Battle: the player's car could not be placed at the start");
+    return;
+  }
+  heroCar = *hero;
+  rm.ActiveCar(*hero, true, true);
+  hero->racerName = PlayerName();
+  hai = AIDriverOf(*hero);
+  if (raceData && raceData->aiPlayer) {
+    if (Node* back = backCarLocator()) raceData->aiPlayer->InitCar(rm, *back, true);
+    aiCar = raceData->aiPlayer->car;
+    ai = raceData->aiPlayer->ai;
+  }
+  if (!aiCar) Log::Error("Battle: there is no opponent to race");
+
+  const auto path = rm.scorerPath();
+  if (!path) return;
+  ScorerScene scene;
+  scene.driftRaceParameters = rm.driftRaceParameters;
+  scene.scorerPath = *path;
+  scene.scoreTriggers = rm.scoreTriggers;
+  scene.uiRoot = rm.uiRoot.TryGet();
+  scene.roadwayData = rm.roadwayData;
+  scene.roadwayReverse = rm.roadwayReverse;
+  scene.pathArrows = rm.pathArrows;
+  scene.isBattle = true;
+  scorer = std::make_unique<DriftRaceScorer>();
+  scorer->Init(scene, false);
+  scorer->OnFinished.Add([this](BigFailType fail) { OnPathFinished(fail); }, Token());
+}
+
+void BattleAIRace::Begin() {
+  BeginRace(1);
+}
+
+void BattleAIRace::SetUpDrivers(RaceManager& rm, DriftCarV4& hero, DriftCarAI* heroAI, DriftCarV4& opponent,
+                                DriftCarAI* opponentAI, bool heroLeads, bool heroUseAI) {
+  if (heroAI) {
+    heroAI->chaseTarget = heroLeads || !heroUseAI ? Ref<DriftCarV4>() : Ref<DriftCarV4>(opponent);
+    heroAI->waitTarget = heroLeads && heroUseAI ? Ref<DriftCarV4>(opponent) : Ref<DriftCarV4>();
+    heroAI->circuit = rm.GetAIPath(hero.engine.maxTorque, heroLeads);
+    if (heroAI->circuit || !heroUseAI) heroAI->Restart(heroUseAI);
+  }
+  if (opponentAI) {
+    opponentAI->circuit = rm.GetAIPath(opponent.engine.maxTorque, !heroLeads);
+    opponentAI->chaseTarget = heroLeads ? Ref<DriftCarV4>(hero) : Ref<DriftCarV4>();
+    opponentAI->waitTarget = heroLeads ? Ref<DriftCarV4>() : Ref<DriftCarV4>(hero);
+    // An AI driver is only restarted with a path: without one for its role the opponent stands.
+    if (opponentAI->circuit) {
+      opponentAI->Restart(true);
+    } else {
+      Log::Warning("Battle: the track lists no {} path; the opponent cannot drive", heroLeads ? "chaser" : "leader");
+    }
+  }
+}
+
+void BattleAIRace::BeginRace(int lap) {
+  toggledToPlayback = false;
+  RaceManager::simulationTimeScale = 1;
+  lapIndex = lap;
+  const bool firstHead = raceData ? raceData->firstHead : true;
+  heroIsHeadCar = lap % 2 == 1 ? firstHead : !firstHead;
+  LocateCars();
+  DriftCarV4* hero = heroCar.TryGet();
+  DriftCarV4* opponent = aiCar.TryGet();
+  RaceManager* rm = manager.TryGet();
+  if (hero && opponent && rm) SetUpDrivers(*rm, *hero, hai.TryGet(), *opponent, ai.TryGet(), heroIsHeadCar, heroUseAI);
+  for (DriftCarV4* c : {hero, opponent}) {
+    if (!c) continue;
+    c->Reset();
+    c->layout.chassis.showCase = false;
+    c->inputModifier = this;
+  }
+  state = State::GetReady;
+  if (DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr) {
+    camera->initRandom();
+    camera->startReadyGoCamera(0, hero);
+  }
+  if (PauseCountdown* countdown =
+          PopupCountdown(UpperTerm(heroIsHeadCar ? "Race/Lead Run" : "Race/Chase Run"), false, true)) {
+    countdown->onCountdown.Add([this](int count) { OnCountdown(count); }, Token());
+  }
+  if (scorer && hero && opponent) {
+    heroJudged_ = std::make_shared<ScoredCar>();
+    aiJudged_ = std::make_shared<ScoredCar>();
+    heroJudged_->Read(*hero);
+    aiJudged_->Read(*opponent);
+    if (heroIsHeadCar) {
+      scorer->Reset(heroJudged_, aiJudged_, true);
+    } else {
+      scorer->Reset(aiJudged_, heroJudged_, false);
+    }
+  }
+}
+
+void BattleAIRace::LocateCars() {
+  DriftCarV4* hero = heroCar.TryGet();
+  DriftCarV4* opponent = aiCar.TryGet();
+  DriftCarV4* leader = heroIsHeadCar ? hero : opponent;
+  DriftCarV4* follower = heroIsHeadCar ? opponent : hero;
+  if (Node* head = headCarLocator(); head && leader) Place(GetWorld(), *leader, *head);
+  if (Node* back = backCarLocator(); back && follower) Place(GetWorld(), *follower, *back);
+}
+
+void BattleAIRace::OnCountdown(int count) {
+  if (count != kGo) return;
+  state = State::StartingPassage;
+  if (DriftCarAI* opponent = ai.TryGet(); opponent && opponent->circuit) opponent->ResumeDriving();
+  for (const Ref<DriftCarV4>& ref : {heroCar, aiCar}) {
+    if (DriftCarV4* c = ref.TryGet()) c->inputModifier = nullptr;
+  }
+  recordTimeBefore = std::numeric_limits<float>::max();
+  state = State::InTrack;
+  ApplyCamera(false);
+  if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
+}
+
+void BattleAIRace::DoLateUpdate(float dt) {
+  if (state == State::GetReady) return;
+  if (state == State::AfterTrack) DoAfterTrack(dt);
+  ScorerLateUpdate();
+}
+
+void BattleAIRace::ScorerLateUpdate() {
+  if (!scorer || !heroJudged_ || !aiJudged_) return;
+  if (const DriftCarV4* hero = heroCar.TryGet()) heroJudged_->Read(*hero);
+  if (const DriftCarV4* opponent = aiCar.TryGet()) aiJudged_->Read(*opponent);
+  scorer->DoLateUpdate();
+}
+
+DriveData BattleAIRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*dt*/) {
+  origin.Reset(true);
+  return origin;
+}
+
+void BattleAIRace::OnPathFinished(BigFailType /*fail*/) {
+  state = State::AfterTrack;
+  if (DriftCarV4* hero = heroCar.TryGet()) hero->inputModifier = this;
+  if (DriftCarAI* opponent = ai.TryGet()) opponent->PauseDriving(true);
+  recordTimeBefore = EngineTime() + kSlowMotionSeconds;
+  RaceManager::simulationTimeScale = kSlowMotion;
+}
+
+void BattleAIRace::DoAfterTrack(float /*dt*/) {
+  if (toggledToPlayback || EngineTime() < recordTimeBefore) return;
+  toggledToPlayback = true;
+  RaceManager::simulationTimeScale = 1;
+  if (RaceManager* rm = manager.TryGet()) rm->Playback(false, playbackStartPosition);
+  ApplyCamera(true);
+  ShowTurnScorePane(lapIndex);
+}
+
+void BattleAIRace::ShowTurnScorePane(int lap) {
+  if (!scorer || lap < 1 || lap > 2) return;
+  if (scorer->leadScore) leadScoreForms[lap - 1] = scorer->leadScore->CreateScore();
+  chaseScoreForms[lap - 1] = scorer->chasScore;
+  Log::Info("Battle run {}: lead {:.1f}, chase {:.1f}", lap, leadScoreForms[lap - 1].finalScore,
+            chaseScoreForms[lap - 1] ? chaseScoreForms[lap - 1]->finalScore : 0.0f);
+}
+
+void BattleAIRace::CloseTurnScorePane() {
+  if (lapIndex == 1) {
+    RaceManager* rm = manager.TryGet();
+    if (rm) {
+      if (rm->scoreTriggers) rm->scoreTriggers->SetActive(true);
+      if (rm->uiRoot) rm->uiRoot->SetActive(true);
+      rm->HideDashboardUI();
+    }
+    BeginRace(2);
+  } else {
+    ShowFinalScorePane();
+  }
+}
+
+void BattleAIRace::ShowFinalScorePane() {
+  SaveProfile();
+}
+
+bool BattleAIRace::IsNeedRecord() const {
+  return EngineTime() < recordTimeBefore;
+}
+
+// --- The AI tandem ---
+
+void BattleAIAIRace::DoInit() {
+  RaceManager& rm = manager.Get();
+  Node* head = rm.headCarLocator.TryGet();
+  DriftCarV4* hero = head ? RaceManager::LocateMainCar(*head, kShowcaseLift) : nullptr;
+  if (!hero) {
+    Log::Error("AI tandem: the player's car could not be placed at the start");
+    return;
+  }
+  heroCar = *hero;
+  car = *hero;
+  rm.ActiveCar(*hero, true, true);
+  hero->racerName = "Pensk Dorrel";
+  hai = AIDriverOf(*hero);
+  if (raceData && raceData->aiPlayer) {
+    if (Node* back = rm.backCarLocator.TryGet()) raceData->aiPlayer->InitCar(rm, *back, true);
+    aiCar = raceData->aiPlayer->car;
+    ai = raceData->aiPlayer->ai;
+  }
+  if (rm.scoreTriggers) rm.scoreTriggers->SetActive(false);
+  if (rm.pathArrows) rm.pathArrows->SetActive(false);
+}
+
+void BattleAIAIRace::Begin() {
+  DriftCarV4* hero = heroCar.TryGet();
+  DriftCarV4* opponent = aiCar.TryGet();
+  RaceManager* rm = manager.TryGet();
+  if (!hero || !opponent || !rm) return;
+  Node* head = rm->headCarLocator.TryGet();
+  Node* back = rm->backCarLocator.TryGet();
+  DriftCarV4* front = heroIsHeadCar ? hero : opponent;
+  DriftCarV4* rear = heroIsHeadCar ? opponent : hero;
+  if (head) {
+    front->GetNode().SetPosition(head->Position());
+    front->GetNode().SetRotation(head->Rotation());
+  }
+  if (back) {
+    rear->GetNode().SetPosition(back->Position());
+    rear->GetNode().SetRotation(back->Rotation());
+  }
+  BattleAIRace::SetUpDrivers(*rm, *hero, hai.TryGet(), *opponent, ai.TryGet(), heroIsHeadCar, heroUseAI);
+  for (DriftCarV4* c : {hero, opponent}) {
+    c->layout.chassis.showCase = false;
+    c->Reset();
+  }
+  ApplyCamera(false);
+  rm->ShowDashboardUI();
+}
+
+}  // namespace cs

@@ -1,0 +1,218 @@
+#include "events/race/touge_race.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "core/math_utils.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
+#include "events/course/fail_collider.h"
+#include "events/course/path_point.h"
+#include "events/course/roadway_checker.h"
+#include "events/race/race_manager.h"
+
+#include <fmt/format.h>
+
+namespace cs {
+
+// --- Scorer ---
+
+void TougeRaceScorer::Init(RaceManager& rm) {
+  manager = rm;
+  path = rm.scorerPath();
+  World& world = rm.GetWorld();
+  bar = nullptr;
+  if (world.GetResources().FindTemplate(kBar)) {
+    bar = world.Instantiate(kBar, rm.uiRoot.TryGet()).Get<ITimeAttackUIBar>();
+    if (bar) bar->SetVisible(false);
+  }
+  failColliders.clear();
+  if (Node* triggers = rm.scoreTriggers.TryGet()) {
+    std::vector<FailCollider*> found;
+    triggers->GetAllInChildren(found);
+    for (FailCollider* f : found) failColliders.emplace_back(*f);
+  }
+}
+
+void TougeRaceScorer::Reset(DriftCarV4& lc) {
+  leader = lc;
+  RaceManager* rm = manager.TryGet();
+  const RaceData* request = RaceManager::raceData.get();
+  if (bar && request) {
+    bar->Init(request->track.touge);
+    bar->SetVisible(true);
+  }
+  _actualDistance = 0;
+  timeFromStart = 0;
+  leadScore = std::make_unique<TougeScoreForm>(lc.racerName, request ? request->track.id : 0);
+  judged_ = {};
+  judged_.Read(lc);
+  leaderRoadwayChecker = judged_.roadwayChecker;
+  if (RoadwayChecker* checker = leaderRoadwayChecker.TryGet(); checker && rm) {
+    checker->roadwayData = rm->roadwayData;
+    checker->roadwayDirection = rm->roadwayReverse ? -1 : 1;
+    checker->SetEnabled(true);
+    checker->Reset(judged_.judged);
+  }
+  traversal = std::make_unique<PathTraversal>();
+  if (path) traversal->SetPath(path->points);
+  traversal->SetNearestNodeCurrent(judged_.judged.position);
+  currentPoint = traversal->GetCurrentNode();
+  // Measured from where the car stands, not from the world's origin.
+  lastPosition = judged_.judged.position;
+  tempPunishTime = 0;
+  _started = _finished = heroFail = false;
+}
+
+void TougeRaceScorer::DoLateUpdate() {
+  if (_finished) return;
+  const DriftCarV4* car = leader.TryGet();
+  if (!car) return;
+  judged_.Read(*car);
+  Step(judged_, MathUtils::DtSmoothClamped());
+}
+
+void TougeRaceScorer::Step(const ScoredCar& car, float dt) {
+  if (_finished || !leadScore || !traversal) return;
+  RoadwayChecker* checker = leaderRoadwayChecker.TryGet();
+  if (checker) checker->Check(car.judged, dt);
+  bool passedStart = false;
+  bool passedFinish = false;
+  traversal->TickTraverse(
+      car.judged.position, [this](PathPoint* p) { NextPoint(p); }, passedStart, passedFinish);
+  if (!_started && !passedStart) {
+    if (const PathPoint* point = traversal->GetCurrentNode(); point && point->isStart) passedStart = true;
+  }
+  if (passedStart && !_started) {
+    _started = true;
+    if (checker) checker->ClearDurations();
+  }
+  if (_started) {
+    leadScore->AddSeconds(dt);
+    CountOutOfRoadCost(dt);
+    CountSpeeds(car);
+    if (bar) bar->UpdateTime(*leadScore, tempPunishTime, false);
+  }
+  if (!heroFail && !_finished) {
+    CheckOffTrack();
+    CheckFailColliders(car);
+    CheckBackwardDrive(car, dt);
+  }
+  if ((heroFail && !_finished) || passedFinish) OnFinishPoint();
+  lastPosition = car.judged.position;
+}
+
+void TougeRaceScorer::CountOutOfRoadCost(float dt) {
+  RoadwayChecker* checker = leaderRoadwayChecker.TryGet();
+  if (!checker) return;
+  if (checker->lastOutCount > 2) {
+    tempPunishTime += dt;
+  } else if (tempPunishTime > 0) {
+    checker->ClearDurations();
+    tempPunishTime = 0;
+  }
+}
+
+void TougeRaceScorer::CountSpeeds(const ScoredCar& car) {
+  leadScore->UpdateMaxSpeed(car.judged.speed * 3.6f);
+  _actualDistance += glm::length(car.judged.position - lastPosition);
+  if (leadScore->drivedSeconds > 0) leadScore->SetAvgSpeed(_actualDistance / leadScore->drivedSeconds * 3.6f);
+}
+
+void TougeRaceScorer::Fail() {
+  leadScore->SetBigFailed(BigFailType::OffTrack);
+  heroFail = true;
+}
+
+void TougeRaceScorer::CheckOffTrack() {
+  if (heroFail) return;
+  RoadwayChecker* checker = leaderRoadwayChecker.TryGet();
+  if (checker && checker->GetOutOfRoadTimes()[3] > kOffTrackSeconds) Fail();
+}
+
+void TougeRaceScorer::CheckFailColliders(const ScoredCar& car) {
+  if (heroFail) return;
+  for (const Ref<FailCollider>& volume : failColliders) {
+    const FailCollider* f = volume.TryGet();
+    if (f && f->CheckHit(car.judged.position)) {
+      Fail();
+      break;
+    }
+  }
+}
+
+void TougeRaceScorer::CheckBackwardDrive(const ScoredCar& car, float dt) {
+  if (heroFail) return;
+  timeFromStart += dt;
+  if (timeFromStart >= kNoReverseSeconds) return;
+  if (car.judged.speed < kReverseSpeed) {
+    Log::Info("前车启动后故意倒车！{:.2f}", car.judged.speed * 3.6f);
+    Fail();
+  }
+}
+
+void TougeRaceScorer::OnFinishPoint() {
+  _finished = true;
+  if (bar) bar->UpdateTime(*leadScore, 0, true);
+  if (OnFinished) OnFinished(heroFail);
+}
+
+// --- Race ---
+
+TougeRace::TougeRace() = default;
+TougeRace::~TougeRace() = default;
+
+Node* TougeRace::GetDefaultCarLocator() {
+  RaceManager* rm = manager.TryGet();
+  if (!rm) return nullptr;
+  if (Node* touge = rm->tougeLocator.TryGet()) return touge;
+  return rm->headCarLocator.TryGet();
+}
+
+void TougeRace::DoInit() {
+  BaseRace::DoInit();
+  scorer = std::make_unique<TougeRaceScorer>();
+  scorer->Init(manager.Get());
+  scorer->OnFinished = [this](bool failed) { __PathFinished(failed); };
+  InitGhost();
+}
+
+void TougeRace::InitGhost() {
+  if (!raceData || !raceData->hasGhost) return;
+  // The best run of the track comes from its ghost record; without one the run goes alone.
+  Log::Info("Touge on track {}: no ghost run is kept for this track", raceData->track.id);
+}
+
+std::string TougeRace::GetCountDownTitle() {
+  return UpperTerm("Touge_Attack");
+}
+
+void TougeRace::CountDownFinal() {
+  isBegun = true;
+  if (DriftCarV4* c = car.TryGet(); c && scorer) scorer->Reset(*c);
+}
+
+void TougeRace::DoLateUpdate(float dt) {
+  BaseRace::DoLateUpdate(dt);
+  if (state != State::GetReady && scorer) scorer->DoLateUpdate();
+}
+
+void TougeRace::__PathFinished(bool heroFail) {
+  isHeroFail = heroFail;
+  ProcessFinish();
+}
+
+void TougeRace::StartAfterTrack() {
+  BaseRace::StartAfterTrack();
+}
+
+void TougeRace::ShowScorePane() {
+  if (scorer && scorer->leadScore) {
+    const TougeScoreForm& form = *scorer->leadScore;
+    Log::Info("Touge run: {} ({:.2f} s driven, {:.2f} s penalty){}", form.TimeString(), form.drivedSeconds,
+              form.punishSeconds, form.IsBigFailed() ? ", failed" : "");
+  }
+  if (DriftCarV4* g = ghost.TryGet()) g->GetNode().SetActive(false);
+}
+
+}  // namespace cs
