@@ -85,7 +85,10 @@ void LookAt(Node& node, Vec3 target, Vec3 up) {
 
 }  // namespace
 
+Ref<DriftCamera> DriftCamera::instance;
+
 void DriftCamera::OnCreate() {
+  instance = *this;
   toggleInputReverseCam = false;
   Node& self = GetNode();
   Node* camera = mainCamera ? &*mainCamera : nullptr;

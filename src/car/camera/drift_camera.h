@@ -47,6 +47,8 @@ class DriftCamera final : public Component {
   DriftCameraOrbit orbit;
   std::vector<std::int32_t> readyGoIndex;
 
+  /// The race camera of the scene now running; none outside a track scene.
+  static Ref<DriftCamera> instance;
   /// The HUD's reverse-look switch; cleared whenever a rig is made.
   static inline bool toggleInputReverseCam = false;
   /// The billboard hook: told once of each camera that starts rendering the race.

@@ -1,13 +1,29 @@
 #pragma once
-// A hanging strap ornament on a plugin mount.
+// A hanging strap handle in the cabin, swinging on a short rope.
+#include "car/presentation/rope_simulation_v3.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <array>
+#include <memory>
 
 namespace cs {
 
-/// Swings under its mount; mounts under the roof line switch its ground test off.
+class DriftCarV4;
+class Node;
+
+/// A strap handle on two nodes, strap and handle.
 class Tsurikawa : public Component {
  public:
+  std::array<Ref<Node>, 2> nodes;
+  /// Mounts under the roof line switch it off.
   bool checkGround = true;
+  std::unique_ptr<RopeSimulationV3> rope;
+  Ref<DriftCarV4> car;
+
+ protected:
+  void OnStart() override;
+  void Update() override;
 };
 
 }  // namespace cs

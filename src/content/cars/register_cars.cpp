@@ -16,10 +16,13 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
 #include "car/presentation/harness.h"
+#include "car/presentation/steer_wheel.h"
 
 #include "content/cars/car_details.h"
 #include "content/cars/car_generator.h"
 #include "content/cars/car_wheels.h"
+#include "content/props/car_lamps.h"
+#include "content/props/driver_rig.h"
 #include "engine/base/log.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -236,17 +239,13 @@ struct Shared {
   Lazy<std::shared_ptr<Mesh>> sides{[] { return Built(TireSides(RimSize::M, TireWidth::N)); }};
 };
 
+void ShowOn(Node& node, std::shared_ptr<Mesh> mesh) {
+  Show(node, std::move(mesh));
+}
+
 void BuildDriver(Node& root) {
   // Hips at the root; the head looks along +z; the wheel sits ahead of the chest.
-  const Vec3 wheel{0, 0.44f, 0.5f};
-  Node& body = Child(root, "KOVA_NO1");
-  Node& controller = Child(body, "Controller_Body");
-  Node& spine = Child(controller, "spine", {0, 0.1f, -0.03f});
-  Node& chest = Child(spine, "chest", {0, 0.26f, -0.1f});
-  Node& neck = Child(chest, "neck", {0, 0.16f, -0.06f});
-  MeshChild(neck, "head", Built(DriverHelmet()), {0, 0.12f, -0.02f});
-  MeshChild(root, "MAN", Built(DriverBody(wheel)));
-  MeshChild(root, "HAND_ONLY", Built(DriverHands(wheel)));
+  props::BuildDriverRig(root, {0, 0.44f, 0.5f}, ShowOn);
 }
 
 void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
@@ -315,6 +314,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   Node& driver = Child(interior, "driver", {driverSide * kDriverX, 0.36f, -0.3f});
   BuildDriver(driver);
   cabin.driver = driver;
+  props::BuildStrap(Child(interior, "strap", {-driverSide * 0.5f, 1.1f, -0.15f}), ShowOn);
   cabin.seat = Child(interior, "seat", {0, 0.22f, -0.33f});
   cabin.shifter = Child(interior, "shifter", {0, 0.43f, 0.02f});
   cabin.handBrake = Child(interior, "handBrake", {0, 0.43f, -0.3f});
@@ -366,6 +366,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   layout.RR = {s.tireRR, s.tireTopRR, {}, s.suspensionRR, s.hubRR};
   root.Add<DriftCarV4>(layout);
   root.Add<RoadwayChecker>();
+  root.Add<SteerWheel>().driver = driver;
 }
 
 void BuildRim(Node& root, int type) {
@@ -420,7 +421,7 @@ void DressPiece(Node& root, Dress dress) {
     case Dress::RearLamp: {
       root.Add<DamagePart>();
       auto& lights = root.Add<CarLightController>();
-      lights.hasHeadlights = dress == Dress::FrontLamp;
+      props::FitLampObjects(root, lights, dress == Dress::FrontLamp);
       return;
     }
     case Dress::Spoiler: {
@@ -456,9 +457,14 @@ void DressPiece(Node& root, Dress dress) {
         if (Node* node = root.Find(name)) *slot = *node;
       return;
     }
-    case Dress::Harness:
-      root.Add<Harness>();
+    case Dress::Harness: {
+      auto& harness = root.Add<Harness>();
+      harness.lOn = Ref<Node>(root.Find("left/lOn"));
+      harness.lOff = Ref<Node>(root.Find("left/lOff"));
+      harness.rOn = Ref<Node>(root.Find("right/rOn"));
+      harness.rOff = Ref<Node>(root.Find("right/rOff"));
       return;
+    }
     case Dress::Speedometer: {
       auto& switcher = root.Add<RudderPartSwitcher>();
       if (Node* left = root.Find("left")) switcher.left = *left;
@@ -611,8 +617,9 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
   // Interior pieces, each at its holder's origin.
   AddCarTemplate(resources, "Part/_Seats/Bucket0", [](Node& root) {
     auto seat = Built(SeatMesh());
-    MeshChild(root, "L", seat, {-kDriverX, 0, 0});
-    MeshChild(root, "R", seat, {kDriverX, 0, 0});
+    auto& seats = root.Add<Seat>();
+    seats.L = MeshChild(root, "L", seat, {-kDriverX, 0, 0});
+    seats.R = MeshChild(root, "R", seat, {kDriverX, 0, 0});
   });
   AddCarTemplate(resources, "Part/_Harness/Harness0", [](Node& root) {
     for (const char* side : {"left", "right"}) {
@@ -629,7 +636,7 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
     MeshChild(root, "left", cluster);
     MeshChild(root, "right", cluster);
   });
-  AddCarTemplate(resources, "Part/_Charms/Charm0", [](Node& root) { MeshChild(root, "charm", Built(CharmMesh())); });
+  AddCarTemplate(resources, "Part/_Charms/Charm0", [](Node& root) { props::BuildCharm(root, ShowOn); });
   AddCarTemplate(resources, "Part/_SteeringWheels/Wheel0", [](Node& root) { Show(root, Built(SteeringWheelMesh())); });
   AddCarTemplate(resources, "Part/_Shifters/Shifter0", [](Node& root) { Show(root, Built(ShifterMesh())); });
   AddCarTemplate(resources, "Part/_HandBrakes/HandBrake0", [](Node& root) { Show(root, Built(HandBrakeMesh())); });
