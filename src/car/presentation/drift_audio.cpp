@@ -69,7 +69,17 @@ void DriftAudio::PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec
   AudioSource& source = PoolSound(world);
   source.Sound().SetClip(GetCacheClip(world, clipPath));
   source.Sound().SetVolume(volume);
+  source.Sound().SetPitch(1);  // a pooled source may come from an interface sound at another pitch
   source.GetNode().SetPosition(p);
+  source.Play();
+}
+
+void DriftAudio::PlayOnceUI(World& world, const std::string& clipPath, float volume, float pitch) {
+  AudioSource& source = PoolSound(world);
+  source.Sound().SetClip(GetCacheClip(world, clipPath));
+  source.Sound().SetVolume(volume);
+  source.Sound().SetPitch(std::clamp(pitch, 0.01f, 1000.0f));
+  source.Sound().SetSpatial(false);
   source.Play();
 }
 

@@ -49,6 +49,7 @@ void RegisterSounds(Resources& resources) {
   AddClip(resources, "Sound/UI/COUNTDOWN1", [] { return sounds::MakeBlip(660, 0.25f, false, 0.5f); });
   AddClip(resources, "Sound/UI/COUNTDOWNGO", [] { return sounds::MakeBlip(880, 0.6f, true, 0.55f); });
   AddClip(resources, "Sound/UI/ERROR", [] { return sounds::MakeBlip(196, 0.22f, false, 0.4f); });
+  AddClip(resources, "Sound/UI/coin", [] { return sounds::MakeBlip(1760, 0.045f, false, 0.3f); });
   AddClip(resources, "Sound/UI/coin04", [] { return sounds::MakeBlip(1320, 0.18f, true, 0.35f); });
 
   resources.AddAsset<Clip>("Sound/Music/Harbour Lights", [] {

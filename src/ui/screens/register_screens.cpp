@@ -10,6 +10,7 @@
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_manager.h"
 #include "ui/screens/panel_tutorial.h"
+#include "ui/screens/reward_panel.h"
 #include "ui/screens/screen_terms.h"
 
 namespace cs {
@@ -26,6 +27,7 @@ void RegisterScreens(Resources& resources, std::string assetsFolder) {
   resources.AddTemplate("UI/TrackItem", BuildTrackItem);
   resources.AddTemplate(CloudSaveDialog::PREFAB_PATH, BuildCloudSaveDialog);
   resources.AddTemplate(PanelTutorial::PREFAB_PATH, BuildTutorial);
+  resources.AddTemplate(RewardPanel::PREFAB_PATH, BuildRewardPanel);
   resources.AddScene("Scenes/UI/Loader", BuildLoaderScene);
   resources.AddScene("Scenes/UI/Wait", BuildWaitScene);
   resources.AddScene("Scenes/UI/Main", BuildMainScene);

@@ -146,6 +146,18 @@ TEST_F(ScreensTest, HidingTheMenuFreesTheCarAndShowingItPutsItBack) {
   EXPECT_EQ(driver.Reachable("Main/Play"), "");
 }
 
+TEST_F(ScreensTest, TheCreditsOpenOverTheMainScreenAndCloseAgain) {
+  ToMain();
+  EnterName("Kei");
+  ASSERT_TRUE(driver.Tap("Main/Credits")) << driver.LastError();
+  driver.Frames(2);
+  EXPECT_NE(driver.Reachable("Main/Play"), "") << "the credits cover the menu";
+  ASSERT_TRUE(driver.Tap("Credits/Close")) << driver.LastError();
+  driver.Frames(2);
+  EXPECT_EQ(driver.Reachable("Main/Play"), "");
+  EXPECT_EQ(driver.Find("Credits/Close"), nullptr);
+}
+
 TEST_F(ScreensTest, TheFirstModeShowsTheTutorialWhichClosesOnlyFromItsLastPage) {
   ToMain();
   EnterName("Kei");

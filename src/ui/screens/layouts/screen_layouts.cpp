@@ -20,7 +20,11 @@
 #include "ui/screens/page_manager.h"
 #include "ui/screens/page_play.h"
 #include "ui/screens/page_track.h"
+#include "ui/screens/panel_credits.h"
 #include "ui/screens/panel_tutorial.h"
+#include "ui/screens/reward_panel.h"
+#include "ui/screens/ui_logo_effects.h"
+#include "ui/screens/whatsnew.h"
 
 namespace cs {
 namespace {
@@ -34,6 +38,12 @@ constexpr Vec2 kModeCard{32 * theme::kGrid, 13 * theme::kGrid};
 constexpr Vec2 kTrackCard{38 * theme::kGrid, 44 * theme::kGrid};
 constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
 constexpr int kTutorialOrder = 9000;
+constexpr Vec2 kLogo{60 * theme::kGrid, 10 * theme::kGrid};
+constexpr Vec2 kCreditsPanel{90 * theme::kGrid, 64 * theme::kGrid};
+constexpr Vec2 kWhatsnewCard{44 * theme::kGrid, 22 * theme::kGrid};
+constexpr Vec2 kRewardPanel{44 * theme::kGrid, 12 * theme::kGrid};
+constexpr int kWhatsnewPages = 3;
+constexpr float kSplitAlpha = 0.7f;
 
 ui::Text& AddText(Node& node, std::string_view term, float size, ui::FontRole role, Vec4 colour) {
   auto& text = node.Add<ui::Text>();
@@ -96,7 +106,89 @@ Ref<ui::Text> Caption(Node& parent, std::string name, std::string_view term, flo
   return Ref<ui::Text>(AddText(node, term, size, role, colour));
 }
 
+/// The what's-new card: a tap turns the page; after two rounds it puts itself away.
+Ref<Node> BuildWhatsnew(Node& safe) {
+  Node& card = safe.AddChild("Whatsnew");
+  ElementOf(card).Pin({1, 1}, {-theme::kPadding, -theme::kPadding - theme::kTouchTarget - theme::kGap}, kWhatsnewCard);
+  ElementOf(card).SetPivot({1, 1});
+  ui::Image& face = AddPanel(card, theme::kPanel, theme::kSlant);
+  auto& pager = card.Add<Whatsnew>();
+  Ref<Whatsnew> owner(pager);
+  auto& button = card.Add<ui::Button>();
+  button.SetTarget(Ref<ui::Graphic>(face));
+  button.SetColours(theme::QuietColours());
+  button.onClick.Connect(owner, [owner] { owner->next(); });
+
+  Ref<ui::Text> heading =
+      Caption(card, "Heading", "Whatsnew/Title", theme::kSmallSize, ui::FontRole::Heading, theme::kAccent);
+  ElementOf(heading->GetNode()).SetAnchors({0, 1}, {1, 1});
+  ElementOf(heading->GetNode()).SetPivot({0.5f, 1});
+  ElementOf(heading->GetNode()).SetOffsets({theme::kPadding, -5 * theme::kGrid}, {-theme::kGap, -theme::kGrid});
+  heading->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+  for (int i = 1; i <= kWhatsnewPages; ++i) {
+    const std::string key = "Whatsnew/Page" + std::to_string(i);
+    Node& page = card.AddChild("Page" + std::to_string(i));
+    ElementOf(page).SetAnchors({0, 0}, {1, 1});
+    ElementOf(page).SetOffsets({theme::kPadding, theme::kGrid}, {-theme::kGap, -6 * theme::kGrid});
+    Ref<ui::Text> title = Caption(page, "Title", key + " title", theme::kBodySize, ui::FontRole::Heading, theme::kText);
+    ElementOf(title->GetNode()).SetAnchors({0, 1}, {1, 1});
+    ElementOf(title->GetNode()).SetPivot({0.5f, 1});
+    ElementOf(title->GetNode()).SetSizeDelta({0, 4 * theme::kGrid});
+    title->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+    Ref<ui::Text> body = Caption(page, "Body", key, theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
+    ElementOf(body->GetNode()).SetAnchors({0, 0}, {1, 1});
+    ElementOf(body->GetNode()).SetOffsets({0, 0}, {0, -5 * theme::kGrid});
+    body->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
+    body->SetWrap(true);
+    pager.contents.push_back(Ref<Node>(page));
+  }
+  return Ref<Node>(card);
+}
+
+/// The credits over a scrim, shut until its button opens it.
+Ref<PanelCredits> BuildCredits(Node& safe) {
+  Node& root = safe.AddChild("Credits");
+  ElementOf(root).Fill();
+  auto& credits = root.Add<PanelCredits>();
+  Ref<PanelCredits> owner(credits);
+  Node& scrim = root.AddChild("Scrim");
+  ElementOf(scrim).Fill(-ui::kReferenceSize.x);  // reaches past the safe area to the screen's edges
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& panel = root.AddChild("Panel");
+  ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kCreditsPanel);
+  credits.img = Ref<ui::Image>(AddPanel(panel, theme::kDialog, theme::kSlant));
+  credits.rt = Ref<ui::Element>(ElementOf(panel));
+  Layout column = Layout(panel).Column().Pad(theme::kPadding).Gap(theme::kGap).Stretch();
+  column.GetElement().Fill();
+  column.Heading("Credits/Title");
+  for (const char* line : {"Credits/Made by", "Credits/Driving", "Credits/Art", "Credits/Sound", "Credits/Thanks"}) {
+    Ref<ui::Text> text = column.Label(line);
+    text->SetWrap(true);
+  }
+  column.Spacer().Grow();
+  Layout buttons = column.Row().Centred();
+  buttons.GetElement().SetPreferredSize({0, theme::kTouchTarget});
+  Ref<ui::Button> close = buttons.Button("Credits/Close", theme::kIconCheck);
+  close->onClick.Connect(owner, [owner] { owner->close(); });
+  root.SetActive(false);
+  return owner;
+}
+
 }  // namespace
+
+void BuildRewardPanel(Node& root) {
+  ElementOf(root).Pin({0.5f, 0.5f}, {0, 0}, kRewardPanel);
+  auto& panel = root.Add<RewardPanel>();
+  AddPanel(root, theme::kPanelRaised, theme::kSlant).SetTakesPointer(false);
+  Node& accent = root.AddChild("Accent");
+  ElementOf(accent).SetAnchors({0, 0}, {1, 0});
+  ElementOf(accent).SetPivot({0.5f, 0});
+  ElementOf(accent).SetSizeDelta({0, theme::kGrid / 2});
+  AddPanel(accent, theme::kAccent, 0).SetTakesPointer(false);
+  panel.text = Caption(root, "Amount", "", theme::kHeadingSize, ui::FontRole::Heading, theme::kText);
+  ElementOf(panel.text->GetNode()).Fill(theme::kGrid);
+  panel.text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+}
 
 void BuildSceneLoader(Node& root) {
   root.Add<SceneLoader>();
@@ -109,6 +201,12 @@ void BuildLoaderScene(Node& root) {
   back.SetParent(safe.Parent(), false);
   ElementOf(back).Fill();
   back.Add<ui::Image>().SetColour(theme::kDialog);
+  Node& logo = safe.AddChild("Logo");
+  ElementOf(logo).Pin({0.5f, 0.5f}, {0, 12 * theme::kGrid}, kLogo);
+  ui::Text& title = AddText(logo, {}, kLogoSize, ui::FontRole::Heading, theme::kText);
+  title.SetText("COUNTER<color=#FF6B0F>STEER</color>");
+  title.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  logo.Add<UI_LOGO_SPIN>();
 }
 
 void BuildWaitScene(Node& root) {
@@ -126,12 +224,24 @@ void BuildMainScene(Node& root) {
   page.carLocator = locator;
   Node& safe = SafeCanvas(root, "Canvas");
 
-  Node& logo = safe.AddChild("Logo");
-  ElementOf(logo).Pin({0, 1}, {theme::kPadding, -theme::kPadding}, {60 * theme::kGrid, 10 * theme::kGrid});
-  ElementOf(logo).SetPivot({0, 1});
-  ui::Text& title = AddText(logo, {}, kLogoSize, ui::FontRole::Heading, theme::kText);
-  title.SetText("COUNTER<color=#FF6B0F>STEER</color>");
-  title.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+  // The logo glitches now and then: a cyan and an orange copy split off behind it and close again.
+  auto logoCopy = [&safe](std::string name, std::string_view text, Vec4 colour) -> Node& {
+    Node& node = safe.AddChild(std::move(name));
+    ElementOf(node).Pin({0, 1}, {theme::kPadding, -theme::kPadding}, kLogo);
+    ElementOf(node).SetPivot({0, 1});
+    ui::Text& title = AddText(node, {}, kLogoSize, ui::FontRole::Heading, colour);
+    title.SetText(std::string(text));
+    title.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+    return node;
+  };
+  Node& splitCool =
+      logoCopy("LogoSplitCool", "COUNTERSTEER", {theme::kCool.r, theme::kCool.g, theme::kCool.b, kSplitAlpha});
+  Node& splitHot =
+      logoCopy("LogoSplitHot", "COUNTERSTEER", {theme::kAccent.r, theme::kAccent.g, theme::kAccent.b, kSplitAlpha});
+  Node& logo = logoCopy("Logo", "COUNTER<color=#FF6B0F>STEER</color>", theme::kText);
+  auto& flash = logo.Add<UI_LOGO_FLASH>();
+  flash.OBJ1 = Ref<Node>(splitCool);
+  flash.OBJ2 = Ref<Node>(splitHot);
 
   Node& menu = safe.AddChild("Menu");
   auto& menuElement = ElementOf(menu);
@@ -155,13 +265,27 @@ void BuildMainScene(Node& root) {
   page.adminButton = tools.QuietButton("Main/Admin", theme::kIconUser);
   page.hideButton = tools.QuietButton("Main/Hide", theme::kIconCar);
 
+  Ref<Node> whatsnew = BuildWhatsnew(safe);
+
   Ref<ui::Text> version = Caption(safe, "Version", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
   ElementOf(version->GetNode()).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, {40 * theme::kGrid, 4 * theme::kGrid});
   ElementOf(version->GetNode()).SetPivot({1, 0});
   version->SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Bottom);
   version->SetText("v" + Services().AppVersion());
+
+  Node& creditsCorner = safe.AddChild("CreditsCorner");
+  ElementOf(creditsCorner)
+      .Pin({1, 0}, {-theme::kPadding, theme::kPadding + 5 * theme::kGrid}, {theme::kButtonWidth, theme::kTouchTarget});
+  ElementOf(creditsCorner).SetPivot({1, 0});
+  Ref<ui::Button> creditsButton = Layout(creditsCorner).QuietButton("Main/Credits", theme::kIconTrophy);
+  ElementOf(creditsButton->GetNode()).Fill();
   page.versionText = version;
-  page.hideUIObjects = {Ref<Node>(logo), Ref<Node>(menu), page.adminButton->GetNode(), Ref<Node>(version->GetNode())};
+  page.hideUIObjects = {Ref<Node>(logo), Ref<Node>(splitCool),         Ref<Node>(splitHot),
+                        Ref<Node>(menu), page.adminButton->GetNode(),  Ref<Node>(creditsCorner),
+                        whatsnew,        Ref<Node>(version->GetNode())};
+
+  Ref<PanelCredits> credits = BuildCredits(safe);
+  creditsButton->onClick.Connect(credits, [credits] { credits->open(); });
 }
 
 void BuildPlayScene(Node& root) {

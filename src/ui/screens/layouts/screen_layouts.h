@@ -13,5 +13,6 @@ void BuildTrackItem(Node& root);
 void BuildTutorial(Node& root);
 void BuildSceneLoader(Node& root);
 void BuildCloudSaveDialog(Node& root);
+void BuildRewardPanel(Node& root);
 
 }  // namespace cs
