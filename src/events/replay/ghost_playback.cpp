@@ -46,8 +46,13 @@ void GhostPlayback::TryRecord(std::shared_ptr<GhostPlayback> gpb) {
 
 void GhostPlayback::SaveToDisc(const GhostPlayback& gpb) {
   const float t = gpb.time;
-  CarRecording recording = gpb.playback ? gpb.playback->ToRecording() : Playback().ToRecording();
-  recording.parts.clear();
+  // The frames are shared with the car that drove them, which may record on: the worker gets its own copy.
+  const Playback::Ring& frames = gpb.playback ? gpb.playback->frames : Playback().frames;
+  CarRecording recording{gpb.playback ? gpb.playback->starttime : 0,
+                         gpb.playback ? gpb.playback->rectime : 0,
+                         Playback::Ring(std::make_shared<std::vector<FrameData>>(frames.InnerList()),
+                                        frames.MaxLength(), frames.Head(), frames.Tail(), frames.Full()),
+                         {}};
   PlaybackFile::SaveLater(GetPath(gpb.trackId), [t, recording = std::move(recording)](ByteWriter& w) {
     w.Write(t);
     recording.Write(w);

@@ -104,7 +104,9 @@ void Playback::RecordAt(float time) {
   if (active) {
     Snapshoot(*c, frame);
   } else {
+    // Offline frames only hide the car, but a rotation of no length would make the whole file unreadable.
     frame.offline = true;
+    frame.rotation = glm::identity<Quat>();
   }
   frames.Add(frame);
   starttime = frames.Item(0).time;
