@@ -11,6 +11,7 @@
 #include "data/data_resources.h"
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
+#include "events/replay/replay_templates.h"
 #include "garage/register_garage.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
@@ -52,6 +53,7 @@ void RegisterGame(Game& game) {
     return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
   };
   RegisterHud(resources);
+  RegisterReplay(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);

@@ -1,5 +1,7 @@
 #include "support/game_harness.h"
 
+#include "core/updater.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +24,8 @@ std::filesystem::path MakeTempFolder() {
 }  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
+  // The game before this one in the process quit, which closed the dispatcher to posts for good.
+  Updater::__applicationQuit = false;
   if (options.dataDir.empty()) {
     dataDir_ = MakeTempFolder();
     ownsDataDir_ = true;

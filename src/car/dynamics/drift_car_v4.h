@@ -24,6 +24,7 @@ class CarData;
 class TireData;
 struct SavedEngine;
 class Node;
+class Playback;
 
 /// Simulation constants.
 struct SystemParams {
@@ -102,6 +103,8 @@ class DriftCarV4 final : public Component {
   ICarMovement* movement = &hero_movement;
   bool fixedAIMovment = false;
   Ref<Node> idleModel;
+  /// The car's replay recorder, made by the race that records it.
+  std::shared_ptr<Playback> playback;
 
   // Driving.
   IDriverInput* input = nullptr;

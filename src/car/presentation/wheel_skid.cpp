@@ -80,7 +80,7 @@ void WheelSkid::DoSkidMark() {
   const float dt = MathUtils::DtSmoothClamped();
   Vec3 point, normal;
   if (car->noneSimulation()) {
-    if (IsNeedRenderSkidmark && !IsNeedRenderSkidmark()) {
+    if (IsNeedRenderSkidmark && !IsNeedRenderSkidmark(*car)) {
       BreakChain();
       return;
     }

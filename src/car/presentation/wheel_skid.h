@@ -25,7 +25,7 @@ class WheelSkid final : public Component {
 
   /// The replay's say on marks while a car is replayed: false once the play position is back over ground it has
   /// already marked. Unset means always.
-  static inline std::function<bool()> IsNeedRenderSkidmark;
+  static inline std::function<bool(const DriftCarV4&)> IsNeedRenderSkidmark;
 
   void SetOwner(DriftCarV4& owner);
   void BindSkidMarks(Skidmarks& marks) { skidmarks = marks; }

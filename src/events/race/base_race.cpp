@@ -6,6 +6,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/race/race_manager.h"
+#include "events/replay/car_playback.h"
+#include "events/replay/playback_manager.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 
@@ -33,6 +35,7 @@ void BaseRace::DoInit() {
   car = *placed;
   rm.ActiveCar(*placed, true, true);
   placed->racerName = PlayerName();
+  CarPlayback::ResetPlayback(*placed);
 }
 
 void BaseRace::Begin() {
@@ -47,6 +50,7 @@ void BaseRace::Begin() {
     camera->initRandom();
     camera->startReadyGoCamera(0, car.TryGet());
   }
+  PrepareReplay(manager.TryGet(), car.TryGet());
   if (PauseCountdown* countdown = PopupCountdown(GetCountDownTitle(), false, true)) {
     countdown->onCountdown.Add([this](int count) { OnCountdown(count); }, Token());
   }
@@ -60,6 +64,7 @@ void BaseRace::OnCountdown(int count) {
   recordTimeBefore = std::numeric_limits<float>::max();
   ApplyCamera(false);
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
+  if (RaceManager* rm = manager.TryGet(); rm && rm->playbackManager) rm->playbackManager->StartRecord();
   CountDownFinal();
 }
 
@@ -101,6 +106,7 @@ void BaseRace::DoAfterTrack(float /*dt*/) {
   if (toggledToPlayback || EngineTime() < recordTimeBefore) return;
   toggledToPlayback = true;
   RaceManager::simulationTimeScale = 1;
+  SlowTheReplayedFinish(manager.TryGet());
   if (RaceManager* rm = manager.TryGet()) rm->Playback(false, 0);
   ApplyCamera(true);
   ShowScorePane();

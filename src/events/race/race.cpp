@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
+#include "events/replay/playback_manager.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
@@ -26,6 +27,8 @@ constexpr float kStartLift = 0.4f;       // m
 constexpr float kCountdownStep = 1;      // s
 constexpr float kCountSoundVolume = 0.3f;
 constexpr float kGoSoundVolume = 0.5f;
+constexpr float kReplaySlowMotion = 0.1f;    // replay speed over the finish's slow motion
+constexpr float kReplayedSlowMotion = 0.2f;  // s of recorded time: 2 s of engine time at a tenth
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -182,6 +185,19 @@ void Race::ApplyCamera(bool cctv) {
   const auto& player = DataManager::Ins().playerData;
   camera->type = cctv ? CAMERA_TYPE::CCTV : player ? player->lastCamType : CAMERA_TYPE::FOLLOW_NEAR;
   camera->SetCamera();
+}
+
+void Race::PrepareReplay(RaceManager* rm, DriftCarV4* car) {
+  if (!rm || !rm->playbackManager) return;
+  PlaybackManager& playback = *rm->playbackManager;
+  playback.SetReplayCars(car ? std::vector<DriftCarV4*>{car} : std::vector<DriftCarV4*>{});
+  playback.playbackSpeedModifier.emplace(kReplaySlowMotion);
+}
+
+void Race::SlowTheReplayedFinish(RaceManager* rm) {
+  if (!rm || !rm->playbackManager || !rm->playbackManager->playbackSpeedModifier) return;
+  PlaybackManager& playback = *rm->playbackManager;
+  playback.playbackSpeedModifier->AddRange(playback.tail - kReplayedSlowMotion, playback.tail);
 }
 
 void Race::LateUpdate() {

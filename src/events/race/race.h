@@ -10,6 +10,7 @@
 
 namespace cs {
 
+class DriftCarV4;
 class Node;
 class PauseCountdown;
 class RaceData;
@@ -52,6 +53,10 @@ class Race : public Component {
   static std::string UpperTerm(std::string_view key);
   /// The scene's camera rig takes the player's last chosen camera (`cctv`: the track-side cameras instead).
   void ApplyCamera(bool cctv);
+  /// A single-car run's replay: only that car, with the finish's slow motion replayed slowed again.
+  static void PrepareReplay(RaceManager* rm, DriftCarV4* car);
+  /// The last 0.2 s of recorded time (the slow motion) replays at a tenth of the chosen speed.
+  static void SlowTheReplayedFinish(RaceManager* rm);
 
  protected:
   void LateUpdate() override;

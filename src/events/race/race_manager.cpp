@@ -22,6 +22,9 @@
 #include "events/race/race.h"
 #include "events/race/solo_race.h"
 #include "events/race/touge_race.h"
+#include "events/replay/drift_evironment.h"
+#include "events/replay/playback_manager.h"
+#include "events/replay/race_popups.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -81,16 +84,24 @@ void RaceManager::OnCreate() {
   }
   KeepFlagsOf(raceData.get());
   RecordIntervalCount = RecordIntervalFor(raceData->type);
+  PlaybackManager::MAX_FRAMES = (60 / RecordIntervalCount) * SettingData::Instance().GetMaxRecordSeconds();
   simulationTimeScale = 1;
   raceTips = SettingData::Instance().raceTips;
   HideDashboardUI();
   if (control) control->SetActive(false);
   instance = *this;
   if (raceData->IsReplayRace()) {
+    playbackManager = raceData->replayManager;
+    evironment = playbackManager->GetEvironment();
+    if (evironment) evironment->SetDefaults(GetWorld(), startSign, finishSign);
     Log::Error("RaceManager: watching a loaded replay needs the replay player, which this build lacks");
     return;
   }
+  evironment = std::make_shared<DriftEvironment>();
   if (Race* race = CreateRace(raceData->type)) currentRace = *race;
+  playbackManager = std::make_shared<PlaybackManager>(raceData);
+  playbackManager->SetEvironment(evironment);
+  evironment->SetDefaults(GetWorld(), startSign, finishSign);
 }
 
 Race* RaceManager::CreateRace(RaceType t) {
@@ -126,6 +137,10 @@ void RaceManager::OnStart() {
     initialDynamicPositions.push_back(prop ? prop->Position() : Vec3(0));
     initialDynamicRotations.push_back(prop ? prop->Rotation() : glm::identity<Quat>());
   }
+  if (uiRoot && GetWorld().GetResources().FindTemplate(Popup::RacePopupManager::kTemplate)) {
+    popups =
+        *GetWorld().Instantiate(Popup::RacePopupManager::kTemplate, uiRoot.TryGet()).Get<Popup::RacePopupManager>();
+  }
   ApplyQualityHiddens();
   if (Race* race = currentRace.TryGet()) race->Init(*this, raceData);
   ready_ = true;
@@ -137,6 +152,7 @@ void RaceManager::Update() {
     Race::SaveProfile();
     if (sceneLoader) sceneLoader(kGarageScene);
   }
+  if (playbackManager) playbackManager->TickReplay(MathUtils::DtSmoothClamped());
 }
 
 void RaceManager::LateUpdate() {
@@ -144,6 +160,7 @@ void RaceManager::LateUpdate() {
   recordDt += MathUtils::DtSmoothClamped();
   if (++recordInterval >= RecordIntervalCount) {
     recordInterval = 0;
+    if (playbackManager) playbackManager->TickRecord(recordDt);
     recordDt = 0;
   }
 }
@@ -160,7 +177,8 @@ void RaceManager::Pause() {
   if (Race* race = currentRace.TryGet()) race->PauseClicked();
 }
 
-void RaceManager::Playback(bool /*showCtrBar*/, float /*startPosition*/) {
+void RaceManager::Playback(bool /*showCtrBar*/, float startPosition) {
+  if (playbackManager) playbackManager->StartReplay(startPosition, true);
   playbackSpeed = 1;
   RestoreDynamicObjects();
   if (scoreTriggers) scoreTriggers->SetActive(false);

@@ -17,7 +17,9 @@ namespace cs {
 
 class DriftCamera;
 class DriftCarV4;
+class DriftEvironment;
 class GameIntro;
+class PlaybackManager;
 struct PathTrainningData;
 struct RoadwayData;
 class QualityHiddenManager;
@@ -25,6 +27,9 @@ class Race;
 class Skidmarks;
 class UIDial;
 class UIGForceDial;
+namespace Popup {
+class RacePopupManager;
+}
 
 /// A course path asked for by LoadAIPath: poll `isDone`, then take `asset` (none when it could not be loaded).
 struct AIPathRequest {
@@ -83,6 +88,10 @@ class RaceManager final : public Component, public RaceFlags {
   std::vector<Quat> initialDynamicRotations;
   Ref<Race> currentRace;
   Ref<GameIntro> Intro;
+  /// The replay recorder and player of this scene (a loaded replay's own manager when watching one).
+  std::shared_ptr<PlaybackManager> playbackManager;
+  std::shared_ptr<DriftEvironment> evironment;
+  Ref<Popup::RacePopupManager> popups;
   float recordDt = 0;
   std::int32_t recordInterval = 0;
   std::int32_t RecordIntervalCount = 1;

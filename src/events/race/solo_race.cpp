@@ -10,6 +10,8 @@
 #include "events/course/path_point.h"
 #include "events/race/free_run.h"
 #include "events/race/race_manager.h"
+#include "events/replay/car_playback.h"
+#include "events/replay/playback_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
 #include "ui/hud/hud_templates.h"
@@ -60,6 +62,7 @@ void SoloRace::DoInit() {
   car = *placed;
   rm.ActiveCar(*placed, true, true);
   placed->racerName = PlayerName();
+  CarPlayback::ResetPlayback(*placed);
 
   const auto path = rm.scorerPath();
   if (!path) return;
@@ -94,6 +97,7 @@ void SoloRace::BeginRace() {
     camera->initRandom();
     camera->startReadyGoCamera(0, c);
   }
+  PrepareReplay(manager.TryGet(), c);
   if (!isCountdonw) {
     OnCountdown(kGo);
     return;
@@ -116,6 +120,7 @@ void SoloRace::OnCountdown(int count) {
   recordTimeBefore = std::numeric_limits<float>::max();
   ApplyCamera(false);
   if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
+  if (RaceManager* rm = manager.TryGet(); rm && rm->playbackManager) rm->playbackManager->StartRecord();
 }
 
 void SoloRace::DoLateUpdate(float dt) {
@@ -170,6 +175,7 @@ void SoloRace::DoAfterTrack(float /*dt*/) {
   if (toggledToPlayback || EngineTime() < recordTimeBefore) return;
   toggledToPlayback = true;
   RaceManager::simulationTimeScale = 1;
+  SlowTheReplayedFinish(manager.TryGet());
   if (RaceManager* rm = manager.TryGet()) rm->Playback(false, 0);
   ApplyCamera(true);
   ShowScorePane();
