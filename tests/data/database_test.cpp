@@ -213,7 +213,8 @@ TEST_F(Database, TrackFamiliesAndBattleBits) {
   EXPECT_EQ(tracks.GetBattleTrackIndexBits(), 0b111);
   EXPECT_EQ(tracks.GetBattleTrackId(1), 2);
   EXPECT_EQ(tracks.GetBattleTrackId(-1), -1);
-  EXPECT_EQ(tracks.GetBattleTrackId(3), -1);
+  EXPECT_EQ(tracks.GetBattleTrackId(3), 4) << "the mountain pass hosts battles; the gymkhana lot does not";
+  EXPECT_EQ(tracks.GetBattleTrackId(4), -1);
 }
 
 TEST_F(Database, DriversFallBackToTheFirst) {

@@ -9,16 +9,17 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace cs::tour {
 
 namespace {
 
-/// Loads the first venue into the running game, with a stand-in car on the leader's spot, and points a camera.
-void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target) {
+/// Loads a venue into the running game, with a stand-in car on the leader's spot, and points a camera.
+void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target, const char* venue = "Dockside") {
   World& world = game.GetWorld();
   game.Frames(2);  // the first scene finishes loading
-  world.LoadScene("Scenes/Map/Dockside");
+  world.LoadScene(std::string("Scenes/Map/") + venue);
   game.Frames(2);
   Node& scene = world.SceneRoot();
   Node& head = *scene.Find("headCarLocator");
@@ -37,7 +38,7 @@ void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target) {
   game.Frames(3);
   if (SceneRenderer* renderer = SceneRenderer::For(world)) {
     const RenderStats& stats = renderer->GetRenderer().Stats();
-    std::printf("dockside: %d triangles in %d draw calls\n", stats.triangles, stats.drawCalls);
+    std::printf("%s: %d triangles in %d draw calls\n", venue, stats.triangles, stats.drawCalls);
   }
 }
 
@@ -55,6 +56,20 @@ void AddTrackShots(std::vector<Shot>& shots) {
   // From above the whole course.
   shots.push_back({"tracks", "dockside-above", {}, [](test::GameHarness& game) {
                      ShowVenue(game, {-70, 85, 10}, {35, 0, 95});
+                   }});
+  // The mountain pass: up the first straight towards the hairpins, and over the switchbacks from the valley.
+  shots.push_back({"tracks", "mountain-start", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 3, 30}, "MountainPass");
+                   }});
+  shots.push_back({"tracks", "mountain-above", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {-60, 70, -40}, {60, 10, 90}, "MountainPass");
+                   }});
+  // The gymkhana lot: the first donut ahead of the start, and the whole lot from above.
+  shots.push_back({"tracks", "gymkhana-start", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {-3, 3, -8}, {0, 0, 50}, "GymkhanaLot");
+                   }});
+  shots.push_back({"tracks", "gymkhana-above", {}, [](test::GameHarness& game) {
+                     ShowVenue(game, {-50, 90, 20}, {30, 0, 70}, "GymkhanaLot");
                    }});
 }
 

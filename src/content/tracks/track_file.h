@@ -97,6 +97,24 @@ struct TrackScoring {
   }
 };
 
+/// A gymkhana element placed beside the centre line: a donut circle ("donut"), a clipping gate ("gate", its boxes
+/// along `length` metres) or a stop box ("stop", parking along the road).
+struct TrackGymkhanaElement {
+  std::string kind;
+  float distance = 0;  // m along the centre line
+  float side = 0;      // m to the right of it; negative is left
+  float length = 30;   // m, gates
+  float score = 0;     // 0 keeps the element's default
+
+  void Fields(FieldVisitor& v) {
+    v("kind", kind);
+    v("distance", distance);
+    v("side", side);
+    v("length", length);
+    v("score", score);
+  }
+};
+
 struct TrackFile {
   std::int32_t id = 0;
   std::string name;         // scene name, "Scenes/Map/" + name
@@ -109,6 +127,10 @@ struct TrackFile {
   TrackPalette palette;
   TrackScoring scoring;
   std::uint32_t seed = 1;  // scenery placement
+  float hills = 9;         // m, height of the terrain's hills away from the road; 0 lays a flat lot
+  /// The far scenery: "docks" (containers and cranes) or "mountains" (high ridges only).
+  std::string skyline = "docks";
+  std::vector<TrackGymkhanaElement> gymkhana;
 
   void Fields(FieldVisitor& v) {
     v("id", id);
@@ -122,6 +144,9 @@ struct TrackFile {
     v("palette", palette);
     v("scoring", scoring);
     v("seed", seed);
+    v("hills", hills);
+    v("skyline", skyline);
+    v("gymkhana", gymkhana);
   }
 };
 

@@ -26,7 +26,9 @@
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
 #include "events/course/fail_collider.h"
+#include "events/course/stop_area.h"
 #include "events/course/touch_and_go.h"
+#include "events/race/donut_circle.h"
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race_manager.h"
@@ -284,8 +286,8 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       Vec3 p{lo.x + c * kTerrainCell, 0, lo.z + r * kTerrainCell};
       const Nearest near = NearestStation(layout, p);
       const float away = std::max(0.0f, near.distance - clear);
-      const float hills =
-          TilingNoise(p.x / 70, p.z / 70, 64, file.seed) * 9 + TilingNoise(p.x / 23, p.z / 23, 64, file.seed + 3) * 2;
+      const float hills = TilingNoise(p.x / 70, p.z / 70, 64, file.seed) * file.hills +
+                          TilingNoise(p.x / 23, p.z / 23, 64, file.seed + 3) * file.hills * 0.22f;
       // Hills grow away from the road and settle again at the grid's border, where the skirt takes over.
       const float border = std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
       const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f) * std::clamp((border - kTerrainCell) / 60, 0.0f, 1.0f);
@@ -358,6 +360,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const Vec3 centre = TrackCentre(layout, lo, hi);
   MeshBuilder far;
   constexpr int kSteps = 72;
+  const bool docks = file.skyline != "mountains";
   // Ridges: two bands of hills, the nearer darker, fading into the fog's colour.
   for (int band = 0; band < 2; ++band) {
     const float radius = kSkylineRadius + band * 160;
@@ -365,15 +368,17 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
+        const float height = docks ? 70.0f : 190.0f;  // mountains tower over the pass
         const float h =
-            top ? 28 + 70 * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21) : -8;
+            top ? 28 + height * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21)
+                : -8;
         return centre + Vec3(std::sin(a) * radius, h + band * 25, std::cos(a) * radius);
       };
       far.AddQuad(at(i, false), at(i, true), at(i + 1, true), at(i + 1, false), colour, {1, 1});
     }
   }
   // The docks: stacks of containers and two cranes on the skyline towards the sun.
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; docks && i < 14; ++i) {
     const float a = 0.2f + 0.09f * i;
     const float r = 250 + 40 * Hash01(i, 3, file.seed);
     const Vec3 base = centre + Vec3(std::sin(a) * r, -0.2f, std::cos(a) * r);
@@ -383,7 +388,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
       far.AddBox(base + Vec3(0, 1.3f + 2.6f * t, 0), {12, 2.6f, 2.5f}, glm::degrees(a) + 90, Shade(tint, 0.85f));
     }
   }
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; docks && i < 2; ++i) {
     const float a = 0.45f + 0.5f * i;
     const Vec3 base = centre + Vec3(std::sin(a) * 300, 0, std::cos(a) * 300);
     const Rgba8 crane = palette.accent;
@@ -538,6 +543,64 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
 
 // --- Score objects ---
 
+/// The gymkhana elements of the file: donut rings on the ground, rows of clipping boxes, parking boxes.
+void BuildGymkhana(Node& scoreTriggers, const TrackFile& file, const TrackLayout& layout, const Looks& looks) {
+  int n = 0;
+  for (const TrackGymkhanaElement& element : file.gymkhana) {
+    const TrackStation s = layout.At(element.distance);
+    const Vec3 at = s.position + s.right * element.side;
+    if (element.kind == "donut") {
+      Node& node = scoreTriggers.AddChild(fmt::format("DonutCircle {}", n++));
+      node.SetLocalPosition(at);
+      auto& renderer = node.Add<MeshRenderer>();
+      renderer.materials = {looks.trigger};
+      renderer.castShadows = false;
+      node.Add<TriggerMaterial>();
+      auto& donut = node.Add<DonutCircle>();
+      if (element.score > 0) donut.score = element.score;
+      donut.meshRenderer = renderer;
+      donut.ReGenerate();
+    } else if (element.kind == "gate") {
+      Node& node = scoreTriggers.AddChild(fmt::format("ClippingGymk {}", n++));
+      auto& row = node.Add<ClippingGymk>();
+      if (element.score > 0) row.totalScore = element.score;
+      row.SetSamplingCount(60);
+      const int keys = 5;
+      for (int k = 0; k < keys; ++k) {
+        const TrackStation key = layout.At(element.distance + element.length * k / (keys - 1));
+        // Boxes sit `length` to the curve's right, so the curve runs that far to their left.
+        row.CreatePoint(key.position + key.right * (element.side - row.length));
+      }
+      for (int k = 0; k < keys; ++k) {
+        const Vec3 before = row.Key(std::max(k - 1, 0)).position;
+        const Vec3 after = row.Key(std::min(k + 1, keys - 1)).position;
+        const Vec3 tangent = (after - before) / 6.0f;
+        row.EditKey(k).leftHandle = row.Key(k).position - tangent;
+        row.EditKey(k).rightHandle = row.Key(k).position + tangent;
+      }
+    } else if (element.kind == "stop") {
+      Node& node = scoreTriggers.AddChild(fmt::format("StopArea {}", n++));
+      node.SetLocalPosition(at + Vec3(0, 0.5f, 0));
+      node.SetLocalRotation(AngleAxis(s.heading, kUp));
+      node.Add<Collider>(BoxShape{{1.6f, 1, 3.2f}}).SetTrigger(true);
+      node.SetLayer(PhysicsLayers::Index("Trigger"));
+      Node& plate = node.AddChild("plate");
+      plate.SetLocalPosition({0, -0.45f, 0});
+      if (looks.Drawn()) {
+        auto& mesh = plate.Add<MeshRenderer>();
+        mesh.mesh = MakeBox({3.2f, 0.04f, 6.4f}, {255, 255, 255, 255});
+        mesh.materials = {looks.trigger};
+        mesh.castShadows = false;
+      }
+      plate.Add<TriggerMaterial>();
+      auto& stop = node.Add<StopArea>();
+      if (element.score > 0) stop.score = element.score;
+    } else {
+      Log::Error("track {}: unknown gymkhana element \"{}\"", file.name, element.kind);
+    }
+  }
+}
+
 void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLayout& layout, const Looks& looks,
                        const std::vector<WallRun>& walls) {
   const float half = file.width / 2;
@@ -622,6 +685,7 @@ void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLa
       touch.cube = cube;
     }
   }
+  BuildGymkhana(scoreTriggers, file, layout, looks);
   // Fail volumes: the far field, well clear of the road, where no fair line goes.
   Vec3 lo, hi;
   TrackCentre(layout, lo, hi);
