@@ -86,16 +86,17 @@ void DriftCarV4::Drive() {
 }
 
 void DriftCarV4::ApplyChosenModel(MovementType type) {
-  if (fixedAIMovment) {
-    if (ai_movement) movement = ai_movement.get();
-    return;
-  }
+  if (fixedAIMovment) type = MovementType::AI;
   switch (type) {
     case MovementType::Player:
       movement = &hero_movement;
       break;
     case MovementType::AI:
-      if (ai_movement) movement = ai_movement.get();
+      if (ai_movement) {
+        movement = ai_movement.get();
+      } else {
+        Log::Error("{}: an AI drives it, but the car has no AI movement model", racerName);
+      }
       break;
     default:
       Log::Error("Not implemented movement type!");
@@ -121,8 +122,8 @@ void DriftCarV4::InitNoneDriverInput() {
 }
 
 void DriftCarV4::SetUseAIMovment() {
-  if (ai_movement) movement = ai_movement.get();
   fixedAIMovment = true;
+  ApplyChosenModel(MovementType::AI);
 }
 
 void DriftCarV4::Reset() {
