@@ -175,7 +175,7 @@ void DriftCarV4::Simulate(const DriveData& drv, float stepDt, const AISimInfo* a
   }
   if (!layout.chassis.showCase) {
     Node& node = GetNode();
-    node.SetPosition(node.Position() + extraVelocity * stepDt);
+    if (extraVelocity != Vec3(0)) node.SetPosition(node.Position() + extraVelocity * stepDt);
     const float frontFriction = lookAhead ? 0.0f : suspSim->FrontGroundFric();
     movement->Update(dv, input && input->Progressively(), tire.tireBroken(), aiinfo, stepDt, frontFriction,
                      suspSim->RearGroundFricL(), suspSim->RearGroundFricR());

@@ -34,20 +34,38 @@ float WrapDegrees(float angle) {
   if (angle < -180) return angle + 360;
   return angle;
 }
+/// The Euler yaw of a rotation, 0 … 360: the heading of its forward axis, since yaw is applied last.
+float YawOf(Quat rotation) {
+  const Vec3 forward = rotation * kForward;
+  return Repeat360(std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg);
+}
 Vec3 NormalisedOrZero(Vec3 v) {
   const float length = glm::length(v);
   return length <= kTiny ? Vec3(0) : v / length;
 }
-float Yaw(Quat rotation) {
-  return ToEuler(rotation).y;
-}
 
 }  // namespace
 
+Vec3 AIGhostPose::Forward() const {
+  const float radians = yaw * MathUtils::kDegToRad;
+  return {std::sin(radians), 0, std::cos(radians)};
+}
+
+Vec3 AIGhostPose::Right() const {
+  const float radians = yaw * MathUtils::kDegToRad;
+  return {std::cos(radians), 0, -std::sin(radians)};
+}
+
+void AIGhostPose::SetForward(Vec3 forward) {
+  if (forward.x != 0 || forward.z != 0) yaw = std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg;
+}
+
 void AIGhostPose::RotateAround(Vec3 pivot, float degrees) {
-  const Quat turn = AngleAxis(degrees, kUp);
-  position = pivot + turn * (position - pivot);
-  rotation = glm::normalize(turn * rotation);
+  const float radians = degrees * MathUtils::kDegToRad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const Vec3 offset = position - pivot;
+  position = pivot + Vec3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
+  yaw += degrees;
 }
 
 std::shared_ptr<const MovementDataAI> CarMovementAI::curveData;
@@ -126,7 +144,7 @@ void CarMovementAI::Reset(Node& host, Node& w1, Node& w2, Node& w3, Node& w4) {
   wheel4 = w4;
   DestroyHelperObjects();
   MyGhost.position = host.Position();
-  MyGhost.rotation = host.Rotation();
+  MyGhost.yaw = host.EulerAngles().y;
   velocity = host.TransformDirection(kForward);
   speed = rearSlipRate = 0;
   gear = 0;
@@ -368,17 +386,20 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   MyGhost.position = step.resultPos;
   if (!IsDrifting() && step.r != 0) MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
   MyGhost.SetForward(velocity);
-  const Vec3 bodyAngles = body.EulerAngles();
+  const Quat bodyRotation = body.Rotation();
+  const float bodyYaw = YawOf(bodyRotation);
   if (IsDrifting()) {
     MyGhost.RotateAround(step.resultPos, driftAngle * 1.5f);
   } else {
     // Wrapped, so that a yaw crossing north reads as the small turn it is.
-    rotateSpeed = WrapDegrees(Yaw(MyGhost.rotation) - bodyAngles.y) / dt;
+    rotateSpeed = WrapDegrees(Repeat360(MyGhost.yaw) - bodyYaw) / dt;
   }
   const Vec3 oldFrontLeft = wheel1->Position();
   const Vec3 oldFrontRight = wheel2->Position();
   body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
-  body.SetEulerAngles({bodyAngles.x, Yaw(MyGhost.rotation), bodyAngles.z});
+  // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
+  // vertical replaces it.
+  body.SetRotation(glm::normalize(AngleAxis(DeltaAngle(bodyYaw, MyGhost.yaw), kUp) * bodyRotation));
 
   // Wheel angle.
   if (speed == 0) {

@@ -9,14 +9,16 @@
 
 namespace cs {
 
-/// A pose worked out off the scene: where a step's path ends before it is copied to the car.
+/// A pose worked out off the scene: where a step's path ends before it is copied to the car. The ghost only
+/// ever turns about the vertical, so its rotation is a yaw.
 struct AIGhostPose {
   Vec3 position{0};
-  Quat rotation = glm::identity<Quat>();
+  float yaw = 0;  // degrees, positive to the right of +z
 
-  Vec3 Forward() const { return rotation * kForward; }
-  Vec3 Right() const { return rotation * kRight; }
-  void SetForward(Vec3 forward) { rotation = LookRotation(forward, kUp); }
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  /// Faces along `forward`'s ground-plane direction.
+  void SetForward(Vec3 forward);
   /// Turns about the vertical through `pivot`; positive turns right.
   void RotateAround(Vec3 pivot, float degrees);
 };
