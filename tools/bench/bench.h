@@ -24,5 +24,6 @@ struct Group {
 
 void AddEngineGroups(std::vector<Group>& groups);
 void AddHandlingGroups(std::vector<Group>& groups);
+void AddAIGroups(std::vector<Group>& groups);
 
 }  // namespace cs::bench

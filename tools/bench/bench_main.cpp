@@ -16,6 +16,7 @@ int Run(int argc, char** argv) {
   std::vector<Group> groups;
   AddEngineGroups(groups);
   AddHandlingGroups(groups);
+  AddAIGroups(groups);
   std::vector<std::string> wanted(argv + 1, argv + argc);
   Report report;
   int failed = 0;

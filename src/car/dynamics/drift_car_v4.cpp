@@ -86,16 +86,17 @@ void DriftCarV4::Drive() {
 }
 
 void DriftCarV4::ApplyChosenModel(MovementType type) {
-  if (fixedAIMovment) {
-    if (ai_movement) movement = ai_movement.get();
-    return;
-  }
+  if (fixedAIMovment) type = MovementType::AI;
   switch (type) {
     case MovementType::Player:
       movement = &hero_movement;
       break;
     case MovementType::AI:
-      if (ai_movement) movement = ai_movement.get();
+      if (ai_movement) {
+        movement = ai_movement.get();
+      } else {
+        Log::Error("{}: an AI drives it, but the car has no AI movement model", racerName);
+      }
       break;
     default:
       Log::Error("Not implemented movement type!");
@@ -121,8 +122,8 @@ void DriftCarV4::InitNoneDriverInput() {
 }
 
 void DriftCarV4::SetUseAIMovment() {
-  if (ai_movement) movement = ai_movement.get();
   fixedAIMovment = true;
+  ApplyChosenModel(MovementType::AI);
 }
 
 void DriftCarV4::Reset() {
@@ -174,7 +175,7 @@ void DriftCarV4::Simulate(const DriveData& drv, float stepDt, const AISimInfo* a
   }
   if (!layout.chassis.showCase) {
     Node& node = GetNode();
-    node.SetPosition(node.Position() + extraVelocity * stepDt);
+    if (extraVelocity != Vec3(0)) node.SetPosition(node.Position() + extraVelocity * stepDt);
     const float frontFriction = lookAhead ? 0.0f : suspSim->FrontGroundFric();
     movement->Update(dv, input && input->Progressively(), tire.tireBroken(), aiinfo, stepDt, frontFriction,
                      suspSim->RearGroundFricL(), suspSim->RearGroundFricR());

@@ -98,7 +98,8 @@ class DriftCarV4 final : public Component {
   EngineV2 engine;
   LightStates lightStates;
   CarMovementV2 hero_movement;
-  /// The AI model, once an AI driver brings one; until then AI drivers use the player model.
+  /// The AI model: the car's AI driver brings it when it wakes. An AI driver never moves the car by the
+  /// player's model.
   std::unique_ptr<ICarMovement> ai_movement;
   ICarMovement* movement = &hero_movement;
   bool fixedAIMovment = false;

@@ -2,6 +2,7 @@
 
 #include "car/presentation/skidmarks.h"
 #include "car/presentation/wheel_skid.h"
+#include "events/ai/drift_car_ai.h"
 #include "events/course/roadway_checker.h"
 
 #include "car/assembly/body_roll.h"
@@ -367,6 +368,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   root.Add<DriftCarV4>(layout);
   root.Add<RoadwayChecker>();
   root.Add<SteerWheel>().driver = driver;
+  // Every car can be driven by the AI; a race turns the driver on.
+  root.Add<DriftCarAI>().SetEnabled(false);
 }
 
 void BuildRim(Node& root, int type) {

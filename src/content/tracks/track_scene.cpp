@@ -4,6 +4,7 @@
 #include "car/presentation/skidmarks.h"
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
+#include "content/tracks/ai_path.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
@@ -62,6 +63,7 @@ constexpr float kGridRow = 8;          // m between rows of the free-run grid
 constexpr float kGridSide = 2.5f;      // m either side of the centre line
 constexpr float kIntroMoveSpeed = 2;   // m/s the intro camera drifts
 constexpr float kIntroSeconds = 6;     // s of intro before the race begins by itself
+constexpr float kAIPathTorque = 400;   // N·m: the car class the AI line is tuned for
 
 struct Palette {
   Rgba8 asphalt, ground, concrete, accent, cool;
@@ -885,6 +887,8 @@ void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, con
   manager.headCarLocator = spots.headCarLocator;
   manager.backCarLocator = spots.backCarLocator;
   manager.multiLocators = spots.multiLocators;
+  // One derived line serves leader and chaser alike, whatever the car's power.
+  manager.aiPaths = {{AIPathName(file), kAIPathTorque, true}, {AIPathName(file), kAIPathTorque, false}};
   manager.onlineLocators = spots.onlineLocators;
   manager.uiRoot = canvas.root;
   manager.dashboard = canvas.dashboard;
@@ -1018,6 +1022,13 @@ std::vector<int> RegisterTracks(Resources& resources, const std::string& folder)
     }
     resources.AddScene("Scenes/Map/" + file->name,
                        [file, layout](Node& root) { BuildTrackScene(root, *file, *layout); });
+    resources.AddAsset<PathTrainningData>("PathTrainning/" + AIPathName(*file), [file, layout] {
+      auto data = std::make_shared<PathTrainningData>();
+      data->pathName = AIPathName(*file);
+      data->length = layout->length;
+      data->points = DeriveAIPath(*file, *layout);
+      return data;
+    });
     resources.AddAsset<PathTrainningData>("PathTrainning/" + file->circuitName, [file, layout] {
       auto data = std::make_shared<PathTrainningData>();
       data->pathName = file->circuitName;

@@ -1,34 +1,101 @@
 #include "events/ai/drift_car_ai.h"
 
 #include "car/dynamics/drift_car_v4.h"
+#include "core/math_utils.h"
+#include "core/race_flags.h"
+#include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "events/ai/car_movement_ai.h"
 #include "events/course/path_point.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 
 namespace cs {
+
 namespace {
 
-constexpr float kLookAheadBase = 7;         // m
-constexpr float kLookAheadPerSpeed = 0.6f;  // m per m/s
-constexpr float kSteerDeadZone = 3;         // degrees
-constexpr float kOverLimit = 8;             // km/h over the limit before braking
-constexpr float kWaitGap = 22;              // m: a leader waits for a follower further behind
+constexpr float kHandBrakeSpeed = 15;         // m/s above which a drift session pulls the hand brake
+constexpr float kSlowSpeed = 2;               // m/s below which only throttle candidates are tried
+constexpr float kSlowReverseSpeed = 3;        // the same against the line
+constexpr float kChaseRollSpeed = 1.388889f;  // m/s (5 km/h) a chaser may roll before the gap rules bite
+constexpr float kChaseLookAhead = 0.8f;       // s ahead the gap is measured at
+constexpr float kFirstLapBrakeStretch = 200;  // m of the first lap where braking costs
+
+constexpr std::array<AIDrive, DriftCarAI::kCandidates> kDrives{{
+    {0, 1, 0},
+    {0, 0, 0},
+    {0, 0, 1},
+    {-1, 0, 0},
+    {-1, 0, 1},
+    {-1, 1, 0},
+    {1, 0, 0},
+    {1, 1, 0},
+    {1, 0, 1},
+}};
+constexpr std::array<Vec4, DriftCarAI::kCandidates> kColours{{
+    {1, 1, 1, 1},
+    {0.5f, 0.5f, 0.5f, 1},
+    {0, 0, 0, 1},
+    {0, 0.5f, 0, 0.5f},
+    {0, 0.2f, 0, 0.2f},
+    {0, 1, 0, 1},
+    {0, 0, 0.5f, 0.5f},
+    {0, 0, 1, 1},
+    {0, 0, 0.2f, 0.2f},
+}};
+constexpr int kThrottleCandidates[] = {0, 5, 7};
+constexpr int kCoastCandidates[] = {1, 3, 6};
+
+float Power(float base, int exponent) {
+  return std::pow(base, static_cast<float>(exponent));
+}
 
 }  // namespace
 
+const std::array<const char*, DriftCarAI::kCandidates>& DriftCarAI::Titles() {
+  static const std::array<const char*, kCandidates> titles{"T", "", "b", "L", "Lb", "Lt", "R", "Rt", "Rb"};
+  return titles;
+}
+
+DriftCarAI::DriftCarAI() = default;
+
 void DriftCarAI::OnCreate() {
-  if (auto* controller = GetNode().Get<DriftCarV4>()) car = *controller;
+  dv = DriveData{};
+  if (DriftCarV4* own = GetNode().Get<DriftCarV4>()) {
+    car = *own;
+    // The car moves by the AI model while this driver drives; the driver brings it.
+    if (!own->ai_movement) {
+      own->ai_movement = std::make_unique<CarMovementAI>();
+      if (own->suspSim) own->ai_movement->Start(*own->suspSim);
+    }
+    aiMovement_ = dynamic_cast<CarMovementAI*>(own->ai_movement.get());
+  } else {
+    Log::Error("{}: an AI driver needs a car on its object", GetNode().Name());
+  }
+  predictDrives = kDrives;
+  predictColors = kColours;
+  for (int i = 0; i < kCandidates; ++i) scoreTable_.segs[i].title = Titles()[i];
+  frameSamples.assign(static_cast<std::size_t>(std::max(config.predictSamples, 1)), PredictFrameData{});
+  aisinfo = AISimInfo{};
 }
 
 void DriftCarAI::Restart(bool startDriving) {
-  if (!car) OnCreate();
-  travers = std::make_unique<PathTraversal>();
-  if (circuit) travers->SetPath(circuit->points);
-  if (DriftCarV4* c = car.TryGet()) travers->SetNearestNodeCurrent(c->GetNode().Position());
-  dv.Reset(false);
-  if (startDriving) ResumeDriving();
+  if (!circuit || !circuit->points || circuit->points->size() < 3) {
+    Log::Error("{}: the AI driver has no driving line of three points or more; it does not drive", GetNode().Name());
+    return;
+  }
+  travers = std::make_unique<AIPathTraversal>(circuit->points);
+  traversHead = chaseTarget ? std::make_unique<AIPathTraversal>(circuit->points) : nullptr;
+  traversBack = waitTarget ? std::make_unique<AIPathTraversal>(circuit->points) : nullptr;
+  if (startDriving && car) {
+    car->SetDriverInput(*this);
+    driving_ = true;
+  }
+  lap = lapHead = lapBack = 0;
+  SetEnabled(true);
+  headStarted = false;
 }
 
 void DriftCarAI::PauseDriving(bool stop) {
@@ -38,40 +105,333 @@ void DriftCarAI::PauseDriving(bool stop) {
 
 void DriftCarAI::ResumeDriving() {
   driving_ = true;
-  if (DriftCarV4* c = car.TryGet()) c->SetDriverInput(*this);
+  if (car) car->SetDriverInput(*this);
 }
 
-void DriftCarAI::Tick(float /*dt*/) {
-  DriftCarV4* c = car.TryGet();
-  if (!driving_ || !c || !travers || !circuit) return;
-  const Vec3 position = c->GetNode().Position();
-  travers->TickTraverse(position, [](PathPoint*) {});
-  const PathPoint* point = travers->GetCurrentNode();
-  if (!point) return;
-  // A point ahead on the line, further at speed.
-  const float reach = kLookAheadBase + kLookAheadPerSpeed * std::max(c->speed, 0.0f);
-  const PathPoint* ahead = point;
-  float walked = 0;
-  float limit = point->limitSpeed;
-  while (ahead->next && walked < reach) {
-    walked += glm::length(ahead->next->position - ahead->position);
-    ahead = ahead->next;
-    limit = std::min(limit, ahead->limitSpeed);
+void DriftCarAI::FilterWhere(bool (*differs)(const AIDrive&, const AIDrive&)) {
+  const AIDrive& last = lastDrive ? *lastDrive : predictDrives[lastDriveIndex];
+  for (int i = 0; i < kCandidates; ++i) {
+    if (differs(predictDrives[i], last)) filteredIndex.set(i);
   }
-  const Vec3 forward = c->GetNode().TransformDirection(kForward);
-  const Vec3 to = ahead->position - position;
-  const float angle =
-      glm::degrees(std::atan2(forward.x * to.z - forward.z * to.x, forward.x * to.x + forward.z * to.z));
-  // Positive when the target lies to the left, seen from above.
-  dv.steer = std::abs(angle) < kSteerDeadZone ? 0.0f : (angle > 0 ? -1.0f : 1.0f);
-  const float kmh = c->speed * 3.6f;
-  bool hold = false;
-  if (const DriftCarV4* follower = waitTarget.TryGet()) {
-    hold = glm::length(follower->GetNode().Position() - position) > kWaitGap;
+}
+
+void DriftCarAI::Tick(float dt) {
+  if (!driving_ || !travers) return;
+  DriftCarV4* own = car.TryGet();
+  if (!own) return;
+  scoreTable_.ClearValues();
+  currentSpeed = own->speed;
+  currentAlreadyGrip = !own->toggleDrift;
+  predictDuration = config.predictDuration;
+  travers->TickTraverse(own->GetNode().Position(), false);
+  own->SnapState(backup);
+  PathPoint* pp = travers->GetCurrent();
+  if (!pp) return;
+  currentActualPP = pp;
+  if (travers->OnStart()) ++lap;
+  own->movement->SetAiCheatFixDrifting(pp->driftSession);
+  if (aiMovement_) aiMovement_->aiCheatFixDrip = pp->gripSession;
+
+  const int savedDirection = travers->direction;
+  const float savedDistance = travers->mainDistance();
+  const Vec3 savedPoint = travers->mainPoint();
+  const Vec3 savedNormal = travers->mainNormal();
+  movedDist += currentSpeed * dt;
+  reverse = glm::dot(pp->moveDirection, own->moveDirection) < 0;
+
+  if (pp->limitSpeed > 0 && own->speed > pp->limitSpeed / 3.6f) {
+    for (int i : kThrottleCandidates) filteredIndex.set(i);
   }
-  dv.throttle = !hold && kmh < limit ? 1.0f : 0.0f;
-  dv.brake = kmh > limit + kOverLimit ? 1.0f : 0.0f;
-  dv.handBrake = 0;
+  tcd -= dt;
+  scd -= dt;
+  if (tcd > 0) {
+    FilterWhere([](const AIDrive& a, const AIDrive& b) { return a.throttle != b.throttle || a.brake != b.brake; });
+  } else {
+    tcd = throttleCD;
+  }
+  if (scd > 0) {
+    FilterWhere([](const AIDrive& a, const AIDrive& b) { return a.steer != b.steer; });
+  } else {
+    scd = steerCD;
+  }
+
+  int best = lastDriveIndex;
+  float maxScore = floatMinScore;
+  Vec3 fp{0};
+  if (!filteredIndex.test(lastDriveIndex)) {
+    maxScore = PredictScore(lastDriveIndex, predictDrives[lastDriveIndex], fp, floatMinScore);
+    ResetStates(backup, pp, savedDirection, savedDistance, savedPoint, savedNormal);
+    finalPos = fp;
+    finalColor = predictColors[lastDriveIndex];
+  }
+  for (int i = 0; i < kCandidates; ++i) {
+    if (i == lastDriveIndex || filteredIndex.test(i)) continue;
+    const float score = PredictScore(i, predictDrives[i], fp, maxScore);
+    ResetStates(backup, pp, savedDirection, savedDistance, savedPoint, savedNormal);
+    if (score > maxScore) {
+      best = i;
+      maxScore = score;
+      finalPos = fp;
+      finalColor = predictColors[i];
+    }
+  }
+
+  const AIDrive& ad = predictDrives[best];
+  Steer(dv, ad, pp, dt);
+  dv.throttle = ad.throttle * powerRatio;
+  dv.brake = ad.brake;
+  if (!pp->driftSession || own->toggleDrift || alwaysGrip) {
+    dv.handBrake = 0;
+  } else if (currentSpeed > kHandBrakeSpeed) {
+    dv.handBrake = 1;
+  }
+  lastDrive = ad;
+  lastDriveIndex = best;
+  filteredIndex.reset();
+}
+
+float DriftCarAI::PredictScore(int index, const AIDrive& data, Vec3& fp, float maxScore) {
+  if (Predict(index, data, predictDuration, fp, maxScore)) return CountTotalScore(index);
+  return floatMinScore;
+}
+
+void DriftCarAI::ResetStates(const PredictFrameData& data, PathPoint* pathPoint, int dir, float dist, Vec3 mp,
+                             Vec3 mn) {
+  car->ResetState(data);
+  travers->SetStates(pathPoint, dir, dist, mp, mn);
+}
+
+void DriftCarAI::Steer(DriveData& pdv, const AIDrive& ad, const PathPoint* /*pp*/, float dt) const {
+  const float rate = config.steerSpeed;
+  if (ad.steer < 0) {
+    if (pdv.steer > 0) pdv.steer = 0;
+    pdv.steer = std::max(pdv.steer - rate * dt, -1.0f);
+  } else if (ad.steer > 0) {
+    if (pdv.steer < 0) pdv.steer = 0;
+    pdv.steer = std::min(pdv.steer + rate * dt, 1.0f);
+  } else {
+    pdv.steer = 0;
+  }
+}
+
+bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Vec3& fp, float maxScore) {
+  DriftCarV4& own = *car;
+  Node& node = own.GetNode();
+  if (!own.toggleDrift) duration *= config.straightPredictDurationScale;
+  const float tick = config.predictTick;
+  const int n = static_cast<int>(frameSamples.size());
+  const Vec3 p0 = node.Position();
+  fp = p0;
+  DriveData pdv = dv;
+  pdv.throttle = data.throttle;
+  pdv.brake = data.brake;
+  const float startMainDist = travers->mainDistance();
+  if (own.speed < (reverse ? kSlowReverseSpeed : kSlowSpeed) && (data.brake > 0 || data.throttle == 0)) return false;
+
+  int i = 0;
+  float startSegDist = startMainDist;
+  Vec3 p = p0;
+  if (duration >= 0) {
+    const float interval = duration / static_cast<float>(n);
+    float lastSpeed = own.speed;
+    float elapsed = 0;
+    do {
+      const PathPoint* current = travers->GetCurrent();
+      if (!current->driftSession || own.toggleDrift || alwaysGrip) {
+        pdv.handBrake = 0;
+      } else if (currentSpeed > kHandBrakeSpeed) {
+        pdv.handBrake = 1;
+      }
+      Steer(pdv, data, current, tick);
+      aisinfo.groundNormal = travers->mainNormal();
+      own.Simulate(pdv, tick, &aisinfo);
+      p = node.Position();
+      travers->TickTraverse(p, true);
+      if (i < n && elapsed >= static_cast<float>(i + 1) * interval) {
+        SnapPredictStates(frameSamples[i], startMainDist, startSegDist, i, *travers->GetCurrent());
+        if (config.filterPredict && own.speed > 1 && PredictMaxSpeedScore(data, lastSpeed, i) < maxScore) {
+          return false;
+        }
+        startSegDist = travers->mainDistance();
+        lastSpeed = own.speed;
+        ++i;
+      }
+      elapsed += tick;
+    } while (!(elapsed > duration));
+  }
+  if (i < n) SnapPredictStates(frameSamples[i], startMainDist, startSegDist, i, *travers->GetCurrent());
+  fp = p;
+  return true;
+}
+
+void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, float startSegDist, int i,
+                                   const PathPoint& pp) {
+  DriftCarV4& own = *car;
+  own.SnapState(f);
+  const float err = MathUtils::DistanceZX(f.position, travers->mainPoint());
+  const bool fly = std::fabs(pp.flySlopTurn) > 1 && currentActualPP && currentActualPP->driftSession;
+
+  float e = err;
+  if (err > config.nearPath) e = err + (err - config.nearPath) * (err - config.nearPath);
+  if (e > 3) {
+    const float k = e > 5 ? (e - 5) * 0.25f + 2 : e - 3;
+    e = e + (e - 3) * k;
+  }
+  const float progress = travers->GetAheadDist(travers->mainDistance(), startMainDist);
+  if (progress > 1) e = e / progress;
+  const float stepProgress = travers->GetAheadDist(travers->mainDistance(), startSegDist);
+
+  f.score_moveDir = 0;
+  float x = 0;
+  if (reverse) {
+    f.score_path = f.score_angle = f.score_extra = 0;
+  } else {
+    f.score_path = -config.pathWeight * e * Power(config.pathDamping, i);
+    const Vec3 forward = own.GetNode().TransformDirection(kForward);
+    const float a = MathUtils::VectorAngle2(pp.moveDirection, forward);
+    const bool drifting = own.toggleDrift;
+    const bool accelerating = pp.zoneType == ZoneType::Acceleration;
+    float ap = 0;
+    if (!drifting || accelerating) {
+      ap = fly ? 180 : std::max(std::fabs(a) - 4, 0.0f) * 0.3f * (accelerating ? 4.0f : 1.0f);
+    } else {
+      // A drift must point into the turn by more than 8° and less than 90° to cost nothing.
+      if (i <= 2 && !pp.gripSession) {
+        if (pp.turnAngle < 0) {
+          if (a < -90) {
+            ap = -(a + 90);
+          } else if (a > -8) {
+            ap = (a + 8) * 5;
+          }
+        } else {
+          if (a > 90) {
+            ap = a - 90;
+          } else if (a < 8) {
+            ap = (a - 8) * -5;
+          }
+        }
+      }
+      if (fly) ap = std::fabs(a - pp.flySlopTurn) * 2;
+      if (i >= 1) {
+        f.score_moveDir =
+            Power(0.8f, i) * (std::fabs(MathUtils::VectorAngle2(pp.moveDirection, own.moveDirection)) * -0.02f);
+      }
+    }
+    const float w = std::pow(2.0f, static_cast<float>(-i));
+    f.score_angle = w * (ap * -0.008f);
+    if (pp.driftSession) {
+      x = drifting ? Power(0.3f, i) * 0.015f : 0;
+    } else {
+      x = pp.gripSession && currentAlreadyGrip && drifting ? Power(0.1f, i) * -0.15f : 0;
+    }
+    if (lap <= 1 && travers->mainDistance() < kFirstLapBrakeStretch && f.dv.brake > 0) x += w * -0.5f;
+    f.score_extra = x;
+  }
+  f.score_speed = stepProgress * config.speedWeight * 0.1f * Power(config.speedDamping, i);
+  if (fly && f.dv.throttle > 0 && f.speed > 130) f.score_extra = x - 100;
+}
+
+float DriftCarAI::CountTotalScore(int index) {
+  float k = 1;
+  if (currentSpeed < 30) {
+    k = 30 / (currentSpeed + 0.0001f);
+    if (currentSpeed < 15) k *= 2;
+    if (currentSpeed < 8) k *= 2;
+  }
+  float P = 0, S = 0, A = 0, X = 0, M = 0;
+  for (const PredictFrameData& f : frameSamples) {
+    P += f.score_path;
+    S += f.score_speed;
+    A += f.score_angle;
+    X += f.score_extra;
+    M += f.score_moveDir;
+  }
+  AIScoreSeg& seg = scoreTable_.segs[index];
+  seg.score_path = P;
+  seg.score_speed = k * S;
+  seg.score_angle = A;
+  seg.score_extra = X;
+  seg.score_moveDir = M;
+  return P + k * S + A + X + M;
+}
+
+float DriftCarAI::PredictMaxSpeedScore(const AIDrive& /*data*/, float lastSpeed, int index) const {
+  float v = car->speed;
+  const float d = v - lastSpeed;
+  const float f = d < 0 ? 0.75f : 1.1f;
+  float total = 0;
+  for (int j = 0; j < index; ++j) total += frameSamples[j].score_path + frameSamples[j].score_speed;
+  const int n = static_cast<int>(frameSamples.size());
+  for (int j = index; j < n; ++j) {
+    v += d * f;
+    total += (predictDuration / static_cast<float>(config.predictSamples)) * v * config.speedWeight * 0.1f *
+             Power(config.speedDamping, j);
+  }
+  return total;
+}
+
+float DriftCarAI::CountStepSpeedScore(float segDist, int index) const {
+  return config.speedWeight * segDist * 0.1f * Power(config.speedDamping, index);
+}
+
+void DriftCarAI::LogColor(Vec4 cl, const std::string& message) {
+  auto byte = [](float v) { return static_cast<unsigned>(static_cast<std::uint8_t>(v * 255)); };
+  Log::Info("<color=#{:02X}{:02X}{:02X}>{}</color>", byte(cl.r), byte(cl.g), byte(cl.b), message);
+}
+
+void DriftCarAI::LateUpdate() {
+  if (RaceFlags::Paused) return;
+  if (driving_) {
+    Chase();
+    Wait();
+  } else if (travers && car) {
+    // Keeps its place on the line while a person drives, so that taking over starts from here.
+    travers->TickTraverse(car->GetNode().Position(), false);
+  }
+}
+
+void DriftCarAI::Chase() {
+  DriftCarV4* head = chaseTarget.TryGet();
+  DriftCarV4* own = car.TryGet();
+  if (!head || !own || !traversHead || !travers) return;
+  const float dts = MathUtils::DtSmoothClamped();
+  traversHead->TickTraverse(head->GetNode().Position(), false);
+  if (traversHead->OnStart()) ++lapHead;
+  if (!travers->GetCurrent()) return;
+  if (head->dv.throttle > 0) headStarted = true;
+  own->movement->SetAiCheatFactor(1);
+  headMovedDist += dts * head->speed;
+  const float gap = travers->GetAheadDist(traversHead->mainDistance() + std::max(head->speed, 0.0f) * kChaseLookAhead,
+                                          travers->mainDistance() + own->speed * kChaseLookAhead);
+  const float closing = std::max(
+      std::cos(own->angleDrift * MathUtils::kDegToRad) + std::cos(head->angleDrift * MathUtils::kDegToRad), 0.0f);
+  const PathPoint* ahead = travers->GetCurrentPredict(own->speed * 0.4f);
+  const float offset = ahead ? ahead->offsetChase : 0;
+  const bool leaderAtStart = traversHead->mainDistance() < 5;
+  const bool throttleAllowed = headStarted && (gap > 1.7f * closing + 2.4f - offset || leaderAtStart);
+  const bool coastAllowed = headStarted && (gap > 1.8f * closing + 1.5f - offset || leaderAtStart);
+  const PathPoint* current = travers->GetCurrent();
+  if (current->limitSpeed > 0 && own->speed > current->limitSpeed / 3.6f) {
+    own->movement->SetAiCheatFactor(1);
+  } else if (gap > 10) {
+    own->movement->SetAiCheatFactor(1.6f);
+  } else if (gap > 5) {
+    own->movement->SetAiCheatFactor(1.3f);
+  }
+  travers->SetNoneTranformData();
+  if (own->speed > kChaseRollSpeed && !throttleAllowed) {
+    for (int i : kThrottleCandidates) filteredIndex.set(i);
+  }
+  if (own->speed > kChaseRollSpeed && !coastAllowed) {
+    for (int i : kCoastCandidates) filteredIndex.set(i);
+  }
+}
+
+void DriftCarAI::Wait() {
+  DriftCarV4* back = waitTarget.TryGet();
+  if (!back || !traversBack) return;
+  traversBack->TickTraverse(back->GetNode().Position(), false);
+  if (traversBack->OnStart()) ++lapBack;
 }
 
 }  // namespace cs

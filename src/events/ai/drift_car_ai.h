@@ -1,51 +1,123 @@
 #pragma once
-// The AI driver of a car: once a race mode restarts it with a path, the car asks it for its controls every frame.
+// The AI driver: every frame it tries nine fixed inputs on the real car model a short time ahead, scores each
+// run against its driving line and keeps the best. No steering rules of its own.
+#include "car/dynamics/car_movement.h"
 #include "car/dynamics/drive_data.h"
+#include "car/dynamics/frame_data.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "events/course/path_traversal.h"
+#include "events/ai/ai_config.h"
+#include "events/ai/ai_path_traversal.h"
+#include "events/ai/ai_score_table.h"
 
+#include <array>
+#include <bitset>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace cs {
 
+class CarMovementAI;
 class DriftCarV4;
 struct PathTrainningData;
 
-/// On a car's object. Follows `circuit` at its points' speed limits; a leader that `waitTarget` follows holds
-/// back while the follower is far behind.
-class DriftCarAI : public Component, public IDriverInput {
+/// On every car object, disabled until a race hands it the car with Restart(true). While it drives, the car
+/// asks it for its controls each frame and moves by the AI movement model, which it gives the car when it
+/// wakes. It owns its candidates, samples and traversals; the car, the targets and the path are borrowed.
+class DriftCarAI final : public Component, public IDriverInput {
  public:
-  std::shared_ptr<PathTrainningData> circuit;
-  Ref<DriftCarV4> chaseTarget;
-  Ref<DriftCarV4> waitTarget;
-  float waitingRatio = 0.9f;
-  float throttleCD = 0;  // s
-  float steerCD = 0;     // s
-  Ref<DriftCarV4> car;
-  std::unique_ptr<PathTraversal> travers;
-  DriveData dv;
+  static constexpr float floatMinScore = -999;  // a rejected candidate, and the best score to beat at first
+  static constexpr int kCandidates = AIScoreTable::kCount;
 
-  bool driving() const { return driving_; }
-  void driving(bool value) { driving_ = value; }
+  DriftCarAI();
 
+  // The driver input.
   bool Progressively() const override { return false; }
+  /// One decision.
   void Tick(float dt) override;
   DriveData Data() const override { return dv; }
   MovementType movementType() const override { return MovementType::AI; }
 
-  /// A new traversal of `circuit`; with `startDriving` the driver takes the car over at once.
+  /// New traversals on the path and, with `startDriving`, takes the car. Needs `circuit` with three points.
   void Restart(bool startDriving);
-  /// Lets go of the car, holding both brakes when `stop`.
+  /// Lets go of the car; `stop` holds both brakes.
   void PauseDriving(bool stop);
   void ResumeDriving();
-  PathTraversal* GetTraversal() const { return travers.get(); }
+  AIPathTraversal* GetTraversal() const { return travers.get(); }
+  void OnStartLap() { ++lap; }
+  void OnStartLapHead() { ++lapHead; }
+  void OnStartLapBack() { ++lapBack; }
+
+  bool driving() const { return driving_; }
+  void driving(bool value) { driving_ = value; }
+  const AIScoreTable& scoreTable() const { return scoreTable_; }
+  void scoreTable(const AIScoreTable& value) { scoreTable_ = value; }
+
+  float PredictScore(int index, const AIDrive& data, Vec3& fp, float maxScore);
+  void ResetStates(const PredictFrameData& data, PathPoint* pathPoint, int dir, float dist, Vec3 mp, Vec3 mn);
+  void Steer(DriveData& pdv, const AIDrive& ad, const PathPoint* pp, float dt) const;
+  bool Predict(int pindex, const AIDrive& data, float duration, Vec3& fp, float maxScore);
+  void SnapPredictStates(PredictFrameData& f, float startMainDist, float startSegDist, int index, const PathPoint& pp);
+  float CountTotalScore(int index);
+  float PredictMaxSpeedScore(const AIDrive& data, float lastSpeed, int index) const;
+  float CountStepSpeedScore(float segDist, int index) const;
+  static void LogColor(Vec4 cl, const std::string& message);
+
+  /// The candidates' titles, in index order: "T", "", "b", "L", "Lb", "Lt", "R", "Rt", "Rb".
+  static const std::array<const char*, kCandidates>& Titles();
+
+  std::shared_ptr<PathTrainningData> circuit;  // the driving line, set by the race before Restart
+  Ref<DriftCarV4> chaseTarget;                 // the car in front in a tandem battle
+  Ref<DriftCarV4> waitTarget;                  // the car behind in a tandem battle
+  AIConfig config;
+  float waitingRatio = 0.9f;
+  float throttleCD = 0;  // s a pedal change holds
+  float steerCD = 0;     // s a steer change holds
+  bool alwaysGrip = false;
+  bool alwaysOvertake = false;
+  Ref<DriftCarV4> car;
+  std::unique_ptr<AIPathTraversal> travers;
+  DriveData dv;
+  bool lastDriftSession = false;
+  int lastDriveIndex = 0;
+  std::optional<AIDrive> lastDrive;
+  AISimInfo aisinfo;
+  float tcd = 0, scd = 0;  // running cool-downs, s
+  float powerRatio = 1;    // multiplier on the chosen throttle
+  std::array<AIDrive, kCandidates> predictDrives{};
+  std::array<Vec4, kCandidates> predictColors{};
+  std::vector<PredictFrameData> frameSamples;
+  PredictFrameData backup;
+  /// Candidates left out of the next decision; the chase rules of the late pass add theirs.
+  std::bitset<kCandidates> filteredIndex;
+  std::unique_ptr<AIPathTraversal> traversHead;
+  std::unique_ptr<AIPathTraversal> traversBack;
+  float movedDist = 0;      // m
+  float headMovedDist = 0;  // m
+  float currentSpeed = 0;   // m/s when the decision began
+  bool headStarted = false;
+  int lap = 0, lapHead = 0, lapBack = 0;
+  bool reverse = false;  // the car moves against the line
+  bool currentAlreadyGrip = false;
+  PathPoint* currentActualPP = nullptr;
+  float predictDuration = 0;
+  Vec3 finalPos{0};
+  Vec4 finalColor{0};
 
  protected:
   void OnCreate() override;
+  void LateUpdate() override;
 
  private:
+  void Chase();
+  void Wait();
+  void FilterWhere(bool (*differs)(const AIDrive&, const AIDrive&));
+
   bool driving_ = false;
+  AIScoreTable scoreTable_;
+  CarMovementAI* aiMovement_ = nullptr;
 };
 
 }  // namespace cs

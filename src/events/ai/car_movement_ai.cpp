@@ -1,0 +1,459 @@
+#include "events/ai/car_movement_ai.h"
+
+#include "car/dynamics/car_movement_v2.h"
+#include "car/dynamics/frame_data.h"
+#include "car/dynamics/suspension.h"
+#include "core/math_utils.h"
+#include "core/race_flags.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace cs {
+
+namespace {
+
+constexpr float kMaxGripSteering = 1.57f;  // rad/s of heading change
+constexpr float kTiny = 0.00001f;
+constexpr float kMaxTireGrip = 1.3f;
+constexpr float kDriftStartLimit = 120;  // |sideways g| + speed that throws a gripping car into a drift
+constexpr float kTougeDriftStartLimit = 150;
+constexpr float kHandBrakeDriftSpeed = 10;  // m/s
+
+/// +1 for 0 and above.
+float Sign(float x) {
+  return x >= 0 ? 1.0f : -1.0f;
+}
+float WrapDegrees(float angle) {
+  if (angle > 180) return angle - 360;
+  if (angle < -180) return angle + 360;
+  return angle;
+}
+/// The Euler yaw of a rotation, 0 … 360: the heading of its forward axis, since yaw is applied last.
+float YawOf(Quat rotation) {
+  const Vec3 forward = rotation * kForward;
+  return Repeat360(std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg);
+}
+Vec3 NormalisedOrZero(Vec3 v) {
+  const float length = glm::length(v);
+  return length <= kTiny ? Vec3(0) : v / length;
+}
+
+}  // namespace
+
+Vec3 AIGhostPose::Forward() const {
+  const float radians = yaw * MathUtils::kDegToRad;
+  return {std::sin(radians), 0, std::cos(radians)};
+}
+
+Vec3 AIGhostPose::Right() const {
+  const float radians = yaw * MathUtils::kDegToRad;
+  return {std::cos(radians), 0, -std::sin(radians)};
+}
+
+void AIGhostPose::SetForward(Vec3 forward) {
+  if (forward.x != 0 || forward.z != 0) yaw = std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg;
+}
+
+void AIGhostPose::RotateAround(Vec3 pivot, float degrees) {
+  const float radians = degrees * MathUtils::kDegToRad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const Vec3 offset = position - pivot;
+  position = pivot + Vec3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
+  yaw += degrees;
+}
+
+std::shared_ptr<const MovementDataAI> CarMovementAI::curveData;
+
+void CarMovementAI::LoadCurveData() {
+  if (curveData) return;
+  auto data = std::make_shared<MovementDataAI>();
+  if (Status loaded = MovementDataAI::LoadShipped(*data); !loaded) Log::Error("{}", loaded.Message());
+  curveData = std::move(data);
+}
+
+const MovementDataAI& CarMovementAI::Curves() {
+  LoadCurveData();
+  return *curveData;
+}
+
+void CarMovementAI::SetCurveData(std::shared_ptr<const MovementDataAI> data) {
+  curveData = std::move(data);
+}
+
+void CarMovementAI::SnapState(PredictFrameData& d) {
+  d.speed = speed;
+  d.cmVelocity = velocity;
+  d.steeringNow = steeringNow;
+  d.rearSlipRate = rearSlipRate > 0;
+  d.tireGrip = tireGrip;
+  d.GforceRight = GforceRight;
+  d.GforceForward = GforceForward;
+  d.driftAngle = driftAngle;
+  d.rotateSpeed = rotateSpeed;
+  d.justStartDrifting = justStartDrifting;
+  d.justBrake = justBrake;
+  d.cDSteerSpeed = cDSteerSpeed;
+  d.steeringAngle = steeringAngle;
+  d.rpmRate = rpmRate;
+}
+
+void CarMovementAI::ResetState(const PredictFrameData& d) {
+  speed = d.speed;
+  velocity = d.cmVelocity;
+  steeringNow = d.steeringNow;
+  rearSlipRate = d.rearSlipRate ? 1.0f : 0.0f;
+  tireGrip = d.tireGrip;
+  GforceRight = d.GforceRight;
+  GforceForward = d.GforceForward;
+  driftAngle = d.driftAngle;
+  rotateSpeed = d.rotateSpeed;
+  justStartDrifting = d.justStartDrifting;
+  justBrake = d.justBrake;
+  cDSteerSpeed = d.cDSteerSpeed;
+  steeringAngle = d.steeringAngle;
+  rpmRate = d.rpmRate;
+}
+
+void CarMovementAI::Start(Suspension& susp) {
+  suspension = &susp;
+  LoadCurveData();
+}
+
+void CarMovementAI::setBHPAndMass(float bhp, float mass) {
+  LoadCurveData();
+  CarMovementV2::LoadCurveData();
+  const float k = bhp > 500 ? 1.1f : bhp > 400 ? 1.05f : bhp > 300 ? 1.0f : 0.95f;
+  acclFactor = acclFactorDrift = 24 / mass + k * CarMovementV2::Curves().HorsepowerToAcceleration.Evaluate(bhp);
+}
+
+void CarMovementAI::DestroyHelperObjects() {
+  MyGhost = {};
+}
+
+void CarMovementAI::Reset(Node& host, Node& w1, Node& w2, Node& w3, Node& w4) {
+  transform = host;
+  wheel1 = w1;
+  wheel2 = w2;
+  wheel3 = w3;
+  wheel4 = w4;
+  DestroyHelperObjects();
+  MyGhost.position = host.Position();
+  MyGhost.yaw = host.EulerAngles().y;
+  velocity = host.TransformDirection(kForward);
+  speed = rearSlipRate = 0;
+  gear = 0;
+  GforceRight = GforceForward = driftAngle = rotateSpeed = steeringAngle = maxRotateSpeedExtra = 0;
+  steeringNow = cDSteerSpeed = 0;
+  justBrake = false;
+  aiCheatFactor = 1;
+  isTouge = RaceFlags::IsInTouge;
+}
+
+void CarMovementAI::SetTireGrip(float val) {
+  tireGrip = Clock::Current().Rng().Range(std::min(val, kMaxTireGrip), std::max(val, kMaxTireGrip));
+}
+
+void CarMovementAI::endDrift(bool forceEnd) {
+  if (!IsDrifting() && !forceEnd) return;
+  rearSlipRate = 0;
+  driftAngle = 0;
+  if (transform.Live()) {
+    const Vec3 forward = transform->TransformDirection(kForward);
+    velocity = {forward.x, 0, forward.z};
+  }
+}
+
+void CarMovementAI::startDrift() {
+  rearSlipRate = 1;
+  justStartDrifting = 0;
+}
+
+void CarMovementAI::carStop() {
+  endDrift(false);
+  speed = 0;
+  gear = 0;
+}
+
+float CarMovementAI::GetWheelAngleToSteerAngle(float a) const {
+  return Curves().WheelAngleToSteerAngle.Evaluate(a);
+}
+
+float CarMovementAI::GetRPM_ExhaustViberCurve(float rpm) const {
+  return Curves().RPM_ExhaustViberCurve.Evaluate(rpm);
+}
+
+void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo,
+                           float dt, float /*groundFricF*/, float groundFricRL, float groundFricRR) {
+  if (!transform.Live()) return;
+  const MovementDataAI& c = *curveData;
+  const float throttle = dv.throttle, brake = dv.brake, handBrake = dv.handBrake, steer = dv.steer;
+  auto drag = [&](float x) { speed *= getFriction(x, dt); };
+
+  // Engine load and gear.
+  if (throttle > 0) {
+    if (gear == 0) gear = 1;
+    rpmRate = std::min(rpmRate + 2 * dt, 1.0f);
+  } else {
+    rpmRate = std::max(rpmRate - 0.2f * dt, 0.0f);
+  }
+  if (brake > 0 && justBrake) {
+    if (gear == 0) gear = -1;
+    justBrake = false;
+  }
+  if (brake <= 0) justBrake = true;
+  if (throttle > 0 && handBrake > 0 && gear != 0) rpmRate += 10 * dt;
+  const bool coasting = rpmRate <= 0.7f && throttle <= 0 && speed < 50 && handBrake <= 0;
+  const float startSpeed = speed;
+  const Vec3 startVelocity = velocity;
+
+  // Ground.
+  Vec3 n;
+  if (aiinfo) {
+    IsRearOnground = IsFrontOnground = true;
+    n = aiinfo->groundNormal;
+  } else {
+    IsRearOnground = suspension && suspension->IsRearOnground();
+    IsFrontOnground = suspension && suspension->IsFrontOnground();
+    n = suspension ? suspension->rearNormal : kUp;
+  }
+  isFullLocked = false;
+  yAcl = 0;
+  const bool onGround = IsRearOnground || IsFrontOnground;
+
+  // Travel direction in the ground plane.
+  Vec3 u = NormalisedOrZero(velocity);
+  const float normalSq = glm::dot(n, n);
+  if (normalSq >= std::numeric_limits<float>::denorm_min()) u -= n * (glm::dot(n, u) / normalSq);
+  u = NormalisedOrZero(u);
+  const float flat = std::sqrt(u.x * u.x + u.z * u.z);
+
+  // Tires.
+  const float rearFriction = (groundFricRL + groundFricRR) / 2 * (tireGrip * 0.2f + 0.6f) - (tireBroken ? 0.5f : 0.0f);
+  const float traction = tireBroken ? 2 * tireGrip : 2 * tireGrip + 6;
+
+  // Drive.
+  if (IsRearOnground) {
+    if (IsDrifting()) {
+      const Curve& byAngle = throttle > 0 && handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
+      const float a = acclFactorDrift * aiCheatFactor * traction * dt * c.DriftSpeedAcl.Evaluate(speed) *
+                      byAngle.Evaluate(std::fabs(driftAngle));
+      if (speed > 0 || a > 0) speed += a * flat;
+      if (brake > 0) drag(brakeFric * rearFriction * c.SpeedBrake.Evaluate(speed) * 0.8f);
+    } else if (brake > 0) {
+      if (gear >= 1) {
+        drag(rearFriction * c.SpeedBrake.Evaluate(speed) * brakeFric);
+        if (std::fabs(speed) < 2 && throttle <= 0) {
+          speed = 0;
+          gear = 0;
+        }
+      } else if (gear < 0) {
+        speed -= std::fabs(traction * acclFactor * 0.3f * dt) * flat;
+      }
+    } else if (throttle > 0 && handBrake == 0) {
+      if (gear >= 1) {
+        speed += std::fabs(acclFactor * aiCheatFactor * traction * dt * c.GripSpeedAcl.Evaluate(speed) *
+                           c.GripAngleAcl.Evaluate(std::fabs(driftAngle))) *
+                 flat;
+      } else if (gear < 0) {
+        drag(2 * rearFriction * c.SpeedBrake.Evaluate(std::fabs(speed)) * brakeFric);
+      }
+    }
+  }
+
+  // Drags.
+  if (onGround) {
+    if (IsDrifting()) {
+      drag(rearFriction * c.DriftAngleFric.Evaluate(std::fabs(driftAngle)));
+      drag(rearFriction * c.DriftSpeedFric.Evaluate(std::fabs(speed)));
+    } else {
+      drag(rearFriction * c.GripAngleFric.Evaluate(std::fabs(steeringNow)));
+      drag(c.GripSpeedFric.Evaluate(std::fabs(speed)));
+    }
+    if (handBrake > 0 && IsRearOnground) drag(rearFriction * c.SpeedHandBrake.Evaluate(speed) * brakeFric);
+    yAcl = u.y * (speed - startSpeed);
+    if (IsRearOnground && !IsDrifting() && speed != 0 && std::fabs(speed) < 0.1f) {
+      if ((speed > 0 && throttle <= 0) || (speed < 0 && brake <= 0)) {
+        speed = 0;
+        gear = 0;
+      }
+    }
+  }
+
+  Node& body = *transform;
+  if (IsDrifting()) {
+    // Rotation of the body against the travel.
+    const float settle = 1 / (4 * rearFriction * dt + 1);
+    auto straighten = [&](float strength) {
+      return settle * rotateSpeed + Sign(driftAngle) * c.DriftAngleReturnStraight.Evaluate(std::fabs(driftAngle)) *
+                                        c.DriftSpeedReturnStraight.Evaluate(speed) * strength * dt;
+    };
+    if (!steerProgressly) {
+      if (steer == 0) {
+        if (driftAngle != 0 && onGround) rotateSpeed = straighten(throttle > 0 ? -50.0f : -70.0f);
+        cDSteerSpeed = 0;
+      } else if (onGround) {
+        cDSteerSpeed = std::min(cDSteerSpeed + 40 * dt, driftSteeringSpeed);
+        rotateSpeed += (steer > 0 ? 1 : -1) * cDSteerSpeed * dt * 60;
+      }
+    } else if (onGround) {
+      const float target =
+          std::fabs(steer) < 0.05f ? 0 : Sign(steer) * c.InputGravitySteerCurve.Evaluate(std::fabs(steer)) * 120;
+      if (coasting) {
+        rotateSpeed = straighten(-30);
+      } else if (std::fabs(steer) >= 0.8f) {
+        rotateSpeed += Sign(steer) * (std::fabs(steer) - 0.8f) * 3 * driftSteeringSpeed * dt * 60;
+      } else {
+        rotateSpeed = MoveTowards(rotateSpeed, (target - driftAngle) * 1.2f, driftSteeringSpeed * dt * 60);
+      }
+    }
+    const float limit = maxRotateSpeed * c.DriftSpeedRotate.Evaluate(speed) + maxRotateSpeedExtra;
+    maxRotateSpeedExtra -= maxRotateSpeedExtra * Clamp01(3 * dt);
+    rotateSpeed = std::clamp(rotateSpeed, -limit, limit);
+    driftAngle = WrapDegrees(driftAngle + rotateSpeed * dt);
+
+    if (IsFrontOnground) {
+      const float k = handBrake > 0 ? 0.007f : (brake > 0 || throttle > 0) ? 0.01f : 0.008f;
+      steeringNow =
+          k * driftAngle * c.DriftSpeedSteer.Evaluate(speed) * c.DriftAngleSteer.Evaluate(std::fabs(driftAngle));
+      if (justStartDrifting < 1) steeringNow *= Clamp01(justStartDrifting - 0.01f * speed);
+    }
+    // The travel direction is pulled toward the heading.
+    if (IsFrontOnground && !(speed > 0 && (handBrake > 0 || (brake > 0 && speed < 10)))) {
+      const Vec3 forward = body.TransformDirection(kForward);
+      const Vec3 heading = NormalisedOrZero({forward.x, 0, forward.z});
+      const float lift = coasting && steerProgressly ? 2 / (speed * rpmRate + 0.5f) : 0;
+      const float divisor =
+          (0.0166f / dt) * 20 /
+          (lift +
+           c.DriftAngleStraightVelocity.Evaluate(std::fabs(driftAngle)) * c.DriftSpeedStraightVelocity.Evaluate(speed) +
+           0.05f);
+      Vec3 q = NormalisedOrZero(velocity);
+      q += (heading - q) / divisor;
+      driftAngle -= MathUtils::VectorAngle2(velocity, q);
+      velocity = q;
+    }
+  } else if (IsFrontOnground) {
+    // Steering in grip.
+    if (steerProgressly) {
+      steeringNow = std::fabs(steer) < 0.05f
+                        ? 0
+                        : Sign(steer) * c.InputGravitySteerCurve.Evaluate(std::fabs(steer)) * kMaxGripSteering;
+    } else {
+      const float step = steeringSpeed * dt * c.GripSpeedSteer.Evaluate(std::fabs(speed));
+      if (steer > 0) {
+        steeringNow += step;
+      } else if (steer < 0) {
+        steeringNow -= step;
+      } else {
+        steeringNow = MoveTowards(steeringNow, 0, step);
+      }
+    }
+    steeringNow = std::clamp(steeringNow, -kMaxGripSteering, kMaxGripSteering);
+  }
+
+  // Drift end and start.
+  if (IsDrifting()) {
+    justStartDrifting += dt;
+    const float endFriction = aiCheatFixDrip ? 2 * rearFriction : rearFriction;
+    const bool settled = std::fabs(GforceRight) < 10 * endFriction && std::fabs(rotateSpeed) < 10 &&
+                         std::fabs(driftAngle) < endFriction * (rpmRate > 0.8f ? 3 : 5);
+    const bool ends = settled ? justStartDrifting > 0.3f
+                              : speed < 3 && throttle <= 0 && justStartDrifting > 0.3f && brake == 0 && rpmRate < 0.9f;
+    if (ends && !aiCheatFixDrifting) endDrift(false);
+  } else {
+    const float pushLimit = isTouge ? kTougeDriftStartLimit : kDriftStartLimit;
+    if (std::fabs(GforceRight) + speed > pushLimit ||
+        (handBrake > 0 && (speed > kHandBrakeDriftSpeed || rpmRate > 0.5f)) || (throttle > 0 && tireBroken)) {
+      justStartDrifting = 0;
+      rearSlipRate = 1;
+    }
+  }
+  float turnFactor = 1;
+  if (!IsDrifting() && isTouge && std::fabs(GforceRight) + speed > 120) {
+    turnFactor = c.GForeUnderRate.Evaluate(std::fabs(GforceRight) + speed);
+  }
+
+  // Move.
+  const Vec3 start = body.Position();
+  const CircleStep step = updateVelocity(start, velocity, turnFactor * steeringNow * dt, speed, dt);
+  velocity = step.v2;
+  MyGhost.position = step.resultPos;
+  if (!IsDrifting() && step.r != 0) MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
+  MyGhost.SetForward(velocity);
+  const Quat bodyRotation = body.Rotation();
+  const float bodyYaw = YawOf(bodyRotation);
+  if (IsDrifting()) {
+    MyGhost.RotateAround(step.resultPos, driftAngle * 1.5f);
+  } else {
+    // Wrapped, so that a yaw crossing north reads as the small turn it is.
+    rotateSpeed = WrapDegrees(Repeat360(MyGhost.yaw) - bodyYaw) / dt;
+  }
+  const Vec3 oldFrontLeft = wheel1->Position();
+  const Vec3 oldFrontRight = wheel2->Position();
+  body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
+  // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
+  // vertical replaces it.
+  body.SetRotation(glm::normalize(AngleAxis(DeltaAngle(bodyYaw, MyGhost.yaw), kUp) * bodyRotation));
+
+  // Wheel angle.
+  if (speed == 0) {
+    steeringAngle += steeringNow * 30 * dt;
+  } else {
+    float a;
+    if (IsDrifting()) {
+      const Vec3 moved = driftAngle < 0 ? wheel2->Position() - oldFrontRight : wheel1->Position() - oldFrontLeft;
+      a = MathUtils::VectorAngle2(moved, body.TransformDirection(kForward));
+    } else {
+      const Vec3 ghostForward = MyGhost.Forward();
+      a = MathUtils::VectorAngle2(body.Position() - start, speed < 0 ? -ghostForward : ghostForward);
+    }
+    isFullLocked = std::fabs(a) > maxSteeringAngle;
+    steeringAngle = -a;
+  }
+  steeringAngle = std::clamp(steeringAngle, -maxSteeringAngle, maxSteeringAngle);
+
+  // G-forces.
+  if (onGround) {
+    const Vec3 acceleration = (velocity * speed - startVelocity * startSpeed) / dt * 3.0f;
+    const Vec3 local = body.InverseTransformDirection(acceleration);
+    GforceRight = local.x;
+    GforceForward = local.z;
+  } else {
+    GforceRight = GforceForward = 0;
+  }
+  velocity.y = 0;
+}
+
+CarMovementAI::CircleStep CarMovementAI::updateVelocity(Vec3 pos, Vec3 v1, float angle, float stepSpeed, float dt) {
+  CircleStep out;
+  if (std::fabs(angle) < 0.000001f || (!IsFrontOnground && !IsRearOnground)) {
+    out.resultPos = pos + NormalisedOrZero(v1) * stepSpeed * dt;
+    out.v2 = v1;
+    out.r = 0;
+    out.R = FLT_MAX;
+    out.velocityRight = transform->TransformDirection(kRight);
+    return out;
+  }
+  MyGhost.position = pos;
+  MyGhost.SetForward(v1);
+  const float d = stepSpeed * dt;
+  out.R = std::max(std::fabs(d / angle), 2.0f);
+  const float reach = std::fabs(d) / 2;
+  const float turn = std::clamp(stepSpeed < 0 ? -angle : angle, -reach, reach);
+  const Vec3 right = MyGhost.Right();
+  const Vec3 pivot = pos + right * (angle > 0 ? out.R : -out.R);
+  out.velocityRight = angle > 0 ? right : -right;
+  out.r = turn * MathUtils::kRadToDeg;
+  MyGhost.RotateAround(pivot, out.r);
+  out.resultPos = MyGhost.position;
+  out.v2 = MyGhost.Forward();
+  return out;
+}
+
+}  // namespace cs

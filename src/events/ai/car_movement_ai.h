@@ -1,0 +1,145 @@
+#pragma once
+// The AI's movement model: a cheap planar rule set that the AI driver can step many times a frame in its
+// look-ahead. Speed along a travel direction, a drift angle between travel and heading, and in grip a yaw rate.
+#include "car/dynamics/car_movement.h"
+#include "engine/scene/ref.h"
+#include "events/ai/movement_data_ai.h"
+
+#include <memory>
+
+namespace cs {
+
+/// A pose worked out off the scene: where a step's path ends before it is copied to the car. The ghost only
+/// ever turns about the vertical, so its rotation is a yaw.
+struct AIGhostPose {
+  Vec3 position{0};
+  float yaw = 0;  // degrees, positive to the right of +z
+
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  /// Faces along `forward`'s ground-plane direction.
+  void SetForward(Vec3 forward);
+  /// Turns about the vertical through `pivot`; positive turns right.
+  void RotateAround(Vec3 pivot, float degrees);
+};
+
+/// Owned by the car controller next to the player's model; the controller switches to it while an AI drives.
+class CarMovementAI final : public ICarMovement {
+ public:
+  static constexpr float maxSteeringAngle = 65;  // degrees
+
+  CarMovementAI() = default;
+
+  void SnapState(PredictFrameData& d) override;
+  void ResetState(const PredictFrameData& d) override;
+  void Start(Suspension& susp) override;
+  void setBHPAndMass(float bhp, float mass) override;
+  void DestroyHelperObjects() override;
+  void Reset(Node& host, Node& w1, Node& w2, Node& w3, Node& w4) override;
+  void Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo, float dt,
+              float groundFricF, float groundFricRL, float groundFricRR) override;
+  bool isAtTheEdge() const override { return std::abs(GforceRight) + speed > 90; }
+  Vec2 GetGForce() const override { return {GforceRight * -0.3f, GforceForward * -0.3f}; }
+  /// A random grip between `val` and 1.3, so that AI cars differ.
+  void SetTireGrip(float val) override;
+  void endDrift(bool forceEnd) override;
+  void startDrift() override;
+  void carStop() override;
+
+  float AiCheatFactor() const override { return aiCheatFactor; }
+  void SetAiCheatFactor(float value) override { aiCheatFactor = value; }
+  bool AiCheatFixDrifting() const override { return aiCheatFixDrifting; }
+  void SetAiCheatFixDrifting(bool value) override { aiCheatFixDrifting = value; }
+  float Speed() const override { return speed; }
+  void SetSpeed(float value) override { speed = value; }
+  Vec3 Velocity() const override { return velocity; }
+  void SetVelocity(Vec3 value) override { velocity = value; }
+  bool IsDrifting() const override { return rearSlipRate > 0; }
+  void SetIsDrifting(bool value) override { rearSlipRate = value ? 1.0f : 0.0f; }
+  float RearSlipRate() const override { return rearSlipRate; }
+  void SetRearSlipRate(float value) override { rearSlipRate = value; }
+  float DriftAngle() const override { return driftAngle; }
+  void SetDriftAngle(float value) override { driftAngle = value; }
+  float RotateSpeed() const override { return rotateSpeed; }
+  void SetRotateSpeed(float value) override { rotateSpeed = value; }
+  int Gear() const override { return gear; }
+  void SetGear(int value) override { gear = value; }
+  float SteeringAngle() const override { return steeringAngle; }
+  void SetSteeringAngle(float value) override { steeringAngle = value; }
+  float MaxRotateSpeedExtra() const override { return maxRotateSpeedExtra; }
+  void SetMaxRotateSpeedExtra(float value) override { maxRotateSpeedExtra = value; }
+  float YAcl() const override { return yAcl; }
+  void SetYAcl(float value) override { yAcl = value; }
+  void SetIsFullLocked(bool value) override { isFullLocked = value; }
+  bool IsFullLocked() const override { return isFullLocked; }
+  float GetWheelAngleToSteerAngle(float a) const override;
+  float GetRPM_ExhaustViberCurve(float rpm) const override;
+
+  float mmt() const { return mmt_; }
+  void mmt(float value) { mmt_ = value; }
+
+  /// Loads the shared curve set once; later calls keep it.
+  static void LoadCurveData();
+  static const MovementDataAI& Curves();
+  /// Installs a curve set for every AI car (tools and tests that tune it).
+  static void SetCurveData(std::shared_ptr<const MovementDataAI> data);
+  /// 1 / (f × dt + 1): the damping factor of every drag.
+  static float getFriction(float f, float dt) { return 1 / (f * dt + 1); }
+  static Vec3 vector3Lerp(Vec3 myPt, Vec3 desPt, float a, float dt) {
+    return myPt + (desPt - myPt) / ((0.0166f / dt) * a);
+  }
+
+  /// Where a step of `speed` × `dt` along `v1`, turning by `angle` radians on a circle, ends.
+  struct CircleStep {
+    Vec3 resultPos{0};
+    Vec3 v2{0};
+    float r = 0;  // degrees turned
+    float R = 0;  // m, the circle's radius
+    Vec3 velocityRight{0};
+  };
+  CircleStep updateVelocity(Vec3 pos, Vec3 v1, float angle, float stepSpeed, float dt);
+
+  // The car and its wheels: front left, front right, rear left, rear right.
+  Ref<Node> wheel1, wheel2, wheel3, wheel4;
+  Ref<Node> transform;
+  /// The step's path is worked out on this pose, then copied to the car: plain maths, no scene object.
+  AIGhostPose MyGhost;
+  /// The controller's suspension; the controller owns both.
+  Suspension* suspension = nullptr;
+
+  float speed = 0;  // m/s along velocity; negative reversing
+  /// Direction of travel, about unit length; its vertical part is 0 after every step.
+  Vec3 velocity{0};
+  /// Grip: heading change, radians per second (±1.57). Drift: the counter-steer value.
+  float steeringNow = 0;
+  float cDSteerSpeed = 0;  // drift: the rate the steer turns the car at, building while steering
+  float rearSlipRate = 0;  // 1 drifting, 0 gripping
+  float tireGrip = 1;
+  float GforceRight = 0, GforceForward = 0;
+  float driftAngle = 0;         // degrees, −180 … 180
+  float rotateSpeed = 0;        // degrees per second
+  float justStartDrifting = 0;  // s since the drift began
+  int gear = 0;
+  bool justBrake = false;  // the brake is up: the next press is fresh
+  float rpmRate = 0;       // engine load 0 … 1, above 1 with throttle and hand brake
+  float acclFactor = 0, acclFactorDrift = 0;
+  float steeringSpeed = 4.5f;
+  float driftSteeringSpeed = 5;
+  float maxRotateSpeed = 200;
+  float brakeFric = 1;
+  float steeringAngle = 0;  // displayed front wheel angle, −65 … 65
+  float maxRotateSpeedExtra = 0;
+  float yAcl = 0;
+  bool isFullLocked = false;
+  bool isTouge = false;
+  bool IsRearOnground = false, IsFrontOnground = false;
+  float aiCheatFactor = 1;          // multiplier on acceleration, the chaser's catch-up
+  bool aiCheatFixDrifting = false;  // while set a drift never ends by itself
+  bool aiCheatFixDrip = false;      // while set the drift ends at twice the rear friction
+
+ private:
+  static std::shared_ptr<const MovementDataAI> curveData;
+  float mmt_ = 0;
+};
+
+}  // namespace cs

@@ -1,0 +1,60 @@
+#include "events/ai/ai_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cs::test {
+namespace {
+
+/// What a run of the AI shows over whole laps.
+struct LapStats {
+  int laps = 0;
+  float worstLineError = 0;        // m
+  float smallestTurnAngle = 1e9f;  // degrees into the turn, in turn zones once the drift has settled
+  float largestTurnAngle = 0;
+  int turnFramesNotDrifting = 0;
+  int reversedFrames = 0;
+};
+
+LapStats DriveLaps(AIRig& rig, int laps, float seconds) {
+  LapStats stats;
+  float inZone = 0;
+  for (int f = 0; f < static_cast<int>(seconds * 60) && rig.ai->lap <= laps; ++f) {
+    rig.Step();
+    stats.worstLineError = std::max(stats.worstLineError, rig.LineError());
+    if (rig.ai->reverse) ++stats.reversedFrames;
+    const PathPoint* pp = rig.ai->GetTraversal()->GetCurrent();
+    inZone = IsTurnZone(pp->zoneType) ? inZone + HandlingRig::kStep : 0;
+    if (inZone > 0.5f) {
+      if (!rig.car->toggleDrift) ++stats.turnFramesNotDrifting;
+      const float into = pp->zoneType == ZoneType::RightTurn ? rig.car->angleDrift : -rig.car->angleDrift;
+      stats.smallestTurnAngle = std::min(stats.smallestTurnAngle, into);
+      stats.largestTurnAngle = std::max(stats.largestTurnAngle, into);
+    }
+  }
+  stats.laps = rig.ai->lap - 1;  // the first crossing starts lap 1
+  return stats;
+}
+
+TEST(AIDriving, DriftsEveryTurnOfItsLineInEachPowerClassAndGrip) {
+  struct Row {
+    float torque;
+    float grip;
+  };
+  for (const Row row : {Row{250, 1}, Row{430, 1}, Row{600, 1}, Row{250, 1.3f}, Row{600, 1.3f}}) {
+    SCOPED_TRACE(testing::Message() << row.torque << " N·m, grip " << row.grip);
+    AIRig rig(ShippedAIPath("dockside.json"), {.power = row.torque, .mass = 1300}, row.grip);
+    const LapStats stats = DriveLaps(rig, 3, 200);
+    EXPECT_EQ(stats.laps, 3) << "three laps in time";
+    EXPECT_LT(stats.worstLineError, 3.0f) << "m off the line";
+    EXPECT_EQ(stats.turnFramesNotDrifting, 0);
+    EXPECT_GT(stats.smallestTurnAngle, 8.0f) << "the nose points into every turn";
+    EXPECT_LT(stats.largestTurnAngle, 90.0f);
+    EXPECT_EQ(stats.reversedFrames, 0);
+  }
+}
+
+}  // namespace
+}  // namespace cs::test
