@@ -4,6 +4,7 @@
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "content/cars/register_cars.h"
+#include "content/props/register_props.h"
 #include "content/sounds/register_sounds.h"
 #include "content/tracks/track_scene.h"
 #include "core/reflection.h"
@@ -60,6 +61,7 @@ void RegisterGame(Game& game) {
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);
+  RegisterProps(resources);
 }
 
 }  // namespace cs

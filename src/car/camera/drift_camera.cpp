@@ -3,6 +3,7 @@
 #include "car/camera/camera_group_link.h"
 #include "car/camera/drone_sticks.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/steer_wheel.h"
 #include "core/math_utils.h"
 #include "core/race_flags.h"
 #include "data/data_manager.h"
@@ -160,13 +161,15 @@ void DriftCamera::SetCamera() {
     return;
   }
   Node& target = *targets[targetIndex];
-  head = FindNamed(target, "head");
+  SteerWheel* driver = target.Get<SteerWheel>();
+  head = driver ? Ref<Node>(driver->driverHead()) : Ref<Node>(FindNamed(target, "head"));
   car = target.Get<DriftCarV4>();
   LHD = !isLeftHandDrive || isLeftHandDrive(target) ? 1 : -1;
 
   if (type == CAMERA_TYPE::CCTV) {
     ShowMainCamera(false);
     shut_down_CCTV_Group();
+    if (driver) driver->showDriver();
     if (currentCCTVGroup >= 0 && currentCCTVGroup < static_cast<std::int32_t>(CCTV_GROUP.size()) &&
         CCTV_GROUP[currentCCTVGroup]) {
       Node& group = *CCTV_GROUP[currentCCTVGroup];
@@ -178,6 +181,13 @@ void DriftCamera::SetCamera() {
 
   ShowMainCamera(true);
   shut_down_CCTV_Group();
+  if (driver) {
+    if (type == CAMERA_TYPE::DRIVER || type == CAMERA_TYPE::DRIVER2) {
+      driver->showDriverHandOnly();
+    } else {
+      driver->showDriver();
+    }
+  }
   const ViewLens lens = LensOf(type);
   SetFieldOfView(lens.fieldOfView, lens.nearClip);
   if (IsInside(type) && car) car->cameraInside = true;

@@ -1,5 +1,7 @@
 #include "car/presentation/drift_audio.h"
 
+#include "car/camera/drift_camera.h"
+
 #include "car/dynamics/drift_car_v4.h"
 #include "core/race_flags.h"
 #include "engine/audio/audio_source.h"
@@ -75,12 +77,16 @@ void DriftAudio::PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec
 }
 
 void DriftAudio::PlayOnceUI(World& world, const std::string& clipPath, float volume, float pitch) {
-  AudioSource& source = PoolSound(world);
-  source.Sound().SetClip(GetCacheClip(world, clipPath));
-  source.Sound().SetVolume(volume);
-  source.Sound().SetPitch(std::clamp(pitch, 0.01f, 1000.0f));
-  source.Sound().SetSpatial(false);
-  source.Play();
+  DriftCamera* rig = DriftCamera::instance.TryGet();
+  Node* camera = rig ? rig->currentCamera() : nullptr;
+  if (!camera) return;
+  AudioSource* source = camera->Get<AudioSource>();
+  auto clip = GetCacheClip(world, clipPath);
+  if (!source) source = &NewAudioSource(*camera, 5, 50, 1, clip, false, false);
+  source->Sound().SetDopplerLevel(0);
+  source->Sound().SetPitch(std::clamp(pitch, 0.01f, 1000.0f));
+  source->Sound().SetSpatial(false);
+  if (clip) source->PlayOneShot(clip, volume);
 }
 
 void DriftAudio::ResetShared() {

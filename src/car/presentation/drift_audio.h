@@ -47,9 +47,9 @@ class DriftAudio final : public Component {
   static AudioSource& PoolSound(World& world);
   /// The clip at a resource path, loaded once; a failed load is remembered as missing.
   static std::shared_ptr<const Clip> GetCacheClip(World& world, const std::string& clipPath);
-  static void PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec3 p, float volume);
-  /// Plays an interface sound once, heard the same from anywhere; pitch is held to 0.01 … 1000.
+  /// A 2-D one-shot through the race camera's current camera; nothing without one.
   static void PlayOnceUI(World& world, const std::string& clipPath, float volume, float pitch);
+  static void PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec3 p, float volume);
   static AudioSource& NewAudioSource(Node& go, float minDistance, float maxDistance, float volume,
                                      std::shared_ptr<const Clip> audioClip, bool loop, bool playNow);
   /// Forgets the pool and the cache (a new game world).

@@ -1,6 +1,8 @@
 #include "content/tracks/track_scene.h"
 
+#include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
+#include "car/camera/secondary_camera.h"
 #include "car/presentation/skidmarks.h"
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
@@ -707,6 +709,8 @@ void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLa
   }
 }
 
+constexpr float kCameraLeadIn = 8;  // m before a turn where its track-side camera takes over
+
 /// The places the race controller is wired to.
 struct RaceSpots {
   Ref<Node> headCarLocator, backCarLocator, pathArrows, trackCameras, startSign, finishSign;
@@ -745,6 +749,7 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   // Track-side cameras: outside each scored turn, eye height, looking at its apex.
   Node& cameras = root.AddChild("trackCameras");
   out.trackCameras = cameras;
+  auto& group = cameras.Add<CameraGroup>();
   int n = 0;
   for (const TrackZone& zone : layout.zones) {
     if (!IsTurnZone(zone.type)) continue;
@@ -754,6 +759,13 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
     Node& node = cameras.AddChild(fmt::format("TrackCamera {}", n++));
     node.SetLocalPosition(eye);
     node.SetLocalRotation(LookRotation(apex.position - eye));
+    // The camera takes over as the car enters the turn.
+    Node& trigger = node.AddChild("TRIGGER");
+    trigger.SetPosition(layout.At(std::max(zone.from - kCameraLeadIn, 0.0f)).position);
+    node.Add<Camera>().farPlane = 1500;
+    node.Add<SecondaryCamera>().TRIGGER = trigger;
+    group.cameras.emplace_back(node);
+    node.SetActive(false);
   }
   const TrackStation pit = layout.At(layout.startDistance + 25);
   Node& pitNode = spots.AddChild("pit");
