@@ -12,6 +12,7 @@
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
 #include "garage/register_garage.h"
+#include "ui/controls/register_controls.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -54,6 +55,7 @@ void RegisterGame(Game& game) {
     return ScreenSafeArea{Vec2(size), ui::Rect{float(safe.x), float(safe.y), float(safe.width), float(safe.height)}};
   };
   RegisterHud(resources);
+  RegisterControls(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);
