@@ -14,6 +14,7 @@
 #include "engine/render/render_showcase.h"
 #include "events/replay/replay_templates.h"
 #include "garage/register_garage.h"
+#include "ui/controls/register_controls.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -24,19 +25,21 @@ namespace {
 /// What the profile asks of the layers above it.
 class GameServices final : public DataServices {
  public:
-  explicit GameServices(World& world) : world_(world) {}
+  GameServices(World& world, Platform& platform) : world_(world), platform_(platform) {}
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
+  bool IsPhone() override { return platform_.IsPhone(); }
 
  private:
   World& world_;
+  Platform& platform_;
 };
 
 }  // namespace
 
 void RegisterGame(Game& game) {
-  InstallServices(std::make_shared<GameServices>(game.GetWorld()));
+  InstallServices(std::make_shared<GameServices>(game.GetWorld(), game.GetPlatform()));
   Resources& resources = game.GetResources();
   const std::string assets = game.GetPlatform().AssetsFolder();
   RegisterData(resources, assets.substr(0, assets.size() - 1));
@@ -55,6 +58,7 @@ void RegisterGame(Game& game) {
   };
   RegisterHud(resources);
   RegisterReplay(resources);
+  RegisterControls(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);
