@@ -51,6 +51,10 @@ void RegisterSounds(Resources& resources) {
   AddClip(resources, "Sound/UI/ERROR", [] { return sounds::MakeBlip(196, 0.22f, false, 0.4f); });
   AddClip(resources, "Sound/UI/coin", [] { return sounds::MakeBlip(1760, 0.045f, false, 0.3f); });
   AddClip(resources, "Sound/UI/coin04", [] { return sounds::MakeBlip(1320, 0.18f, true, 0.35f); });
+  AddClip(resources, "Sound/UI/button03a", [] { return sounds::MakeBlip(990, 0.08f, false, 0.3f); });
+  AddClip(resources, "Sound/UI/coin", [] { return sounds::MakeBlip(1760, 0.05f, true, 0.2f); });
+  AddClip(resources, "Sound/UI/WIN", [] { return sounds::MakeBlip(1046, 0.9f, true, 0.5f); });
+  AddClip(resources, "Sound/UI/LOSE", [] { return sounds::MakeBlip(220, 0.9f, false, 0.45f); });
 
   resources.AddAsset<Clip>("Sound/Music/Harbour Lights", [] {
     return Clip::FromSamples("Sound/Music/Harbour Lights", sounds::MakeSong({.bpm = 112, .chords = {0, 5, 3, 4}}), 2,

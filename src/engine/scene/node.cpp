@@ -92,6 +92,15 @@ Node& Node::SceneRootOf() {
   return *node;
 }
 
+void Node::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const auto self =
+      std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == this; });
+  if (self == siblings.end()) return;
+  std::rotate(self, self + 1, siblings.end());
+}
+
 void Node::SetParent(Node* parent, bool keepWorld) {
   if (Destroying()) return;
   if (!parent_) throw std::logic_error(fmt::format("{}: a scene root cannot be moved under another node", Describe()));

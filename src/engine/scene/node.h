@@ -48,6 +48,8 @@ class Node final : public SceneObject {
   /// Moves the node under `parent` (null: its scene's root). With keepWorld its world pose stays as it was,
   /// otherwise its local pose does. Moving it under itself or a descendant throws.
   void SetParent(Node* parent, bool keepWorld = true);
+  /// Moves the node to the end of its siblings, so that it is drawn over them.
+  void SetAsLastSibling();
   Node& AddChild(std::string name);
   ChildRange Children() const;
   std::size_t ChildCount() const { return children_.size() - dyingChildren_; }

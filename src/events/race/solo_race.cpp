@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/course/path_point.h"
@@ -16,6 +17,9 @@
 #include "events/scoring/scored_car.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/racing_total_score.h"
+#include "ui/hud/session_score_item.h"
+#include "ui/hud/solo_score_pane.h"
 
 #include <cctype>
 
@@ -24,6 +28,7 @@ namespace {
 
 constexpr float kMainCarLift = 0.4f;  // m above the ground
 constexpr int kGo = 3;
+constexpr float kPaneScaleIn = 0.25f;  // s
 
 /// The scorer's copy of the car, with the four tire contact points the road check reads.
 void ReadCar(const DriftCarV4& car, ScoredCar& judged) {
@@ -75,6 +80,10 @@ void SoloRace::DoInit() {
   scene.roadwayReverse = rm.roadwayReverse;
   scene.pathArrows = rm.pathArrows;
   scene.isBattle = false;
+  if (Node* hud = rm.uiRoot.TryGet()) {
+    scene.makeSessionItem = MakeSessionScoreItems(*hud);
+    scene.makeTotalScore = MakeRacingTotalScore(*hud);
+  }
   scorer = std::make_unique<DriftRaceScorer>();
   scorer->Init(scene, false);
   scorer->OnFinished.Add([this](BigFailType fail) { OnPathFinished(fail); }, Token());
@@ -181,7 +190,23 @@ void SoloRace::DoAfterTrack(float /*dt*/) {
   ShowScorePane();
 }
 
-void SoloRace::ShowScorePane() {}
+void SoloRace::ShowScorePane() {
+  SoloScorePane* pane = SoloScorePane::Create(GetWorld());
+  if (!pane) return;
+  Node& shown = pane->GetNode();
+  shown.SetLocalScale(Vec3(0));
+  Scale(GetWorld().Tweens(), shown, Vec3(1), kPaneScaleIn);
+  CircuitScore score;
+  if (scorer && scorer->leadScore) score = scorer->leadScore->CreateScore();
+  const std::string trackName = raceData ? raceData->track.name : std::string();
+  const Ref<SoloRace> self(*this);
+  pane->SetData(
+      manager.TryGet(), score, trackName,
+      [self] {
+        if (SoloRace* race = self.TryGet()) race->OnCloseScorePane();
+      },
+      [] { SaveProfile(); });
+}
 
 void SoloRace::OnCloseScorePane() {
   if (DriftCarV4* c = car.TryGet()) c->inputModifier = nullptr;

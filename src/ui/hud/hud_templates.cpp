@@ -3,9 +3,13 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "events/course/wall_zone_text.h"
+#include "ui/hud/circuit_score_pane.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
+#include "ui/hud/racing_total_score.h"
+#include "ui/hud/session_score_item.h"
+#include "ui/hud/solo_score_pane.h"
 #include "ui/hud/ui_dial.h"
 
 namespace cs {
@@ -14,6 +18,10 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate(PauseCountdown::kTemplate, [](Node& root) { BuildPauseCountdown(root); });
   resources.AddTemplate(PausePane::kTemplate, [](Node& root) { BuildPausePane(root); });
   resources.AddTemplate(UIDial::kTemplate, [](Node& root) { BuildRaceHud(root); });
+  resources.AddTemplate(SessionScoreItem::kTemplate, [](Node& root) { BuildSessionScoreItem(root); });
+  resources.AddTemplate(RacingTotalScore::kTemplate, [](Node& root) { BuildRacingTotalScore(root); });
+  resources.AddTemplate(SoloScorePane::kTemplate, [](Node& root) { BuildSoloScorePane(root); });
+  resources.AddTemplate(SegmentScorePane::kTemplate, [](Node& root) { BuildSegmentScorePane(root); });
   resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
 }
 

@@ -9,5 +9,11 @@ void BuildPauseCountdown(Node& root);
 void BuildPausePane(Node& root);
 /// The dials of a track scene: the tachometer with its turbo and tire gauges, and the g-force dial.
 void BuildRaceHud(Node& root);
+void BuildSessionScoreItem(Node& root);
+void BuildRacingTotalScore(Node& root);
+/// One zone's row of a result pane.
+void BuildSegmentScoreRow(Node& root);
+void BuildSoloScorePane(Node& root);
+void BuildSegmentScorePane(Node& root);
 
 }  // namespace cs
