@@ -16,6 +16,8 @@
 #include "engine/ui/ui_system.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
+#include "garage/ui_garage_item_pane.h"
+#include "garage/ui_garage_point_looker.h"
 #include "garage/ui_infobar.h"
 #include "ui/framework/message_box.h"
 #include "ui/screens/page_loader.h"
@@ -38,11 +40,20 @@ SectionFacade::SectionFacade(PageGarage& p) : page(p), orbitData(p.originCamData
   if (page.repairButton.Live()) page.repairButton->onClick.Connect(Ref<PageGarage>(page), [this] { __Repair(); });
   if (page.tapRepairButton.Live())
     page.tapRepairButton->onClick.Connect(Ref<PageGarage>(page), [this] { __TapRepair(); });
+  if (page.tireButton.Live() && page.tireButton->button.Live()) {
+    page.tireButton->button->onClick.Connect(Ref<PageGarage>(page), [this] { __Tire(); });
+  }
 }
 
 void SectionFacade::Enter() {
+  if (UI_GaragePointLooker* looker = page.looker()) {
+    looker->lookerMode = LookerMode::Exterior;
+    looker->Show();
+    looker->OnPartClick = [this](UI_GarageCCNode& n) { OnPartClick(n); };
+  }
   if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
   CheckRepair();
+  CheckTire();
 }
 
 void SectionFacade::CheckRepair() {
@@ -58,21 +69,62 @@ void SectionFacade::CheckRepair() {
   fill(page.tapRepairButton, car && car->IsNeedTapRepair(), car ? car->GetTapRepairPrice() : Price::Zero);
 }
 
+void SectionFacade::CheckTire() {
+  if (!page.tireButton.Live()) return;
+  page.tireButton->GetNode().SetActive(true);
+  auto& pd = DataManager::Ins().playerData;
+  auto car = pd ? pd->mainCar() : nullptr;
+  if (car) page.tireButton->SetTire(car->tire);
+}
+
 void SectionFacade::Exit() {
   if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  if (UI_GaragePointLooker* looker = page.looker()) looker->Hide();
   page.HideTipBar();
   if (page.repairButton.Live()) page.repairButton->GetNode().SetActive(false);
   if (page.tapRepairButton.Live()) page.tapRepairButton->GetNode().SetActive(false);
+  if (page.tireButton.Live()) page.tireButton->GetNode().SetActive(false);
+}
+
+void SectionFacade::OnPartClick(UI_GarageCCNode& n) {
+  if (n.partType == PartType::Unknown) {
+    Log::Error("Selection Uknown part type!");
+    return;
+  }
+  ModifyFacadeNode(n);
+}
+
+void SectionFacade::ModifyFacadeNode(UI_GarageCCNode& n) {
+  node = Ref<UI_GarageCCNode>(n);
+  page.pageStack().AddPage(this);
+}
+
+void SectionFacade::__Tire() {
+  node.Reset();
+  page.pageStack().AddPage(this);
 }
 
 void SectionFacade::Show() {
   if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  if (!page.itemPane.Live()) return;
+  if (node.Live()) {
+    page.itemPane->Show(node.TryGet());
+  } else {
+    page.itemPane->ShowTire();
+  }
 }
 
-void SectionFacade::Hide() {}
+void SectionFacade::Hide() {
+  if (page.itemPane.Live()) page.itemPane->Hide();
+}
 
 bool SectionFacade::Return() {
+  if (UI_GaragePointLooker* looker = page.looker()) looker->Show();
   if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.5f);
+  if (page.itemPane.Live()) {
+    page.itemPane->Hide();
+    page.itemPane->Close();
+  }
   return true;
 }
 
@@ -116,14 +168,56 @@ SectionInterior::SectionInterior(PageGarage& p) : page(p) {
 }
 
 void SectionInterior::Enter() {
+  if (UI_GaragePointLooker* looker = page.looker()) {
+    looker->lookerMode = LookerMode::Interior;
+    looker->Show();
+    looker->OnInteriorClick = [this](UI_GarageCCNode& n) { OnInteriorClick(n); };
+    if (UIMouseOrbit* orbit = page.orbit(); orbit && looker->interiorDefault.Live()) {
+      orbit->LerpTargetTo(*looker->interiorDefault, UIMouseOrbit::Method::Single, 1.0f);
+    }
+  }
   if (page.pageCamera.Live()) page.pageCamera->fieldOfView = 60;
   if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = 2;
 }
 
 void SectionInterior::Exit() {
+  if (UI_GaragePointLooker* looker = page.looker()) looker->Hide();
   page.HideTipBar();
   if (page.pageCamera.Live()) page.pageCamera->fieldOfView = defaultFov;
   if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = defaultZoomMax;
+}
+
+void SectionInterior::OnInteriorClick(UI_GarageCCNode& n) {
+  if (n.partType == PartType::Unknown) {
+    Log::Error("Selection Uknown part type!");
+    return;
+  }
+  node = Ref<UI_GarageCCNode>(n);
+  page.pageStack().AddPage(this);
+}
+
+void SectionInterior::Show() {
+  if (page.itemPane.Live() && node.Live()) page.itemPane->Show(node.TryGet());
+  if (page.pageCamera.Live()) page.pageCamera->fieldOfView = 60;
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = 2;
+}
+
+void SectionInterior::Hide() {
+  if (page.itemPane.Live()) page.itemPane->Hide();
+}
+
+bool SectionInterior::Return() {
+  if (UI_GaragePointLooker* looker = page.looker()) {
+    looker->Show();
+    if (UIMouseOrbit* orbit = page.orbit(); orbit && looker->interiorDefault.Live()) {
+      orbit->LerpTargetTo(*looker->interiorDefault, UIMouseOrbit::Method::Single, 0.5f);
+    }
+  }
+  if (page.itemPane.Live()) {
+    page.itemPane->Hide();
+    page.itemPane->Close();
+  }
+  return true;
 }
 
 // ---- paint section ----
@@ -211,10 +305,16 @@ void PageGarage::OnStart() {
     }
   }
   if (carSelector.Live()) carSelector->Init(this);
+  if (itemPane.Live()) {
+    itemPane->Init(this, orbit());
+    itemPane->Hide();
+  }
   modifyPage_ = std::make_unique<ModifyPage>(*this);
   if (carSelector.Live()) pageStack_.AddPage(&carSelector.Get());
   if (repairButton.Live()) repairButton->GetNode().SetActive(false);
   if (tapRepairButton.Live()) tapRepairButton->GetNode().SetActive(false);
+  if (tireButton.Live()) tireButton->GetNode().SetActive(false);
+  if (UI_GaragePointLooker* l = looker()) l->Hide();
   if (cleanButton.Live()) cleanButton->GetNode().SetActive(true);
   if (sectionPane.Live()) sectionPane->SetActive(false);
   HideTipBar();
@@ -223,15 +323,37 @@ void PageGarage::OnStart() {
   if (brandImage.Live()) brandOriginPos = ui::ElementOf(brandImage->GetNode()).AnchoredPosition();
 }
 
+UI_GaragePointLooker* PageGarage::looker() const {
+  return looker_.TryGet();
+}
+
+void PageGarage::OnDestroy() {
+  if (UI_GaragePointLooker* l = looker()) l->Destroy();
+}
+
 void PageGarage::SetStructure(Ref<CarStructure> car) {
   structure_ = car;
   if (!car.Live()) return;
+  // Cars whose model names no looker of its own get the generated one.
+  if (car->pointLooker.empty()) car->pointLooker = defaultPointLooker;
+  if (UI_GaragePointLooker* old = looker()) old->DestroyButtons();
+  looker_.Reset();
+  if (Node* made = car->GetCreateLooker()) {
+    if (auto* l = made->Get<UI_GaragePointLooker>()) {
+      looker_ = Ref<UI_GaragePointLooker>(*l);
+      l->buttonTemplate = pointButtonTemplate;
+      if (pageCamera.Live() && pointSelectorParent.Live()) l->Init(*pageCamera, *pointSelectorParent, *car);
+    }
+  }
   if (!orbit_.Live() && pageCamera.Live()) {
     if (auto* o = pageCamera->GetNode().Get<UIMouseOrbit>()) orbit_ = Ref<UIMouseOrbit>(*o);
   }
   if (UIMouseOrbit* o = orbit()) {
     // The orbit turns about the middle of the car, a little above its floor.
-    o->Init(car->GetNode().Position() + Vec3(0, kOrbitCentreHeight, 0), this);
+    const Vec3 centre = looker_.Live() && looker_->orbitCenter.Live()
+                            ? looker_->orbitCenter->Position()
+                            : car->GetNode().Position() + Vec3(0, kOrbitCentreHeight, 0);
+    o->Init(centre, this);
     o->on = true;
     if (!originTaken_) {
       originCamData = o->data;

@@ -9,6 +9,7 @@
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/page_stack.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,10 @@ class PageGarage;
 class UIInfobar;
 class UI_BuyButton;
 class UI_GarageCarSelector;
+class UI_GarageCCNode;
+class UI_GarageItemPane;
+class UI_GaragePointLooker;
+class UI_GarageTireButton;
 
 /// The full-screen backdrop behind the garage's interface: hands its pointer events to the page.
 class BGEventTrigger : public Component, public ui::PointerHandler {
@@ -40,10 +45,15 @@ class SectionFacade final : public ISection, public IPage {
   void Hide() override;
   bool Return() override;
   void CheckRepair();
+  void CheckTire();
+  void OnPartClick(UI_GarageCCNode& node);
+  void ModifyFacadeNode(UI_GarageCCNode& node);
   void __Repair();
   void __TapRepair();
+  void __Tire();
 
   PageGarage& page;
+  Ref<UI_GarageCCNode> node;
   UIMouseOrbit::OrbitData orbitData;
 };
 
@@ -52,11 +62,13 @@ class SectionInterior final : public ISection, public IPage {
   explicit SectionInterior(PageGarage& p);
   void Enter() override;
   void Exit() override;
-  void Show() override {}
-  void Hide() override {}
-  bool Return() override { return true; }
+  void Show() override;
+  void Hide() override;
+  bool Return() override;
+  void OnInteriorClick(UI_GarageCCNode& node);
 
   PageGarage& page;
+  Ref<UI_GarageCCNode> node;
   float defaultFov = 60;
   float defaultZoomMax = 6;
 };
@@ -117,12 +129,21 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<Node> tipBar;
   Ref<ui::Text> tipText;
   Ref<ui::Button> repairButton, tapRepairButton;
+  Ref<UI_GarageTireButton> tireButton;
+  Ref<UI_GarageItemPane> itemPane;
+  /// Parent of the buttons that follow the car's part positions on screen.
+  Ref<Node> pointSelectorParent;
+  /// Makes one of those buttons.
+  std::function<ui::Button&(Node& parent)> pointButtonTemplate;
+  /// The looker of cars whose model names none.
+  std::string defaultPointLooker = "Garage/PointLooker";
   Ref<ui::Image> brandImage;
   /// Where the camera stands in the home view, looking at the car; the orbit starts from it.
   Vec3 homeCameraPosition{-3.7f, 2.3f, 4.2f};
 
   PageStack& pageStack() { return pageStack_; }
   UIMouseOrbit* orbit() const { return orbit_.Live() ? &orbit_.Get() : nullptr; }
+  UI_GaragePointLooker* looker() const;
   const Ref<CarStructure>& structure() const { return structure_; }
   void SetStructure(Ref<CarStructure> car);
   UIMouseOrbit::OrbitData originCamData;
@@ -147,11 +168,13 @@ class PageGarage : public Component, public MouseOrbitFilter {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnDestroy() override;
 
  private:
   PageStack pageStack_;
   Ref<UIMouseOrbit> orbit_;
   Ref<CarStructure> structure_;
+  Ref<UI_GaragePointLooker> looker_;
   std::unique_ptr<ModifyPage> modifyPage_;
   bool originTaken_ = false;
 };

@@ -1,12 +1,23 @@
 #include "garage/register_garage.h"
 
 #include "engine/scene/resources.h"
+#include "garage/garage_icons.h"
 #include "garage/layouts/garage_layouts.h"
+#include "garage/layouts/item_pane_layout.h"
+#include "garage/ui_garage_point_looker.h"
 
 namespace cs {
 
 void RegisterGarage(Resources& resources) {
   resources.AddScene("Scenes/UI/Garage", BuildGarageScene);
+  resources.AddTemplate(kPartItemTemplate, BuildPartItem);
+  resources.AddTemplate(kPartItemSpliterTemplate, BuildPartItemSpliter);
+  resources.AddTemplate(kPartItemCornerTemplate, BuildPartItemCornerText);
+  // A saloon of about 4.5 × 1.7 × 1.3 m on a 2.5 m wheelbase and a 1.45 m track.
+  resources.AddTemplate("Garage/PointLooker", [](Node& root) {
+    BuildPointLooker(root, {1.7f, 1.3f, 4.5f}, 2.5f, 1.45f);
+  });
+  garage_icons::Register(resources);
 }
 
 }  // namespace cs

@@ -3,7 +3,12 @@
 #include "core/math_utils.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "garage/ui_garage_point_looker.h"
 
 #include <cmath>
 
@@ -48,6 +53,35 @@ void UIMouseOrbit::LerpTo(const OrbitData& view, float duration) {
   zoomMinLimit = originZoomMin;
 }
 
+void UIMouseOrbit::LerpTargetTo(const UI_GarageCCNode& node, Method method, float duration) {
+  Vec3 euler = ToEuler(node.lookRotation());
+  float a = Wrap180(euler.y), b = Wrap180(euler.x);
+  float d = node.lookDistance();
+  Vec3 f = node.focusPosition();
+  limitXBase = a;
+  limitXMin = node.angleLimit.y;
+  limitXMax = node.angleLimit.x;
+  if (node.justFocusOrigin) {
+    f = originData.focus;
+    const Vec3 from = node.cameraTransform.Live() ? node.cameraTransform->Position() : node.GetNode().Position();
+    Vec3 dir = f - from;
+    if (glm::length(dir) < 1e-5f) dir = kForward;
+    euler = ToEuler(LookRotation(glm::normalize(dir)));
+    a = Wrap180(euler.y);
+    b = Wrap180(euler.x);
+    limitXBase = a;
+    d = glm::length(dir);
+  } else if (method == Method::Pair || method == Method::Suit) {
+    f = originData.focus;
+    d = std::max(originData.distance - 0.6f, 2.8f);
+    limitXMin = limitXMax = 360;
+  }
+  lerpData = {a, b, d, f};
+  lerpDuration = duration;
+  lerpSpeed = 10 / duration;
+  if (d < zoomMinLimit) zoomMinLimit = d;
+}
+
 void UIMouseOrbit::FinishLerp() {
   if (lerpDuration <= 0) return;
   data = lerpData;
@@ -58,8 +92,34 @@ void UIMouseOrbit::ApplyOrbit(const OrbitData& view) {
   Node& node = GetNode();
   const Vec3 offset = FromEuler({view.yAngle, view.xAngle, 0}) * Vec3(0, 0, -view.distance);
   node.SetRotation(FromEuler({view.yAngle, view.xAngle + panOffset, 0}));
-  node.SetPosition(view.focus + offset);
+  const Vec3 wanted = view.focus + offset;
+  node.SetPosition(wanted);
+  PhysicsSystem* physics = PhysicsSystem::Of(GetWorld());
+  if (physics) {
+    // Never under the floor: stand just above it and keep looking at the focus.
+    if (auto hit = physics->Physics().Raycast(wanted + Vec3(0, 5, 0), -kUp, 5.1f, PhysicsLayers::Mask({"Ground"}))) {
+      node.SetPosition(hit->point + Vec3(0, 0.1f, 0));
+      Vec3 dir = view.focus - node.Position();
+      if (glm::length(dir) > 1e-5f) {
+        const Vec3 e = ToEuler(LookRotation(glm::normalize(dir)));
+        node.SetRotation(FromEuler({e.x, e.y + panOffset, 0}));
+      }
+    }
+  }
   data = view;
+  if (!autoHiddens.empty()) {
+    const Vec3 eye = node.Position();
+    Vec3 toFocus = view.focus - eye;
+    const float length = glm::length(toFocus);
+    if (length > 1e-5f) toFocus /= length;
+    for (const auto& collider : autoHiddens) {
+      if (!collider.Live()) continue;
+      auto* hider = collider->GetNode().Get<HideChilren>();
+      if (!hider) continue;
+      const bool hit = collider->Raycast(eye - toFocus * 5.0f, toFocus, length + 5).has_value();
+      hider->SetChildrenHidden(hit);
+    }
+  }
   const OrbitSide now = SideOf(view.xAngle);
   if (now != side_) {
     side_ = now;

@@ -4,6 +4,7 @@
 #include "engine/base/event.h"
 #include "engine/base/maths.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 #include <functional>
 #include <vector>
@@ -11,6 +12,8 @@
 namespace cs {
 
 struct Touch;
+class Collider;
+class UI_GarageCCNode;
 
 enum class OrbitSide { Left = 0, Front = 1, Right = 2, Back = 3 };
 
@@ -42,6 +45,8 @@ class UIMouseOrbit : public Component {
   float zoomMinLimit = 2.6f, zoomMaxLimit = 6;
   float panOffset = 0;
   float tiltOffset = 0;
+  /// Props hidden (through their HideChilren) while they stand between the camera and the focus.
+  std::vector<Ref<Collider>> autoHiddens;
   /// Use fingers rather than the mouse (a phone build).
   bool touchInput = false;
   Event<OrbitSide> onSideChanged;
@@ -67,6 +72,9 @@ class UIMouseOrbit : public Component {
   /// Aims the camera at `target` and takes the view it has as the current and the original one.
   void Init(Vec3 target, MouseOrbitFilter* filter = nullptr);
   void LerpTo(const OrbitData& view, float duration);
+  /// How a framed node is approached: on its own, or from the car's home view with its twin or whole kit.
+  enum class Method { Single = 0, Pair = 1, Suit = 2 };
+  void LerpTargetTo(const UI_GarageCCNode& node, Method method, float duration);
   void FinishLerp();
   void ApplyOrbit(const OrbitData& view);
 

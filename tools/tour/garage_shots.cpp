@@ -3,6 +3,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_item_pane.h"
+#include "garage/ui_garage_point_looker.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 
@@ -33,6 +35,34 @@ void ToGarage(test::GameHarness& game) {
   driver.Frames(60);
 }
 
+/// Opens the modify page, then the item pane on the looker's node of `type` (and wheel `position`).
+UI_GarageItemPane* OpenNode(test::GameHarness& game, PartType type, PositionType position = PositionType::NA,
+                            bool kit = false) {
+  ToGarage(game);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  if (!page) return nullptr;
+  page->ClickedCar();
+  game.Frames(30);
+  UI_GaragePointLooker* looker = page->looker();
+  if (!looker || !page->modifyPage()) return nullptr;
+  for (auto& node : looker->nodes) {
+    if (node.Live() && node->partType == type && node->positionType == position && node->partsKit == kit) {
+      page->modifyPage()->facade.OnPartClick(*node);
+      break;
+    }
+  }
+  game.Frames(100);
+  return page->itemPane.TryGet();
+}
+
+/// Taps the shop cell at `index` of the open pane's strip.
+void TapShopCell(test::GameHarness& game, UI_GarageItemPane* pane, std::size_t index) {
+  if (!pane || !pane->itemList.Live()) return;
+  auto& shop = pane->itemList->storeItems;
+  if (index < shop.size() && shop[index].Live()) pane->itemList->__ItemClicked(shop[index].TryGet());
+  game.Frames(60);
+}
+
 }  // namespace
 
 void AddGarageShots(std::vector<Shot>& shots) {
@@ -41,6 +71,25 @@ void AddGarageShots(std::vector<Shot>& shots) {
                      ToGarage(game);
                      if (auto* page = Find<PageGarage>(game.GetWorld())) page->ClickedCar();
                      game.Frames(60);
+                   }});
+  shots.push_back({"garage", "garage_bumper", {}, [](test::GameHarness& game) {
+                     TapShopCell(game, OpenNode(game, PartType::Front_Bumper), 0);
+                   }});
+  shots.push_back({"garage", "garage_kit", {}, [](test::GameHarness& game) {
+                     TapShopCell(game, OpenNode(game, PartType::BodyMain, PositionType::NA, true), 0);
+                   }});
+  shots.push_back({"garage", "garage_rims", {}, [](test::GameHarness& game) {
+                     TapShopCell(game, OpenNode(game, PartType::Rim, PositionType::FL), 1);
+                   }});
+  shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     auto* page = Find<PageGarage>(game.GetWorld());
+                     if (!page) return;
+                     page->ClickedCar();
+                     game.Frames(30);
+                     page->modifyPage()->facade.__Tire();
+                     game.Frames(60);
+                     if (page->itemPane.Live()) TapShopCell(game, page->itemPane.TryGet(), 1);
                    }});
 }
 

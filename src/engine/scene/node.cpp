@@ -101,6 +101,33 @@ void Node::SetAsLastSibling() {
   std::rotate(self, self + 1, siblings.end());
 }
 
+void Node::SetSiblingIndex(int index) {
+  if (!parent_ || Destroying()) return;
+  auto& siblings = parent_->children_;
+  const auto self =
+      std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == this; });
+  std::unique_ptr<Node> moved = std::move(*self);
+  siblings.erase(self);
+  // Dying children keep their slots; the index counts only live ones.
+  auto at = siblings.begin();
+  for (int live = 0; at != siblings.end(); ++at) {
+    if ((*at)->Destroying()) continue;
+    if (live++ == index) break;
+  }
+  if (index < 0) at = siblings.begin();
+  siblings.insert(at, std::move(moved));
+}
+
+int Node::SiblingIndex() const {
+  if (!parent_) return 0;
+  int live = 0;
+  for (const auto& child : parent_->children_) {
+    if (child.get() == this) return live;
+    if (!child->Destroying()) ++live;
+  }
+  return live;
+}
+
 void Node::SetParent(Node* parent, bool keepWorld) {
   if (Destroying()) return;
   if (!parent_) throw std::logic_error(fmt::format("{}: a scene root cannot be moved under another node", Describe()));

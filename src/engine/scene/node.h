@@ -51,6 +51,11 @@ class Node final : public SceneObject {
   /// Moves the node to the end of its siblings, so that it is drawn over them.
   void SetAsLastSibling();
   Node& AddChild(std::string name);
+  /// Moves the node to place `index` among its parent's live children (clamped to the ends); layout groups
+  /// and drawing follow that order.
+  void SetSiblingIndex(int index);
+  /// Its place among its parent's live children; 0 for a scene root.
+  int SiblingIndex() const;
   ChildRange Children() const;
   std::size_t ChildCount() const { return children_.size() - dyingChildren_; }
   /// A child by name, or a descendant by path of names: "Body/Wheel FL". Null when missing.

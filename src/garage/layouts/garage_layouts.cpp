@@ -8,9 +8,12 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
+#include "garage/garage_icons.h"
+#include "garage/layouts/item_pane_layout.h"
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
+#include "garage/ui_garage_item_widgets.h"
 #include "garage/ui_infobar.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/safe_area.h"
@@ -60,6 +63,7 @@ void BuildGarageScene(Node& root) {
   Node* eye = root.Find("Camera");
   auto& orbit = eye->Add<UIMouseOrbit>();
   auto& page = root.AddChild("Garage").Add<PageGarage>();
+  page.GetNode().Add<garage_icons::IconCache>();
   page.carLocator = Ref<Node>(locator);
   page.pageCamera = Ref<Camera>(*eye->Get<Camera>());
   (void)orbit;
@@ -82,6 +86,7 @@ void BuildGarageScene(Node& root) {
   Node& holder = safe.AddChild("UI");
   ElementOf(holder).Fill();
   page.uihoder = Ref<Node>(holder);
+  BuildPointSelector(holder, page);
 
   // Top bar: back, the money, the clean view.
   Node& top = holder.AddChild("Top");
@@ -174,6 +179,9 @@ void BuildGarageScene(Node& root) {
   page.tapRepairButton = rep.QuietButton("", theme::kIconWrench);
   PriceLabel(page.repairButton);
   PriceLabel(page.tapRepairButton);
+
+  page.tireButton = Ref<UI_GarageTireButton>(BuildTireButton(holder));
+  BuildItemPane(holder, page);
 
   Node& tip = holder.AddChild("TipBar");
   ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},

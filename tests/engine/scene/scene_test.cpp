@@ -145,6 +145,25 @@ TEST_F(Scenes, ATemplateFieldClonesRowsThatCarryItsComponent) {
   EXPECT_THROW(Template<Row>("UI/Missing").Instantiate(list), std::out_of_range);
 }
 
+TEST_F(Scenes, SiblingIndexMovesAChildAmongTheLiveOnes) {
+  Node& list = world.SceneRoot().AddChild("List");
+  for (const char* name : {"a", "b", "c", "d"}) list.AddChild(name);
+  auto order = [&] {
+    std::string names;
+    for (Node& child : list.Children()) names += child.Name();
+    return names;
+  };
+  list.Find("d")->SetSiblingIndex(1);
+  EXPECT_EQ(order(), "adbc");
+  list.Find("b")->Destroy();  // still in the list until the frame ends, but not counted
+  list.Find("a")->SetSiblingIndex(2);
+  EXPECT_EQ(order(), "dca");
+  EXPECT_EQ(list.Find("a")->SiblingIndex(), 2);
+  list.Find("a")->SetSiblingIndex(-5);
+  list.Find("d")->SetSiblingIndex(99);
+  EXPECT_EQ(order(), "acd");
+}
+
 TEST(Resources, OnlyRegisteredPlainPathsAreFoundAndEachAssetIsMadeOnce) {
   Resources resources;
   int made = 0;
