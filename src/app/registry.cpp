@@ -12,6 +12,7 @@
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
 #include "garage/register_garage.h"
+#include "livery/register_livery.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -55,6 +56,7 @@ void RegisterGame(Game& game) {
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);
+  RegisterLivery(resources, assets);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);
