@@ -187,7 +187,6 @@ def stripes():
     add("stripe_slash", "stripe, slash, diagonal", 512, 128, "".join(
         poly([(x, 128), (x + 48, 0), (x + 80, 0), (x + 32, 128)]) for x in range(-32, 512, 64)))
     add("stripe_hazard", "stripe, hazard, warning", 512, 128,
-        f'<clipPath id="c"><rect x="0" y="0" width="512" height="128"/></clipPath>' +
         "".join(poly([(x, 128), (x + 64, 0), (x + 112, 0), (x + 48, 128)]) for x in range(-64, 512, 96)))
     add("stripe_dashed", "stripe, dashed, line", 512, 128, "".join(
         f'<rect fill="{W}" x="{x}" y="48" width="48" height="32" rx="6"/>' for x in range(8, 512, 72)))
@@ -239,38 +238,53 @@ def flames():
 # Gradients, 256 x 256 (fades run through the alpha; the tint gives the colour).
 
 def gradients():
+    """Fades are drawn as many thin steps of falling opacity: the rasteriser's gradients are not relied on."""
     out = []
-    def add(name, tags, defs, body, w=256, h=256):
-        out.append((name, tags, svg(w, h, body, defs)))
-    lin = lambda i, x1, y1, x2, y2, stops: (
-        f'<linearGradient id="{i}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">' +
-        "".join(f'<stop offset="{o}" stop-color="#ffffff" stop-opacity="{a}"/>' for o, a in stops) + "</linearGradient>")
-    rad = lambda i, stops: (
-        f'<radialGradient id="{i}" cx="0.5" cy="0.5" r="0.5">' +
-        "".join(f'<stop offset="{o}" stop-color="#ffffff" stop-opacity="{a}"/>' for o, a in stops) + "</radialGradient>")
-    rect = lambda i, w=256, h=256: f'<rect fill="url(#{i})" x="0" y="0" width="{w}" height="{h}"/>'
-    add("fade_down", "gradient, fade, linear", lin("g", 0, 0, 0, 1, [(0, 1), (1, 0)]), rect("g"))
-    add("fade_across", "gradient, fade, linear", lin("g", 0, 0, 1, 0, [(0, 1), (1, 0)]), rect("g"))
-    add("fade_both", "gradient, fade, band", lin("g", 0, 0, 0, 1, [(0, 0), (0.5, 1), (1, 0)]), rect("g"))
-    add("fade_radial", "gradient, glow, radial, round", rad("g", [(0, 1), (1, 0)]),
-        '<circle fill="url(#g)" cx="128" cy="128" r="128"/>')
-    add("fade_ring", "gradient, glow, ring", rad("g", [(0, 0), (0.7, 1), (1, 0)]),
-        '<circle fill="url(#g)" cx="128" cy="128" r="128"/>')
-    add("fade_corner", "gradient, fade, corner", lin("g", 0, 0, 1, 1, [(0, 1), (0.7, 0)]), rect("g"))
-    add("fade_steps", "gradient, steps, bars", "", "".join(
+    add = lambda name, tags, body, w=256, h=256: out.append((name, tags, svg(w, h, body)))
+    steps = 64
+
+    def bands(length, across, opacity, w=256, h=256):
+        body = ""
+        for i in range(steps):
+            a = opacity((i + 0.5) / steps)
+            if a <= 0.003:
+                continue
+            start, size = length * i / steps, length / steps + 0.6
+            x, y, bw, bh = (start, 0, size, h) if across else (0, start, w, size)
+            body += f'<rect fill="#ffffff" fill-opacity="{a:.3f}" x="{x:.2f}" y="{y:.2f}" width="{bw:.2f}" height="{bh:.2f}"/>'
+        return body
+
+    def rings(opacity, r=128):
+        body = ""
+        for i in range(steps, 0, -1):
+            t = i / steps
+            # Drawn outside in: the j-th disc adds 1/(steps - j + 1) of what is left, so the total falls off linearly.
+            body += f'<circle fill="#ffffff" fill-opacity="{opacity(t):.3f}" cx="128" cy="128" r="{r * t:.2f}"/>'
+        return body
+
+    add("fade_down", "gradient, fade, linear", bands(256, False, lambda t: 1 - t))
+    add("fade_across", "gradient, fade, linear", bands(256, True, lambda t: 1 - t))
+    add("fade_both", "gradient, fade, band", bands(256, False, lambda t: 1 - abs(2 * t - 1)))
+    add("fade_radial", "gradient, glow, radial, round", rings(lambda t: min(1.0, 1 / (t * steps))))
+    add("fade_ring", "gradient, glow, ring",
+        "".join(f'<circle fill="none" stroke="#ffffff" stroke-opacity="{max(0.0, 1 - abs(i - 16) / 16):.3f}" '
+                f'stroke-width="3.2" cx="128" cy="128" r="{60 + i * 2:.1f}"/>' for i in range(33)))
+    add("fade_corner", "gradient, fade, corner", "".join(
+        f'<polygon fill="#ffffff" fill-opacity="{1 - (i + 0.5) / 32:.3f}" points="{i * 16},0 {(i + 1) * 16 + 1},0 0,{(i + 1) * 16 + 1} 0,{i * 16}"/>'
+        for i in range(32)))
+    add("fade_steps", "gradient, steps, bars", "".join(
         f'<rect fill="#ffffff" fill-opacity="{1 - i / 8:.3f}" x="0" y="{i * 32}" width="256" height="32"/>'
         for i in range(8)))
-    add("fade_halftone", "gradient, halftone, dots", "", "".join(
+    add("fade_halftone", "gradient, halftone, dots", "".join(
         f'<circle fill="#ffffff" cx="{x * 16 + 8 + (8 if y % 2 else 0)}" cy="{y * 16 + 8}" r="{7 * (1 - y / 16):.2f}"/>'
         for y in range(16) for x in range(16) if 7 * (1 - y / 16) > 0.6))
-    add("fade_stripe", "gradient, stripe, fade", lin("g", 0, 0, 1, 0, [(0, 0), (0.2, 1), (0.8, 1), (1, 0)]),
-        rect("g", 512, 128), 512, 128)
-    add("fade_sunrise", "gradient, sun, rays", rad("g", [(0, 1), (1, 0)]),
-        '<circle fill="url(#g)" cx="128" cy="128" r="128"/>' + "".join(
-            poly([(128, 128), (128 + 128 * math.cos(math.radians(a - 6)), 128 + 128 * math.sin(math.radians(a - 6))),
-                  (128 + 128 * math.cos(math.radians(a + 6)), 128 + 128 * math.sin(math.radians(a + 6)))],
-                 extra=' fill-opacity="0.5"') for a in range(0, 360, 30)))
-    add("fade_dots", "gradient, dots, halftone, radial", "", "".join(
+    add("fade_stripe", "gradient, stripe, fade",
+        bands(512, True, lambda t: min(1.0, min(t, 1 - t) * 5), 512, 128), 512, 128)
+    add("fade_sunrise", "gradient, sun, rays", "".join(
+        poly([(128, 128), (128 + 128 * math.cos(math.radians(a - 6)), 128 + 128 * math.sin(math.radians(a - 6))),
+              (128 + 128 * math.cos(math.radians(a + 6)), 128 + 128 * math.sin(math.radians(a + 6)))])
+        for a in range(0, 360, 30)) + f'<circle fill="{W}" cx="128" cy="128" r="40"/>')
+    add("fade_dots", "gradient, dots, halftone, radial", "".join(
         f'<circle fill="#ffffff" cx="{x * 16 + 8}" cy="{y * 16 + 8}" r="{r:.2f}"/>'
         for y in range(16) for x in range(16)
         for r in [7.5 * max(0.0, 1 - math.hypot(x - 7.5, y - 7.5) / 9)] if r > 0.6))
@@ -296,8 +310,6 @@ def logos():
     # Oval badge with lettering cut through.
     def badge(name, text, tags):
         path, tw = text_path(text, 70)
-        body = (f'<ellipse fill="{W}" cx="256" cy="128" rx="248" ry="120"/>'
-                f'<path fill="#000000" transform="translate({256 - tw / 2:.1f},163)" d="{path}"/>')
         # Lettering knocked out of the oval: drawn as a hole with an even-odd outline.
         out.append((name, tags, svg(512, 256,
                     f'<path fill="{W}" fill-rule="evenodd" d="M8 128 A248 120 0 1 0 504 128 A248 120 0 1 0 8 128 Z '
@@ -371,7 +383,12 @@ def shift(path, dx, dy):
             out.append(p)
             continue
         v = float(p)
-        v += dx if idx % 2 == 0 else dy
+        if cmd == "H":
+            v += dx
+        elif cmd == "V":
+            v += dy
+        else:
+            v += dx if idx % 2 == 0 else dy
         idx += 1
         out.append(f"{v:.1f}")
     return " ".join(out)
