@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-play fonts-dejavu-core fonts-wqy-microhei fonts-font-awesome
   xvfb xauth xdotool
+  python3-fonttools
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -12,10 +12,12 @@ uniform float uGloss;     // 0 rough … 1 mirror-like highlight
 uniform float uSpecular;  // strength of the highlight
 uniform float uClearCoat; // 0 none … 1 full: sky reflection with a Fresnel term and a sharp highlight
 uniform float uReflect;   // extra reflection for glass and chrome, 0 … 1
+uniform sampler2D _DecalTex;  // the car's baked livery, laid over the paint by its alpha
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in vec2 vLiveryUv;
 out vec4 fragColour;
 
 float SunShadow(vec3 worldPos, float facing) {
@@ -38,6 +40,14 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec4 texel = texture(uMainTex, vUv);
   vec3 albedo = uColour.rgb * SrgbToLinear(texel.rgb) * SrgbToLinear(vColour.rgb);
+  // The car models unfold the body with the nose at +u and the left flank at +v; the livery's picture has them the
+  // other way round, hence the half turn. Without a livery the device binds its 1x1 white: no livery is so small.
+  float liveryCover = 0.0;
+  if (textureSize(_DecalTex, 0).x > 1) {
+    vec4 livery = texture(_DecalTex, vec2(1.0) - vLiveryUv);
+    albedo = mix(albedo, SrgbToLinear(livery.rgb) * SrgbToLinear(vColour.rgb), livery.a);
+    liveryCover = livery.a;
+  }
   float occlusion = vColour.a;  // baked ambient occlusion rides in the vertex alpha
   vec3 l = uSunDir.xyz;
   float facing = dot(n, l);
@@ -62,7 +72,7 @@ void main() {
   }
   colour += uEmission.rgb;
   colour = ApplyFog(colour, vWorldPos);
-  float alpha = uColour.a * texel.a;
+  float alpha = mix(uColour.a * texel.a, 1.0, liveryCover);
   alpha = mix(alpha, 1.0, reflection * (1.0 - alpha) * 0.8);
   fragColour = vec4(ToneMap(colour), alpha);
 }

@@ -12,12 +12,14 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out vec2 vLiveryUv;  // the model's own unfolding, untouched by uMainTexST
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vec4 st = uMainTexST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : uMainTexST;
   vUv = aUv * st.xy + st.zw;
+  vLiveryUv = aUv;
   vColour = aColour;
   gl_Position = uViewProjection * world;
 }

@@ -15,6 +15,7 @@
 #include "events/replay/replay_templates.h"
 #include "garage/register_garage.h"
 #include "ui/controls/register_controls.h"
+#include "livery/register_livery.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -62,6 +63,7 @@ void RegisterGame(Game& game) {
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);
+  RegisterLivery(resources, assets);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

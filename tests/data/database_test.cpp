@@ -150,11 +150,11 @@ TEST_F(Database, DecalTagsMatchTrimmedPieces) {
     for (const DecalDefine* decal : list) ids.push_back(decal->id);
     return ids;
   };
-  // "round" follows ", " in the circle's tags; "box" is the square's second tag.
-  EXPECT_EQ(names(decals.GetDecals("round", false)), std::vector<std::uint32_t>{2});
+  // "round" follows ", " in the circle's tags (and begins "rounded"); "box" is the square's second tag.
+  EXPECT_EQ(names(decals.GetDecals("round", false)), (std::vector<std::uint32_t>{3, 6, 7, 15, 30, 203}));
   EXPECT_EQ(names(decals.GetDecals("box", false)), std::vector<std::uint32_t>{1});
-  EXPECT_EQ(names(decals.GetDecals("spark", false)), std::vector<std::uint32_t>{4});
-  EXPECT_EQ(decals.GetDecals("Letters", true).size(), 6u);
+  EXPECT_EQ(names(decals.GetDecals("spark", false)), (std::vector<std::uint32_t>{5, 12, 13, 14}));
+  EXPECT_EQ(decals.GetDecals("Letters", true).size(), 26u);
   EXPECT_EQ(decals.GetDecals("sponsor", true).size(), 0u);
   const auto tags = decals.GetAllTags(false);
   EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));

@@ -149,6 +149,53 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageForma
   return image;
 }
 
+namespace {
+
+/// The surface's rows, converted to RGBA and turned bottom row first.
+std::optional<Image> FromSurface(SDL_Surface* decoded, const char* name, std::string& error) {
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!converted) {
+    error = fmt::format("{} picture could not be converted: {}", name, SDL_GetError());
+    return std::nullopt;
+  }
+  Image image(converted->w, converted->h);
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  SDL_LockSurface(converted);
+  for (int row = 0; row < image.height; ++row) {
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
+    std::memcpy(image.rgba.data() + (image.height - 1 - row) * stride, source, stride);
+  }
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return image;
+}
+
+}  // namespace
+
+std::optional<Image> RasteriseSvg(std::string_view svg, int width, int height, std::string& error) {
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    error = fmt::format("SVG picture of {}x{} refused: sides must be at most {}", width, height, kMaxImageSide);
+    return std::nullopt;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* decoded = nullptr;
+  if (stream) {
+    decoded = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(stream, width, height) : IMG_LoadSVG_RW(stream);
+    SDL_RWclose(stream);
+  }
+  if (!decoded) {
+    error = fmt::format("unreadable SVG picture: {}", SDL_GetError());
+    return std::nullopt;
+  }
+  if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {
+    error = fmt::format("SVG picture of {}x{} refused: sides must be 1 to {}", decoded->w, decoded->h, kMaxImageSide);
+    SDL_FreeSurface(decoded);
+    return std::nullopt;
+  }
+  return FromSurface(decoded, "SVG", error);
+}
+
 std::vector<std::uint8_t> EncodePng(const Image& image) {
   std::vector<std::uint8_t> out, flipped;
   SDL_Surface* surface = FileOrderSurface(image, flipped);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cs {
@@ -34,6 +35,9 @@ inline constexpr int kMaxImageSide = 4096;
 
 /// Decodes PNG or JPEG bytes. Damaged, truncated or oversized pictures give nullopt and a reason in `error`.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageFormat format, std::string& error);
+/// Rasterises one of the game's own SVG pictures at its own size, or at `width` x `height` when both are above 0.
+/// Never for bytes from other players.
+std::optional<Image> RasteriseSvg(std::string_view svg, int width, int height, std::string& error);
 std::vector<std::uint8_t> EncodePng(const Image& image);
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 /// Writes a PNG file; logs and returns false when it cannot.

@@ -1,0 +1,484 @@
+#include "livery/render/decal_drawer.h"
+
+#include "car/assembly/color_part.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/render/render_device.h"
+#include "engine/scene/resources.h"
+#include "livery/render/livery_texture_pools.h"
+#include "ui/framework/script_localization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cs {
+namespace {
+
+constexpr const char* kLayerShader = "shaders/decal";
+constexpr float kImageUnit = 1024.0f;              // pixels of an image that span one target unit at scale 100
+constexpr float kHighlightOffset = 1.0f / 256.0f;  // target units: the outline's thickness
+constexpr float kOuterRing = 10.0f / 1024.0f;      // target units outside the bounds
+constexpr float kInnerRing = 6.0f / 1024.0f;
+
+/// One blend mode: the operation, colour and alpha factors and how the shader folds alpha into colour.
+struct BlendMode {
+  BlendOp op;
+  BlendFactor srcColour, dstColour, srcAlpha, dstAlpha;
+  int alphaMode;
+  float fadeTo;  // the colour a transparent texel stands for, in the fading modes
+};
+
+constexpr BlendMode kModes[DecalDrawer::kBlendModeCount] = {
+    {BlendOp::Add, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendFactor::One,
+     BlendFactor::OneMinusSrcAlpha, 0, 1},
+    {BlendOp::Add, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, 1, 1},
+    {BlendOp::Add, BlendFactor::OneMinusDstColour, BlendFactor::One, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, 1,
+     1},
+    {BlendOp::Add, BlendFactor::DstColour, BlendFactor::Zero, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, 2, 1},
+    // Twice the product: a texel of 0.5 grey leaves the colour beneath as it was.
+    {BlendOp::Add, BlendFactor::DstColour, BlendFactor::SrcColour, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, 2,
+     0.5f},
+    {BlendOp::Max, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One, 1, 1},
+    {BlendOp::Min, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One, 3, 1},
+    {BlendOp::Add, BlendFactor::One, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero, 0, 1},
+};
+
+std::shared_ptr<Mesh> MakeQuad() {
+  auto mesh = Mesh::Create();
+  mesh->SetPositions({{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}});
+  mesh->SetUvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->SetIndices(0, {0, 2, 1, 0, 3, 2});
+  return mesh;
+}
+
+/// A node's 2x3 transform lifted to 4x4, with an extra offset on its translation.
+Mat4 Lift(const Matrix3x3& m, Vec2 offset = Vec2(0)) {
+  Mat4 out(1);
+  out[0] = Vec4(m.m00, m.m10, 0, 0);
+  out[1] = Vec4(m.m01, m.m11, 0, 0);
+  out[3] = Vec4(m.m02 + offset.x, m.m12 + offset.y, 0, 1);
+  return out;
+}
+
+Vec2 Apply(const Mat4& m, Vec2 p) {
+  const Vec4 r = m * Vec4(p, 0, 1);
+  return {r.x, r.y};
+}
+
+Vec4 ToUnit(Color32 c) {
+  return Vec4(c.r, c.g, c.b, c.a) / 255.0f;
+}
+
+Vec2 Normalised(Vec2 v) {
+  const float length = glm::length(v);
+  return length <= 1e-5f ? Vec2(0) : v / length;
+}
+
+}  // namespace
+
+const char* const DecalDrawer::kBlendModeTerms[kBlendModeCount] = {
+    "BlendMode/Normal",     "BlendMode/Add",     "BlendMode/Soft Add", "BlendMode/Multiple",
+    "BlendMode/Multiply2X", "BlendMode/Lighter", "BlendMode/Darker",   "BlendMode/Replace"};
+
+void BoundsCounterStack::Push(DecalData& group) {
+  for (auto& counter : counters_) {
+    counter.matrix = group.MatrixRelatvie(counter.group);
+    counter.IsIdentity = counter.matrix.isIdentity();
+  }
+  counters_.push_back({&group, true, Matrix3x3::identity});
+  group.bounds = {1, 1, -2, -2};
+  IsNeedUpdate = true;
+}
+
+bool BoundsCounterStack::Pop(DecalData& group) {
+  IsNeedUpdate = false;
+  if (counters_.empty() || counters_.back().group != &group) return false;
+  counters_.pop_back();
+  if (!counters_.empty()) {
+    DecalData& top = *counters_.back().group;
+    for (auto& counter : counters_) {
+      counter.matrix = top.MatrixRelatvie(counter.group);
+      counter.IsIdentity = counter.matrix.isIdentity();
+    }
+    IsNeedUpdate = true;
+  }
+  return true;
+}
+
+void BoundsCounterStack::Feed(const Vec2 (&corners)[4]) {
+  for (auto& counter : counters_) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 p : corners) {
+      if (!counter.IsIdentity) p = counter.matrix.MultiplyPoint(p);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    Rect& b = counter.group->bounds;
+    const float xMin = std::max(std::min(b.x, lo.x), -1.0f);
+    const float yMin = std::max(std::min(b.y, lo.y), -1.0f);
+    const float xMax = std::min(std::max(b.x + b.width, hi.x), 1.0f);
+    const float yMax = std::min(std::max(b.y + b.height, hi.y), 1.0f);
+    b = {xMin, yMin, xMax - xMin, yMax - yMin};
+  }
+}
+
+DecalDrawer::DecalDrawer(RenderDevice& device, LiveryTexturePools& pools, Resources& resources)
+    : device_(device), pools_(pools), resources_(resources) {
+  for (int mode = 0; mode < kBlendModeCount; ++mode) _matLayers[mode] = MakeLayerMaterial(mode);
+  _mesh = MakeQuad();
+}
+
+DecalDrawer::~DecalDrawer() = default;
+
+std::shared_ptr<Material> DecalDrawer::MakeLayerMaterial(int mode) {
+  auto material = device_.MakeMaterial(kLayerShader);
+  if (!material) return nullptr;
+  const BlendMode& b = kModes[mode];
+  material->blend = {true, b.srcColour, b.dstColour, b.srcAlpha, b.dstAlpha, b.op, b.op};
+  material->depthTest = false;
+  material->depthWrite = false;
+  material->cull = CullMode::Off;  // mirrors and negative scales turn the winding over
+  material->castsShadows = false;
+  material->SetFloat("_AlphaMode", static_cast<float>(b.alphaMode));
+  material->SetFloat("_FadeTo", b.fadeTo);
+  material->SetVector("_MainTex_ST", Vec4(1, 1, 0, 0));
+  return material;
+}
+
+int DecalDrawer::TargetWidth() const {
+  if (targetTexture) return targetTexture->Width();
+  return _glass ? LiveryTexturePools::kGlassSize : LiveryTexturePools::kBodySize;
+}
+
+void DecalDrawer::CheckGroupBufferPool() {
+  const int width = TargetWidth();
+  if (_initedGroupBufferWidth == width) return;
+  _groupBufferPool.clear();
+  _initedGroupBufferWidth = width;
+}
+
+void DecalDrawer::InitAsRuntime(std::shared_ptr<RenderTexture> target, bool glass) {
+  _editorMode = false;
+  _glass = glass;
+  targetTexture = std::move(target);
+  bufferTexture = pools_.Pull(glass, false);
+  _groupMipmapGenBuffer = pools_.Pull(glass, true);
+  CheckGroupBufferPool();
+}
+
+DecalDrawer& DecalDrawer::InitAsEditor(bool glass) {
+  _editorMode = true;
+  _glass = glass;
+  targetTexture = pools_.Pull(glass, true);
+  _highlightTexture = pools_.Pull(glass, false);
+  bufferTexture = pools_.Pull(glass, false);
+  focusTexture = pools_.Pull(glass, false);
+  _groupMipmapGenBuffer = pools_.Pull(glass, true);
+  _selectionGroupBuffer.reset();
+  _bufferedSelectionGroup = nullptr;
+  _matCutout = _matLayers[0] ? _matLayers[0]->Clone() : nullptr;
+  if (_matCutout) {
+    // Takes the image itself back out of the outline drawn around it.
+    _matCutout->blend = {true,
+                         BlendFactor::Zero,
+                         BlendFactor::OneMinusSrcAlpha,
+                         BlendFactor::Zero,
+                         BlendFactor::OneMinusSrcAlpha,
+                         BlendOp::Add,
+                         BlendOp::Add};
+    _matCutout->SetFloat("_AlphaMode", 4);
+  }
+  _matHighlight = _matLayers[0] ? _matLayers[0]->Clone() : nullptr;
+  if (_matHighlight) _matHighlight->SetFloat("_AlphaMode", 4);
+  CheckGroupBufferPool();
+  return *this;
+}
+
+void DecalDrawer::SetBackgroundColor(Vec4 colour) {
+  _backgroundColor = Vec4(colour.r, colour.g, colour.b, 0);
+}
+
+void DecalDrawer::SetApplique(const AppliqueApplier* applier) {
+  _applique = applier ? applier->t2d : nullptr;
+  _appliqueST = applier ? Vec4(applier->tiling, applier->offset) : Vec4(1, 1, 0, 0);
+}
+
+void DecalDrawer::SetSelectedLayer(DecalData* node) {
+  _selection = node ? node->weak_from_this() : std::weak_ptr<DecalData>();
+  if (_selectionGroupBuffer) {
+    _groupBufferPool.push_back(std::move(_selectionGroupBuffer));
+    _selectionGroupBuffer.reset();
+    _bufferedSelectionGroup = nullptr;
+  }
+}
+
+void DecalDrawer::ReleaseBuffer() {
+  pools_.Recycle(bufferTexture);
+  pools_.Recycle(_groupMipmapGenBuffer);
+  bufferTexture.reset();
+  _groupMipmapGenBuffer.reset();
+}
+
+void DecalDrawer::Release() {
+  _txtCache.clear();
+  ReleaseBuffer();
+  pools_.Recycle(targetTexture);
+  pools_.Recycle(_highlightTexture);
+  pools_.Recycle(focusTexture);
+  targetTexture.reset();
+  _highlightTexture.reset();
+  focusTexture.reset();
+  _selectionGroupBuffer.reset();
+  _bufferedSelectionGroup = nullptr;
+  _groupBufferPool.clear();
+  _mesh.reset();
+  for (auto& material : _matLayers) material.reset();
+  _matCutout.reset();
+  _matHighlight.reset();
+}
+
+std::vector<std::string> DecalDrawer::GetBlendModeNames() {
+  std::vector<std::string> names;
+  for (const char* term : kBlendModeTerms) names.push_back(ScriptLocalization::Get(term));
+  return names;
+}
+
+std::shared_ptr<Texture> DecalDrawer::LoadTexture2D(DecalData& layer) {
+  if (const auto found = _txtCache.find(layer.id); found != _txtCache.end()) return found->second;
+  const std::string path = layer.texturePath();
+  auto image = Resources::IsSafePath(path) ? resources_.Load<Texture>(path) : nullptr;
+  if (image) _txtCache[layer.id] = image;
+  return image;
+}
+
+void DecalDrawer::Copy(CommandList& list, const std::shared_ptr<RenderTexture>& source,
+                       const std::shared_ptr<RenderTexture>& destination, Vec4 st) {
+  if (!source || !destination || !_matLayers[7] || !_mesh) return;
+  Material copy = *_matLayers[7];
+  copy.SetTexture("_MainTex", source->Colour());
+  copy.SetColour("_Color", Vec4(1));
+  copy.SetVector("_mirror", Vec4(1));
+  copy.SetVector("_MainTex_ST", st);
+  list.SetRenderTarget(destination);
+  list.DrawMesh(_mesh, 0, Mat4(1), copy);
+}
+
+void DecalDrawer::DrawLayer(CommandList& list, const std::shared_ptr<Mesh>& mesh, const Mat4& transform,
+                            const std::shared_ptr<Texture>& image, int mode, Vec4 colour, bool mirrorX, bool mirrorY) {
+  if (mode < 0 || mode >= kBlendModeCount) {
+    Log::Warning("bad blend mode : {}", mode);
+    mode = 0;
+  }
+  const auto& shared = _matLayers[mode];
+  if (!shared || !shared->GetShader() || !mesh) {
+    Log::Warning("set pass fail");
+    return;
+  }
+  Material material = *shared;
+  material.SetColour("_Color", colour);
+  material.SetTexture("_MainTex", image);
+  auto draw = [&](Vec4 mirror) {
+    material.SetVector("_mirror", mirror);
+    list.DrawMesh(mesh, 0, transform, material);
+  };
+  draw(Vec4(1, 1, 1, 1));
+  if (mirrorX) draw(Vec4(-1, 1, 0, 0));
+  if (mirrorY) {
+    draw(Vec4(1, -1, 0, 0));
+    if (mirrorX) draw(Vec4(-1, -1, 0, 0));
+  }
+}
+
+void DecalDrawer::Draw(CommandList& list, DecalData& root, std::shared_ptr<RenderTexture> target) {
+  if (!target) target = targetTexture;
+  if (!target) return;
+  list.SetRenderTarget(target);
+  list.ClearTarget(_backgroundColor, false);
+  if (_applique && _matLayers[7]) {
+    Material applique = *_matLayers[7];
+    applique.SetVector("_MainTex_ST", _appliqueST);
+    applique.SetTexture("_MainTex", _applique);
+    applique.SetColour("_Color", _backgroundColor);
+    applique.SetVector("_mirror", Vec4(1));
+    list.DrawMesh(_mesh, 0, Mat4(1), applique);
+  }
+  _bufferStack.push_back(target);
+  int counter = 0;
+  if (root.children) {
+    for (const auto& child : *root.children) DrawNode(list, *child, counter);
+  }
+  _bufferStack.clear();
+  _bcStack.Clear();
+}
+
+void DecalDrawer::DrawNode(CommandList& list, DecalData& node, int& counter) {
+  if (++counter > DRAW_COUNT_LIMIT) return;
+  if (node.IsGroup()) {
+    if (node.childrenCount <= 0) {
+      if (_editorMode && node.IsIconInvalid) node.RenderEmptyIcon(list);
+      return;
+    }
+    if (!PushGroup(list, node)) return;
+    for (const auto& child : *node.children) DrawNode(list, *child, counter);
+    PopGroup(list, node);
+    return;
+  }
+  if (!node.visible || node.IsEmpty()) return;
+  const auto image = _textureLoader->LoadTexture2D(node);
+  if (!image) {
+    Log::Warning("null : {}", node.texturePath());
+    return;
+  }
+  const float w = static_cast<float>(image->Width()) / kImageUnit;
+  const float h = static_cast<float>(image->Height()) / kImageUnit;
+  const Mat4 transform = Lift(node.matrix) * glm::scale(Mat4(1), Vec3(w, h, 1));
+  if (_editorMode) node.bounds = {-w, -h, 2 * w, 2 * h};
+  if (_editorMode && _bcStack.IsNeedUpdate) {
+    const Vec2 corners[4] = {Apply(transform, {-1, 1}), Apply(transform, {1, 1}), Apply(transform, {1, -1}),
+                             Apply(transform, {-1, -1})};
+    _bcStack.Feed(corners);
+  }
+  DrawLayer(list, _mesh, transform, image, node.bm, ToUnit(node.cl), node.mirrorX, node.mirrorY);
+}
+
+bool DecalDrawer::PushGroup(CommandList& list, DecalData& group) {
+  if (_bufferStack.size() >= kMaxBufferStack) {
+    Log::Warning("decal stack buffer size : {}", _bufferStack.size());
+    return false;
+  }
+  std::shared_ptr<RenderTexture> buffer;
+  if (!_groupBufferPool.empty()) {
+    buffer = std::move(_groupBufferPool.back());
+    _groupBufferPool.pop_back();
+  } else {
+    const int size = TargetWidth();
+    buffer = RenderTexture::Create({.width = size, .height = size, .depth = false, .mips = false});
+  }
+  _bufferStack.push_back(buffer);
+  list.SetRenderTarget(buffer);
+  list.ClearTarget(_backgroundColor, false);
+  if (_editorMode && group.IsBoundsInvalidIncludeParent()) _bcStack.Push(group);
+  return true;
+}
+
+void DecalDrawer::PopGroup(CommandList& list, DecalData& group) {
+  if (_editorMode && _bcStack.Pop(group)) group.ValidateBounds();
+  auto buffer = _bufferStack.back();
+  _bufferStack.pop_back();
+  std::shared_ptr<RenderTexture> image = buffer;
+  if (group.mipmap && _groupMipmapGenBuffer) {
+    Copy(list, buffer, _groupMipmapGenBuffer);
+    list.Mips(_groupMipmapGenBuffer);
+    image = _groupMipmapGenBuffer;
+  }
+  if (_editorMode) {
+    if (&group == _group && group.focusMode && focusTexture) Copy(list, image, focusTexture);
+    if (group.IsIconInvalid && _matLayers[7]) group.RenderIcon(list, image, *_matLayers[7], _mesh);
+  }
+  list.SetRenderTarget(_bufferStack.back());
+  if (group.visible) {
+    DrawLayer(list, _mesh, Lift(group.matrix), image->Colour(), group.bm, ToUnit(group.cl), group.mirrorX,
+              group.mirrorY);
+  }
+  const auto selected = _selection.lock();
+  if (_editorMode && selected.get() == &group) {
+    if (_selectionGroupBuffer && _selectionGroupBuffer != buffer) _groupBufferPool.push_back(_selectionGroupBuffer);
+    _selectionGroupBuffer = buffer;
+    _bufferedSelectionGroup = &group;
+  } else {
+    _groupBufferPool.push_back(buffer);
+  }
+}
+
+void DecalDrawer::DumpBuffer(CommandList& list, bool withHighlight) {
+  if (withHighlight && _highlightTexture && _matLayers[0]) {
+    const bool focus = _group && _group->focusMode && !_group->IsRoot();
+    list.SetRenderTarget(focus ? focusTexture : bufferTexture);
+    Material overlay = *_matLayers[0];
+    overlay.SetTexture("_MainTex", _highlightTexture->Colour());
+    overlay.SetColour("_Color", Vec4(1));
+    overlay.SetVector("_mirror", Vec4(1));
+    list.DrawMesh(_mesh, 0, Mat4(1), overlay);
+  }
+  Copy(list, bufferTexture, targetTexture);
+  if (targetTexture) list.Mips(targetTexture);
+}
+
+Matrix3x3 DecalDrawer::SelectionTransform() const {
+  const auto selected = _selection.lock();
+  if (!selected) return Matrix3x3::identity;
+  if (_group && _group->focusMode && !_group->IsRoot()) return selected->MatrixRelatvie(_group);
+  return selected->MatrixGlobal();
+}
+
+void DecalDrawer::UpdateHighlight(CommandList& list, bool flash) {
+  if (!_highlightTexture) return;
+  list.SetRenderTarget(_highlightTexture);
+  list.ClearTarget(Vec4(0), false);
+  const auto selected = _selection.lock();
+  if (!selected) return;
+  const Matrix3x3 transform = SelectionTransform();
+  Mat4 quad = Lift(transform);
+  std::shared_ptr<Texture> image;
+  if (!selected->IsGroup()) {
+    const std::string path = selected->texturePath();
+    image = Resources::IsSafePath(path) ? resources_.Load<Texture>(path) : nullptr;
+    if (image) {
+      quad = quad * glm::scale(Mat4(1), Vec3(image->Width() / kImageUnit, image->Height() / kImageUnit, 1));
+    }
+  } else if (_selectionGroupBuffer && _bufferedSelectionGroup == selected.get()) {
+    image = _selectionGroupBuffer->Colour();
+  }
+  if (flash) {
+    if (!image) return;
+    auto draw = [&](const std::shared_ptr<Material>& shared, Vec2 offset, Vec4 colour) {
+      if (!shared || !shared->GetShader()) {
+        Log::Warning("set pass fail");
+        return;
+      }
+      Material material = *shared;
+      material.SetTexture("_MainTex", image);
+      material.SetColour("_Color", colour);
+      material.SetVector("_mirror", Vec4(1));
+      Mat4 moved = quad;
+      moved[3] += Vec4(offset, 0, 0);
+      list.DrawMesh(_mesh, 0, moved, material);
+    };
+    const Vec4 glow(1, 0.55f, 0.1f, 1);
+    for (Vec2 offset :
+         {Vec2(0, kHighlightOffset), Vec2(0, -kHighlightOffset), Vec2(-kHighlightOffset, 0), Vec2(kHighlightOffset, 0)})
+      draw(_matHighlight, offset, glow);
+    draw(_matCutout, Vec2(0), Vec4(1));
+  }
+  DrawSelectionRect(list, transform, selected->bounds);
+}
+
+void DecalDrawer::DrawSelectionRect(CommandList& list, const Matrix3x3& transform, const Rect& b) {
+  if (!_matLayers[0]) return;
+  const Vec2 p[4] = {transform.MultiplyPoint(b.x, b.y + b.height),
+                     transform.MultiplyPoint(b.x + b.width, b.y + b.height),
+                     transform.MultiplyPoint(b.x + b.width, b.y), transform.MultiplyPoint(b.x, b.y)};
+  const Vec2 e01 = Normalised(p[1] - p[0]), e12 = Normalised(p[2] - p[1]), e23 = Normalised(p[3] - p[2]),
+             e30 = Normalised(p[0] - p[3]);
+  auto ring = [&](float d) {
+    return std::vector<Vec3>{Vec3(p[0] - e01 * d + e30 * d, 0), Vec3(p[1] - e12 * d + e01 * d, 0),
+                             Vec3(p[2] - e23 * d + e12 * d, 0), Vec3(p[3] - e30 * d + e23 * d, 0)};
+  };
+  std::vector<Vec3> vertices = ring(kOuterRing);
+  const auto inner = ring(kInnerRing);
+  vertices.insert(vertices.end(), inner.begin(), inner.end());
+  // A fresh mesh each time: the list keeps what it recorded until it runs.
+  auto band = Mesh::Create();
+  band->SetPositions(std::move(vertices));
+  band->SetUvs(std::vector<Vec2>(8, Vec2(0.5f)));
+  band->SetIndices(0, {0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7, 3, 7, 0, 0, 7, 4});
+  const float t = static_cast<float>(Clock::Current().Time());
+  const float grey = 0.1f + 0.8f * std::clamp(std::sin(4 * t), 0.0f, 1.0f);
+  Material material = *_matLayers[0];
+  material.SetTexture("_MainTex", device_.WhiteTexture());
+  material.SetColour("_Color", Vec4(grey, grey, grey, 1));
+  material.SetVector("_mirror", Vec4(1));
+  list.DrawMesh(band, 0, Mat4(1), material);
+}
+
+}  // namespace cs

@@ -1,0 +1,70 @@
+#include "livery/render/livery_texture_pools.h"
+
+#include "engine/base/log.h"
+
+#include <algorithm>
+
+namespace cs {
+
+std::shared_ptr<RenderTexture> LiveryTexturePools::Make(bool glass, bool mipmap) {
+  const int size = glass ? kGlassSize : kBodySize;
+  return RenderTexture::Create({.width = size, .height = size, .depth = false, .mips = mipmap});
+}
+
+void LiveryTexturePools::Fill() {
+  for (std::size_t i = 0; i < kKeep; ++i) {
+    _bodyPool.push_back(Make(false, false));
+    _glassPool.push_back(Make(true, false));
+  }
+  for (std::size_t i = 0; i < kKeep; ++i) {
+    _bodyMipmapPool.push_back(Make(false, true));
+    _glassMipmapPool.push_back(Make(true, true));
+  }
+}
+
+std::vector<std::shared_ptr<RenderTexture>>& LiveryTexturePools::Pool(bool glass, bool mipmap) {
+  if (glass) return mipmap ? _glassMipmapPool : _glassPool;
+  return mipmap ? _bodyMipmapPool : _bodyPool;
+}
+
+const std::vector<std::shared_ptr<RenderTexture>>& LiveryTexturePools::Pool(bool glass, bool mipmap) const {
+  if (glass) return mipmap ? _glassMipmapPool : _glassPool;
+  return mipmap ? _bodyMipmapPool : _bodyPool;
+}
+
+std::shared_ptr<RenderTexture> LiveryTexturePools::Pull(bool glass, bool mipmap) {
+  auto& pool = Pool(glass, mipmap);
+  if (pool.empty()) {
+    Log::Error("Out offf {} texture pool!", glass ? "glass" : "body");
+    return Make(glass, mipmap);
+  }
+  auto texture = pool.back();
+  pool.pop_back();
+  return texture;
+}
+
+void LiveryTexturePools::Recycle(const std::shared_ptr<RenderTexture>& texture) {
+  if (!texture) return;
+  const int width = texture->Width();
+  if (width != kBodySize && width != kGlassSize) {
+    Log::Error("Not support recycle {}", width);
+    return;
+  }
+  const bool glass = width == kGlassSize;
+  auto& pool = Pool(glass, texture->Settings().mips);
+  if (std::find(pool.begin(), pool.end(), texture) != pool.end()) return;
+  if (pool.size() < kKeep) {
+    pool.push_back(texture);
+    return;
+  }
+  Log::Info("Release one {} texture.", glass ? "glass" : "body");
+}
+
+void LiveryTexturePools::Clear() {
+  _bodyPool.clear();
+  _glassPool.clear();
+  _bodyMipmapPool.clear();
+  _glassMipmapPool.clear();
+}
+
+}  // namespace cs

@@ -1,0 +1,38 @@
+#pragma once
+// The livery-sized render textures that bakes and the editor borrow and give back: body (1024) and glass (512),
+// each with and without mip levels. Owned by the render queue.
+#include "engine/render/texture.h"
+
+#include <memory>
+#include <vector>
+
+namespace cs {
+
+class LiveryTexturePools {
+ public:
+  static constexpr int kBodySize = 1024;   // pixels
+  static constexpr int kGlassSize = 512;   // pixels
+  static constexpr std::size_t kKeep = 4;  // textures kept per kind; more handed back are freed
+
+  static std::shared_ptr<RenderTexture> Make(bool glass, bool mipmap);
+  /// Four of each kind.
+  void Fill();
+  /// The top texture of that kind's pool; an empty pool logs and makes a new one.
+  std::shared_ptr<RenderTexture> Pull(bool glass, bool mipmap);
+  /// Back to its pool: nothing for null or one already there; freed (and logged) when the pool is full; another
+  /// size is refused with an error.
+  void Recycle(const std::shared_ptr<RenderTexture>& texture);
+  std::size_t Count(bool glass, bool mipmap) const { return Pool(glass, mipmap).size(); }
+  void Clear();
+
+ private:
+  std::vector<std::shared_ptr<RenderTexture>>& Pool(bool glass, bool mipmap);
+  const std::vector<std::shared_ptr<RenderTexture>>& Pool(bool glass, bool mipmap) const;
+
+  std::vector<std::shared_ptr<RenderTexture>> _bodyPool;
+  std::vector<std::shared_ptr<RenderTexture>> _glassPool;
+  std::vector<std::shared_ptr<RenderTexture>> _bodyMipmapPool;
+  std::vector<std::shared_ptr<RenderTexture>> _glassMipmapPool;
+};
+
+}  // namespace cs
