@@ -22,6 +22,12 @@ if(CS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(CS_TSAN)
+  # Asio fences its handlers, which the sanitizer cannot see; it says so at every use.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()

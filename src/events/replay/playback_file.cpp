@@ -36,6 +36,8 @@ struct Job {
   std::shared_ptr<PlaybackManager> manager;
   std::shared_ptr<RaceData> request;
   PlaybackFile::LoadCallback loaded;
+  World* world = nullptr;
+  std::string error;
   bool ok = false;
 };
 
@@ -85,23 +87,15 @@ void Post(std::function<void()> action, std::int32_t countdown) {
 
 void FinishWrite(std::uint64_t id) {
   std::unique_ptr<Job> job = Jobs().Take(id);
-  if (!job) return;
-  bool saved = job->ok;
-  if (saved) {
-    try {
-      FileUtils::SaveBinary(job->bytes, job->path);
-    } catch (const std::exception& e) {
-      Log::Error("Saving the replay failed: {}", e.what());
-      saved = false;
-    }
-  }
-  if (job->encode) return;
+  if (!job || job->encode) return;
   PlaybackFile::writing = false;
   if (job->written) {
-    Post([callback = std::move(job->written), saved] { callback(saved); }, PlaybackFile::kCallbackDelay);
+    Post([callback = std::move(job->written), saved = job->ok] { callback(saved); }, PlaybackFile::kCallbackDelay);
   }
 }
 
+/// Encodes and replaces the file. The file is written here rather than on the main thread: the longest replay is
+/// about 7 MB, and syncing that to storage would stall a frame.
 void Encode(Job* job, std::uint64_t id) {
   try {
     ByteWriter writer(job->bytes);
@@ -110,9 +104,10 @@ void Encode(Job* job, std::uint64_t id) {
     } else {
       job->snapshot.Write(writer);
     }
+    FileUtils::SaveBinary(job->bytes, job->path);
     job->ok = true;
   } catch (const std::exception& e) {
-    Log::Error("Encoding the replay failed: {}", e.what());
+    Log::Error("Saving the replay failed: {}", e.what());
     job->ok = false;
   }
   Post([id] { FinishWrite(id); }, 0);
@@ -158,6 +153,36 @@ void DecodeFrames(Job* job, std::uint64_t id) {
   if (job->loaded) job->loaded(nullptr);
 }
 
+void FinishRead(std::uint64_t id) {
+  std::unique_ptr<Job> job = Jobs().Take(id);
+  if (!job) return;
+  if (!job->ok) {
+    Log::Error("Loading the replay failed: {}", job->error);
+    if (job->loaded) job->loaded(nullptr);
+    return;
+  }
+  PlaybackFile::DecodeCreate(*job->world, job->path, std::move(job->data), std::move(job->loaded), true);
+}
+
+/// Reads the whole file: the longest replay is some 16 MB, too much to read within a frame.
+void ReadFile(Job* job, std::uint64_t id) {
+  try {
+    std::ifstream file(job->path, std::ios::binary | std::ios::ate);
+    if (!file) throw std::runtime_error("cannot open " + job->path);
+    const std::streamoff size = file.tellg();
+    if (size < 0) throw std::runtime_error("cannot read " + job->path);
+    job->data.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(job->data.data()), size);
+    if (!file) throw std::runtime_error("cannot read " + job->path);
+    job->ok = true;
+  } catch (const std::exception& e) {
+    job->error = e.what();
+    job->ok = false;
+  }
+  Post([id] { FinishRead(id); }, PlaybackFile::kDecodeDelay);
+}
+
 void DeleteQuietly(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
@@ -193,27 +218,22 @@ void PlaybackFile::SaveLater(std::string path, std::function<void(ByteWriter&)> 
 }
 
 void PlaybackFile::StartLoad(World& world, const std::string& path, LoadCallback callback) {
-  std::vector<std::uint8_t> bytes;
   try {
     if (!std::filesystem::exists(path)) {
       if (callback) callback(nullptr);
       return;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open " + path);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) throw std::runtime_error("cannot read " + path);
   } catch (const std::exception& e) {
     Log::Error("Loading the replay failed: {}", e.what());
     if (callback) callback(nullptr);
     return;
   }
-  World* target = &world;
-  Post(
-      [target, path, data = std::move(bytes), callback = std::move(callback)]() mutable {
-        DecodeCreate(*target, path, std::move(data), std::move(callback), true);
-      },
-      kDecodeDelay);
+  auto job = std::make_unique<Job>();
+  job->path = path;
+  job->loaded = std::move(callback);
+  job->world = &world;
+  const std::uint64_t id = Jobs().Add(std::move(job));
+  StartWorker(id, &ReadFile);
 }
 
 void PlaybackFile::DecodeCreate(World& world, const std::string& path, std::vector<std::uint8_t> data,

@@ -35,7 +35,8 @@ class PlaybackFile {
   /// Stops pm and saves its replay over the file at path (the old file survives a failed write). A second
   /// save while one runs is refused with a warning and never calls back. Main thread.
   static void StartWrite(const std::string& path, PlaybackManager& pm, WriteCallback callback);
-  /// Loads a replay file; a missing or unreadable one calls back with none at once. Main thread.
+  /// Loads a replay file: a missing one calls back with none at once, an unreadable one a few frames later (the
+  /// file is read on a worker). Main thread.
   static void StartLoad(World& world, const std::string& path, LoadCallback callback);
   /// Decodes replay bytes that came from `path` (deleted when the header is refused; empty for bytes from a
   /// resource, which never touches a file). `dontDestroy` keeps the built cars across scene loads.

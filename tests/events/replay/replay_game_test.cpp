@@ -364,3 +364,75 @@ TEST_F(ReplayGame, TheGhostCarIsIdleSilentAndIntangible) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST_F(ReplayGame, AReplayLengthOf200SecondsKeepsTheLast200SecondsOfFiveMinutesAlsoAfterSaving) {
+  PlaybackManager::MAX_FRAMES = (60 / manager->RecordIntervalCount) * 200;
+  StartRecording();
+  // Five minutes of record ticks (every second frame), without the race around them ending the run.
+  for (int i = 0; i < 300 * 30; ++i) pm->Record(2 / 60.0f);
+  EXPECT_NEAR(pm->tail - pm->head, 200, 0.1f);
+  EXPECT_NEAR(car->playback->rectime - car->playback->starttime, 200, 0.1f);
+  const std::string path = InData("replay.dat");
+  ASSERT_EQ(Save(path), true);
+  bool called = false;
+  auto loaded = Load(path, called);
+  ASSERT_TRUE(loaded);
+  EXPECT_NEAR(loaded->tail - loaded->head, 200, 0.1f);
+  EXPECT_EQ(loaded->recorders[0]->frames.Count(), 6000);
+  loaded->DestroyCars();
+}
+
+TEST_F(ReplayGame, TheLongestReplaySavesAndLoadsWithoutStallingAFrame) {
+  // 2000 s at 60 ticks a second: the largest ring the settings allow.
+  PlaybackManager::MAX_FRAMES = 120000;
+  StartRecording();
+  Playback& recorder = *car->playback;
+  for (int i = 0; i < 120000; ++i) pm->Record(1 / 60.0f);
+  ASSERT_EQ(recorder.frames.Count(), 120000);
+  const std::string path = InData("replay.dat");
+
+  using Clock = std::chrono::steady_clock;
+  double slowest = 0;
+  const auto timedFrames = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const auto start = Clock::now();
+      game->Frames(1);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return done();
+  };
+  std::optional<bool> saved;
+  auto start = Clock::now();
+  PlaybackFile::StartWrite(path, *pm, [&](bool ok) { saved = ok; });
+  const double startWrite = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ASSERT_TRUE(timedFrames([&] { return saved.has_value(); }));
+  EXPECT_EQ(saved, true);
+  std::printf("longest replay: %zu bytes; StartWrite %.2f ms, slowest frame while saving %.2f ms\n",
+              static_cast<std::size_t>(std::filesystem::file_size(path)), startWrite, slowest);
+  EXPECT_LT(startWrite, 16);
+  EXPECT_LT(slowest, 16);
+
+  slowest = 0;
+  std::shared_ptr<PlaybackManager> loaded;
+  std::atomic<bool> done{false};
+  start = Clock::now();
+  PlaybackFile::StartLoad(game->GetWorld(), path, [&](std::shared_ptr<PlaybackManager> m) {
+    loaded = m;
+    done = true;
+  });
+  const double startLoad = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ASSERT_TRUE(timedFrames([&] { return done.load(); }));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->recorders[0]->frames.Count(), 120000);
+  std::printf("StartLoad %.2f ms, slowest frame while loading %.2f ms (the frame building the car included)\n",
+              startLoad, slowest);
+  EXPECT_LT(startLoad, 16);
+  loaded->DestroyCars();
+}
+
+}  // namespace
+}  // namespace cs
