@@ -78,8 +78,17 @@ void TougeRaceScorer::Step(const ScoredCar& car, float dt) {
   if (checker) checker->Check(car.judged, dt);
   bool passedStart = false;
   bool passedFinish = false;
+  bool steppedOnFinish = false;
   traversal->TickTraverse(
-      car.judged.position, [this](PathPoint* p) { NextPoint(p); }, passedStart, passedFinish);
+      car.judged.position,
+      [this, &steppedOnFinish](PathPoint* p) {
+        NextPoint(p);
+        steppedOnFinish = steppedOnFinish || (p && p->isFinish);
+      },
+      passedStart, passedFinish);
+  // A car that set off from the start point itself never steps onto it, so the traversal reports no finish
+  // either: a started run ends on stepping onto the finish point all the same.
+  if (_started && steppedOnFinish) passedFinish = true;
   if (!_started && !passedStart) {
     if (const PathPoint* point = traversal->GetCurrentNode(); point && point->isStart) passedStart = true;
   }
