@@ -7,6 +7,9 @@
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/race_manager.h"
+#include "events/replay/car_playback.h"
+#include "events/replay/playback.h"
+#include "events/replay/playback_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
 #include "ui/hud/pause_countdown.h"
@@ -67,6 +70,7 @@ void BattleAIRace::DoInit() {
   }
   heroCar = *hero;
   rm.ActiveCar(*hero, true, true);
+  CarPlayback::ResetPlayback(*hero);
   hero->racerName = PlayerName();
   hai = AIDriverOf(*hero);
   if (raceData && raceData->aiPlayer) {
@@ -94,6 +98,10 @@ void BattleAIRace::DoInit() {
 
 void BattleAIRace::Begin() {
   BeginRace(1);
+  RaceManager* rm = manager.TryGet();
+  if (!rm || !rm->playbackManager) return;
+  rm->playbackManager->SetReplayCars({heroCar.TryGet(), aiCar.TryGet()});
+  rm->playbackManager->playbackSpeedModifier.emplace(kSlowMotion);
 }
 
 void BattleAIRace::SetUpDrivers(RaceManager& rm, DriftCarV4& hero, DriftCarAI* heroAI, DriftCarV4& opponent,
@@ -120,6 +128,7 @@ void BattleAIRace::SetUpDrivers(RaceManager& rm, DriftCarV4& hero, DriftCarAI* h
 void BattleAIRace::BeginRace(int lap) {
   toggledToPlayback = false;
   RaceManager::simulationTimeScale = 1;
+  if (RaceManager* rm = manager.TryGet(); rm && rm->playbackManager) rm->playbackManager->Stop();
   lapIndex = lap;
   const bool firstHead = raceData ? raceData->firstHead : true;
   heroIsHeadCar = lap % 2 == 1 ? firstHead : !firstHead;
@@ -173,9 +182,12 @@ void BattleAIRace::OnCountdown(int count) {
     if (DriftCarV4* c = ref.TryGet()) c->inputModifier = nullptr;
   }
   recordTimeBefore = std::numeric_limits<float>::max();
+  RaceManager* rm = manager.TryGet();
+  if (DriftCarV4* hero = heroCar.TryGet()) playbackStartPosition = CarPlayback::Of(*hero).rectime;
+  if (rm && rm->playbackManager) rm->playbackManager->StartRecord();
   state = State::InTrack;
   ApplyCamera(false);
-  if (RaceManager* rm = manager.TryGet()) rm->ShowDashboardUI();
+  if (rm) rm->ShowDashboardUI();
 }
 
 void BattleAIRace::DoLateUpdate(float dt) {
@@ -208,9 +220,12 @@ void BattleAIRace::DoAfterTrack(float /*dt*/) {
   if (toggledToPlayback || EngineTime() < recordTimeBefore) return;
   toggledToPlayback = true;
   RaceManager::simulationTimeScale = 1;
-  if (RaceManager* rm = manager.TryGet()) rm->Playback(false, playbackStartPosition);
+  RaceManager* rm = manager.TryGet();
+  // This run's replay from its own start: run 2's shows only run 2.
+  if (rm) rm->Playback(false, playbackStartPosition);
   ApplyCamera(true);
   ShowTurnScorePane(lapIndex);
+  SlowTheReplayedFinish(rm);
 }
 
 void BattleAIRace::ShowTurnScorePane(int lap) {
@@ -228,6 +243,7 @@ void BattleAIRace::CloseTurnScorePane() {
       if (rm->scoreTriggers) rm->scoreTriggers->SetActive(true);
       if (rm->uiRoot) rm->uiRoot->SetActive(true);
       rm->HideDashboardUI();
+      if (rm->playbackManager) rm->playbackManager->GoToLastFrame();
     }
     BeginRace(2);
   } else {

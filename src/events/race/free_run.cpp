@@ -7,6 +7,8 @@
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/race_manager.h"
+#include "events/replay/car_playback.h"
+#include "events/replay/playback_manager.h"
 
 namespace cs {
 namespace {
@@ -32,6 +34,7 @@ void FreeRun::DoInit() {
   car = *placed;
   rm.ActiveCar(*placed, true, true);
   placed->Reset();
+  CarPlayback::ResetPlayback(*placed);
   placed->racerName = PlayerName();
   if (raceData && raceData->aiNumbers > 0) {
     const auto count = static_cast<std::size_t>(raceData->aiNumbers);
@@ -55,11 +58,14 @@ void FreeRun::Begin() {
   RaceManager* rm = manager.TryGet();
   if (rm) rm->ShowDashboardUI();
   if (DriftCarV4* c = car.TryGet()) c->layout.chassis.showCase = false;
+  PlaybackManager* playback = rm ? rm->playbackManager.get() : nullptr;
+  if (playback) playback->SetReplayCars({car.TryGet()});
   std::shared_ptr<PathTrainningData> path;
   for (const auto& player : aiPlayers) {
     DriftCarV4* aiCar = player ? player->car.TryGet() : nullptr;
     if (!aiCar) continue;
     aiCar->layout.chassis.showCase = false;
+    if (playback) playback->AddReplayCar(*aiCar);
     // One leader path for all, looked up again only while none has been found.
     if (!path && rm) path = rm->GetAIPath(aiCar->engine.maxTorque, true);
     if (DriftCarAI* ai = player->ai.TryGet()) ai->circuit = path;
@@ -73,6 +79,7 @@ void FreeRun::Begin() {
     aiCar->Reset();
   }
   if (!aiPlayers.empty() && !path) Log::Warning("Free run: the track lists no leader path; the AI cars stand");
+  if (playback) playback->StartRecord();
 }
 
 void FreeRunAI::Begin() {

@@ -20,6 +20,7 @@
 #include "events/race/gymkhana_race.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race.h"
+#include "events/race/replay_race.h"
 #include "events/race/solo_race.h"
 #include "events/race/touge_race.h"
 #include "events/replay/drift_evironment.h"
@@ -94,7 +95,7 @@ void RaceManager::OnCreate() {
     playbackManager = raceData->replayManager;
     evironment = playbackManager->GetEvironment();
     if (evironment) evironment->SetDefaults(GetWorld(), startSign, finishSign);
-    Log::Error("RaceManager: watching a loaded replay needs the replay player, which this build lacks");
+    currentRace = GetNode().Add<ReplayRace>();
     return;
   }
   evironment = std::make_shared<DriftEvironment>();

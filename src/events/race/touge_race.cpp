@@ -10,6 +10,10 @@
 #include "events/course/path_point.h"
 #include "events/course/roadway_checker.h"
 #include "events/race/race_manager.h"
+#include "events/replay/car_playback.h"
+#include "events/replay/ghost_playback.h"
+#include "events/replay/playback.h"
+#include "events/replay/playback_manager.h"
 
 #include <fmt/format.h>
 
@@ -78,8 +82,17 @@ void TougeRaceScorer::Step(const ScoredCar& car, float dt) {
   if (checker) checker->Check(car.judged, dt);
   bool passedStart = false;
   bool passedFinish = false;
+  bool steppedOnFinish = false;
   traversal->TickTraverse(
-      car.judged.position, [this](PathPoint* p) { NextPoint(p); }, passedStart, passedFinish);
+      car.judged.position,
+      [this, &steppedOnFinish](PathPoint* p) {
+        NextPoint(p);
+        steppedOnFinish = steppedOnFinish || (p && p->isFinish);
+      },
+      passedStart, passedFinish);
+  // A car that set off from the start point itself never steps onto it, so the traversal reports no finish
+  // either: a started run ends on stepping onto the finish point all the same.
+  if (_started && steppedOnFinish) passedFinish = true;
   if (!_started && !passedStart) {
     if (const PathPoint* point = traversal->GetCurrentNode(); point && point->isStart) passedStart = true;
   }
@@ -179,8 +192,14 @@ void TougeRace::DoInit() {
 
 void TougeRace::InitGhost() {
   if (!raceData || !raceData->hasGhost) return;
-  // The best run of the track comes from its ghost record; without one the run goes alone.
-  Log::Info("Touge on track {}: no ghost run is kept for this track", raceData->track.id);
+  ghostPlayback = GhostPlayback::GetBestRecrod(raceData->track.id);
+  // Without a best run of the track the run goes alone.
+  if (!ghostPlayback || !ghostPlayback->playback) return;
+  DriftCarV4* made = GhostPlayback::CreateGhostCar(GetWorld());
+  if (!made) return;
+  ghost = *made;
+  made->Actived(false);
+  ghostPlayback->Bind(*made);
 }
 
 std::string TougeRace::GetCountDownTitle() {
@@ -190,11 +209,23 @@ std::string TougeRace::GetCountDownTitle() {
 void TougeRace::CountDownFinal() {
   isBegun = true;
   if (DriftCarV4* c = car.TryGet(); c && scorer) scorer->Reset(*c);
+  DriftCarV4* g = ghost.TryGet();
+  if (!g || !ghostPlayback || !ghostPlayback->playback) return;
+  CarPlayback::CreatePlayback(*g);
+  g->Actived(true);
+  ghostPlayback->playback->SingleStartReplay(0, true);
 }
 
 void TougeRace::DoLateUpdate(float dt) {
   BaseRace::DoLateUpdate(dt);
   if (state != State::GetReady && scorer) scorer->DoLateUpdate();
+  // The ghost runs in step with the recording, slows with the slow motion and stops at its last frame.
+  RaceManager* rm = manager.TryGet();
+  if (ghost && ghostPlayback && ghostPlayback->playback && isBegun && rm && rm->playbackManager &&
+      rm->playbackManager->state == PlaybackState::Recording) {
+    ghostPlayback->playback->AutoLoop = false;
+    ghostPlayback->playback->SingleReplay(RaceManager::simulationTimeScale * dt);
+  }
 }
 
 void TougeRace::__PathFinished(bool heroFail) {
@@ -212,7 +243,13 @@ void TougeRace::ShowScorePane() {
     Log::Info("Touge run: {} ({:.2f} s driven, {:.2f} s penalty){}", form.TimeString(), form.drivedSeconds,
               form.punishSeconds, form.IsBigFailed() ? ", failed" : "");
   }
-  if (DriftCarV4* g = ghost.TryGet()) g->GetNode().SetActive(false);
+  DriftCarV4* c = car.TryGet();
+  if (raceData && raceData->hasGhost && c && c->playback && scorer && scorer->leadScore &&
+      !scorer->leadScore->IsBigFailed()) {
+    GhostPlayback::TryRecord(
+        std::make_shared<GhostPlayback>(*c->playback, raceData->track, scorer->leadScore->timeUsed()));
+  }
+  if (DriftCarV4* g = ghost.TryGet()) g->Actived(false);
 }
 
 }  // namespace cs

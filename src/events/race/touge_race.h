@@ -13,6 +13,7 @@
 namespace cs {
 
 class FailCollider;
+class GhostPlayback;
 class RaceManager;
 class RoadwayChecker;
 struct PathTrainningData;
@@ -85,6 +86,7 @@ class TougeRace : public BaseRace {
   std::unique_ptr<TougeRaceScorer> scorer;
   bool isHeroFail = false;
   Ref<DriftCarV4> ghost;
+  std::shared_ptr<GhostPlayback> ghostPlayback;
   bool isBegun = false;
 
   TougeRace();
