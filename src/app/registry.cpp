@@ -12,6 +12,7 @@
 #include "data/data_resources.h"
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
+#include "events/ai/ai_templates.h"
 #include "events/replay/replay_templates.h"
 #include "garage/register_garage.h"
 #include "ui/controls/register_controls.h"
@@ -60,6 +61,7 @@ void RegisterGame(Game& game) {
   RegisterHud(resources);
   RegisterReplay(resources);
   RegisterControls(resources);
+  RegisterAI(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);

@@ -27,5 +27,6 @@ void AddScreenShots(std::vector<Shot>& shots);
 void AddGarageShots(std::vector<Shot>& shots);
 void AddAssemblyShots(std::vector<Shot>& shots);
 void AddLiveryShots(std::vector<Shot>& shots);
+void AddAIShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

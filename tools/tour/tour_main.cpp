@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   cs::tour::AddGarageShots(shots);
   cs::tour::AddAssemblyShots(shots);
   cs::tour::AddLiveryShots(shots);
+  cs::tour::AddAIShots(shots);
 
   int taken = 0;
   int failed = 0;
