@@ -88,7 +88,10 @@ std::string UI_TrackItem::PriceText(Price p) {
 void UI_TrackItem::SetData(const TrackDefine& t) {
   track_ = t;
   if (background.Live()) {
-    if (auto sprite = GetWorld().GetResources().Load<ui::Sprite>(t.FullImagePath())) background->SetSprite(*sprite);
+    if (auto sprite = GetWorld().GetResources().Load<ui::Sprite>(t.FullImagePath())) {
+      background->SetSprite(*sprite);
+      background->SetColour({1, 1, 1, 1});  // the template's tint only stands in for a missing picture
+    }
   }
   if (title.Live()) title->SetText(t.name);
   if (IsUnlocked(t)) {

@@ -7,6 +7,7 @@
 #include "ui/framework/ui_please_wait.h"
 #include "ui/screens/cloud_save_dialog.h"
 #include "ui/screens/layouts/screen_layouts.h"
+#include "ui/screens/menu_pictures.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_manager.h"
 #include "ui/screens/panel_tutorial.h"
@@ -22,6 +23,7 @@ void RegisterScreens(Resources& resources, std::string assetsFolder) {
   RaceManager::raceData.reset();
   UIPleaseWait::map.clear();
   RegisterDialogTemplates(resources);
+  RegisterMenuPictures(resources);
   ScreenTerms::Register(resources, std::move(assetsFolder));
   resources.AddTemplate("SceneLoader", BuildSceneLoader);
   resources.AddTemplate("UI/TrackItem", BuildTrackItem);

@@ -34,7 +34,8 @@ using ui::Layout;
 
 constexpr float kLogoSize = 56;
 constexpr Vec2 kMainButton{36 * theme::kGrid, 10 * theme::kGrid};
-constexpr Vec2 kModeCard{32 * theme::kGrid, 13 * theme::kGrid};
+constexpr Vec2 kModeCard{36 * theme::kGrid, 31 * theme::kGrid};
+constexpr int kModeColumns = 4;
 constexpr Vec2 kTrackCard{38 * theme::kGrid, 44 * theme::kGrid};
 constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
 constexpr int kTutorialOrder = 9000;
@@ -294,32 +295,23 @@ void BuildPlayScene(Node& root) {
   ui::ScreenLayout screen = SafeScreen(root, "Play/Choose a mode");
   page.backButton = screen.back;
   page.settingButton = SettingsButton(screen);
-  // Two columns at the sides: the car stays in view between them.
-  Layout row = screen.body.Row().Gap(theme::kGap).Stretch();
-  row.GetElement().Fill();
-  auto column = [&row] {
-    Layout c = row.Column().Gap(theme::kGap);
-    c.GetElement().SetPreferredSize({kModeCard.x, 0});
-    if (auto* group = c.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0});
-    return c;
-  };
-  Layout left = column();
-  row.Spacer().Grow();
-  Layout right = column();
-  auto card = [](Layout& in, std::string_view term, std::string_view picture) {
-    Ref<ui::Button> made = in.Card(term, picture);
+  // Two rows of picture cards: the car is put away on this screen, so the modes may fill it.
+  Layout grid = screen.body.Grid(kModeColumns, kModeCard);
+  if (auto* group = grid.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
+  auto card = [&grid](std::string_view term, std::string_view picture) {
+    Ref<ui::Button> made = grid.Card(term, picture);
     ElementOf(made->GetNode()).SetPreferredSize(kModeCard);
     ElementOf(made->GetNode()).SetSizeDelta(kModeCard);
     return made;
   };
-  page.soloButton = card(left, "RaceType/SOLO", "Modes/solo");
-  page.battleButton = card(left, "RaceType/BATTLE", "Modes/battle");
-  page.tougeAttackButton = card(left, "RaceType/TOUGE", "Modes/touge");
-  page.cymkhanaButton = card(left, "RaceType/GYMKHANA", "Modes/gymkhana");
-  page.practiceButton = card(right, "RaceType/PRACTICE", "Modes/practice");
-  page.champoinshipButton = card(right, "Play/Championship", "Modes/championship");
-  page.multiplayerButton = card(right, "Play/Multiplayer", "Modes/multiplayer");
-  page.tutorialButton = card(right, "Play/Tutorial", "Modes/tutorial");
+  page.soloButton = card("RaceType/SOLO", "Modes/solo");
+  page.battleButton = card("RaceType/BATTLE", "Modes/battle");
+  page.tougeAttackButton = card("RaceType/TOUGE", "Modes/touge");
+  page.cymkhanaButton = card("RaceType/GYMKHANA", "Modes/gymkhana");
+  page.practiceButton = card("RaceType/PRACTICE", "Modes/practice");
+  page.multiplayerButton = card("Play/Multiplayer", "Modes/multiplayer");
+  page.champoinshipButton = card("Play/Championship", "Modes/championship");
+  page.tutorialButton = card("Play/Tutorial", "Modes/tutorial");
 }
 
 void BuildTrackItem(Node& root) {

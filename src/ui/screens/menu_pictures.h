@@ -1,0 +1,22 @@
+#pragma once
+// The pictures of the mode and track cards, painted when first shown: each mode as a small scene of drifting
+// cars, and each track as a map of its real course path.
+#include "engine/render/image.h"
+
+#include <string_view>
+
+namespace cs {
+
+class Resources;
+
+/// Registers the "Modes/…" pictures and the loader of the "SceneImage/…" track pictures.
+void RegisterMenuPictures(Resources& resources);
+
+/// A mode card's picture ("solo", "battle", "touge", "gymkhana", "practice", "championship", "multiplayer",
+/// "tutorial"); an unknown name paints an empty road.
+Image PaintModePicture(std::string_view mode);
+/// A track card's picture: the course named `trackName` from above, or hills with a winding road when the
+/// game has no course of that name.
+Image PaintTrackPicture(Resources& resources, std::string_view trackName);
+
+}  // namespace cs
