@@ -24,19 +24,21 @@ namespace {
 /// What the profile asks of the layers above it.
 class GameServices final : public DataServices {
  public:
-  explicit GameServices(World& world) : world_(world) {}
+  GameServices(World& world, Platform& platform) : world_(world), platform_(platform) {}
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
+  bool IsPhone() override { return platform_.IsPhone(); }
 
  private:
   World& world_;
+  Platform& platform_;
 };
 
 }  // namespace
 
 void RegisterGame(Game& game) {
-  InstallServices(std::make_shared<GameServices>(game.GetWorld()));
+  InstallServices(std::make_shared<GameServices>(game.GetWorld(), game.GetPlatform()));
   Resources& resources = game.GetResources();
   const std::string assets = game.GetPlatform().AssetsFolder();
   RegisterData(resources, assets.substr(0, assets.size() - 1));
