@@ -204,6 +204,7 @@ void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
 void RaceManager::BindMainCar(DriftCarV4& c) {
   if (UIDial* dial = uIDial.TryGet()) dial->car = c;
   if (UIGForceDial* dial = gfDial.TryGet()) dial->car = c;
+  if (bindDriverInput) bindDriverInput(*this, c);
 }
 
 void RaceManager::ApplyQualityHiddens() {

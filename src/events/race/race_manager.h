@@ -112,6 +112,9 @@ class RaceManager final : public Component, public RaceFlags {
   void ActiveCar(DriftCarV4& c, bool showcase, bool mainCar);
   /// Makes `c` the car the dials show.
   void BindMainCar(DriftCarV4& c);
+  /// Makes the HUD's touch controls the player car's driver; supplied by the interface, which this layer
+  /// cannot name. Unset: the car keeps the driver it has.
+  static inline std::function<void(RaceManager&, DriftCarV4&)> bindDriverInput;
   void ApplyQualityHiddens();
   void RestoreDynamicObjects();
   void HideDashboardUI();
