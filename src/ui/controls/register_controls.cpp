@@ -1,0 +1,26 @@
+#include "ui/controls/register_controls.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
+#include "events/race/race_manager.h"
+#include "ui/controls/layouts/touch_layouts.h"
+#include "ui/controls/ui_input_manager.h"
+
+namespace cs {
+
+void RegisterControls(Resources& resources) {
+  resources.AddTemplate(UIInputManager::PREFAB_PATH, BuildTouchControls);
+  // The race binds its player car to the HUD's touch schemes, which the race layer cannot name.
+  RaceManager::bindDriverInput = [](RaceManager& race, DriftCarV4& car) {
+    std::vector<UIInputManager*> managers;
+    race.GetWorld().FindAll(managers);
+    for (UIInputManager* manager : managers) {
+      manager->car = Ref<DriftCarV4>(car);
+      manager->ApplyInputer();
+    }
+  };
+}
+
+}  // namespace cs
