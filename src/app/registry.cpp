@@ -14,6 +14,7 @@
 #include "engine/render/render_showcase.h"
 #include "events/replay/replay_templates.h"
 #include "garage/register_garage.h"
+#include "ui/controls/register_controls.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/register_screens.h"
@@ -57,6 +58,7 @@ void RegisterGame(Game& game) {
   };
   RegisterHud(resources);
   RegisterReplay(resources);
+  RegisterControls(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   RegisterGarage(resources);

@@ -797,6 +797,7 @@ struct RaceCanvas {
 };
 
 constexpr const char* kIconPause = "\uf04c";
+constexpr const char* kTouchControls = "UI/TouchControls";
 
 RaceCanvas BuildRaceCanvas(Node& root) {
   RaceCanvas out;
@@ -816,6 +817,9 @@ RaceCanvas BuildRaceCanvas(Node& root) {
   Node& control = canvas.AddChild("control");
   ui::ElementOf(control).Fill();
   out.control = control;
+  if (root.GetWorld().GetResources().FindTemplate(kTouchControls)) {
+    root.GetWorld().Instantiate(kTouchControls, &control);
+  }
   Node& pause = control.AddChild("pause");
   ui::ElementOf(pause).Pin({1, 1}, {-56, -56}, {64, 64});
   out.pauseButton = ui::Layout(pause).IconButton(kIconPause);
