@@ -52,7 +52,6 @@ void RegisterSounds(Resources& resources) {
   AddClip(resources, "Sound/UI/coin", [] { return sounds::MakeBlip(1760, 0.045f, false, 0.3f); });
   AddClip(resources, "Sound/UI/coin04", [] { return sounds::MakeBlip(1320, 0.18f, true, 0.35f); });
   AddClip(resources, "Sound/UI/button03a", [] { return sounds::MakeBlip(990, 0.08f, false, 0.3f); });
-  AddClip(resources, "Sound/UI/coin", [] { return sounds::MakeBlip(1760, 0.05f, true, 0.2f); });
   AddClip(resources, "Sound/UI/WIN", [] { return sounds::MakeBlip(1046, 0.9f, true, 0.5f); });
   AddClip(resources, "Sound/UI/LOSE", [] { return sounds::MakeBlip(220, 0.9f, false, 0.45f); });
 
