@@ -15,9 +15,9 @@
 #include "support/key_driver.h"
 #include "support/ui_driver.h"
 #include "ui/hud/circuit_score_pane.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/session_score_item.h"
 #include "ui/hud/solo_score_pane.h"
+#include "ui/screens/reward_panel.h"
 
 #include <gtest/gtest.h>
 

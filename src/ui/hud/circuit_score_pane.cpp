@@ -8,8 +8,8 @@
 #include "engine/ui/graphic.h"
 #include "events/course/big_fail.h"
 #include "ui/hud/hud_sound.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/session_score_item.h"
+#include "ui/screens/reward_panel.h"
 
 #include <algorithm>
 

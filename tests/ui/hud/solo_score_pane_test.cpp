@@ -9,8 +9,8 @@
 #include "hud_fixture.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/hud/circuit_score_pane.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/session_score_item.h"
+#include "ui/screens/reward_panel.h"
 
 #include <memory>
 #include <tuple>

@@ -9,9 +9,9 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/layouts/hud_parts.h"
 #include "ui/hud/racing_total_score.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/session_score_item.h"
 #include "ui/hud/solo_score_pane.h"
+#include "ui/screens/reward_panel.h"
 
 namespace cs {
 namespace {
