@@ -17,6 +17,8 @@ World* home = nullptr;
 
 void Updater::Init(World& world) {
   home = &world;
+  // A new world is a new run: a game that quit earlier in this process must not silence its calls.
+  __applicationQuit.store(false);
   Ins();
 }
 

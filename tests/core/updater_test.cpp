@@ -174,3 +174,20 @@ TEST_F(UpdaterTest, NothingIsPostedAfterQuitOrWithoutAnAction) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST(UpdaterRestart, AWorldStartedAfterAnEarlierGameQuitGetsItsDelayedCalls) {
+  Updater::__applicationQuit = true;  // an earlier game in this process has quit
+  Resources resources;
+  World world{resources};
+  Updater::Init(world);
+  int runs = 0;
+  EXPECT_TRUE(Updater::Later([&runs] { ++runs; }, 0));
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace cs
