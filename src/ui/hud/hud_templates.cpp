@@ -7,10 +7,13 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
+#include "ui/hud/player_title.h"
 #include "ui/hud/racing_total_score.h"
+#include "ui/hud/server_end_pane.h"
 #include "ui/hud/session_score_item.h"
 #include "ui/hud/solo_score_pane.h"
 #include "ui/hud/ui_dial.h"
+#include "ui/hud/ui_pit_stop.h"
 
 namespace cs {
 
@@ -22,6 +25,13 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate(RacingTotalScore::kTemplate, [](Node& root) { BuildRacingTotalScore(root); });
   resources.AddTemplate(SoloScorePane::kTemplate, [](Node& root) { BuildSoloScorePane(root); });
   resources.AddTemplate(SegmentScorePane::kTemplate, [](Node& root) { BuildSegmentScorePane(root); });
+  resources.AddTemplate(UIPITStop::kTemplate, [](Node& root) { BuildPitStop(root); });
+  resources.AddTemplate(PlayerTitleCanvas::kTemplate, [](Node& root) { BuildPlayerTitleCanvas(root); });
+  resources.AddTemplate(PlayerTitle::kTemplate, [](Node& root) { BuildPlayerTitle(root); });
+  resources.AddTemplate(ServerEndPane::kTemplate, [](Node& root) { BuildServerEndPane(root); });
+  resources.AddTemplate("UI/BattleTip", [](Node& root) { BuildBattleTip(root); });
+  resources.AddTemplate("UI/SegmentScoreBrief", [](Node& root) { BuildSegmentScoreBrief(root); });
+  resources.AddTemplate("UI/UICurve", [](Node& root) { BuildCurvePlot(root); });
   resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
 }
 

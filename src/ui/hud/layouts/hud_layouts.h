@@ -15,5 +15,13 @@ void BuildRacingTotalScore(Node& root);
 void BuildSegmentScoreRow(Node& root);
 void BuildSoloScorePane(Node& root);
 void BuildSegmentScorePane(Node& root);
+void BuildPitStop(Node& root);
+void BuildPlayerTitleCanvas(Node& root);
+void BuildPlayerTitle(Node& root);
+void BuildServerEndPane(Node& root);
+void BuildBattleTip(Node& root);
+void BuildSegmentScoreBrief(Node& root);
+/// The developer's handling curve plot.
+void BuildCurvePlot(Node& root);
 
 }  // namespace cs

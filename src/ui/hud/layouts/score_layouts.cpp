@@ -26,7 +26,7 @@ constexpr const char* kZoneGlyphs[] = {"\uf062", "\uf0e2", "\uf01e", "\uf100", "
 constexpr Vec4 kFailRed{1, 0.16f, 0.12f, 1};
 constexpr Vec4 kInk{0.03f, 0.03f, 0.04f, 1};  // dark text on a tinted tag
 
-constexpr Vec2 kItemSize{232, 64};
+constexpr Vec2 kItemSize{216, 64};
 constexpr float kIconSize = 48;
 constexpr Vec2 kRowSize{150, 44};
 constexpr float kRowIcon = 32;
@@ -102,17 +102,17 @@ void BuildSessionScoreItem(Node& root) {
   const float left = 8 + kIconSize + theme::kGrid;
   Node& straight = Place(root, "Straight", {0, 0}, {0, 0}, kItemSize);
   item.straight = straight;
-  item.straightImage1 = Tag(straight, "MaxSpdTag", {left, 14}, 76);
-  item.straightText1 = Figure(straight, "MaxSpd", {left, -12}, 76, theme::kBodySize);
-  item.straightImage2 = Tag(straight, "AvgSpdTag", {left + 84, 14}, 76);
-  item.straightText2 = Figure(straight, "AvgSpd", {left + 84, -12}, 76, theme::kBodySize);
+  item.straightImage1 = Tag(straight, "MaxSpdTag", {left, 16}, 72);
+  item.straightText1 = Figure(straight, "MaxSpd", {left, -9}, 72, theme::kTitleSize);
+  item.straightImage2 = Tag(straight, "AvgSpdTag", {left + 80, 16}, 72);
+  item.straightText2 = Figure(straight, "AvgSpd", {left + 80, -9}, 72, theme::kTitleSize);
   ui::ElementOf(straight).Fill();
 
   Node& curve = root.AddChild("Curve");
   ui::ElementOf(curve).Fill();
   item.curve = curve;
-  item.curveImage = Tag(curve, "CurveTag", {left, 14}, 160);
-  item.curveText = Figure(curve, "CurveText", {left, -12}, 160, theme::kBodySize);
+  item.curveImage = Tag(curve, "CurveTag", {left, 16}, 144);
+  item.curveText = Figure(curve, "CurveText", {left, -9}, 144, theme::kTitleSize);
 
   Node& end = Place(root, "End", {0, 0.5f}, {left, 0}, {kItemSize.x - left - theme::kGrid, kItemSize.y});
   item.textEnd = Caption(end, theme::kHeadingSize, ui::FontRole::Heading, theme::kText, ui::HorizontalAlign::Left);
@@ -241,8 +241,13 @@ void BuildSegmentScorePane(Node& root) {
   ui::Image& dim = Picture(root, theme::PanelSprite(), {0, 0, 0, 0.45f});
   dim.SetType(ui::ImageType::Sliced);
   dim.SetTakesPointer(true);
-  Node& box = Place(root, "Breakdown", {0.5f, 0.5f}, {0, 0}, {520, 560});
-  ui::Layout column = ui::Layout(box).Panel().Column().Stretch().Gap(theme::kGrid).Pad(theme::kPadding);
+  Node& box = Place(root, "Breakdown", {0.5f, 0.5f}, {0, 0}, {520, 440});
+  // Opaque: it stands over the result pane's own rows.
+  ui::Image& backing = Picture(box, theme::PanelSprite(), theme::kDialog);
+  backing.SetType(ui::ImageType::Sliced);
+  backing.SetSlant(theme::kSlant);
+  backing.SetTakesPointer(true);
+  ui::Layout column = ui::Layout(box).Column().Stretch().Gap(theme::kGrid).Pad(theme::kPadding);
   ui::Layout top = column.Row().Stretch().Gap(theme::kGap);
   top.Size({0, 52});
   pane.title = top.Heading({});
