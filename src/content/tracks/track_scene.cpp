@@ -35,6 +35,7 @@
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race_manager.h"
+#include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -771,6 +772,7 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   Node& pitNode = spots.AddChild("pit");
   pitNode.SetLocalPosition(pit.position + pit.right * (file.width / 2 + kShoulder + 6));
   pitNode.SetLocalRotation(AngleAxis(pit.heading, kUp));
+  pitNode.Add<PitStopSpot>();
   return out;
 }
 
