@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "events/course/wall_zone_text.h"
+#include "ui/hud/battle_score_panes.h"
 #include "ui/hud/circuit_score_pane.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
@@ -32,6 +33,9 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate("UI/BattleTip", [](Node& root) { BuildBattleTip(root); });
   resources.AddTemplate("UI/SegmentScoreBrief", [](Node& root) { BuildSegmentScoreBrief(root); });
   resources.AddTemplate("UI/UICurve", [](Node& root) { BuildCurvePlot(root); });
+  resources.AddTemplate(BattleTurnScorePane::kTemplate, [](Node& root) { BuildBattleTurnScorePane(root); });
+  resources.AddTemplate(BattleFinalScorePane::kTemplate, [](Node& root) { BuildBattleFinalScorePane(root); });
+  resources.AddTemplate(CanvasWaitRivalRestart::kTemplate, [](Node& root) { BuildCanvasWaitRivalRestart(root); });
   resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
 }
 

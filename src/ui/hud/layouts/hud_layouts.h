@@ -3,6 +3,7 @@
 
 namespace cs {
 
+class CircuitScorePane;
 class Node;
 
 void BuildPauseCountdown(Node& root);
@@ -13,7 +14,12 @@ void BuildSessionScoreItem(Node& root);
 void BuildRacingTotalScore(Node& root);
 /// One zone's row of a result pane.
 void BuildSegmentScoreRow(Node& root);
+/// The zone rows of a result pane inside `rows`: the template row at its top, copied for further rows.
+void LayoutZoneRows(Node& rows, CircuitScorePane& list);
 void BuildSoloScorePane(Node& root);
+void BuildBattleTurnScorePane(Node& root);
+void BuildBattleFinalScorePane(Node& root);
+void BuildCanvasWaitRivalRestart(Node& root);
 void BuildSegmentScorePane(Node& root);
 void BuildPitStop(Node& root);
 void BuildPlayerTitleCanvas(Node& root);

@@ -172,6 +172,12 @@ void BuildSegmentScoreRow(Node& root) {
   if (SessionIcon* icon = row.icon.TryGet(); icon && icon->red) icon->red->GetNode().SetActive(false);
 }
 
+void LayoutZoneRows(Node& rows, CircuitScorePane& list) {
+  Node& first = rows.GetWorld().Instantiate(BuildSegmentScoreRow, &rows, "Row");
+  list.item = *first.Get<SegmentScoreItem>();
+  list.itemTemplate = Template<SegmentScoreItem>(BuildSegmentScoreRow, "Row");
+}
+
 void BuildSoloScorePane(Node& root) {
   auto& pane = root.Add<SoloScorePane>();
   ui::ElementOf(root).Fill();
@@ -194,10 +200,7 @@ void BuildSoloScorePane(Node& root) {
   if (ui::Text* r = pane.racer.TryGet()) r->SetRichText(false);
 
   // Rows: the template row heads the left half; further rows are copies of it.
-  Node& rows = Place(panel, "Rows", {0, 1}, {theme::kPadding, -120}, {420, 6 * (kRowSize.y + 8)});
-  Node& first = rows.GetWorld().Instantiate(BuildSegmentScoreRow, &rows, "Row");
-  list.item = *first.Get<SegmentScoreItem>();
-  list.itemTemplate = Template<SegmentScoreItem>(BuildSegmentScoreRow, "Row");
+  LayoutZoneRows(Place(panel, "Rows", {0, 1}, {theme::kPadding, -120}, {420, 6 * (kRowSize.y + 8)}), list);
 
   Node& totals = Place(panel, "Totals", {1, 1}, {-theme::kPadding, -120}, {300, 260});
   ui::Layout totalColumn = ui::Layout(totals).Column().Centred().Gap(theme::kGrid);
