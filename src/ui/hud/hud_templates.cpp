@@ -5,6 +5,7 @@
 #include "events/course/wall_zone_text.h"
 #include "ui/hud/battle_score_panes.h"
 #include "ui/hud/circuit_score_pane.h"
+#include "ui/hud/gymkhana_panes.h"
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
@@ -13,6 +14,7 @@
 #include "ui/hud/server_end_pane.h"
 #include "ui/hud/session_score_item.h"
 #include "ui/hud/solo_score_pane.h"
+#include "ui/hud/touge_panes.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_pit_stop.h"
 
@@ -36,6 +38,11 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate(BattleTurnScorePane::kTemplate, [](Node& root) { BuildBattleTurnScorePane(root); });
   resources.AddTemplate(BattleFinalScorePane::kTemplate, [](Node& root) { BuildBattleFinalScorePane(root); });
   resources.AddTemplate(CanvasWaitRivalRestart::kTemplate, [](Node& root) { BuildCanvasWaitRivalRestart(root); });
+  resources.AddTemplate("UI/TimeAttackUIBar", [](Node& root) { BuildTimeAttackUIBar(root); });
+  resources.AddTemplate(TougeScorePane::kTemplate, [](Node& root) { BuildTougeScorePane(root); });
+  resources.AddTemplate("UI/GymkhanaUI", [](Node& root) { BuildGymkhanaUI(root); });
+  resources.AddTemplate("UI/DonutUI", [](Node& root) { BuildDonutUI(root); });
+  resources.AddTemplate(GymkhanaScorePane::kTemplate, [](Node& root) { BuildGymkhanaScorePane(root); });
   resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
 }
 

@@ -1,0 +1,255 @@
+#include "ui/hud/touge_panes.h"
+
+#include "data/data_manager.h"
+#include "data/player_data.h"
+#include "data/track_define.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/i18n/localization.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "events/course/big_fail.h"
+#include "events/race/race_data.h"
+#include "events/race/race_manager.h"
+#include "ui/framework/message_box.h"
+#include "ui/hud/hud_sound.h"
+#include "ui/hud/reward_panel.h"
+#include "ui/hud/solo_score_pane.h"
+
+namespace cs {
+namespace {
+
+constexpr Vec4 kFailRed{1, 0, 0, 1};
+constexpr const char* kStepSound = "Sound/UI/button03a";
+constexpr float kRecordPop = 0.3f;  // s
+
+std::string Term(std::string_view key) {
+  return i18n::Localization::Instance().Translate(key);
+}
+template <class G>
+void Show(Ref<G>& graphic, bool shown) {
+  if (G* g = graphic.TryGet()) g->GetNode().SetActive(shown);
+}
+std::string Punish(float seconds) {
+  return "+" + FormatNumber(seconds, "F3");
+}
+std::string Speed(float kmh) {
+  return FormatNumber(kmh, "F2") + " km/h";
+}
+
+}  // namespace
+
+void TimeAttackUIBar::Init(const TougeReward& tr) {
+  tougeReward = &tr;
+  // The label image carries the race caption "Time" as its child text.
+  if (ui::Image* label = timeImage.TryGet()) {
+    if (ui::Text* caption = label->GetNode().GetInChildren<ui::Text>()) caption->SetTerm("Time");
+  }
+  if (ui::Text* t = timeText.TryGet()) t->SetText(TougeScoreForm::GetTimeString(0));
+  goalIndex = 0;
+  ShowGoal(0);
+  if (ui::Text* t = punishText.TryGet()) t->SetText("");
+}
+
+std::string TimeAttackUIBar::GetGoalString(int index) const {
+  if (!tougeReward || index < 0 || index >= static_cast<int>(tougeReward->rewards.size())) return {};
+  return TougeScoreForm::GetStarString(index) + " " + TougeScoreForm::GetTimeString(tougeReward->rewards[index].x);
+}
+
+void TimeAttackUIBar::ShowGoal(int index) {
+  ui::Text* t = goalText.TryGet();
+  if (!t) return;
+  t->SetText(GetGoalString(index));
+  if (index >= 0 && index < static_cast<int>(goalColors.size())) t->SetColour(goalColors[index]);
+}
+
+void TimeAttackUIBar::UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate) {
+  UpdateTime(score, tempPunish, forceUpdate, GetWorld().Time().frame);
+}
+
+void TimeAttackUIBar::UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate, std::uint64_t frame) {
+  const bool refresh = forceUpdate || frame % kRefreshEvery == 0;
+  if (tempPunish > 0) {
+    lastPunish = tempPunish;
+    if (!refresh) return;
+    if (ui::Text* t = punishText.TryGet()) t->SetText(Punish(score.punishSeconds + tempPunish));
+  } else {
+    if (lastPunish > 0) {
+      score.AddPunish(lastPunish);
+      if (ui::Text* t = punishText.TryGet()) t->SetText(Punish(score.punishSeconds));
+      lastPunish = 0;
+    }
+    if (!refresh) return;
+  }
+  // The clock shows the driven time; the goal counts the penalties too.
+  if (ui::Text* t = timeText.TryGet()) t->SetText(TougeScoreForm::GetTimeString(score.drivedSeconds));
+  if (score.IsBigFailed()) {
+    if (ui::Text* t = timeText.TryGet()) t->SetColour(kFailRed);
+    if (ui::Text* t = goalText.TryGet()) {
+      t->SetText(Term("Race/Fail"));
+      t->SetColour(kFailRed);
+    }
+    return;
+  }
+  const int index = tougeReward ? tougeReward->GetRewardIndex(score.timeUsed()) : -1;
+  if (index == goalIndex) return;
+  if (index < 0) {
+    if (ui::Text* t = goalText.TryGet()) t->SetText("");
+    return;
+  }
+  goalIndex = index;
+  ShowGoal(index);
+}
+
+void TimeAttackScorePane::OnCreate() {
+  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(false);
+}
+
+void TimeAttackScorePane::SetData(const TougeScoreForm& sc, int rewardIndex, int reward) {
+  if (Node* panel = rewardPanel.TryGet()) {
+    if (RewardPanel* counter = panel->Get<RewardPanel>()) counter->reward = reward;
+  }
+  if (ui::Text* t = total.TryGet()) t->SetText(sc.TimeString());
+  if (ui::Text* t = maxSpd.TryGet()) t->SetText(Speed(sc.maxSpeed));
+  if (ui::Text* t = avgSpd.TryGet()) t->SetText(Speed(sc.avgSpeed));
+  const auto& player = DataManager::Ins().playerData;
+  const float best = player ? player->scoreRecords.GetTougeSeconds(sc.trackID) : -1;
+  if (best > 0) {
+    if (ui::Text* t = bestRecord.TryGet())
+      t->SetText(Term("Play/Best Record") + " " + TougeScoreForm::GetTimeString(best));
+    isNewRecord = sc.timeUsed() < best;
+  } else {
+    if (ui::Text* t = bestRecord.TryGet()) t->SetText("");
+    isNewRecord = true;
+  }
+  if (sc.IsBigFailed()) {
+    isNewRecord = false;
+    if (ui::Text* t = goalLevel.TryGet()) t->SetText("");
+    if (ui::Text* t = total.TryGet()) {
+      t->SetColour(kFailRed);
+      t->SetText(TougeScoreForm::GetNATimeString());
+    }
+    if (ui::Text* f = fail.TryGet()) {
+      f->SetText(BigFail::GetString(sc.bigFail));
+      f->GetNode().SetAsLastSibling();
+    }
+  } else {
+    if (ui::Text* f = fail.TryGet()) f->SetText("");
+    if (ui::Text* t = goalLevel.TryGet()) t->SetText(TougeScoreForm::GetStarString(rewardIndex));
+  }
+  if (ui::Text* label = newRecord.TryGet()) label->GetNode().SetActive(isNewRecord);
+  if (isNewRecord && player) player->scoreRecords.SetTougeSeconds(sc.trackID, sc.timeUsed());
+  for (Ref<ui::Text>* text : {&total, &maxSpd, &avgSpd, &bestRecord, &newRecord, &totalLine}) Show(*text, false);
+}
+
+void TimeAttackScorePane::ShowRecordLabel() {
+  if (!isNewRecord) return;
+  if (ui::Text* label = newRecord.TryGet()) {
+    Node& node = label->GetNode();
+    node.SetActive(true);
+    node.SetLocalScale(Vec3(0));
+    Scale(GetWorld().Tweens(), node, Vec3(1), kRecordPop).SetEase(Ease::BackOut);
+  }
+}
+
+void TimeAttackScorePane::ClickBG() {
+  if (allshown_) return;
+  allshown_ = true;
+  for (Ref<ui::Text>* text : {&maxSpd, &avgSpd, &total, &totalLine, &fail, &bestRecord, &goalLevel}) Show(*text, true);
+  ShowRecordLabel();
+  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(true);
+}
+
+void TimeAttackScorePane::Update() {
+  Tick(GetWorld().Time().delta);
+}
+
+void TimeAttackScorePane::Tick(float dt) {
+  if (allshown_ || !RevealClock::Due(timeElapsed, timeStep, dt)) return;
+  switch (showStep) {
+    case 0:
+      Show(maxSpd, true);
+      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
+      break;
+    case 1:
+      Show(avgSpd, true);
+      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
+      break;
+    case 2:
+      for (Ref<ui::Text>* text : {&total, &fail, &totalLine, &bestRecord, &goalLevel}) Show(*text, true);
+      ShowRecordLabel();
+      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
+      break;
+    case 4:
+      if (Node* panel = rewardPanel.TryGet()) {
+        allshown_ = true;
+        panel->SetActive(true);
+      }
+      break;
+    case 5:
+      timeStep = RevealClock::kNever;
+      break;
+    default:
+      break;
+  }
+  ++showStep;
+}
+
+TougeScorePane* TougeScorePane::Create(World& world) {
+  if (!world.GetResources().FindTemplate(MessageBox::CANVAS_PATH) || !world.GetResources().FindTemplate(kTemplate))
+    return nullptr;
+  Node& layer = world.Instantiate(MessageBox::CANVAS_PATH);
+  TougeScorePane* pane = world.Instantiate(kTemplate, &layer).Get<TougeScorePane>();
+  if (!pane) {
+    Log::Error("{} has no touge score pane", kTemplate);
+    layer.Destroy();
+    return nullptr;
+  }
+  pane->canvas = layer;
+  return pane;
+}
+
+void TougeScorePane::SetData(RaceManager* rm, const TougeScoreForm& score, const std::string& trackName,
+                             std::function<void()> closeHandler, std::function<void()> restartHandler) {
+  manager = rm;
+  _returnHandler = std::move(closeHandler);
+  _restartHandler = std::move(restartHandler);
+  if (ui::Text* t = track.TryGet()) t->SetText(trackName);
+  if (ui::Text* t = racer.TryGet()) t->SetText(score.racer);
+  int reward = 0, rewardIndex = 0;
+  if (!score.IsBigFailed() && RaceManager::raceData) {
+    const TougeReward& table = RaceManager::raceData->track.touge;
+    reward = table.GetReward(score.timeUsed());
+    rewardIndex = table.GetRewardIndex(score.timeUsed());
+  }
+  if (TimeAttackScorePane* content = scorePane.TryGet()) content->SetData(score, rewardIndex, reward);
+  if (auto& player = DataManager::Ins().playerData) player->ChangeCoinGold(reward, 0);
+}
+
+void TougeScorePane::CloseDialog() {
+  Destroy();
+  CallOnce(_returnHandler);
+}
+
+void TougeScorePane::Destroy() {
+  if (Node* layer = canvas.TryGet()) layer->Destroy();
+  GetNode().Destroy();
+}
+
+void TougeScorePane::Playback() {
+  if (RaceManager* rm = manager.TryGet()) rm->Playback(true, 0);
+  // The replay bar's exits do not save: keep the reward and the new best time now.
+  DataManager::Ins().Save(true);
+  Destroy();
+}
+
+void TougeScorePane::Restart() {
+  if (RaceManager* rm = manager.TryGet()) rm->Retry();
+  Destroy();
+  CallOnce(_restartHandler);
+}
+
+}  // namespace cs
