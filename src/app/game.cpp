@@ -9,6 +9,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "events/race/race_manager.h"
+#include "ui/framework/safe_area.h"
 #include "ui/screens/screen_terms.h"
 
 #include <cstdio>
@@ -40,7 +41,8 @@ bool FolderIsWritable(const std::string& folder) {
 Game::Game(const GameSetup& setup) : setup_(setup) {}
 
 Game::~Game() {
-  InstallServices(nullptr);  // they reach into this game's world
+  InstallServices(nullptr);             // they reach into this game's world
+  SafeAreaContainer::source = nullptr;  // it reads this game's window
   if (world_) {
     world_->Quit();
     world_->Clear();
