@@ -23,6 +23,7 @@ void AddPresentationShots(std::vector<Shot>& shots);
 void AddTrackShots(std::vector<Shot>& shots);
 void AddCarShots(std::vector<Shot>& shots);
 void AddHudShots(std::vector<Shot>& shots);
+void AddHudPaneShots(std::vector<Shot>& shots);
 void AddScreenShots(std::vector<Shot>& shots);
 void AddGarageShots(std::vector<Shot>& shots);
 void AddAssemblyShots(std::vector<Shot>& shots);

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   cs::tour::AddTrackShots(shots);
   cs::tour::AddCarShots(shots);
   cs::tour::AddHudShots(shots);
+  cs::tour::AddHudPaneShots(shots);
   cs::tour::AddScreenShots(shots);
   cs::tour::AddGarageShots(shots);
   cs::tour::AddAssemblyShots(shots);
