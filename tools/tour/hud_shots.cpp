@@ -105,9 +105,9 @@ void ShowResult(test::GameHarness& game, Result what) {
   if (what == Result::Breakdown) {
     test::UiDriver ui(game);
     CircuitScorePane& list = *game.GetWorld().SceneRoot().GetInChildren<SoloScorePane>()->scorePane;
-    // A turn's row: the breakdown with the most to show.
+    // A passed turn: the breakdown with the most to show.
     for (Ref<SegmentScoreItem>& row : list.items) {
-      if (row->score.zoneType != ZoneType::Acceleration) {
+      if (row->score.zoneType != ZoneType::Acceleration && !row->score.failed) {
         row->OpenDetail();
         break;
       }
