@@ -60,5 +60,24 @@ TEST(AIDriving, DriftsEveryTurnOfEachTrackInEachPowerClassAndGrip) {
   }
 }
 
+TEST(AIDriving, ACarNudgedOffItsLineSteersBackAlongTheRoad) {
+  AIRig rig(ShippedAIPath("dockside.json"), {.power = 430, .mass = 1300});
+  rig.Run(2);  // on the first straight
+  ASSERT_LT(rig.LineError(), 1.0f);
+  Node& node = rig.car->GetNode();
+  node.SetPosition(node.Position() + node.TransformDirection(kRight) * 3.0f);
+  float worstStep = 0;
+  Vec3 last = node.Position();
+  for (int f = 0; f < 2 * 60; ++f) {
+    rig.Step();
+    const float moved = glm::distance(node.Position(), last);
+    worstStep = std::max(worstStep, moved / std::max(std::fabs(rig.car->speed) * HandlingRig::kStep, 1e-3f));
+    last = node.Position();
+  }
+  ASSERT_LT(rig.ai->GetTraversal()->mainDistance(), 100) << "still on the straight";
+  EXPECT_LT(rig.LineError(), 1.0f) << "back on the line";
+  EXPECT_LT(worstStep, 1.05f) << "it drives back, never snapped onto the line";
+}
+
 }  // namespace
 }  // namespace cs::test
