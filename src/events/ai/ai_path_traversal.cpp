@@ -9,8 +9,17 @@
 namespace cs {
 
 namespace {
-float CosDegrees(float degrees) {
-  return std::cos(degrees * MathUtils::kDegToRad);
+/// On the ground plane: how far `pos` lies from `from` in the direction toward `toward` (0 when they meet).
+float AlongXZ(Vec3 from, Vec3 toward, Vec3 pos) {
+  const float dx = toward.x - from.x, dz = toward.z - from.z;
+  const float length = std::sqrt(dx * dx + dz * dz);
+  if (!(length > 0.00001f)) return 0;
+  return ((pos.x - from.x) * dx + (pos.z - from.z) * dz) / length;
+}
+
+/// The ground normal between two points; the common case of a flat stretch costs nothing.
+Vec3 Blend(Vec3 a, Vec3 b, float t) {
+  return a == b ? a : SlerpUnclamped(a, b, t);
 }
 }  // namespace
 
@@ -58,8 +67,11 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
   PathPoint& Pr = *P.prev;
   onStart_ = false;
 
-  const float a1 = MathUtils::AndvanceAngle(At(P), At(N), pos);
-  if (a1 > 90) {
+  // The angle at N between the directions to P and to the car is past 90° exactly when the car's offset from N,
+  // measured along the direction from N back to P, is negative; that offset is also how far the car is short of N.
+  const Vec3 p = At(P), n = At(N);
+  const float shortOfNext = AlongXZ(n, p, pos);
+  if (shortOfNext < 0) {
     // Past N.
     if (!predicting) {
       lastPoint = &P;
@@ -67,11 +79,11 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
     }
     currentPoint = &N;
     direction = 1;
-    const float beyond = CosDegrees(180 - a1) * MathUtils::DistanceZX(At(N), pos);
+    const float beyond = -shortOfNext;
     mainDistance_ = N.mainDist + beyond;
     const float t = beyond / N.nextDist;
-    mainPoint_ = At(N) + (At(NN) - At(N)) * t;
-    mainNormal_ = SlerpUnclamped(N.normal, NN.normal, t);
+    mainPoint_ = n + (At(NN) - n) * t;
+    mainNormal_ = Blend(N.normal, NN.normal, t);
     mainExtra = beyond;
     if (!predicting && N.isStart && (!lastPoint || !lastPoint->isStart) && pastPointCount > pointCount / 2) {
       onStart_ = true;
@@ -79,8 +91,8 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
     }
     return;
   }
-  const float a2 = MathUtils::AndvanceAngle(At(N), At(P), pos);
-  if (a2 > 90) {
+  const float pastPrevious = AlongXZ(p, n, pos);
+  if (pastPrevious < 0) {
     // Behind P.
     if (!predicting) {
       lastPoint = &P;
@@ -88,19 +100,18 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
     }
     currentPoint = &Pr;
     direction = -1;
-    const float behind = CosDegrees(180 - a2) * MathUtils::DistanceZX(At(P), pos);
+    const float behind = -pastPrevious;
     mainDistance_ = P.mainDist - behind;
     const float t = behind / Pr.nextDist;
-    mainPoint_ = At(P) + (At(Pr) - At(P)) * t;
-    mainNormal_ = SlerpUnclamped(P.normal, Pr.normal, t);
+    mainPoint_ = p + (At(Pr) - p) * t;
+    mainNormal_ = Blend(P.normal, Pr.normal, t);
     mainExtra = Pr.nextDist - behind;
     return;
   }
-  const float shortOfNext = CosDegrees(a1) * MathUtils::DistanceZX(At(N), pos);
   mainDistance_ = N.mainDist - shortOfNext;
   const float t = shortOfNext / P.nextDist;
-  mainPoint_ = At(N) + (At(P) - At(N)) * t;
-  mainNormal_ = SlerpUnclamped(N.normal, P.normal, t);
+  mainPoint_ = n + (p - n) * t;
+  mainNormal_ = Blend(N.normal, P.normal, t);
   mainExtra = P.nextDist - shortOfNext;
 }
 

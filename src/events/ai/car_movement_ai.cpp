@@ -8,6 +8,9 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
+#include "events/race/race_manager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -178,6 +181,25 @@ void CarMovementAI::carStop() {
   endDrift(false);
   speed = 0;
   gear = 0;
+}
+
+void CarMovementAI::print(const std::string& msg) {
+  if (!txt) {
+    RaceManager* race = RaceManager::instance.TryGet();
+    Node* hud = race ? race->uiRoot.TryGet() : nullptr;
+    if (!hud) return;
+    Node& line = hud->AddChild("debug log");
+    ui::ElementOf(line).Pin({0, 0}, {100, 100}, {1600, 80});
+    auto& text = line.Add<ui::Text>();
+    text.SetFontSize(60);
+    text.SetWrap(false);
+    text.SetRichText(false);
+    ui::TextSettings settings = text.Settings();
+    settings.overflow = ui::TextOverflow::Overflow;
+    text.SetSettings(settings);
+    txt = text;
+  }
+  txt->SetText(msg);
 }
 
 float CarMovementAI::GetWheelAngleToSteerAngle(float a) const {

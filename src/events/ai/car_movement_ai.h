@@ -6,8 +6,13 @@
 #include "events/ai/movement_data_ai.h"
 
 #include <memory>
+#include <string>
 
 namespace cs {
+
+namespace ui {
+class Text;
+}  // namespace ui
 
 /// A pose worked out off the scene: where a step's path ends before it is copied to the car. The ghost only
 /// ever turns about the vertical, so its rotation is a yaw.
@@ -75,6 +80,9 @@ class CarMovementAI final : public ICarMovement {
   float GetWheelAngleToSteerAngle(float a) const override;
   float GetRPM_ExhaustViberCurve(float rpm) const override;
 
+  /// Developer text over the race: a "debug log" line under the race's interface, made on first use.
+  void print(const std::string& msg);
+
   float mmt() const { return mmt_; }
   void mmt(float value) { mmt_ = value; }
 
@@ -136,6 +144,7 @@ class CarMovementAI final : public ICarMovement {
   float aiCheatFactor = 1;          // multiplier on acceleration, the chaser's catch-up
   bool aiCheatFixDrifting = false;  // while set a drift never ends by itself
   bool aiCheatFixDrip = false;      // while set the drift ends at twice the rear friction
+  Ref<ui::Text> txt;
 
  private:
   static std::shared_ptr<const MovementDataAI> curveData;

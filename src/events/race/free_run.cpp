@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "events/ai/debug_ai_info_pane.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
@@ -89,7 +90,13 @@ void FreeRunAI::Begin() {
   if (!c || !rm) return;
   hai = AIDriverOf(*c);
   requst = rm->LoadAIPath(c->engine.maxTorque, true);
-  if (GetWorld().GetResources().FindTemplate(kInfoPane)) GetWorld().Instantiate(kInfoPane, rm->uiRoot.TryGet());
+  if (!GetWorld().GetResources().FindTemplate(kInfoPane)) return;
+  Node& paneNode = GetWorld().Instantiate(kInfoPane, rm->uiRoot.TryGet());
+  if (auto* pane = paneNode.Get<DebugAI_InfoPane>()) {
+    pane->ai = hai;
+    pane->car = *c;
+    debugPane = *pane;
+  }
 }
 
 void FreeRunAI::DoLateUpdate(float /*dt*/) {

@@ -11,6 +11,7 @@ namespace cs {
 
 class AIPlayer;
 class DriftCarAI;
+class DebugAI_InfoPane;
 class DriftCarV4;
 struct AIPathRequest;
 
@@ -33,6 +34,7 @@ class FreeRunAI : public FreeRun {
 
   Ref<DriftCarAI> hai;
   std::shared_ptr<AIPathRequest> requst;
+  Ref<DebugAI_InfoPane> debugPane;
 
   void Begin() override;
   bool IsPlaybackEnabledWhileRacing() const override { return true; }
