@@ -22,6 +22,7 @@
 #include "content/cars/car_generator.h"
 #include "content/cars/car_wheels.h"
 #include "content/props/car_lamps.h"
+#include "content/props/car_presentation.h"
 #include "content/props/driver_rig.h"
 #include "engine/base/log.h"
 #include "engine/render/look.h"
@@ -367,6 +368,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   root.Add<DriftCarV4>(layout);
   root.Add<RoadwayChecker>();
   root.Add<SteerWheel>().driver = driver;
+  props::FitCarPresentation(
+      root, {corners[2].brake, corners[3].brake, corners[0].hub, corners[1].hub, corners[2].hub, corners[3].hub});
 }
 
 void BuildRim(Node& root, int type) {
