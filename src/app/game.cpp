@@ -92,7 +92,9 @@ bool Game::Start(std::string& error) {
   input_ = std::make_unique<Input>(platform_.get());
   net_ = std::make_unique<NetPoller>();
   AudioSettings audio;
-  audio.output = setup_.display == DisplayMode::Headless ? AudioOutput::None : setup_.audio;
+  // Without a display nothing is played aloud, but a mixing buffer asked for (tests) is still mixed.
+  audio.output = setup_.display == DisplayMode::Headless && setup_.audio != AudioOutput::Loopback ? AudioOutput::None
+                                                                                                  : setup_.audio;
   audio_ = std::make_unique<AudioSystem>(audio);
   if (platform_->HasGraphics()) {
     render_ = std::make_unique<RenderDevice>(platform_->AssetsFolder() + "shaders");

@@ -1,66 +1,166 @@
+#include "car/camera/drift_camera.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/pop_out_text.h"
+#include "content/props/dev_scenes.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_emitter.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/race/game_intro.h"
+#include "events/race/race_manager.h"
 #include "tour.h"
 
-#include <cmath>
+#include <fmt/format.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace cs::tour {
 
 namespace {
 
-/// The dockside venue with a car swinging round an arc at the start, both rear tyres smoking as a drift would
-/// make them, seen from a chase camera.
-void DriftInSmoke(test::GameHarness& game) {
-  World& world = game.GetWorld();
-  game.Frames(2);
-  world.LoadScene("Scenes/Map/Dockside");
-  game.Frames(2);
-  Node& scene = world.SceneRoot();
-  Node* head = scene.Find("headCarLocator");
-  const Vec3 base = head ? head->Position() : Vec3(0);
-  const Quat start = head ? head->Rotation() : glm::identity<Quat>();
-  Node& car = world.Instantiate("Car/S13", &scene);
-  Node& left = world.Instantiate("FX/TyreSmoke", &scene);
-  Node& right = world.Instantiate("FX/TyreSmoke", &scene);
-  for (Node* smoke : {&left, &right}) {
-    auto& emitter = *smoke->Get<ParticleEmitter>();
-    emitter.system->settings.ratePerSecond = 300;
-    emitter.system->settings.startSize = {0.9f, 1.2f};
-    emitter.Play();
+/// A free run on Dockside, past the intro and the countdown: the player's car under its race camera.
+DriftCarV4& StartFreeRun(test::GameHarness& game) {
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600))
+    throw std::runtime_error("the track scene never loaded");
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  if (manager.Intro) manager.Intro->Begin();
+  // The generated track's ground is one collider whose friction reads as sand; the pictures need tarmac.
+  if (Node* ground = game.GetWorld().SceneRoot().Find("Ground")) {
+    if (auto* collider = ground->Get<Collider>()) collider->SetMaterial({.friction = 1});
   }
-  Node& eye = scene.AddChild("TourCamera");
-  eye.SetTag("MainCamera");
-  auto& camera = eye.Add<Camera>();
-  camera.fieldOfView = 50;
-  camera.farPlane = 1500;
-  // Round a 60 m left-hand arc at 14 m/s, the body 30 degrees across its path.
-  constexpr float kRadius = 60, kSpeed = 14, kDrift = -30;
-  // Turning left from the start spot.
-  const Vec3 centre = base + start * Vec3(-kRadius, 0, 0);
-  for (int frame = 0; frame < 110; ++frame) {
-    const float angle = static_cast<float>(frame) / 60 * kSpeed / kRadius;  // radians travelled
-    const Vec3 at = centre + start * Vec3(std::cos(angle), 0, std::sin(angle)) * kRadius;
-    const Vec3 travel = start * Vec3(-std::sin(angle), 0, std::cos(angle));
-    const Quat heading = LookRotation(travel) * AngleAxis(kDrift, kUp);
-    car.SetPosition(at);
-    car.SetRotation(heading);
-    const Vec3 right3 = heading * kRight, forward = heading * kForward;
-    left.SetPosition(at - 1.25f * forward - 0.75f * right3 + Vec3(0, 0.25f, 0));
-    right.SetPosition(at - 1.25f * forward + 0.75f * right3 + Vec3(0, 0.25f, 0));
-    left.SetRotation(LookRotation(travel));
-    right.SetRotation(LookRotation(travel));
-    eye.SetPosition(at - 7.5f * travel + Vec3(0, 2.6f, 0) - 1.5f * (heading * kRight));
-    eye.SetRotation(LookRotation(glm::normalize(at + Vec3(0, 0.8f, 0) - eye.Position())));
+  game.Seconds(3.3f);
+  DriftCamera* rig = DriftCamera::instance.TryGet();
+  if (!rig || !rig->TargetCar()) throw std::runtime_error("the race camera follows no car");
+  return *rig->TargetCar();
+}
+
+/// Builds speed on the start straight, flicks the car into a left-hand power slide and holds it there with
+/// counter-steer, for `frames` frames, or until `until` holds.
+void PowerSlide(test::GameHarness& game, int frames, const std::function<bool(const DriftCarV4&)>& until = {}) {
+  DriftCarV4& car = *DriftCamera::instance.Get().TargetCar();
+  game.Hold(Key::Up);
+  game.Seconds(3.0f);
+  game.Hold(Key::Left);
+  game.Hold(Key::Space);
+  game.Seconds(0.3f);
+  game.Release(Key::Space);
+  for (int frame = 0; frame < frames; ++frame) {
+    if (car.angleDrift < -25) {
+      game.Release(Key::Left);
+      game.Hold(Key::Right);
+    } else if (car.angleDrift > -12) {
+      game.Release(Key::Right);
+      game.Hold(Key::Left);
+    }
     game.Frames(1);
+    if (until && until(car)) break;
   }
+}
+
+void Look(CAMERA_TYPE view) {
+  DriftCamera& rig = DriftCamera::instance.Get();
+  rig.type = view;
+  rig.SetCamera();
+}
+
+void DriftInSmoke(test::GameHarness& game) {
+  StartFreeRun(game);
+  PowerSlide(game, 45);
+}
+
+/// The drift seen through one camera view.
+void Through(test::GameHarness& game, CAMERA_TYPE view) {
+  DriftCarV4& car = StartFreeRun(game);
+  Look(view);
+  PowerSlide(game, 40);
+  (void)car;
+}
+
+/// The player's choice of view: the camera key pressed `presses` times during the drive.
+void PressC(test::GameHarness& game, int presses) {
+  StartFreeRun(game);
+  for (int i = 0; i < presses; ++i) {
+    game.Tap(Key::C);
+    game.Frames(2);
+  }
+  PowerSlide(game, 40);
+}
+
+/// Rolling to a stop on the brake with side lamps and headlights on, seen from behind and ahead.
+void LampsOn(test::GameHarness& game, bool fromFront) {
+  DriftCarV4& car = StartFreeRun(game);
+  car.lightStates.LightType = 2;
+  game.Hold(Key::Up);
+  game.Seconds(1.5f);
+  game.Release(Key::Up);
+  game.Hold(Key::Down);
+  game.Seconds(0.6f);
+  if (fromFront) Look(CAMERA_TYPE::LEFT_FRONT_GOPRO);
+  game.Frames(2);
+}
+
+void Popups(test::GameHarness& game) {
+  StartFreeRun(game);
+  game.Hold(Key::Up);
+  game.Seconds(1.0f);
+  RaceManager& manager = RaceManager::instance.Get();
+  Node* ui = manager.uiRoot ? &*manager.uiRoot : nullptr;
+  PopOutText::Create("+1250!", ui, {0.52f, 0.98f, 0.43f, 1}, {640, 510, 0}, 80, 1.5f);
+  PopOutText::Create("12.5", ui, {1, 0, 0, 1}, {420, 400, 0}, 60, 0.5f);
+  Node& tips = game.GetWorld().Instantiate("UI/PopOutImgTip", ui);
+  game.Frames(1);
+  tips.Get<PopOutImgTip>()->Find("straighten")->StartPop(1.5f);
+  game.Seconds(0.35f);
+}
+
+test::HarnessOptions FreeRun(int width = 1280, int height = 720) {
+  return {.draw = true, .width = width, .height = height, .race = "FreeRun", .track = "1"};
+}
+
+/// The camera views are many: smaller pictures keep the tour quick.
+test::HarnessOptions SmallFreeRun() {
+  return FreeRun(800, 450);
 }
 
 }  // namespace
 
 void AddPresentationShots(std::vector<Shot>& shots) {
-  shots.push_back({"presentation", "drift-in-smoke", {}, DriftInSmoke});
+  shots.push_back({"presentation", "drift-in-smoke", FreeRun(), DriftInSmoke});
+  struct View {
+    CAMERA_TYPE type;
+    const char* name;
+  };
+  const View views[] = {{CAMERA_TYPE::CHASER, "chaser"},
+                        {CAMERA_TYPE::HOOD, "hood"},
+                        {CAMERA_TYPE::FOLLOW_NEAR_ORIGIN, "follow-near-origin"},
+                        {CAMERA_TYPE::FOLLOW_NEAR, "follow-near"},
+                        {CAMERA_TYPE::FOLLOW_FAR, "follow-far"},
+                        {CAMERA_TYPE::DRIVER, "driver"},
+                        {CAMERA_TYPE::DRIVER2, "driver2"},
+                        {CAMERA_TYPE::IN_CAR, "in-car"},
+                        {CAMERA_TYPE::HELICOPTER, "helicopter"},
+                        {CAMERA_TYPE::LEFT_FRONT_GOPRO, "left-front-gopro"},
+                        {CAMERA_TYPE::RIGHT_FRONT_GOPRO, "right-front-gopro"},
+                        {CAMERA_TYPE::LEFT_REAR_GOPRO, "left-rear-gopro"},
+                        {CAMERA_TYPE::RIGHT_REAR_GOPRO, "right-rear-gopro"},
+                        {CAMERA_TYPE::CCTV, "track-side"}};
+  for (const View& view : views)
+    shots.push_back({"presentation", fmt::format("view-{}", view.name), SmallFreeRun(),
+                     [type = view.type](test::GameHarness& game) { Through(game, type); }});
+  shots.push_back(
+      {"presentation", "camera-key-five-presses", SmallFreeRun(), [](test::GameHarness& g) { PressC(g, 5); }});
+  shots.push_back({"presentation", "lamps-braking-rear", FreeRun(), [](test::GameHarness& g) { LampsOn(g, false); }});
+  shots.push_back({"presentation", "lamps-front", FreeRun(), [](test::GameHarness& g) { LampsOn(g, true); }});
+  shots.push_back({"presentation", "popups", FreeRun(), Popups});
+  shots.push_back({"presentation", "dev-props", {.draw = true, .scene = props::kPropsScene}, [](test::GameHarness& g) {
+                     g.Seconds(3.5f);
+                   }});
+  shots.push_back(
+      {"presentation", "dev-steering-rig", {.draw = true, .scene = props::kSteeringScene}, [](test::GameHarness& g) {
+         g.Seconds(1);
+       }});
 }
 
 }  // namespace cs::tour

@@ -8,6 +8,7 @@
 #include "core/race_flags.h"
 #include "data/data_manager.h"
 #include "data/data_services.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/clock.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
@@ -107,6 +108,8 @@ void DriftCamera::OnCreate() {
   wrapper_ = wrapper;
 
   if (camera) {
+    // The race is heard from the camera it is seen through.
+    if (!camera->Get<AudioListener>()) camera->Add<AudioListener>();
     camera->SetParent(&wrapper, false);
     camera->SetLocalPosition(Vec3(0));
     camera->SetLocalRotation(glm::identity<Quat>());

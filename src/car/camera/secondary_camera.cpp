@@ -1,6 +1,7 @@
 #include "car/camera/secondary_camera.h"
 
 #include "car/camera/curve_data.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 
@@ -17,6 +18,7 @@ void SecondaryCamera::OnCreate() {
     TRIGGER.Reset();
   }
   if (addAdsLooper) addAdsLooper(GetNode());
+  if (!GetNode().Get<AudioListener>()) GetNode().Add<AudioListener>();
 }
 
 Vec3 SecondaryCamera::TriggerPoint() const {

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,10 @@ void ChassisEffects::OnCreate() {
 void ChassisEffects::Setup(DriftCarV4& car) {
   car_ = car;
   Node& root = car.GetNode();
+  // A world that registers no effects (a bare test rig) shows none rather than failing every frame.
+  const Resources& resources = root.GetWorld().GetResources();
   auto make = [&](const char* path, Vec3 euler) -> Ref<ParticleEmitter> {
+    if (!resources.FindTemplate(path)) return {};
     auto* e = Reflection::Reflect<ParticleEmitter>(path, &root, true);
     if (e) e->GetNode().SetLocalEulerAngles(euler);
     return e;
@@ -67,10 +71,12 @@ void ChassisEffects::Setup(DriftCarV4& car) {
   smokeR1 = make("FX/TyreSmoke", {0, -180, 0});
   grassL1 = make("FX/TyreGrass", {-80, -180, 0});
   grassR1 = make("FX/TyreGrass", {-80, -180, 0});
-  sparkFL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
-  sparkFR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
-  sparkRL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
-  sparkRR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  if (resources.FindTemplate("FX/SparkParticle")) {
+    sparkFL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+    sparkFR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+    sparkRL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+    sparkRR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
+  }
   auto placeRear = [](const Ref<Node>& brake, std::initializer_list<ParticleEmitter*> systems) {
     if (!brake) return;
     for (ParticleEmitter* e : systems) {

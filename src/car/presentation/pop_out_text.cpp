@@ -17,6 +17,10 @@ constexpr float kTipHideBelow = 0.1f;  // of full size
 constexpr float kTipStartSize = 0.2f;
 }  // namespace
 
+ui::Text* PopOutText::text() const {
+  return text_.TryGet();
+}
+
 void PopOutText::OnCreate() {
   if (auto* found = GetNode().Get<ui::Text>()) text_ = *found;
   originScale = 0.8f;

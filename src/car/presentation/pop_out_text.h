@@ -30,7 +30,7 @@ class PopOutText : public Component {
   static inline std::vector<Ref<PopOutText>> pool;
   float speed = 0, scale = 0, acl = 0;
 
-  ui::Text* text() const { return text_.TryGet(); }
+  ui::Text* text() const;
   float fontSize() const { return _fsize; }
   void fontSize(float size);
 

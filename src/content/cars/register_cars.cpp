@@ -23,6 +23,7 @@
 #include "content/cars/car_generator.h"
 #include "content/cars/car_wheels.h"
 #include "content/props/car_lamps.h"
+#include "content/props/car_presentation.h"
 #include "content/props/driver_rig.h"
 #include "engine/base/log.h"
 #include "engine/render/look.h"
@@ -370,6 +371,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   root.Add<SteerWheel>().driver = driver;
   // Every car can be driven by the AI; a race turns the driver on.
   root.Add<DriftCarAI>().SetEnabled(false);
+  props::FitCarPresentation(
+      root, {corners[2].brake, corners[3].brake, corners[0].hub, corners[1].hub, corners[2].hub, corners[3].hub});
 }
 
 void BuildRim(Node& root, int type) {

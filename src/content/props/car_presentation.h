@@ -1,0 +1,20 @@
+#pragma once
+// What makes a built car seen and heard: its tyre smoke, grass, sparks and flames, and its engine, tyre, turbo
+// and wind sounds.
+namespace cs {
+
+class Node;
+
+namespace props {
+
+/// The wheel nodes the effects sit by.
+struct EffectMounts {
+  Node *brakeRL, *brakeRR, *hubFL, *hubFR, *hubRL, *hubRR;
+};
+
+/// Adds the chassis effects and the car sound to a car's root; "engineSound" and "engineSoundInterior" under
+/// it carry the outside and inside engine.
+void FitCarPresentation(Node& root, const EffectMounts& mounts);
+
+}  // namespace props
+}  // namespace cs
