@@ -26,5 +26,6 @@ void AddHudShots(std::vector<Shot>& shots);
 void AddScreenShots(std::vector<Shot>& shots);
 void AddGarageShots(std::vector<Shot>& shots);
 void AddAssemblyShots(std::vector<Shot>& shots);
+void AddTouchShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   cs::tour::AddScreenShots(shots);
   cs::tour::AddGarageShots(shots);
   cs::tour::AddAssemblyShots(shots);
+  cs::tour::AddTouchShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -8,6 +8,7 @@
 #include "events/race/race_manager.h"
 #include "ui/controls/layouts/playback_layouts.h"
 #include "ui/controls/layouts/touch_layouts.h"
+#include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
 #include "ui/controls/ui_playback_bar.h"
 #include "ui/controls/ui_race_watcher.h"
@@ -25,6 +26,9 @@ void RegisterControls(Resources& resources) {
       manager->ApplyInputer();
     }
   };
+  resources.AddTemplate(UIInputGravityConfig::PREFAB_PATH, BuildInputGravityConfig);
+  resources.AddTemplate(UIInputVirtualArrowConfig::PREFAB_PATH, BuildInputVirtualArrowConfig);
+  resources.AddTemplate(UIInputSteerWheelConfig::PREFAB_PATH, BuildInputSteerWheelConfig);
   resources.AddTemplate(UIPlaybackBar::PREFAB_PATH, BuildCanvasPlayback);
   resources.AddTemplate(UIRaceWatcher::PREFAB_PATH, BuildCanvasRaceWatcher);
   RaceManager::openPlaybackBar = [](RaceManager& race) {
