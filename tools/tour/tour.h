@@ -29,5 +29,6 @@ void AddGarageShots(std::vector<Shot>& shots);
 void AddAssemblyShots(std::vector<Shot>& shots);
 void AddLiveryShots(std::vector<Shot>& shots);
 void AddAIShots(std::vector<Shot>& shots);
+void AddTouchShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   cs::tour::AddAssemblyShots(shots);
   cs::tour::AddLiveryShots(shots);
   cs::tour::AddAIShots(shots);
+  cs::tour::AddTouchShots(shots);
 
   int taken = 0;
   int failed = 0;

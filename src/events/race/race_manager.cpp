@@ -178,13 +178,14 @@ void RaceManager::Pause() {
   if (Race* race = currentRace.TryGet()) race->PauseClicked();
 }
 
-void RaceManager::Playback(bool /*showCtrBar*/, float startPosition) {
+void RaceManager::Playback(bool showCtrBar, float startPosition) {
   if (playbackManager) playbackManager->StartReplay(startPosition, true);
   playbackSpeed = 1;
   RestoreDynamicObjects();
   if (scoreTriggers) scoreTriggers->SetActive(false);
   if (pathArrows) pathArrows->SetActive(false);
   if (uiRoot) uiRoot->SetActive(false);
+  if (showCtrBar && openPlaybackBar) openPlaybackBar(*this);
 }
 
 void RaceManager::Retry() {

@@ -115,6 +115,8 @@ class RaceManager final : public Component, public RaceFlags {
   /// Makes the HUD's touch controls the player car's driver; supplied by the interface, which this layer
   /// cannot name. Unset: the car keeps the driver it has.
   static inline std::function<void(RaceManager&, DriftCarV4&)> bindDriverInput;
+  /// Opens the replay bar over a replay started with its controls; supplied by the interface likewise.
+  static inline std::function<void(RaceManager&)> openPlaybackBar;
   void ApplyQualityHiddens();
   void RestoreDynamicObjects();
   void HideDashboardUI();

@@ -4,9 +4,14 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "events/race/race.h"
 #include "events/race/race_manager.h"
+#include "ui/controls/layouts/playback_layouts.h"
 #include "ui/controls/layouts/touch_layouts.h"
+#include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
+#include "ui/controls/ui_playback_bar.h"
+#include "ui/controls/ui_race_watcher.h"
 
 namespace cs {
 
@@ -20,6 +25,17 @@ void RegisterControls(Resources& resources) {
       manager->car = Ref<DriftCarV4>(car);
       manager->ApplyInputer();
     }
+  };
+  resources.AddTemplate(UIInputGravityConfig::PREFAB_PATH, BuildInputGravityConfig);
+  resources.AddTemplate(UIInputVirtualArrowConfig::PREFAB_PATH, BuildInputVirtualArrowConfig);
+  resources.AddTemplate(UIInputSteerWheelConfig::PREFAB_PATH, BuildInputSteerWheelConfig);
+  resources.AddTemplate(UIPlaybackBar::PREFAB_PATH, BuildCanvasPlayback);
+  resources.AddTemplate(UIRaceWatcher::PREFAB_PATH, BuildCanvasRaceWatcher);
+  RaceManager::openPlaybackBar = [](RaceManager& race) {
+    Race* replayed = race.currentRace.TryGet();
+    if (!replayed) return;
+    Node& canvas = race.GetWorld().Instantiate(UIPlaybackBar::PREFAB_PATH, nullptr);
+    if (auto* bar = canvas.GetInChildren<UIPlaybackBar>()) bar->Init(*replayed);
   };
 }
 

@@ -56,7 +56,8 @@ ui::Canvas* UIInputBehavior::FindCanvas() const {
 
 ConfigRect UIInputBehavior::GetConfigRect(const ui::Element& rt) {
   const Vec2 at = rt.AnchoredPosition();
-  const Vec2 size = rt.Size();
+  // A point-anchored area's size is its size delta, right even before its first layout.
+  const Vec2 size = rt.AnchorMin() == rt.AnchorMax() ? rt.SizeDelta() : rt.Size();
   return {at.x, at.y, size.x, size.y};
 }
 

@@ -7,7 +7,7 @@
 #include "events/race/race_manager.h"
 #include "hud_fixture.h"
 #include "ui/framework/layouts/dialog_layouts.h"
-#include "ui/hud/reward_panel.h"
+#include "ui/screens/reward_panel.h"
 
 #include <cmath>
 #include <memory>

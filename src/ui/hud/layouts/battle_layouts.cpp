@@ -8,7 +8,7 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/layouts/hud_parts.h"
 #include "ui/hud/layouts/result_shell.h"
-#include "ui/hud/reward_panel.h"
+#include "ui/screens/reward_panel.h"
 
 namespace cs {
 namespace {

@@ -7,7 +7,7 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/layouts/hud_parts.h"
 #include "ui/hud/layouts/result_shell.h"
-#include "ui/hud/reward_panel.h"
+#include "ui/screens/reward_panel.h"
 #include "ui/hud/touge_panes.h"
 
 #include <cmath>
