@@ -3,6 +3,9 @@
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_drawer.h"
 #include "livery/render/livery_texture_pools.h"
@@ -31,7 +34,15 @@ class LiveryRenderTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     game_ = std::make_unique<GameHarness>(HarnessOptions{.draw = true, .scene = "Scenes/Dev/Showcase"});
+    // An empty stage without a camera: frames cost nothing to draw. Nodes made before it has loaded would go with
+    // the scene before it.
+    World& world = game_->GetWorld();
+    game_->WaitFor([&world] { return world.ScenePath() == "Scenes/Dev/Showcase"; }, 120);
     game_->Frames(1);
+    if (!world.GetResources().FindScene(kStage)) world.GetResources().AddScene(kStage, [](Node&) {});
+    world.LoadScene(kStage);
+    game_->WaitFor([&world] { return world.ScenePath() == kStage; }, 120);
+    game_->Frames(2);
   }
   static void TearDownTestSuite() { game_.reset(); }
 
@@ -62,6 +73,7 @@ class LiveryRenderTest : public testing::Test {
     return image.At(column, row);
   }
 
+  static constexpr const char* kStage = "Tests/LiveryStage";
   static inline std::unique_ptr<GameHarness> game_;
 };
 
