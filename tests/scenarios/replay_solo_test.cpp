@@ -2,6 +2,7 @@
 // tenth over its last 0.2 s of recorded time, and loops.
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "engine/scene/node.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
@@ -61,8 +62,18 @@ TEST(ReplaySolo, TheFinishedRunReplaysItsLineSlowsOverTheFinishAndLoops) {
   EXPECT_EQ(pm.state, PlaybackState::Replaying);
   ASSERT_TRUE(manager.driftCamera);
   EXPECT_EQ(manager.driftCamera->type, CAMERA_TYPE::CCTV) << "the track-side cameras show the replay";
+  const Node* lens = manager.driftCamera->currentCamera();
+  ASSERT_TRUE(lens && lens->ActiveInHierarchy()) << "a track-side lens has the view";
+  game.Frames(1);
+  EXPECT_LT(glm::dot(glm::normalize(car.GetNode().Position() - lens->Position()), lens->TransformDirection({0, 0, 1})),
+            1.0001f);
+  EXPECT_GT(glm::dot(glm::normalize(car.GetNode().Position() - lens->Position()), lens->TransformDirection({0, 0, 1})),
+            0.99f)
+      << "and looks at the car";
   EXPECT_LT(pm.position, 1.0f) << "the replay starts from the run's start";
   EXPECT_TRUE(car.togglePlayback) << "the replay, not the simulation, moves the car";
+  ASSERT_TRUE(manager.uiRoot);
+  EXPECT_FALSE(manager.uiRoot->ActiveInHierarchy()) << "the race HUD is hidden";
 
   // The same line: the car stands where it stood at each sampled moment.
   const float tail = pm.tail;
