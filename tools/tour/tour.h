@@ -30,5 +30,6 @@ void AddAssemblyShots(std::vector<Shot>& shots);
 void AddLiveryShots(std::vector<Shot>& shots);
 void AddAIShots(std::vector<Shot>& shots);
 void AddTouchShots(std::vector<Shot>& shots);
+void AddReplayShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   cs::tour::AddLiveryShots(shots);
   cs::tour::AddAIShots(shots);
   cs::tour::AddTouchShots(shots);
+  cs::tour::AddReplayShots(shots);
 
   int taken = 0;
   int failed = 0;
