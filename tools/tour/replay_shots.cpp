@@ -99,12 +99,6 @@ void AddReplayShots(std::vector<Shot>& shots) {
   shots.push_back({"replay", "popups-853", small, [](test::GameHarness& game) { ShowPopups(game, 0.6f); }});
   shots.push_back({"replay", "atlas", solo, [](test::GameHarness& game) { ShowAtlas(game); }});
   shots.push_back({"replay", "solo-replay", solo, [](test::GameHarness& game) { ShowReplay(game, 3); }});
-  shots.push_back({"replay", "solo-replay-rewound", solo, [](test::GameHarness& game) {
-                     ShowReplay(game, 1);
-                     RaceManager::playbackSpeed = -4;
-                     game.Seconds(0.5f);
-                     RaceManager::playbackSpeed = 1;
-                   }});
 }
 
 }  // namespace cs::tour

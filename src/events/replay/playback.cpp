@@ -47,6 +47,10 @@ float PlaybackSpeedModifier::multipiler(float position) const {
 Playback::Playback() : frames(NewRing()) {}
 Playback::~Playback() = default;
 
+int Playback::__ComparePart(const DamagePart& p1, const DamagePart& p2) {
+  return static_cast<int>(p1.syncID()) - static_cast<int>(p2.syncID());
+}
+
 void Playback::Reset(DriftCarV4& c) {
   car = c;
   std::vector<std::shared_ptr<DamagePartPlayback>> old = std::move(parts);
@@ -55,7 +59,7 @@ void Playback::Reset(DriftCarV4& c) {
     std::vector<DamagePart*> found = structure->GetAllDamageParts();
     // Pieces of one part share its sync id: keep their install order.
     std::stable_sort(found.begin(), found.end(),
-                     [](const DamagePart* a, const DamagePart* b) { return a->syncID() < b->syncID(); });
+                     [](const DamagePart* a, const DamagePart* b) { return __ComparePart(*a, *b) < 0; });
     for (DamagePart* part : found) {
       if (!part) {
         Log::Warning("null damagePart");

@@ -13,6 +13,7 @@
 
 namespace cs {
 
+class DamagePart;
 class DamagePartPlayback;
 class DriftCarV4;
 struct CarRecording;
@@ -80,6 +81,9 @@ class Playback {
   float RecordLength() const { return rectime; }
   void ResetPlayhead(float time) { plytime = SkidPlayedPosition = time; }
   bool IsNeedRenderSkidmark() const { return plytime >= SkidPlayedPosition && lastDt > 0; }
+
+  /// Orders damage parts by sync id (ids are bytes).
+  static int __ComparePart(const DamagePart& p1, const DamagePart& p2);
 
   /// The car's live state into a frame.
   static void Snapshoot(const DriftCarV4& c, FrameData& f);

@@ -85,7 +85,7 @@ void Post(std::function<void()> action, std::int32_t countdown) {
   Updater::Later(UpdaterAction(std::move(action)), countdown);
 }
 
-void FinishWrite(std::uint64_t id) {
+void __Encoded(std::uint64_t id) {
   std::unique_ptr<Job> job = Jobs().Take(id);
   if (!job || job->encode) return;
   PlaybackFile::writing = false;
@@ -96,7 +96,7 @@ void FinishWrite(std::uint64_t id) {
 
 /// Encodes and replaces the file. The file is written here rather than on the main thread: the longest replay is
 /// about 7 MB, and syncing that to storage would stall a frame.
-void Encode(Job* job, std::uint64_t id) {
+void DoWrite(Job* job, std::uint64_t id) {
   try {
     ByteWriter writer(job->bytes);
     if (job->encode) {
@@ -110,7 +110,7 @@ void Encode(Job* job, std::uint64_t id) {
     Log::Error("Saving the replay failed: {}", e.what());
     job->ok = false;
   }
-  Post([id] { FinishWrite(id); }, 0);
+  Post([id] { __Encoded(id); }, 0);
 }
 
 void StartWorker(std::uint64_t id, void (*body)(Job*, std::uint64_t)) {
@@ -135,7 +135,7 @@ void FinishLoad(std::uint64_t id) {
   if (job->manager) job->manager->DestroyCars();
 }
 
-void DecodeFrames(Job* job, std::uint64_t id) {
+void __Decode(Job* job, std::uint64_t id) {
   try {
     if (!job->manager) throw std::runtime_error("the replay has no readable header");
     ByteReader reader(job->data, job->framesAt);
@@ -206,7 +206,7 @@ void PlaybackFile::StartWrite(const std::string& path, PlaybackManager& pm, Writ
   job->snapshot = pm.Snapshot();
   job->written = std::move(callback);
   const std::uint64_t id = Jobs().Add(std::move(job));
-  Post([id] { StartWorker(id, &Encode); }, kStartDelay);
+  Post([id] { StartWorker(id, &DoWrite); }, kStartDelay);
 }
 
 void PlaybackFile::SaveLater(std::string path, std::function<void(ByteWriter&)> encode) {
@@ -214,7 +214,7 @@ void PlaybackFile::SaveLater(std::string path, std::function<void(ByteWriter&)> 
   job->path = std::move(path);
   job->encode = std::move(encode);
   const std::uint64_t id = Jobs().Add(std::move(job));
-  Post([id] { StartWorker(id, &Encode); }, kStartDelay);
+  Post([id] { StartWorker(id, &DoWrite); }, kStartDelay);
 }
 
 void PlaybackFile::StartLoad(World& world, const std::string& path, LoadCallback callback) {
@@ -259,7 +259,7 @@ void PlaybackFile::DecodeCreate(World& world, const std::string& path, std::vect
     return;
   }
   const std::uint64_t id = Jobs().Add(std::move(job));
-  Post([id] { StartWorker(id, &DecodeFrames); }, kDecodeDelay);
+  Post([id] { StartWorker(id, &__Decode); }, kDecodeDelay);
 }
 
 void PlaybackFile::JoinWorkers() {
