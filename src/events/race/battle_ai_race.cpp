@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
+#include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
 #include "events/replay/playback.h"
@@ -208,12 +209,13 @@ DriveData BattleAIRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*
   return origin;
 }
 
-void BattleAIRace::OnPathFinished(BigFailType /*fail*/) {
+void BattleAIRace::OnPathFinished(BigFailType fail) {
   state = State::AfterTrack;
   if (DriftCarV4* hero = heroCar.TryGet()) hero->inputModifier = this;
   if (DriftCarAI* opponent = ai.TryGet()) opponent->PauseDriving(true);
   recordTimeBefore = EngineTime() + kSlowMotionSeconds;
   RaceManager::simulationTimeScale = kSlowMotion;
+  RaceFeedback::PopTip(fail != BigFailType::NotFail ? "fail" : "finish", 2);
 }
 
 void BattleAIRace::DoAfterTrack(float /*dt*/) {

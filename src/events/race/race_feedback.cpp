@@ -1,10 +1,13 @@
 #include "events/race/race_feedback.h"
 
+#include "car/presentation/pop_out_text.h"
 #include "core/race_flags.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "events/race/race_manager.h"
 
 #include <string>
 
@@ -16,6 +19,16 @@ int RaceFeedback::RaceTips() const {
 
 void RaceFeedback::PlaySound(std::string_view path, float volume, float pitch) {
   PlayOnceUI(world_, path, volume, pitch);
+}
+
+void RaceFeedback::ShowTip(std::string_view tip, float seconds) {
+  PopTip(tip, seconds);
+}
+
+void RaceFeedback::PopTip(std::string_view tip, float seconds) {
+  RaceManager* manager = RaceManager::instance.TryGet();
+  PopOutImgTip* tips = manager ? manager->popOutImgTip.TryGet() : nullptr;
+  if (PopOutImgTipUpdater* updater = tips ? tips->Find(tip) : nullptr) updater->StartPop(seconds);
 }
 
 void RaceFeedback::PlayOnceUI(World& world, std::string_view path, float volume, float pitch) {

@@ -7,16 +7,19 @@ namespace cs {
 
 class World;
 
-/// Reads the race-wide tips level and plays the interface sounds by resource path; texts and picture tips are
-/// left to the score popups of the race HUD.
+/// Reads the race-wide tips level, plays the interface sounds by resource path and pops the race scene's picture
+/// tips; floating texts are left to the score popups of the race HUD.
 class RaceFeedback : public CourseFeedback {
  public:
   explicit RaceFeedback(World& world) : world_(world) {}
   int RaceTips() const override;
   void PlaySound(std::string_view path, float volume, float pitch) override;
+  void ShowTip(std::string_view tip, float seconds) override;
 
   /// Plays an interface sound once, not placed in the world.
   static void PlayOnceUI(World& world, std::string_view path, float volume, float pitch);
+  /// Pops the current race scene's picture tip of that name ("finish", "fail", "hitwall", …) for a while.
+  static void PopTip(std::string_view tip, float seconds);
 
  private:
   World& world_;

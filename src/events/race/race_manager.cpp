@@ -4,6 +4,7 @@
 #include "car/assembly/main_car.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/pop_out_text.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
 #include "engine/base/log.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "events/course/path_point.h"
 #include "events/race/battle_ai_race.h"
 #include "events/race/free_run.h"
@@ -35,6 +37,7 @@ namespace cs {
 namespace {
 
 const std::string kPathFolder = "PathTrainning/";
+constexpr const char* kPopOutImgTip = "UI/PopOutImgTip";
 
 constexpr float kDashboardZoomFrom = 2;         // scale the dashboard zooms in from
 constexpr float kDashboardZoomDelay = 1;        // s
@@ -137,6 +140,9 @@ void RaceManager::OnStart() {
   for (const Ref<Node>& prop : dynamicObjects) {
     initialDynamicPositions.push_back(prop ? prop->Position() : Vec3(0));
     initialDynamicRotations.push_back(prop ? prop->Rotation() : glm::identity<Quat>());
+  }
+  if (uiRoot && GetWorld().GetResources().FindTemplate(kPopOutImgTip)) {
+    if (auto* tips = GetWorld().Instantiate(kPopOutImgTip, uiRoot.TryGet()).Get<PopOutImgTip>()) popOutImgTip = *tips;
   }
   if (uiRoot && GetWorld().GetResources().FindTemplate(Popup::RacePopupManager::kTemplate)) {
     popups =

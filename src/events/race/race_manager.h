@@ -16,6 +16,7 @@
 namespace cs {
 
 class DriftCamera;
+class PopOutImgTip;
 class DriftCarV4;
 class DriftEvironment;
 class GameIntro;
@@ -88,6 +89,8 @@ class RaceManager final : public Component, public RaceFlags {
   std::vector<Quat> initialDynamicRotations;
   Ref<Race> currentRace;
   Ref<GameIntro> Intro;
+  /// The picture tips (hit wall, straighten, finish, fail, …), made under the HUD before the first frame.
+  Ref<PopOutImgTip> popOutImgTip;
   /// The replay recorder and player of this scene (a loaded replay's own manager when watching one).
   std::shared_ptr<PlaybackManager> playbackManager;
   std::shared_ptr<DriftEvironment> evironment;

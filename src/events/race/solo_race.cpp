@@ -10,6 +10,7 @@
 #include "events/ai/drift_car_ai.h"
 #include "events/course/path_point.h"
 #include "events/race/free_run.h"
+#include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
 #include "events/replay/playback_manager.h"
@@ -178,6 +179,7 @@ void SoloRace::DoPathFinished() {
 void SoloRace::StartAfterTrack() {
   state = State::AfterTrack;
   RaceManager::simulationTimeScale = kSlowMotion;
+  RaceFeedback::PopTip(isHeroFail ? "fail" : "finish", 2);
 }
 
 void SoloRace::DoAfterTrack(float /*dt*/) {

@@ -9,11 +9,13 @@
 #include "events/course/fail_collider.h"
 #include "events/course/path_point.h"
 #include "events/course/roadway_checker.h"
+#include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
 #include "events/replay/ghost_playback.h"
 #include "events/replay/playback.h"
 #include "events/replay/playback_manager.h"
+#include "ui/framework/script_localization.h"
 
 #include <fmt/format.h>
 
@@ -203,7 +205,7 @@ void TougeRace::InitGhost() {
 }
 
 std::string TougeRace::GetCountDownTitle() {
-  return UpperTerm("Touge_Attack");
+  return UpperTerm(ScriptTerms::Touge_Attack);
 }
 
 void TougeRace::CountDownFinal() {
@@ -235,6 +237,7 @@ void TougeRace::__PathFinished(bool heroFail) {
 
 void TougeRace::StartAfterTrack() {
   BaseRace::StartAfterTrack();
+  RaceFeedback::PopTip(isHeroFail ? "fail" : "finish", 2);
 }
 
 void TougeRace::ShowScorePane() {
