@@ -110,6 +110,16 @@ MeshBuilder Pendant() {
   return out;
 }
 
+/// Gloves on the rim and the forearms behind them, in the wheel's frame: what the inside cameras see.
+MeshBuilder HandsOnRim() {
+  MeshBuilder out = cars::DriverHands(Vec3(0));
+  const Rgba8 sleeve = cars::Tint(0.08f, 0.12f, 0.35f);
+  for (float s : {-1.0f, 1.0f})
+    out.Tube(cars::kMatte, Mat4(1), {{s * 0.16f, 0.04f, -0.06f}, {s * 0.2f, -0.04f, -0.2f}, {s * 0.23f, -0.1f, -0.32f}},
+             0.035f, 8, sleeve);
+  return out;
+}
+
 MeshBuilder StrapBand() {
   MeshBuilder out;
   out.Box(cars::kMatte, cars::Translate({0, -0.06f, 0}), {0.03f, 0.12f, 0.006f}, cars::Shade(0.12f));
@@ -150,7 +160,7 @@ void BuildDriverRig(Node& root, Vec3 wheel, const ShowMesh& show) {
   Node& gloves = Child(man, "gloves", wheel, HandsAt(0));
   show(gloves, cars::DriverHands(Vec3(0)).Build());
   Node& hands = Child(root, "HAND_ONLY", wheel, HandsAt(0));
-  show(hands, cars::DriverHands(Vec3(0)).Build());
+  show(hands, HandsOnRim().Build());
   hands.SetActive(false);
 
   auto& animation = root.Add<Animation>();
