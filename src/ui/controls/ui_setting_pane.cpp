@@ -287,7 +287,11 @@ void UISettingPane::__DeleteConfirm() {
     MessageBox::ShowDialog("Please input \"DELETE\" to confirm delete account.");
     return;
   }
-  // Deleting the backend account comes with the backend; offline there is no account to delete.
+  DoDeleteAccount();
+}
+
+void UISettingPane::DoDeleteAccount() {
+  // Offline there is no account to delete; deleting one comes with the backend account.
   if (!Services().IsAuthenticated()) return;
   Log::Warning("Backend accounts are not part of this build yet");
 }

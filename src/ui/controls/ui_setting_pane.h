@@ -78,6 +78,8 @@ class UISettingPane final : public Component {
   void __Delete();
   void __DeleteInputChanged(const std::string& text);
   void __DeleteConfirm();
+  /// Deletes the backend account; does nothing while none is logged in.
+  void DoDeleteAccount();
   void __Delete_Progress();
   static void __DoDelete();
   void __Language();
@@ -131,6 +133,9 @@ class UISettingReplay final : public Component {
   void OnCreate() override;
   void OnEnable() override;
 };
+
+/// Marks the saved-game chooser of the template; it has no behaviour of its own.
+class UISavedGameChooser final : public Component {};
 
 /// The term "Language" in the named language.
 std::string LanguageNameIn(const std::string& language);
