@@ -32,6 +32,7 @@ class GameServices final : public DataServices {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
   bool IsPhone() override { return platform_.IsPhone(); }
+  bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
 
  private:
   World& world_;

@@ -1,12 +1,15 @@
 // Tour shots of the menus and their dialogs, played through the real start-up.
+#include "core/reflection.h"
 #include "data/data_manager.h"
 #include "engine/scene/world.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/controls/ui_setting_pane.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
 #include "ui/screens/page_track.h"
+#include "ui/screens/reward_panel.h"
 
 #include <stdexcept>
 
@@ -97,6 +100,38 @@ void AddScreenShots(std::vector<Shot>& shots) {
                      }});
   }
   test::HarnessOptions plain;
+  shots.push_back({"screens", "credits", plain, [](test::GameHarness& game) {
+                     ToMain(game);
+                     test::UiDriver driver(game);
+                     Require(driver.Tap("Main/Credits"), driver.LastError());
+                     game.Frames(5);
+                   }});
+  shots.push_back({"screens", "reward-counting", plain, [](test::GameHarness& game) {
+                     ToPlay(game);
+                     auto* panel = Reflection::Reflect<RewardPanel>(RewardPanel::PREFAB_PATH);
+                     Require(panel, "no reward panel");
+                     panel->reward = 2400;
+                     game.Frames(40);
+                   }});
+  for (int tab = 0; tab < 4; ++tab) {
+    static constexpr const char* kTabs[] = {"game", "controls", "profile", "replay"};
+    shots.push_back({"screens", std::string("settings-") + kTabs[tab], plain, [tab](test::GameHarness& game) {
+                       ToMain(game);
+                       test::UiDriver driver(game);
+                       Require(driver.Tap("Main/Settings"), driver.LastError());
+                       game.Frames(3);
+                       FindComponent<UISettingPane>(game.GetWorld())->GotoTag(tab);
+                       game.Frames(3);
+                     }});
+  }
+  shots.push_back({"screens", "settings-language", plain, [](test::GameHarness& game) {
+                     ToMain(game);
+                     test::UiDriver driver(game);
+                     Require(driver.Tap("Main/Settings"), driver.LastError());
+                     game.Frames(3);
+                     Require(driver.Tap("Language"), driver.LastError());
+                     game.Frames(3);
+                   }});
   shots.push_back({"screens", "loader", plain, [](test::GameHarness& game) { game.Frames(3); }});
   shots.push_back({"screens", "wait", plain, [](test::GameHarness& game) {
                      ToPlay(game);

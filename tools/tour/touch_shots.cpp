@@ -9,8 +9,10 @@
 #include "events/race/race_manager.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
 #include "ui/controls/ui_playback_bar.h"
+#include "ui/controls/ui_setting_pane.h"
 #include "ui/controls/ui_virtual_arrow.h"
 #include "ui/controls/ui_virtual_wheel.h"
 
@@ -87,6 +89,17 @@ void AddTouchShots(std::vector<Shot>& shots) {
                      Finger(game, 1, {1280 - 320, 150});
                      game.Seconds(1.5f);
                    }});
+  for (int control = 0; control < 3; ++control) {
+    static constexpr const char* kNames[] = {"editor-tilt", "editor-arrows", "editor-wheel"};
+    shots.push_back({"touch", kNames[control], phone, [control](test::GameHarness& game) {
+                       UIInputManager& manager = Go(game, control);
+                       (void)manager;
+                       UISettingPane& pane = UISettingPane::Show(RaceManager::instance.TryGet());
+                       game.Frames(2);
+                       ShowInputConfig(pane.GetNode());
+                       game.Frames(3);
+                     }});
+  }
   shots.push_back({"touch", "replay-bar", phone, [](test::GameHarness& game) {
                      Go(game, 1);
                      game.Seconds(3);

@@ -7,11 +7,14 @@
 #include "events/race/race.h"
 #include "events/race/race_manager.h"
 #include "ui/controls/layouts/playback_layouts.h"
+#include "ui/controls/layouts/setting_layouts.h"
 #include "ui/controls/layouts/touch_layouts.h"
 #include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
 #include "ui/controls/ui_playback_bar.h"
 #include "ui/controls/ui_race_watcher.h"
+#include "ui/controls/ui_setting_pane.h"
+#include "ui/screens/page_main.h"
 
 namespace cs {
 
@@ -29,6 +32,10 @@ void RegisterControls(Resources& resources) {
   resources.AddTemplate(UIInputGravityConfig::PREFAB_PATH, BuildInputGravityConfig);
   resources.AddTemplate(UIInputVirtualArrowConfig::PREFAB_PATH, BuildInputVirtualArrowConfig);
   resources.AddTemplate(UIInputSteerWheelConfig::PREFAB_PATH, BuildInputSteerWheelConfig);
+  resources.AddTemplate(UISettingPane::PREFAB_PATH, BuildSettingPane);
+  ScreenHooks::showSettings = [](std::function<void()> onClosed) {
+    UISettingPane::Show(nullptr).SetCloseCallback(std::move(onClosed));
+  };
   resources.AddTemplate(UIPlaybackBar::PREFAB_PATH, BuildCanvasPlayback);
   resources.AddTemplate(UIRaceWatcher::PREFAB_PATH, BuildCanvasRaceWatcher);
   RaceManager::openPlaybackBar = [](RaceManager& race) {

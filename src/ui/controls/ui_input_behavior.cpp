@@ -94,11 +94,11 @@ void UIInputBehavior::BeginCommand(DriveData& drive) {
 
 int UIInputBehavior::PedalTest(const Touch& touch, DriveData& drive,
                                std::initializer_list<const Ref<ui::Element>*> extra) {
-  if (throttleArea_ && IsIn(*throttleArea_, touch)) {
+  if (IsInThrottle(touch)) {
     drive.throttle = 1;
-  } else if (brakeArea_ && IsIn(*brakeArea_, touch)) {
+  } else if (IsInBrake(touch)) {
     drive.brake = 1;
-  } else if (handbrakeArea_ && IsIn(*handbrakeArea_, touch)) {
+  } else if (IsInHandbrake(touch)) {
     drive.handBrake = 1;
   } else {
     int index = 0;
@@ -106,7 +106,7 @@ int UIInputBehavior::PedalTest(const Touch& touch, DriveData& drive,
       if (IsIn(*area, touch)) return index;
       ++index;
     }
-    if (reverseCamArea_ && IsIn(*reverseCamArea_, touch)) DriftCamera::toggleInputReverseCam = true;
+    if (IsInReverseCamp(touch)) DriftCamera::toggleInputReverseCam = true;
   }
   return -1;
 }

@@ -44,6 +44,11 @@ class UIInputBehavior : public Component, public IDriverInput, public IDriverInp
   static void SetConfigRect(ui::Element& rt, const ConfigRect& r);
   static void SetImageAlpha(ui::Image* image, float a);
 
+  bool IsInThrottle(const Touch& touch) const { return throttleArea_ && IsIn(*throttleArea_, touch); }
+  bool IsInBrake(const Touch& touch) const { return brakeArea_ && IsIn(*brakeArea_, touch); }
+  bool IsInHandbrake(const Touch& touch) const { return handbrakeArea_ && IsIn(*handbrakeArea_, touch); }
+  bool IsInReverseCamp(const Touch& touch) const { return reverseCamArea_ && IsIn(*reverseCamArea_, touch); }
+
  protected:
   /// The frame's touches, in the order the fingers went down.
   static const std::vector<Touch>& Touches();

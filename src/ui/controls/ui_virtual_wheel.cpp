@@ -99,7 +99,7 @@ void UIVirtualWheel::TickFixedStick(float deltaTime) {
       touchID = touch.fingerId;
       MoveSteerStick(touch.position, deltaTime);
     }
-    PedalTest(touch, dv);
+    TouchButtons(touch);
   }
   if (touchID == -1 && wheel.Live()) MoveSteerStick(ToScreen(LocalPositionOf(*wheel)), deltaTime);
 }
@@ -114,7 +114,7 @@ void UIVirtualWheel::TickFollow(float deltaTime) {
         if (touch.fingerId == touchID) {
           MoveSteerFollow(touch.position, deltaTime);
         } else {
-          PedalTest(touch, dv);
+          TouchButtons(touch);
         }
         break;
       case TouchPhase::Ended:
@@ -126,7 +126,7 @@ void UIVirtualWheel::TickFollow(float deltaTime) {
           originPoint = touch.position;
           touchID = touch.fingerId;
         } else {
-          PedalTest(touch, dv);
+          TouchButtons(touch);
         }
         break;
     }

@@ -47,6 +47,8 @@ class UIVirtualWheel final : public UIInputBehavior {
 
  private:
   bool OnWheelSide(const Touch& touch) const;
+  /// The pedal test of one touch.
+  void TouchButtons(const Touch& touch) { PedalTest(touch, dv); }
   void Steer(float dt, float dx);
   void TickFixedStick(float deltaTime);
   void TickFollow(float deltaTime);

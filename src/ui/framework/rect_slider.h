@@ -28,6 +28,8 @@ class RectSlider final : public Component, public ui::PointerHandler {
   ValueChangedEvent onValueChanged;
   bool draging = false;
   Ref<ui::Element> rectTransform;
+  /// The camera of the press; none on an overlay canvas, where screen and canvas pixels agree.
+  Ref<Node> pressCamera;
   Vec2 lastUpdateV{0, 0};
 
   Vec2 value() const { return value_; }

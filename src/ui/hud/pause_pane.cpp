@@ -2,9 +2,12 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/selectable.h"
 #include "events/race/race.h"
+#include "events/race/race_manager.h"
+#include "ui/controls/ui_setting_pane.h"
 
 namespace cs {
 
@@ -40,8 +43,15 @@ void PausePane::OnCreate() {
   bind(resumeControl, &PausePane::Resume);
 }
 
-// The settings pane opens over this one, which stays open beneath it; it is not in the game yet.
-void PausePane::SettingClick() {}
+// The settings pane opens over this one, which stays open beneath it.
+void PausePane::SettingClick() {
+  if (!GetWorld().GetResources().FindTemplate(UISettingPane::PREFAB_PATH)) {
+    Log::Warning("{} is not registered: no settings pane to open", UISettingPane::PREFAB_PATH);
+    return;
+  }
+  Race* opener = race.TryGet();
+  UISettingPane::Show(opener ? opener->manager.TryGet() : nullptr);
+}
 
 void PausePane::PlaybackClick() {
   if (Race* opener = race.TryGet()) opener->PlaybackClick();

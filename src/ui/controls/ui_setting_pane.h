@@ -1,0 +1,143 @@
+#pragma once
+// The settings pane: a modal window with tabs for the game settings, the controls and their layout editor, the
+// driver's profile and the saved replay, and a language tab. Changes go into SettingData at once and are saved
+// and applied when the pane closes.
+#include "engine/base/maths.h"
+#include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class RaceManager;
+class World;
+class ToggleButtonGroup;
+class ToggleButton;
+class UIPleaseWait;
+class UISettingPaneLanguage;
+namespace ui {
+class Canvas;
+}
+
+class UISettingPane final : public Component {
+ public:
+  static constexpr const char* PREFAB_PATH = "UI/SettingPane";
+  static constexpr int kCanvasLowering = 200;  // under the dialogs the pane itself opens
+  static constexpr const char* kDeleteWord = "DELETE";
+
+  Ref<ui::Toggle> graphicsVeryLow, graphicsLow, graphicsMedium, graphicsHigh;
+  Ref<ui::Button> languageButton;
+  Ref<UISettingPaneLanguage> languagePane;
+  Ref<ui::Toggle> controlA, controlB, controlC;
+  Ref<ui::Toggle> musicOff, musicOn;
+  Ref<ui::Toggle> tipsFull, tipsLess, tipsNone;
+  Ref<ui::Toggle> smokeOff, smokeOn, smokeLess;
+  Ref<ui::Toggle> fpsOff, fpsOn;
+  Ref<ui::Slider> volumeSlider;
+  Ref<ui::Text> volumeText;
+  Ref<ui::Slider> recordLengthSlider;
+  Ref<ui::Text> recordLengthText;
+  Ref<ui::Button> configButton, nextButton;
+  Ref<ui::Text> driverNameText, accountText, accountIdText, emailText, playedTimeText;
+  Ref<ui::Button> renameButton, linkButton, logoutButton, connectButton, deleteButton;
+  Ref<Node> deleteAccountPane;
+  Ref<ui::Button> daBackButton;
+  Ref<ui::InputField> daInput;
+  Ref<ui::Button> daConfirmButton;
+  Ref<ToggleButtonGroup> tags;
+  std::vector<Ref<Node>> panes;
+  Ref<ui::Button> toPrivacyPolicyButton, privateSettingsButton;
+  Ref<ui::Button> deleteProgressButton;
+  Ref<RaceManager> raceManager;
+  Ref<ui::Canvas> canvas;
+  std::function<void()> callback;
+  std::string beginLanguage;
+  int startRaceTips = 0;
+  bool cachedMarginVisible = false;
+  Vec4 accountTextOriginColor{1};
+  Ref<UIPleaseWait> uiwait;
+
+  /// Opens the pane over everything; `raceMgr` is the running race's manager, or none outside a race.
+  static UISettingPane& Show(RaceManager* raceMgr);
+  void SetCloseCallback(std::function<void()> action) { callback = std::move(action); }
+  UISettingPane& GotoTag(int i);
+  void UpdateProfile();
+  bool languageChanged() const { return languageChanged_; }
+  bool noracing() const { return !raceManager.Live(); }
+
+  void __Next();
+  void __ConfigControl();
+  void __RenameDriver();
+  static void __EnterName(UISettingPane* pane, const std::string& v);
+  void __Delete();
+  void __DeleteInputChanged(const std::string& text);
+  void __DeleteConfirm();
+  /// Deletes the backend account; does nothing while none is logged in.
+  void DoDeleteAccount();
+  void __Delete_Progress();
+  static void __DoDelete();
+  void __Language();
+  void __ToPrivacyPolicy();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void ShowSettings();
+  void BindSettings();
+  void BindButtons();
+  void ShowVolume(float v);
+  void ShowRecordLength();
+  bool languageChanged_ = false;
+  bool closed_ = false;
+};
+
+/// The language tab: one tag per language the term table offers, each named in its own language.
+class UISettingPaneLanguage final : public Component {
+ public:
+  Ref<ToggleButtonGroup> categories;
+  Ref<Node> originTagItem;
+  /// Builds one more tag like `originTagItem`.
+  std::function<void(Node& root)> tagBuild;
+  Ref<ui::Button> closeButton;
+  Ref<ui::Text> languageText, versionText;
+  std::vector<std::string> tags;
+  std::vector<Ref<Node>> tagTs;
+
+  void InitTags();
+  void __SelectionTag(int index, ToggleButton* button);
+
+ protected:
+  void OnStart() override;
+};
+
+/// The replay tab: plays the last saved replay.
+class UISettingReplay final : public Component {
+ public:
+  Ref<UISettingPane> master;
+  Ref<ui::Button> playButton;
+  Ref<ui::Text> infoText;
+  Ref<ui::Button> blacklistButton;
+
+  void __Play();
+  static void __Load(World& world);
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+};
+
+/// Marks the saved-game chooser of the template; it has no behaviour of its own.
+class UISavedGameChooser final : public Component {};
+
+/// The term "Language" in the named language.
+std::string LanguageNameIn(const std::string& language);
+
+}  // namespace cs

@@ -1,0 +1,120 @@
+#include "data/data_manager.h"
+#include "data/setting_data.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "support/game_harness.h"
+#include "support/ui_driver.h"
+#include "ui/controls/ui_input_config.h"
+#include "ui/controls/ui_setting_pane.h"
+#include "ui/framework/message_box.h"
+#include "ui/screens/page_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace cs::test {
+namespace {
+
+template <class T>
+T* FindComponent(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+/// The game at its main screen with the settings pane opened from its button.
+class SettingPaneTest : public testing::Test {
+ protected:
+  SettingPaneTest() : driver(game) {}
+  UISettingPane& Open() {
+    EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+    EXPECT_TRUE(driver.WaitFor([&] { return FindComponent<InputBox>(game.GetWorld()) != nullptr; }));
+    FindComponent<InputBox>(game.GetWorld())->__OK();
+    driver.Frames(30);
+    EXPECT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();
+    driver.Frames(2);
+    return *FindComponent<UISettingPane>(game.GetWorld());
+  }
+  GameHarness game;
+  UiDriver driver;
+};
+
+TEST_F(SettingPaneTest, ChoicesWriteTheSettingsAndLabelsRoundHalvesToEven) {
+  UISettingPane& pane = Open();
+  EXPECT_EQ(pane.recordLengthText->GetText(), "650s");
+  ASSERT_TRUE(driver.Tap("Settings/Very low")) << "the game tab is shown first: " << driver.LastError();
+  EXPECT_EQ(SettingData::Instance().quality, 0);
+  EXPECT_FALSE(pane.graphicsHigh->IsOn() || pane.graphicsMedium->IsOn()) << "one choice per setting";
+  pane.smokeLess->SetIsOn(true);
+  EXPECT_EQ(SettingData::Instance().smoke, 2);
+  pane.fpsOn->SetIsOn(true);
+  EXPECT_EQ(SettingData::Instance().fps, 1);
+  struct Case {
+    float volume;
+    const char* label;
+  } volumes[] = {{0.125f, "12%"}, {0.375f, "38%"}, {1, "100%"}};
+  for (const Case& c : volumes) {
+    pane.volumeSlider->SetValue(c.volume);
+    EXPECT_EQ(pane.volumeText->GetText(), c.label);
+  }
+  pane.recordLengthSlider->SetValue(0);
+  EXPECT_EQ(pane.recordLengthText->GetText(), "200s");
+  pane.recordLengthSlider->SetValue(1);
+  EXPECT_EQ(pane.recordLengthText->GetText(), "2000s");
+}
+
+TEST_F(SettingPaneTest, TheLayoutButtonOpensTheChosenSchemesEditorAndClosingSavesAndApplies) {
+  UISettingPane& pane = Open();
+  pane.GotoTag(1);
+  driver.Frames(2);
+  pane.controlC->SetIsOn(true);
+  EXPECT_EQ(SettingData::Instance().control, 2);
+  ASSERT_TRUE(driver.Tap("Settings/Edit layout")) << driver.LastError();
+  driver.Frames(2);
+  auto* editor = FindComponent<UIInputSteerWheelConfig>(game.GetWorld());
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(driver.Tap("Touch/Done")) << driver.LastError();
+  driver.Frames(2);
+  EXPECT_TRUE(SettingData::Instance().inputSteerWheelData->valid);
+  bool closed = false;
+  pane.SetCloseCallback([&] { closed = true; });
+  const int applied = SettingData::updateInputConfigNumber;
+  ASSERT_TRUE(driver.Tap("Settings/Done")) << driver.LastError();
+  driver.Frames(2);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(SettingData::updateInputConfigNumber, applied + 1);
+  EXPECT_EQ(FindComponent<UISettingPane>(game.GetWorld()), nullptr);
+  ASSERT_TRUE(SettingData::Load());
+  EXPECT_EQ(SettingData::Instance().control, 2) << "the file holds the choice";
+  EXPECT_TRUE(SettingData::Instance().inputSteerWheelData->valid);
+}
+
+TEST_F(SettingPaneTest, TheDeleteWordIsTakenInAnyCaseButNotWithABlank) {
+  UISettingPane& pane = Open();
+  struct Case {
+    const char* typed;
+    bool enabled;
+  } cases[] = {{"delete", true}, {"DELETE ", false}, {"DELETE", true}, {"", false}};
+  for (const Case& c : cases) {
+    pane.daInput->SetText(c.typed);
+    EXPECT_EQ(pane.daConfirmButton->Interactable(), c.enabled) << '"' << c.typed << '"';
+  }
+}
+
+TEST_F(SettingPaneTest, DeletingTheProgressStartsAFreshProfileOnTheSameBackendAccount) {
+  UISettingPane& pane = Open();
+  auto& profile = *DataManager::Ins().playerData;
+  profile.SetBackendID("0123456789ABCDEF");
+  profile.playerName = "Kei";
+  pane.__Delete_Progress();
+  driver.Frames(30);
+  FindComponent<MessageBox>(game.GetWorld())->__OK();
+  driver.Frames(30);
+  FindComponent<MessageBox>(game.GetWorld())->__OK();
+  driver.Frames(5);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+  EXPECT_EQ(DataManager::Ins().playerData->backendID, "0123456789ABCDEF");
+  EXPECT_EQ(DataManager::Ins().playerData->playerName, "");
+}
+
+}  // namespace
+}  // namespace cs::test
