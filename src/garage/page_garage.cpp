@@ -1,26 +1,36 @@
 #include "garage/page_garage.h"
 
+#include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/assembly/wheel_structures.h"
+#include "core/reflection.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "data/tx_database.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/element.h"
 #include "engine/ui/ui_system.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
+#include "garage/ui_garage_config.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "garage/ui_infobar.h"
 #include "ui/framework/message_box.h"
 #include "ui/screens/page_loader.h"
+
+#include <set>
 
 namespace cs {
 
@@ -233,9 +243,21 @@ void SectionColor::Exit() {
   page.HideTipBar();
 }
 
+// ---- engine and chassis sections ----
+
+void SectionEngine::Enter() {}
+void SectionEngine::Exit() {}
+
+void SectionConfig::Enter() {
+  if (page.configPane.Live()) page.configPane->Show();
+}
+void SectionConfig::Exit() {
+  if (page.configPane.Live()) page.configPane->Hide();
+}
+
 // ---- modify page ----
 
-ModifyPage::ModifyPage(PageGarage& p) : page(p), facade(p), interior(p), color(p) {
+ModifyPage::ModifyPage(PageGarage& p) : page(p), facade(p), interior(p), color(p), engine(p), config(p) {
   ISection* all[] = {&facade, &interior, &color, &engine, &config};
   sectionGroup.Init(all);
   const Ref<ui::Toggle> tabs[] = {p.facadeTab, p.interiorTab, p.colorTab, p.engineTab, p.configTab};
@@ -275,6 +297,60 @@ void ModifyPage::__SectionChanged(int i) {
   sectionGroup.Goto(i);
 }
 
+// ---- rims on the wall ----
+
+void RimSlots::SetRims(World& world, const std::vector<std::shared_ptr<RimData>>& rims) {
+  std::set<std::string> placed;
+  std::size_t next = 0;
+  const TXDatabase* db = DataManager::Database();
+  auto& resources = world.GetResources();
+  const auto shared = db && !db->rimMaterial.empty()
+                          ? resources.Load<Material>(ResourceUtils::TrimExtension(db->rimMaterial))
+                          : nullptr;
+  const auto shelf = db && !db->rimOnShelfMaterial.empty()
+                         ? resources.Load<Material>(ResourceUtils::TrimExtension(db->rimOnShelfMaterial))
+                         : nullptr;
+  for (const auto& slot : slots) {
+    while (next < rims.size() && (!rims[next] || placed.contains(rims[next]->Hash()))) ++next;
+    if (next >= rims.size()) break;
+    const auto& rim = rims[next++];
+    const std::string hash = rim->Hash();
+    placed.insert(hash);
+    if (!slot.Live()) continue;
+    auto found = hangeRims.find(hash);
+    if (found != hangeRims.end() && found->second.Live()) {
+      found->second->SetParent(slot.TryGet(), false);
+      found->second->SetLocalPosition(Vec3(0));
+      found->second->SetLocalRotation(glm::identity<Quat>());
+      continue;
+    }
+    RimStructure* made = car_objects::CreateRimObject(world, rim, nullptr, false);
+    if (!made) continue;
+    Node& node = made->GetNode();
+    node.SetParent(slot.TryGet(), false);
+    node.SetLocalPosition(Vec3(0));
+    node.SetLocalRotation(glm::identity<Quat>());
+    if (shared && shelf) {
+      std::vector<MeshRenderer*> renderers;
+      node.GetAllInChildren(renderers);
+      for (MeshRenderer* renderer : renderers) {
+        for (auto& material : renderer->materials) {
+          if (material == shared) material = shelf;
+        }
+      }
+    }
+    hangeRims[hash] = Ref<Node>(node);
+  }
+  for (auto it = hangeRims.begin(); it != hangeRims.end();) {
+    if (placed.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.Live()) it->second->Destroy();
+    it = hangeRims.erase(it);
+  }
+}
+
 // ---- the page ----
 
 void PageGarage::OnCreate() {
@@ -309,6 +385,10 @@ void PageGarage::OnStart() {
     itemPane->Init(this, orbit());
     itemPane->Hide();
   }
+  if (configPane.Live()) {
+    configPane->Init(this, orbit());
+    configPane->Hide();
+  }
   modifyPage_ = std::make_unique<ModifyPage>(*this);
   if (carSelector.Live()) pageStack_.AddPage(&carSelector.Get());
   if (repairButton.Live()) repairButton->GetNode().SetActive(false);
@@ -317,6 +397,16 @@ void PageGarage::OnStart() {
   if (UI_GaragePointLooker* l = looker()) l->Hide();
   if (cleanButton.Live()) cleanButton->GetNode().SetActive(true);
   if (sectionPane.Live()) sectionPane->SetActive(false);
+  rslots.slots = rimSlots;
+  if (auto& pd = DataManager::Ins().playerData) {
+    Ref<PageGarage> self(*this);
+    pd->rimInventoryChanged.Add(
+        [self] {
+          if (self.Live()) self->UpdateRimSlots();
+        },
+        self.Token());
+  }
+  UpdateRimSlots();
   HideTipBar();
   SetBrandBanner({}, 0);
   PageLoader::SetBlackMarginVisible(true);
@@ -388,6 +478,11 @@ void PageGarage::HideTipBar() {
 
 void PageGarage::BackButtonClicked() {
   pageStack_.Return();
+}
+
+void PageGarage::UpdateRimSlots() {
+  auto& pd = DataManager::Ins().playerData;
+  if (pd) rslots.SetRims(GetWorld(), pd->GetInventoryRims());
 }
 
 void PageGarage::ToggleClean() {

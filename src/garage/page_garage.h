@@ -10,17 +10,21 @@
 #include "ui/framework/page_stack.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cs {
 
 class Camera;
 class CarStructure;
+class RimData;
 class PageGarage;
 class UIInfobar;
 class UI_BuyButton;
 class UI_GarageCarSelector;
+class UI_GarageConfig;
 class UI_GarageCCNode;
 class UI_GarageItemPane;
 class UI_GaragePointLooker;
@@ -88,10 +92,20 @@ class SectionColor final : public ISection, public IPage {
 };
 
 /// The engine and chassis sections open panes that manage their own pages.
-class SectionPane final : public ISection {
+class SectionEngine final : public ISection {
  public:
-  void Enter() override {}
-  void Exit() override {}
+  explicit SectionEngine(PageGarage& p) : page(p) {}
+  void Enter() override;
+  void Exit() override;
+  PageGarage& page;
+};
+
+class SectionConfig final : public ISection {
+ public:
+  explicit SectionConfig(PageGarage& p) : page(p) {}
+  void Enter() override;
+  void Exit() override;
+  PageGarage& page;
 };
 
 class ModifyPage final : public IPage {
@@ -106,9 +120,19 @@ class ModifyPage final : public IPage {
   SectionFacade facade;
   SectionInterior interior;
   SectionColor color;
-  SectionPane engine, config;
+  SectionEngine engine;
+  SectionConfig config;
   SectionGroup sectionGroup;
   int index = 0;
+};
+
+/// The rims of the inventory hanging on the workshop's wall hooks, one per look.
+class RimSlots {
+ public:
+  std::vector<Ref<Node>> slots;
+  std::map<std::string, Ref<Node>> hangeRims;
+
+  void SetRims(World& world, const std::vector<std::shared_ptr<RimData>>& rims);
 };
 
 class PageGarage : public Component, public MouseOrbitFilter {
@@ -131,6 +155,7 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<ui::Button> repairButton, tapRepairButton;
   Ref<UI_GarageTireButton> tireButton;
   Ref<UI_GarageItemPane> itemPane;
+  Ref<UI_GarageConfig> configPane;
   /// Parent of the buttons that follow the car's part positions on screen.
   Ref<Node> pointSelectorParent;
   /// Makes one of those buttons.
@@ -138,6 +163,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
   /// The looker of cars whose model names none.
   std::string defaultPointLooker = "Garage/PointLooker";
   Ref<ui::Image> brandImage;
+  std::vector<Ref<Node>> rimSlots;
+  RimSlots rslots;
   /// Where the camera stands in the home view, looking at the car; the orbit starts from it.
   Vec3 homeCameraPosition{-3.7f, 2.3f, 4.2f};
 
@@ -157,6 +184,7 @@ class PageGarage : public Component, public MouseOrbitFilter {
   void HideTipBar();
   void BackButtonClicked();
   void ToggleClean();
+  void UpdateRimSlots();
   bool IncludePointer(int) override { return true; }
 
   void CanvasDown();

@@ -4,6 +4,7 @@
 #include "data/player_data.h"
 #include "data/tx_database.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_config.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "support/game_harness.h"
@@ -199,6 +200,26 @@ TEST_F(ItemPaneTest, KitsAndRimsCountWhatIsAtHandOncePerPiece) {
   EXPECT_EQ(Price(player->coins, player->gems), before - price);
   for (const auto& rim : car->GetRims()) EXPECT_TRUE(rim->CompareRim(look.get()));
   EXPECT_FALSE(player->ConstainsInventory(spare));
+}
+
+TEST_F(ItemPaneTest, TheChassisPaneSavesTheSettingsClampedToTheirOwnRanges) {
+  ASSERT_TRUE(page->configPane.Live());
+  UI_GarageConfig& config = *page->configPane;
+  auto& structure = *page->structure();
+  // A previous car's narrow height range must not clamp this car's height.
+  config.sliderHeight->SetRange(0.1f, 0.15f);
+  car->config->height = 0.3f;
+  car->config->camberF = 30;
+  car->config->flangeR = 0.05f;
+  page->modifyPage()->__SectionChanged(4);
+  game->Frames(2);
+  EXPECT_EQ(config.heightRow->Active(), structure.CanAdjustSuspensionHeight());
+  const Vec2 range = structure.CanAdjustSuspensionHeight() ? structure.GetSuspensionHeightRange() : Vec2(-1, 1);
+  config.sliderFCamber->SetValue(-7);  // below the range: the slider keeps -5
+  page->modifyPage()->__SectionChanged(0);
+  EXPECT_FLOAT_EQ(car->config->height, std::clamp(0.3f, range.x, range.y));
+  EXPECT_FLOAT_EQ(car->config->camberF, -5);
+  EXPECT_FLOAT_EQ(car->config->flangeR, 0.05f);
 }
 
 }  // namespace

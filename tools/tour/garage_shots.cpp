@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_config.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "support/ui_driver.h"
@@ -80,6 +81,20 @@ void AddGarageShots(std::vector<Shot>& shots) {
                    }});
   shots.push_back({"garage", "garage_rims", {}, [](test::GameHarness& game) {
                      TapShopCell(game, OpenNode(game, PartType::Rim, PositionType::FL), 1);
+                   }});
+  shots.push_back({"garage", "garage_chassis", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     auto* page = Find<PageGarage>(game.GetWorld());
+                     if (!page) return;
+                     page->ClickedCar();
+                     game.Frames(30);
+                     page->modifyPage()->__SectionChanged(4);
+                     game.Frames(30);
+                     if (page->configPane.Live()) {
+                       page->configPane->sliderFCamber->SetValue(12);
+                       page->configPane->sliderFFlance->SetValue(0.08f);
+                     }
+                     game.Frames(80);
                    }});
   shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
                      ToGarage(game);

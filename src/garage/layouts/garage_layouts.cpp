@@ -9,6 +9,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
 #include "garage/garage_icons.h"
+#include "garage/layouts/garage_workshop.h"
 #include "garage/layouts/item_pane_layout.h"
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
@@ -17,7 +18,6 @@
 #include "garage/ui_infobar.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/safe_area.h"
-#include "ui/screens/menu_stage.h"
 
 namespace cs {
 namespace {
@@ -59,13 +59,14 @@ Ref<UI_BuyButton> PriceLabel(const Ref<ui::Button>& button) {
 }  // namespace
 
 void BuildGarageScene(Node& root) {
-  Node& locator = *BuildMenuStage(root);
-  Node* eye = root.Find("Camera");
+  WorkshopRefs room = BuildWorkshop(root);
+  Node* eye = room.camera.TryGet();
   auto& orbit = eye->Add<UIMouseOrbit>();
   auto& page = root.AddChild("Garage").Add<PageGarage>();
   page.GetNode().Add<garage_icons::IconCache>();
-  page.carLocator = Ref<Node>(locator);
+  page.carLocator = room.carLocator;
   page.pageCamera = Ref<Camera>(*eye->Get<Camera>());
+  page.rimSlots = room.rimSlots;
   (void)orbit;
 
   Node& canvas = root.AddChild("Canvas");
@@ -112,6 +113,9 @@ void BuildGarageScene(Node& root) {
   Node& sel = selector.GetNode();
   ElementOf(sel).Fill();
   page.carSelector = Ref<UI_GarageCarSelector>(selector);
+  selector.garageScene = room.garageScene;
+  selector.shopScene = room.shopScene;
+  selector.partsOnFloor = room.partsOnFloor;
 
   Node& nameRow = sel.AddChild("Name");
   ElementOf(nameRow).Pin({0.5f, 0}, {0, theme::kPadding + kAction.y + theme::kGap},
@@ -182,6 +186,7 @@ void BuildGarageScene(Node& root) {
 
   page.tireButton = Ref<UI_GarageTireButton>(BuildTireButton(holder));
   BuildItemPane(holder, page);
+  BuildConfigPane(holder, page);
 
   Node& tip = holder.AddChild("TipBar");
   ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},

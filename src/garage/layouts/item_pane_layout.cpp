@@ -9,6 +9,7 @@
 #include "engine/ui/theme.h"
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
+#include "garage/ui_garage_config.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_part_item.h"
 #include "garage/ui_part_item_list.h"
@@ -384,6 +385,37 @@ UI_GarageTireButton& BuildTireButton(Node& holder) {
   text.SetBestFit(true, theme::kSmallSize);
   tire.text = Ref<ui::Text>(text);
   return tire;
+}
+
+void BuildConfigPane(Node& holder, PageGarage& page) {
+  const Vec2 size{50 * theme::kGrid, 62 * theme::kGrid};
+  Node& root = Box(holder, "ChassisPane", {1, 0.5f}, {1, 0.5f}, {-theme::kPadding, -2 * theme::kGrid}, size);
+  Panel(root, theme::kPanel, theme::kSlant);
+  auto& pane = root.Add<UI_GarageConfig>();
+  page.configPane = Ref<UI_GarageConfig>(pane);
+  Node& inside = Filled(root, "Inside", theme::kGap);
+  ui::Layout column = ui::Layout(inside).Column().Gap(theme::kGrid).Stretch();
+  column.GetElement().Fill();
+  auto row = [&](const char* term, float min, float max, float value, Ref<ui::Text>* caption = nullptr,
+                 Ref<Node>* holderRow = nullptr) {
+    Node& r = column.GetNode().AddChild(term);
+    ElementOf(r).SetPreferredSize({size.x - 2 * theme::kGap, 11 * theme::kGrid});
+    Node& label = Box(r, "Label", {0, 1}, {0, 1}, {0, 0}, {size.x - 2 * theme::kGap, 4 * theme::kGrid});
+    auto& text = Label(label, theme::kSmallSize, ui::FontRole::Heading, theme::kTextDim);
+    text.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+    text.SetTerm(term);
+    if (caption) *caption = Ref<ui::Text>(text);
+    Node& sliderBox = Box(r, "SliderBox", {0, 0}, {0, 0}, {0, 0}, {size.x - 2 * theme::kGap, theme::kTouchTarget});
+    Ref<ui::Slider> slider = ui::Layout(sliderBox).Slider(min, max, value);
+    ElementOf(slider->GetNode()).Fill();
+    if (holderRow) *holderRow = Ref<Node>(r);
+    return slider;
+  };
+  pane.sliderHeight = row("Garage/Ride Height", -1, 1, 0.2f, nullptr, &pane.heightRow);
+  pane.sliderFCamber = row("Garage/Front Camber", -5, 18, 0);
+  pane.sliderRCamber = row("Garage/Rear Camber", -5, 18, 0, &pane.rearCamberLabel);
+  pane.sliderFFlance = row("Garage/Front Flange", 0, 0.1f, 0);
+  pane.sliderRFlance = row("Garage/Rear Flange", 0, 0.1f, 0);
 }
 
 void BuildPointSelector(Node& holder, PageGarage& page) {

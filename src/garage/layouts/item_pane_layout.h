@@ -19,6 +19,8 @@ void BuildPartItemCornerText(Node& root);
 void BuildItemPane(Node& holder, PageGarage& page);
 /// The exterior section's tire button at the lower right, above the repairs.
 UI_GarageTireButton& BuildTireButton(Node& holder);
+/// The chassis settings pane at the right.
+void BuildConfigPane(Node& holder, PageGarage& page);
 /// The small buttons that follow the car's part positions.
 void BuildPointSelector(Node& holder, PageGarage& page);
 
