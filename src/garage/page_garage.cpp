@@ -2,6 +2,7 @@
 
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "core/reflection.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
@@ -226,6 +227,7 @@ SectionColor::SectionColor(PageGarage& p) : page(p), orbitData(p.originCamData) 
 
 void SectionColor::Enter() {
   if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
+  page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
 }
 
 void SectionColor::Exit() {
