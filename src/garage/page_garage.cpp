@@ -236,6 +236,7 @@ SectionColor::SectionColor(PageGarage& p) : page(p), orbitData(p.originCamData) 
 
 void SectionColor::Enter() {
   if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
+  page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
 }
 
 void SectionColor::Exit() {

@@ -13,10 +13,15 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "garage/page_garage.h"
+#include "livery/editor/decal_editor_view.h"
+#include "livery/editor/ui_decal_pane.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_queue_drawer.h"
 #include "studio.h"
+#include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/framework/message_box.h"
 #include "ui/framework/ui_please_wait.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -171,6 +176,42 @@ void Board(test::GameHarness& game, std::string (*design)(), Vec4 background) {
   game.Frames(3);
 }
 
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+/// Into the garage, the car's modify page and its paint section, which opens the body livery in the editor.
+UI_DecalPane* ToEditor(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.WaitForScene("Scenes/UI/Main");
+  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
+    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
+    driver.Frames(30);
+    driver.Tap("OK");
+    driver.Frames(30);
+  }
+  driver.Tap("Main/Garage");
+  driver.WaitForScene("Scenes/UI/Garage");
+  driver.Frames(60);
+  PageGarage* page = Find<PageGarage>(game.GetWorld());
+  if (!page) return nullptr;
+  page->ClickedCar();
+  game.Frames(20);
+  if (page->colorTab.Live()) page->colorTab->SetIsOn(true);
+  game.Frames(40);
+  return Find<UI_DecalPane>(game.GetWorld());
+}
+
+void Editor(test::GameHarness& game, const std::function<void(UI_DecalPane&)>& edit) {
+  UI_DecalPane* pane = ToEditor(game);
+  if (!pane) return;
+  edit(*pane);
+  game.Frames(6);
+}
+
 void AddCar(std::vector<Shot>& shots, const std::string& name, View view, std::string (*code)(), Color32 paint) {
   shots.push_back({"livery", name, {}, [=](test::GameHarness& game) { Car(game, view, code(), paint); }});
 }
@@ -180,6 +221,24 @@ void AddCar(std::vector<Shot>& shots, const std::string& name, View view, std::s
 void AddLiveryShots(std::vector<Shot>& shots) {
   shots.push_back({"livery", "decal-sheet", {}, [](test::GameHarness& game) {
                      Board(game, Sheet, {0.16f, 0.18f, 0.22f, 1});
+                   }});
+  shots.push_back({"livery", "editor-open", {}, [](test::GameHarness& game) { Editor(game, [](UI_DecalPane&) {}); }});
+  shots.push_back({"livery", "editor-layers", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery1(), true);
+                       pane.list.TapRow(pane.layerRoot()->children->at(2));
+                     });
+                   }});
+  shots.push_back({"livery", "editor-group", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery2(), true);
+                       pane.list.TapRow(pane.layerRoot()->children->at(1));
+                       pane.list.SelectionMoveUp();
+                       pane.TryDuplicate();
+                       pane.controls.GotoTag(DLayerControls::kColour);
+                       pane.controls.colorer.ColourChanged({1, 0.42f, 0.06f, 1});
+                       pane.controls.colorer.BlendChanged(3);
+                     });
                    }});
   const Color32 blue{30, 70, 150, 255};
   AddCar(shots, "car1-left", {{-8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34}, Livery1, blue);
