@@ -7,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -46,7 +48,15 @@ void PlayerTitle::LateUpdate() {
   t->SetEnabled(glm::dot(toAnchor, view->TransformDirection(Vec3(0, 0, 1))) > 0);
   const Vec2 screen = ui->ScreenSize();
   const Vec3 point = lens->WorldToScreen(anchor, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
-  GetNode().SetPosition({point.x, point.y + kScreenLift, 0});
+  // The tag is anchored to the holder's lower left, which fills the screen: pixels become canvas units.
+  float pixelsPerUnit = 1;
+  for (Node* up = GetNode().Parent(); up; up = up->Parent()) {
+    if (const ui::Canvas* canvas = up->Get<ui::Canvas>()) {
+      if (canvas->Scale() > 0) pixelsPerUnit = canvas->Scale();
+      break;
+    }
+  }
+  ui::ElementOf(GetNode()).SetAnchoredPosition(Vec2(point.x, point.y + kScreenLift) / pixelsPerUnit);
 }
 
 PlayerTitle* PlayerTitleCanvas::AddTitle(DriftCarV4& car, DriftCamera* driftCamera, bool hero) {

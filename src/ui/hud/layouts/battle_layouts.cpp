@@ -63,7 +63,7 @@ void BuildBattleTurnScorePane(Node& root) {
   Node& failNode = Place(leadSide, "Fail", {0, 0}, {160, 0}, {kColumn - 160, 40});
   lead.fail = Caption(failNode, theme::kSmallSize, ui::FontRole::Heading, {1, 0.16f, 0.12f, 1});
   pane.leadScorePane = lead;
-  pane.advanL = Stamp(panel, "AdvantageLeft", {0, 0}, {theme::kPadding, 76}, "Race/Lead Run");
+  pane.advanL = Stamp(panel, "AdvantageLeft", {0, 1}, {theme::kPadding + 200, -76}, "Race/Lead Run");
 
   // Right: the chaser's breakdown.
   Node& chaseSide = Place(panel, "Chase", {1, 1}, {-theme::kPadding, -76}, {kColumn, 420});
@@ -83,7 +83,7 @@ void BuildBattleTurnScorePane(Node& root) {
   chase.failText = chaseColumn.Label({});
   chase.failText->SetColour({1, 0.16f, 0.12f, 1});
   pane.chaseScorePane = chase;
-  pane.advanR = Stamp(panel, "AdvantageRight", {1, 0}, {-theme::kPadding, 76}, "Race/Chase Run");
+  pane.advanR = Stamp(panel, "AdvantageRight", {1, 1}, {-theme::kPadding, -76}, "Race/Chase Run");
 
   Node& hint = Place(panel, "Continue", {0.5f, 0}, {0, theme::kGap}, {600, 36});
   pane.continueText = hud::TermCaption(hint, "Race/Tap to continue", theme::kSmallSize, theme::kTextDim);
@@ -106,7 +106,7 @@ void BuildBattleFinalScorePane(Node& root) {
   Ref<BattleFinalRacerPane>* sides[] = {&pane.left, &pane.right};
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -(kColumn / 2 + theme::kGap) : kColumn / 2 + theme::kGap;
-    Node& column = Place(panel, side == 0 ? "Left" : "Right", {0.5f, 1}, {x, -90}, {kColumn, 300});
+    Node& column = Place(panel, side == 0 ? "Left" : "Right", {0.5f, 1}, {x, -100}, {kColumn, 190});
     column.Get<ui::Element>()->SetPivot({0.5f, 1});
     ui::Image& back = Picture(column, theme::PanelSprite(), theme::kPanelRaised);
     back.SetType(ui::ImageType::Sliced);
@@ -124,12 +124,12 @@ void BuildBattleFinalScorePane(Node& root) {
     ui::Image& shade = Picture(mask, theme::PanelSprite(), {0, 0, 0, 0.55f});
     shade.SetType(ui::ImageType::Sliced);
     *masks[side] = mask;
-    *wins[side] = Stamp(column, "Winner", {0.5f, 0}, {0, -26}, "Race/Winner");
+    *wins[side] = Stamp(column, "Winner", {0.5f, 1}, {0, 30}, "Race/Winner");
   }
   pane.OMT = Place(panel, "OMT", {0.5f, 0}, {0, 120}, {200, 30});
   pane.OMT->SetActive(false);
 
-  Node& reward = Place(panel, "RewardPanel", {0.5f, 0}, {0, 108}, {300, 56});
+  Node& reward = Place(panel, "RewardPanel", {0.5f, 0}, {0, 112}, {300, 56});
   auto& counter = reward.Add<RewardPanel>();
   ui::Image& rewardBack = Picture(reward, theme::PanelSprite(), theme::kPanelRaised);
   rewardBack.SetType(ui::ImageType::Sliced);
@@ -138,7 +138,7 @@ void BuildBattleFinalScorePane(Node& root) {
   counter.text = Caption(rewardText, theme::kTitleSize, ui::FontRole::Heading, kGold);
   pane.rewardPanel = reward;
 
-  Node& more = Place(panel, "OneMoreGame", {0.5f, 0}, {0, 92}, {600, 30});
+  Node& more = Place(panel, "OneMoreGame", {0.5f, 0}, {0, 176}, {600, 30});
   pane.oneMoreGameText = hud::TermCaption(more, "Race/Rival wants a rematch", theme::kSmallSize, theme::kCool);
   more.SetActive(false);
 

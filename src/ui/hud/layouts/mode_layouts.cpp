@@ -24,7 +24,7 @@ constexpr Vec4 kFailRed{1, 0.16f, 0.12f, 1};
 // One colour per star tier, five stars first.
 constexpr Vec4 kTierColours[] = {
     {1, 0.84f, 0.2f, 1}, {0.62f, 0.95f, 0.4f, 1}, {0.1f, 0.84f, 1, 1}, {0.75f, 0.6f, 1, 1}, {0.8f, 0.8f, 0.84f, 1}};
-constexpr Vec2 kResultSize{720, 520};
+constexpr Vec2 kResultSize{720, 600};
 constexpr float kRingRadius = 84;  // canvas units to the dots' centres
 
 /// A caption tag carrying a race term, with the text `gap` units to its right: the HUD's label-and-value pair.
@@ -52,7 +52,7 @@ ui::Layout ResultColumn(Node& panel) {
 }
 
 Ref<Node> Reward(Node& panel) {
-  Node& reward = Place(panel, "RewardPanel", {0.5f, 0}, {0, 96}, {300, 56});
+  Node& reward = Place(panel, "RewardPanel", {0.5f, 0}, {0, 100}, {300, 56});
   auto& counter = reward.Add<RewardPanel>();
   ui::Image& back = Picture(reward, theme::PanelSprite(), theme::kPanelRaised);
   back.SetType(ui::ImageType::Sliced);
@@ -138,14 +138,13 @@ void BuildGymkhanaUI(Node& root) {
       HudText(root, "Score", {0, 0.5f}, {theme::kGap + 80 + 8, 30}, {200, 40}, theme::kTitleSize, theme::kText);
   hud.timeText = HudText(root, "TimeLeft", {1, 0.5f}, {-theme::kGap, 30}, {220, 40}, theme::kTitleSize, theme::kText,
                          ui::HorizontalAlign::Right);
+  // The block's frame and the decaying bar inside it both take the combo's colour.
   Node& combo = Place(root, "Combo", {0.5f, 0}, {0, theme::kGrid}, {360, 44});
-  ui::Image& block = Picture(combo, theme::PanelSprite(), theme::kAccent);
-  block.SetType(ui::ImageType::Sliced);
-  block.SetSlant(theme::kSlant * 0.5f);
+  Picture(combo, theme::FrameSprite(), theme::kAccent).SetType(ui::ImageType::Sliced);
   hud.combo = ui::ElementOf(combo);
-  Node& barNode = Place(combo, "ComboBar", {0, 0}, {6, 4}, {348, 6});
+  Node& barNode = Place(combo, "ComboBar", {0, 0}, {4, 4}, {352, 36});
   barNode.Get<ui::Element>()->SetPivot({0, 0});  // it shrinks toward its left end
-  Picture(barNode, theme::PanelSprite(), theme::kText);
+  Picture(barNode, theme::PanelSprite(), theme::kAccent).SetType(ui::ImageType::Sliced);
   hud.comboBar = ui::ElementOf(barNode);
   Node& text = Place(combo, "ComboText", {0.5f, 0.5f}, {0, 3}, {340, 36});
   hud.comboText = Caption(text, theme::kBodySize, ui::FontRole::Heading, theme::kText);
