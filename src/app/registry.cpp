@@ -14,11 +14,13 @@
 #include "engine/render/render_showcase.h"
 #include "events/ai/ai_templates.h"
 #include "events/replay/replay_templates.h"
+#include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/screens/page_loader.h"
 #include "ui/screens/register_screens.h"
 
 namespace cs {
@@ -61,6 +63,9 @@ void RegisterGame(Game& game) {
   };
   RegisterHud(resources);
   RegisterReplay(resources);
+  World& world = game.GetWorld();
+  StartupHooks::regenerateLabels = [&world] { TextToTexture::Regernerate(world); };
+  StartupHooks::labelsCompleted = [] { return TextToTexture::IsCompleted(); };
   RegisterControls(resources);
   RegisterAI(resources);
   RegisterCarEffects(resources);

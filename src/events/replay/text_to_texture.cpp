@@ -48,6 +48,7 @@ void DrawCaption(Image& atlas, ui::FontLibrary& fonts, const ui::TextLayout& lay
 TextToTexture* TextToTexture::Regernerate(World& world) {
   if (!world.GetResources().FindTemplate(kTemplate)) {
     Log::Error("{} is not registered: race captions stay blank", kTemplate);
+    lastCompleted_ = true;  // nothing to wait for
     return nullptr;
   }
   lastCompleted_ = false;
