@@ -17,8 +17,8 @@
 #include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/hud/hud_sound.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/solo_score_pane.h"
+#include "ui/screens/reward_panel.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,8 +6,8 @@
 #include "hud_fixture.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/hud/gymkhana_panes.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/touge_panes.h"
+#include "ui/screens/reward_panel.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "ui/hud/layouts/hud_layouts.h"
 #include "ui/hud/layouts/hud_parts.h"
 #include "ui/hud/layouts/result_shell.h"
-#include "ui/screens/reward_panel.h"
 #include "ui/hud/touge_panes.h"
+#include "ui/screens/reward_panel.h"
 
 #include <cmath>
 
