@@ -13,12 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace cs {
 namespace {
+
+/// Gives the file workers a millisecond of wall time per frame while a test waits for them; never true.
+bool Nap() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return false;
+}
 
 /// Waits for a new track scene's controller (not `previous`) and runs its first frame.
 RaceManager* NextRace(test::GameHarness& game, const RaceManager* previous = nullptr) {
@@ -42,7 +50,7 @@ TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemov
   std::optional<bool> saved;
   const std::string path = PlaybackFile::DEFAULT_PATH();
   PlaybackFile::StartWrite(path, *manager->playbackManager, [&](bool ok) { saved = ok; });
-  ASSERT_TRUE(game.WaitFor([&] { return saved.has_value(); }, 300));
+  ASSERT_TRUE(game.WaitFor([&] { return saved.has_value() || Nap(); }, 5000)) << "the replay was never written";
   ASSERT_TRUE(*saved);
 
   std::shared_ptr<PlaybackManager> loaded;
@@ -53,7 +61,7 @@ TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemov
     if (loaded) request = loaded->raceData.lock();
     done = true;
   });
-  ASSERT_TRUE(game.WaitFor([&] { return done.load(); }, 300));
+  ASSERT_TRUE(game.WaitFor([&] { return done.load() || Nap(); }, 5000)) << "the replay never loaded";
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(request && request->IsReplayRace());
   EXPECT_EQ(request->type, RaceType::FreeRun);
@@ -102,6 +110,9 @@ TEST(ModesReplayScenario, EscapeDuringTheStartCountdownLeavesALaterFreeRunPausab
   ASSERT_TRUE(dynamic_cast<FreeRun*>(freeRun->currentRace.TryGet()));
   freeRun->Intro->Begin();
   game.Seconds(1);
+  auto* drive = dynamic_cast<FreeRun*>(freeRun->currentRace.TryGet());
+  ASSERT_TRUE(drive->car);
+  EXPECT_GT(drive->car->GetNode().Position().y, -0.5f) << "the car stands on the track visited a second time";
   freeRun->Pause();
   EXPECT_TRUE(RaceManager::Paused) << "pausing still works";
   game.Seconds(1);

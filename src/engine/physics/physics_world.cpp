@@ -149,6 +149,8 @@ namespace {
 /// Builds the library's shape for a body, keeping the data the shape reads inside the body. False with a
 /// logged reason when the shape is unusable.
 bool BuildShape(PhysicsWorld::Impl::Body& body, ColliderShape& shape) {
+  // A reused slot may still say convex from the body it held before.
+  body.convex = false;
   if (auto* box = std::get_if<BoxShape>(&shape)) {
     body.shape = std::make_unique<btBoxShape>(ToBt(glm::max(box->halfExtents, Vec3(0))));
     body.convex = true;

@@ -207,6 +207,24 @@ TEST_F(PhysicsWorldTest, GroundRaysFindEveryStaticShapeAtItsHeight) {
   }
 }
 
+TEST_F(PhysicsWorldTest, AMeshInTheSlotOfADestroyedBoxIsStillHitByRaysStartingJustAboveIt) {
+  // A scene left and loaded again: its ground is built in a slot a box of the old scene held.
+  world.DestroyBody(Box(BodyKind::Static, {0, 0, 0}, {1, 1, 1}));
+  BodyDesc desc;
+  MeshShape floor;
+  floor.vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
+  floor.indices = {0, 1, 2, 0, 2, 3};
+  desc.shape = floor;
+  desc.layer = ground;
+  const BodyId body = world.CreateBody(std::move(desc));
+  ASSERT_TRUE(body);
+  for (const float above : {0.5f, 2.0f, 5.0f, 20.0f}) {
+    const auto hit = world.Raycast({3, above, 4}, {0, -1, 0}, 50, PhysicsLayers::Mask({"Ground"}));
+    ASSERT_TRUE(hit) << "from " << above << " m";
+    EXPECT_EQ(hit->body, body);
+  }
+}
+
 TEST_F(PhysicsWorldTest, RaysAndClosestPointsAgainstOneColliderIgnoreTheRest) {
   const BodyId car = Box(BodyKind::Kinematic, {0, 1, 0}, {1, 0.5f, 2});
   Box(BodyKind::Static, {0, 1, -5}, {1, 1, 1});  // in the way of the ray below
