@@ -6,6 +6,7 @@
 #include "garage/ui_garage_config.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_store.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 
@@ -95,6 +96,18 @@ void AddGarageShots(std::vector<Shot>& shots) {
                        page->configPane->sliderFFlance->SetValue(0.08f);
                      }
                      game.Frames(80);
+                   }});
+  for (int tab : {UIStore::kVideoTab, UIStore::kSlotTab, UIStore::kGoldTab}) {
+    shots.push_back({"garage", "garage_store_" + std::to_string(tab), {}, [tab](test::GameHarness& game) {
+                       ToGarage(game);
+                       UIStore::ShowStore().GotoTag(tab);
+                       game.Frames(90);
+                     }});
+  }
+  shots.push_back({"garage", "garage_advert", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     UIStaticAdsCanvas::Show({});
+                     game.Seconds(6);
                    }});
   shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
                      ToGarage(game);
