@@ -1,6 +1,7 @@
 #pragma once
 // The garage: the player's car on display under an orbit camera, the stack of garage pages, and the
 // modify page whose five sections lead to the part, paint, engine and chassis panes.
+#include "core/price.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
@@ -70,6 +71,9 @@ class SectionInterior final : public ISection, public IPage {
   void Hide() override;
   bool Return() override;
   void OnInteriorClick(UI_GarageCCNode& node);
+  void __LeftRudder();
+  void __RightRudder();
+  static constexpr Price changeRudderPrice{0, 10};
 
   PageGarage& page;
   Ref<UI_GarageCCNode> node;
@@ -153,6 +157,7 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<Node> tipBar;
   Ref<ui::Text> tipText;
   Ref<ui::Button> repairButton, tapRepairButton;
+  Ref<ui::Button> leftRudderButton, rightRudderButton;
   Ref<UI_GarageTireButton> tireButton;
   Ref<UI_GarageItemPane> itemPane;
   Ref<UI_GarageConfig> configPane;

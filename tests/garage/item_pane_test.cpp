@@ -202,6 +202,24 @@ TEST_F(ItemPaneTest, KitsAndRimsCountWhatIsAtHandOncePerPiece) {
   EXPECT_FALSE(player->ConstainsInventory(spare));
 }
 
+TEST_F(ItemPaneTest, ChangingTheSteeringSideCostsTenGoldOnceAgreed) {
+  page->modifyPage()->__SectionChanged(1);
+  game->Frames(2);
+  const bool left = car->leftRudder;
+  EXPECT_EQ(page->leftRudderButton->GetNode().Active(), !left);
+  EXPECT_EQ(page->rightRudderButton->GetNode().Active(), left);
+  const std::int32_t gold = player->gems;
+  (left ? page->rightRudderButton : page->leftRudderButton)->Press();
+  UiDriver driver(*game);
+  driver.Frames(30);
+  EXPECT_EQ(car->leftRudder, left);  // nothing until the player agrees
+  driver.Tap("OK");
+  driver.Frames(10);
+  EXPECT_EQ(car->leftRudder, !left);
+  EXPECT_EQ(player->gems, gold - 10);
+  EXPECT_EQ(page->leftRudderButton->GetNode().Active(), left);
+}
+
 TEST_F(ItemPaneTest, TheChassisPaneSavesTheSettingsClampedToTheirOwnRanges) {
   ASSERT_TRUE(page->configPane.Live());
   UI_GarageConfig& config = *page->configPane;
