@@ -25,6 +25,7 @@
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "garage/ui_infobar.h"
@@ -299,8 +300,12 @@ void SectionColor::Exit() {
 
 // ---- engine and chassis sections ----
 
-void SectionEngine::Enter() {}
-void SectionEngine::Exit() {}
+void SectionEngine::Enter() {
+  if (page.enginePane.Live()) page.enginePane->ShowMenu();
+}
+void SectionEngine::Exit() {
+  if (page.enginePane.Live()) page.enginePane->Hide();
+}
 
 void SectionConfig::Enter() {
   if (page.configPane.Live()) page.configPane->Show();
@@ -442,6 +447,10 @@ void PageGarage::OnStart() {
   if (configPane.Live()) {
     configPane->Init(this, orbit());
     configPane->Hide();
+  }
+  if (enginePane.Live()) {
+    enginePane->Init(this, orbit());
+    enginePane->Hide();
   }
   modifyPage_ = std::make_unique<ModifyPage>(*this);
   if (carSelector.Live()) pageStack_.AddPage(&carSelector.Get());

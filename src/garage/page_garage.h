@@ -26,6 +26,8 @@ class UIInfobar;
 class UI_BuyButton;
 class UI_GarageCarSelector;
 class UI_GarageConfig;
+class UI_GarageEngine;
+class UIEngineInfo;
 class UI_GarageCCNode;
 class UI_GarageItemPane;
 class UI_GaragePointLooker;
@@ -161,6 +163,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<UI_GarageTireButton> tireButton;
   Ref<UI_GarageItemPane> itemPane;
   Ref<UI_GarageConfig> configPane;
+  Ref<UI_GarageEngine> enginePane;
+  Ref<UIEngineInfo> engineInfo;
   /// Parent of the buttons that follow the car's part positions on screen.
   Ref<Node> pointSelectorParent;
   /// Makes one of those buttons.

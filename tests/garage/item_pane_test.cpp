@@ -5,6 +5,7 @@
 #include "data/tx_database.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "support/game_harness.h"
@@ -218,6 +219,36 @@ TEST_F(ItemPaneTest, ChangingTheSteeringSideCostsTenGoldOnceAgreed) {
   EXPECT_EQ(car->leftRudder, !left);
   EXPECT_EQ(player->gems, gold - 10);
   EXPECT_EQ(page->leftRudderButton->GetNode().Active(), left);
+}
+
+TEST_F(ItemPaneTest, TheEngineTabOpensTheBayAndABoughtEngineIsFittedNew) {
+  Node* hood = page->structure()->GetInstalled(PartType::Hood);
+  ASSERT_NE(hood, nullptr);
+  page->modifyPage()->__SectionChanged(3);
+  game->Frames(2);
+  EXPECT_FALSE(hood->Active());
+  UI_GarageEngine& engine = *page->enginePane;
+  engine.__EngineSelect();
+  game->Frames(2);
+  UI_GarageEngineSelect& select = *engine.engineSelect;
+  ASSERT_FALSE(select.itemList->storeItems.empty());
+  UI_PartItem* shop = select.itemList->storeItems.front().TryGet();
+  select.__ItemClicked(shop);
+  EXPECT_TRUE(select.buyButton->GetNode().Active());
+  EXPECT_FALSE(select.applyButton->GetNode().Active());
+  const Price price = select.GetBuyPrice();
+  const Price before{player->coins, player->gems};
+  const auto old = car->engine;
+  select.__Buy();
+  EXPECT_EQ(Price(player->coins, player->gems), before - price);
+  ASSERT_NE(car->engine, old);
+  EXPECT_EQ(car->engine->engineLevel, 0);
+  EXPECT_TRUE(player->ConstainsInventory(old));
+  EXPECT_FALSE(page->structure()->GetInstalled(PartType::Hood)->Active());
+  page->BackButtonClicked();
+  page->modifyPage()->__SectionChanged(0);
+  game->Frames(2);
+  EXPECT_TRUE(page->structure()->GetInstalled(PartType::Hood)->Active());
 }
 
 TEST_F(ItemPaneTest, TheChassisPaneSavesTheSettingsClampedToTheirOwnRanges) {

@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "garage/ui_store.h"
@@ -108,6 +109,22 @@ void AddGarageShots(std::vector<Shot>& shots) {
                      ToGarage(game);
                      UIStaticAdsCanvas::Show({});
                      game.Seconds(6);
+                   }});
+  shots.push_back({"garage", "garage_engine", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     auto* page = Find<PageGarage>(game.GetWorld());
+                     if (!page) return;
+                     page->ClickedCar();
+                     game.Frames(30);
+                     page->modifyPage()->__SectionChanged(3);
+                     game.Frames(30);
+                     page->enginePane->__EngineSelect();
+                     game.Frames(30);
+                     auto& select = *page->enginePane->engineSelect;
+                     if (!select.itemList->storeItems.empty()) {
+                       select.__ItemClicked(select.itemList->storeItems.back().TryGet());
+                     }
+                     game.Frames(60);
                    }});
   shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
                      ToGarage(game);

@@ -199,6 +199,7 @@ void BuildGarageScene(Node& root) {
   page.tireButton = Ref<UI_GarageTireButton>(BuildTireButton(holder));
   BuildItemPane(holder, page);
   BuildConfigPane(holder, page);
+  BuildEnginePane(holder, page);
 
   Node& tip = holder.AddChild("TipBar");
   ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},
