@@ -2,6 +2,7 @@
 
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/interior_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/assembly/wheel_structures.h"
 #include "core/reflection.h"
@@ -24,10 +25,12 @@
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "garage/ui_infobar.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/script_localization.h"
 #include "ui/screens/page_loader.h"
 
 #include <set>
@@ -173,6 +176,10 @@ void SectionFacade::__TapRepair() {
 // ---- interior section ----
 
 SectionInterior::SectionInterior(PageGarage& p) : page(p) {
+  if (page.leftRudderButton.Live())
+    page.leftRudderButton->onClick.Connect(Ref<PageGarage>(page), [this] { __LeftRudder(); });
+  if (page.rightRudderButton.Live())
+    page.rightRudderButton->onClick.Connect(Ref<PageGarage>(page), [this] { __RightRudder(); });
   if (page.pageCamera.Live()) defaultFov = page.pageCamera->fieldOfView;
   if (UIMouseOrbit* orbit = page.orbit()) defaultZoomMax = orbit->zoomMaxLimit;
 }
@@ -188,13 +195,60 @@ void SectionInterior::Enter() {
   }
   if (page.pageCamera.Live()) page.pageCamera->fieldOfView = 60;
   if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = 2;
+  auto& pd = DataManager::Ins().playerData;
+  auto car = pd ? pd->mainCar() : nullptr;
+  const bool left = car && car->leftRudder;
+  if (page.leftRudderButton.Live()) page.leftRudderButton->GetNode().SetActive(!left);
+  if (page.rightRudderButton.Live()) page.rightRudderButton->GetNode().SetActive(left);
 }
 
 void SectionInterior::Exit() {
+  if (page.leftRudderButton.Live()) page.leftRudderButton->GetNode().SetActive(false);
+  if (page.rightRudderButton.Live()) page.rightRudderButton->GetNode().SetActive(false);
   if (UI_GaragePointLooker* looker = page.looker()) looker->Hide();
   page.HideTipBar();
   if (page.pageCamera.Live()) page.pageCamera->fieldOfView = defaultFov;
   if (UIMouseOrbit* orbit = page.orbit()) orbit->zoomMaxLimit = defaultZoomMax;
+}
+
+namespace {
+
+/// Pays for and makes the steering-side change, after the player agrees.
+void ConvertRudder(PageGarage& page, bool left) {
+  auto& pd = DataManager::Ins().playerData;
+  if (!pd) return;
+  const Price price = SectionInterior::changeRudderPrice;
+  if (!pd->HasEnoughMoney(price)) {
+    MessageBox::ShowNotEnoughGold();
+    return;
+  }
+  const std::string pattern = left ? ScriptLocalization::Dialogs::Convert_to_left_hand_drive_with_n()
+                                   : ScriptLocalization::Dialogs::Convert_to_right_hand_drive_with_n();
+  std::string text = pattern;
+  if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, UI_BuyButton::PriceText(price));
+  Ref<PageGarage> owner(page);
+  MessageBox::ShowDialog(text, [owner, left, price] {
+    if (!owner.Live()) return;
+    auto& player = DataManager::Ins().playerData;
+    auto car = player ? player->mainCar() : nullptr;
+    if (!car || !player->ChangeCoinGold(-price)) return;
+    car->leftRudder = left;
+    if (owner->structure().Live() && owner->structure()->interior.Live())
+      owner->structure()->interior->ReAdjustRudder();
+    if (owner->leftRudderButton.Live()) owner->leftRudderButton->GetNode().SetActive(!left);
+    if (owner->rightRudderButton.Live()) owner->rightRudderButton->GetNode().SetActive(left);
+    DataManager::Ins().Save(true);
+  });
+}
+
+}  // namespace
+
+void SectionInterior::__LeftRudder() {
+  ConvertRudder(page, true);
+}
+
+void SectionInterior::__RightRudder() {
+  ConvertRudder(page, false);
 }
 
 void SectionInterior::OnInteriorClick(UI_GarageCCNode& n) {
@@ -246,8 +300,12 @@ void SectionColor::Exit() {
 
 // ---- engine and chassis sections ----
 
-void SectionEngine::Enter() {}
-void SectionEngine::Exit() {}
+void SectionEngine::Enter() {
+  if (page.enginePane.Live()) page.enginePane->ShowMenu();
+}
+void SectionEngine::Exit() {
+  if (page.enginePane.Live()) page.enginePane->Hide();
+}
 
 void SectionConfig::Enter() {
   if (page.configPane.Live()) page.configPane->Show();
@@ -389,6 +447,10 @@ void PageGarage::OnStart() {
   if (configPane.Live()) {
     configPane->Init(this, orbit());
     configPane->Hide();
+  }
+  if (enginePane.Live()) {
+    enginePane->Init(this, orbit());
+    enginePane->Hide();
   }
   modifyPage_ = std::make_unique<ModifyPage>(*this);
   if (carSelector.Live()) pageStack_.AddPage(&carSelector.Get());

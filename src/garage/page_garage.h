@@ -1,6 +1,7 @@
 #pragma once
 // The garage: the player's car on display under an orbit camera, the stack of garage pages, and the
 // modify page whose five sections lead to the part, paint, engine and chassis panes.
+#include "core/price.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
@@ -25,6 +26,8 @@ class UIInfobar;
 class UI_BuyButton;
 class UI_GarageCarSelector;
 class UI_GarageConfig;
+class UI_GarageEngine;
+class UIEngineInfo;
 class UI_GarageCCNode;
 class UI_GarageItemPane;
 class UI_GaragePointLooker;
@@ -70,6 +73,9 @@ class SectionInterior final : public ISection, public IPage {
   void Hide() override;
   bool Return() override;
   void OnInteriorClick(UI_GarageCCNode& node);
+  void __LeftRudder();
+  void __RightRudder();
+  static constexpr Price changeRudderPrice{0, 10};
 
   PageGarage& page;
   Ref<UI_GarageCCNode> node;
@@ -153,9 +159,12 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<Node> tipBar;
   Ref<ui::Text> tipText;
   Ref<ui::Button> repairButton, tapRepairButton;
+  Ref<ui::Button> leftRudderButton, rightRudderButton;
   Ref<UI_GarageTireButton> tireButton;
   Ref<UI_GarageItemPane> itemPane;
   Ref<UI_GarageConfig> configPane;
+  Ref<UI_GarageEngine> enginePane;
+  Ref<UIEngineInfo> engineInfo;
   /// Parent of the buttons that follow the car's part positions on screen.
   Ref<Node> pointSelectorParent;
   /// Makes one of those buttons.

@@ -4,7 +4,10 @@
 #include "garage/garage_icons.h"
 #include "garage/layouts/garage_layouts.h"
 #include "garage/layouts/item_pane_layout.h"
+#include "garage/layouts/store_layout.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_store.h"
+#include "ui/framework/message_box.h"
 
 namespace cs {
 
@@ -18,6 +21,10 @@ void RegisterGarage(Resources& resources) {
     BuildPointLooker(root, {1.7f, 1.3f, 4.5f}, 2.5f, 1.45f);
   });
   garage_icons::Register(resources);
+  resources.AddTemplate(UIStore::PREFAB_PATH, BuildStore);
+  resources.AddTemplate(UIStaticAdsCanvas::PREFAB_PATH, BuildStaticAds);
+  // Every not-enough-money box offers the store on the tab that says how to earn what is short.
+  MessageBox::openStore = [](int tab) { UIStore::ShowStore().GotoTag(tab); };
 }
 
 }  // namespace cs

@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
+#include "garage/ui_store.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/screens/page_manager.h"
@@ -379,8 +380,7 @@ void UI_GarageCarSelector::__Play() {
 }
 
 void UI_GarageCarSelector::__BuySlot() {
-  // The store window comes with the store; until then the slot is bought through a shop car.
-  Log::Info("The store window is not part of this build yet");
+  UIStore::ShowStore().GotoTag(UIStore::kSlotTab);
 }
 
 void UI_GarageCarSelector::Show() {

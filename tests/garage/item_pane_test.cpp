@@ -5,6 +5,7 @@
 #include "data/tx_database.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
 #include "support/game_harness.h"
@@ -200,6 +201,54 @@ TEST_F(ItemPaneTest, KitsAndRimsCountWhatIsAtHandOncePerPiece) {
   EXPECT_EQ(Price(player->coins, player->gems), before - price);
   for (const auto& rim : car->GetRims()) EXPECT_TRUE(rim->CompareRim(look.get()));
   EXPECT_FALSE(player->ConstainsInventory(spare));
+}
+
+TEST_F(ItemPaneTest, ChangingTheSteeringSideCostsTenGoldOnceAgreed) {
+  page->modifyPage()->__SectionChanged(1);
+  game->Frames(2);
+  const bool left = car->leftRudder;
+  EXPECT_EQ(page->leftRudderButton->GetNode().Active(), !left);
+  EXPECT_EQ(page->rightRudderButton->GetNode().Active(), left);
+  const std::int32_t gold = player->gems;
+  (left ? page->rightRudderButton : page->leftRudderButton)->Press();
+  UiDriver driver(*game);
+  driver.Frames(30);
+  EXPECT_EQ(car->leftRudder, left);  // nothing until the player agrees
+  driver.Tap("OK");
+  driver.Frames(10);
+  EXPECT_EQ(car->leftRudder, !left);
+  EXPECT_EQ(player->gems, gold - 10);
+  EXPECT_EQ(page->leftRudderButton->GetNode().Active(), left);
+}
+
+TEST_F(ItemPaneTest, TheEngineTabOpensTheBayAndABoughtEngineIsFittedNew) {
+  Node* hood = page->structure()->GetInstalled(PartType::Hood);
+  ASSERT_NE(hood, nullptr);
+  page->modifyPage()->__SectionChanged(3);
+  game->Frames(2);
+  EXPECT_FALSE(hood->Active());
+  UI_GarageEngine& engine = *page->enginePane;
+  engine.__EngineSelect();
+  game->Frames(2);
+  UI_GarageEngineSelect& select = *engine.engineSelect;
+  ASSERT_FALSE(select.itemList->storeItems.empty());
+  UI_PartItem* shop = select.itemList->storeItems.front().TryGet();
+  select.__ItemClicked(shop);
+  EXPECT_TRUE(select.buyButton->GetNode().Active());
+  EXPECT_FALSE(select.applyButton->GetNode().Active());
+  const Price price = select.GetBuyPrice();
+  const Price before{player->coins, player->gems};
+  const auto old = car->engine;
+  select.__Buy();
+  EXPECT_EQ(Price(player->coins, player->gems), before - price);
+  ASSERT_NE(car->engine, old);
+  EXPECT_EQ(car->engine->engineLevel, 0);
+  EXPECT_TRUE(player->ConstainsInventory(old));
+  EXPECT_FALSE(page->structure()->GetInstalled(PartType::Hood)->Active());
+  page->BackButtonClicked();
+  page->modifyPage()->__SectionChanged(0);
+  game->Frames(2);
+  EXPECT_TRUE(page->structure()->GetInstalled(PartType::Hood)->Active());
 }
 
 TEST_F(ItemPaneTest, TheChassisPaneSavesTheSettingsClampedToTheirOwnRanges) {

@@ -4,8 +4,10 @@
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_store.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 
@@ -95,6 +97,34 @@ void AddGarageShots(std::vector<Shot>& shots) {
                        page->configPane->sliderFFlance->SetValue(0.08f);
                      }
                      game.Frames(80);
+                   }});
+  for (int tab : {UIStore::kVideoTab, UIStore::kSlotTab, UIStore::kGoldTab}) {
+    shots.push_back({"garage", "garage_store_" + std::to_string(tab), {}, [tab](test::GameHarness& game) {
+                       ToGarage(game);
+                       UIStore::ShowStore().GotoTag(tab);
+                       game.Frames(90);
+                     }});
+  }
+  shots.push_back({"garage", "garage_advert", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     UIStaticAdsCanvas::Show({});
+                     game.Seconds(6);
+                   }});
+  shots.push_back({"garage", "garage_engine", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     auto* page = Find<PageGarage>(game.GetWorld());
+                     if (!page) return;
+                     page->ClickedCar();
+                     game.Frames(30);
+                     page->modifyPage()->__SectionChanged(3);
+                     game.Frames(30);
+                     page->enginePane->__EngineSelect();
+                     game.Frames(30);
+                     auto& select = *page->enginePane->engineSelect;
+                     if (!select.itemList->storeItems.empty()) {
+                       select.__ItemClicked(select.itemList->storeItems.back().TryGet());
+                     }
+                     game.Frames(60);
                    }});
   shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
                      ToGarage(game);

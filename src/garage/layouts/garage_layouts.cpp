@@ -184,9 +184,22 @@ void BuildGarageScene(Node& root) {
   PriceLabel(page.repairButton);
   PriceLabel(page.tapRepairButton);
 
+  // The interior section's steering-side change, at the lower right.
+  Node& rudder = holder.AddChild("SteeringSide");
+  ElementOf(rudder).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, {kAction.x, kAction.y});
+  ElementOf(rudder).SetPivot({1, 0});
+  Layout side = Layout(rudder).Column().Stretch();
+  side.GetElement().Fill();
+  page.leftRudderButton = side.QuietButton("Garage/Left hand drive", theme::kIconWrench);
+  page.rightRudderButton = side.QuietButton("Garage/Right hand drive", theme::kIconWrench);
+  for (const auto& button : {page.leftRudderButton, page.rightRudderButton}) {
+    ElementOf(button->GetNode()).SetPreferredSize(kAction);
+    button->GetNode().SetActive(false);
+  }
   page.tireButton = Ref<UI_GarageTireButton>(BuildTireButton(holder));
   BuildItemPane(holder, page);
   BuildConfigPane(holder, page);
+  BuildEnginePane(holder, page);
 
   Node& tip = holder.AddChild("TipBar");
   ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},

@@ -10,6 +10,7 @@
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_config.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_part_item.h"
 #include "garage/ui_part_item_list.h"
@@ -212,17 +213,7 @@ void BuildPartItemSpliter(Node& root) {
 
 // ---- the pane ----
 
-void BuildItemPane(Node& holder, PageGarage& page) {
-  Node& root = Filled(holder, "ItemPane");
-  auto& pane = root.Add<UI_GarageItemPane>();
-  page.itemPane = Ref<UI_GarageItemPane>(pane);
-
-  // Title of the spot, under the top bar.
-  Node& title = Box(root, "Title", {0.5f, 1}, {0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},
-                    {80 * theme::kGrid, 7 * theme::kGrid});
-  auto& titleText = Label(title, theme::kTitleSize, ui::FontRole::Heading, theme::kText);
-  pane.partText = Ref<ui::Text>(titleText);
-
+UI_PartItemList& BuildStrip(Node& root) {
   // The strip along the bottom.
   const float stripWidth = ui::kReferenceSize.x - 2 * theme::kPadding;
   Node& strip = Box(root, "Strip", {0.5f, 0}, {0.5f, 0}, {0, kStripBottom}, {stripWidth, kStripHeight});
@@ -268,8 +259,6 @@ void BuildItemPane(Node& holder, PageGarage& page) {
   list.strip = Ref<Node>(content);
   list.ownsBG = ownsBG;
   list.shopBG = shopBG;
-  pane.itemList = Ref<UI_PartItemList>(list);
-  pane.scrollView = list.scrollView;
 
   auto tip = [&](const char* name, const char* glyph, Vec2 anchor) {
     Node& node = Box(strip, name, anchor, anchor, {0, 0}, {6 * theme::kGrid, kStripHeight});
@@ -295,6 +284,24 @@ void BuildItemPane(Node& holder, PageGarage& page) {
   Label(Filled(back, "Icon"), theme::kTitleSize, ui::FontRole::Body, theme::kText).SetText(theme::kIconBack);
   back.SetActive(false);
   list.returnButton = Ref<ui::Button>(backButton);
+
+  return list;
+}
+
+void BuildItemPane(Node& holder, PageGarage& page) {
+  Node& root = Filled(holder, "ItemPane");
+  auto& pane = root.Add<UI_GarageItemPane>();
+  page.itemPane = Ref<UI_GarageItemPane>(pane);
+
+  // Title of the spot, under the top bar.
+  Node& title = Box(root, "Title", {0.5f, 1}, {0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},
+                    {80 * theme::kGrid, 7 * theme::kGrid});
+  auto& titleText = Label(title, theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  pane.partText = Ref<ui::Text>(titleText);
+
+  UI_PartItemList& list = BuildStrip(root);
+  pane.itemList = Ref<UI_PartItemList>(list);
+  pane.scrollView = list.scrollView;
 
   // The description line and the actions, just above the strip.
   const float above = kStripBottom + kStripHeight + theme::kGap;
@@ -416,6 +423,83 @@ void BuildConfigPane(Node& holder, PageGarage& page) {
   pane.sliderRCamber = row("Garage/Rear Camber", -5, 18, 0, &pane.rearCamberLabel);
   pane.sliderFFlance = row("Garage/Front Flange", 0, 0.1f, 0);
   pane.sliderRFlance = row("Garage/Rear Flange", 0, 0.1f, 0);
+}
+
+void BuildEnginePane(Node& holder, PageGarage& page) {
+  // The figures board at the upper right.
+  Node& board = Box(holder, "EngineInfo", {1, 1}, {1, 1},
+                    {-theme::kPadding, -theme::kPadding - theme::kTouchTarget - theme::kGap},
+                    {44 * theme::kGrid, 26 * theme::kGrid});
+  Panel(board, theme::kPanel, theme::kSlant);
+  auto& info = board.Add<UIEngineInfo>();
+  Ref<ui::Text>* lines[] = {&info.engineType, &info.BHP, &info.maxRPM, &info.engineLv, &info.weight};
+  for (int i = 0; i < 5; ++i) {
+    Node& line = Box(board, "Line", {0, 1}, {0, 1}, {theme::kGap, -theme::kGap - i * 4.5f * theme::kGrid},
+                     {40 * theme::kGrid, 4.5f * theme::kGrid});
+    auto& text = Label(line, theme::kBodySize, i == 1 ? ui::FontRole::Heading : ui::FontRole::Body,
+                       i == 1 ? theme::kAccent : theme::kText);
+    text.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+    *lines[i] = Ref<ui::Text>(text);
+  }
+  page.engineInfo = Ref<UIEngineInfo>(info);
+  board.SetActive(false);
+
+  // The menu down the left: engine, kit and the turbo.
+  Node& menu =
+      Box(holder, "EngineMenu", {0, 0.5f}, {0, 0.5f}, {theme::kPadding, 0}, {40 * theme::kGrid, 48 * theme::kGrid});
+  auto& engine = menu.Add<UI_GarageEngine>();
+  menu.Add<UI_GarageEngineMenu>();
+  page.enginePane = Ref<UI_GarageEngine>(engine);
+  ui::Layout column = ui::Layout(menu).Column().Gap(theme::kGap).Stretch();
+  column.GetElement().Fill();
+  engine.engineSelectButton = column.QuietButton("PartType/Engine", theme::kIconWrench);
+  engine.intakeSelectButton = column.QuietButton("PartType/IntakeKit", theme::kIconWrench);
+  engine.engineUpgradeButton = column.QuietButton("Garage/Engine Upgrade", theme::kIconWrench);
+  engine.intakeUpgradeButton = column.QuietButton("Upgrade", theme::kIconWrench);
+  Node& turbo = column.GetNode().AddChild("Turbo");
+  ElementOf(turbo).SetPreferredSize({40 * theme::kGrid, 11 * theme::kGrid});
+  Node& turboLabel = Box(turbo, "Label", {0, 1}, {0, 1}, {0, 0}, {40 * theme::kGrid, 4 * theme::kGrid});
+  auto& turboText = Label(turboLabel, theme::kSmallSize, ui::FontRole::Heading, theme::kTextDim);
+  turboText.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+  turboText.SetTerm("Garage/Turbo");
+  Node& sliderBox = Box(turbo, "SliderBox", {0, 0}, {0, 0}, {0, 0}, {40 * theme::kGrid, theme::kTouchTarget});
+  engine.turboSlider = ui::Layout(sliderBox).Slider(0, 1, 1);
+  ElementOf(engine.turboSlider->GetNode()).Fill();
+
+  // The engine and kit choice: the strip, the figures of the chosen item and the actions.
+  Node& select = Filled(holder, "EngineSelect");
+  auto& chooser = select.Add<UI_GarageEngineSelect>();
+  engine.engineSelect = Ref<UI_GarageEngineSelect>(chooser);
+  UI_PartItemList& list = BuildStrip(select);
+  chooser.itemList = Ref<UI_PartItemList>(list);
+  chooser.scrollView = list.scrollView;
+  Node& title = Box(select, "Title", {0.5f, 1}, {0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},
+                    {80 * theme::kGrid, 7 * theme::kGrid});
+  chooser.partText = Ref<ui::Text>(Label(title, theme::kTitleSize, ui::FontRole::Heading, theme::kText));
+  const float above = kStripBottom + kStripHeight + theme::kGap;
+  Node& desc = Box(select, "Description", {0, 0}, {0, 0}, {theme::kPadding, above + 6 * theme::kGrid},
+                   {ui::kReferenceSize.x - 2 * theme::kPadding, 5 * theme::kGrid});
+  chooser.descriptText = Ref<ui::Text>(Label(desc, theme::kBodySize, ui::FontRole::Body, theme::kText));
+  Node& infoPane = Box(select, "Info", {0, 0.5f}, {0, 0.5f}, {theme::kPadding, 8 * theme::kGrid},
+                       {44 * theme::kGrid, 26 * theme::kGrid});
+  Panel(infoPane, theme::kPanel, theme::kSlant);
+  Node& infoLabel = Filled(infoPane, "Text", theme::kGap);
+  auto& infoText = Label(infoLabel, theme::kBodySize, ui::FontRole::Body, theme::kText);
+  infoText.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
+  infoText.SetWrap(true);
+  chooser.infoPane = Ref<Node>(infoPane);
+  chooser.infoText = Ref<ui::Text>(infoText);
+  Node& actions = Box(select, "Actions", {1, 0}, {1, 0}, {-theme::kPadding, above + 13 * theme::kGrid},
+                      {3 * theme::kButtonWidth + 2 * theme::kGap, theme::kTouchTarget});
+  ui::Layout acts = ui::Layout(actions).Row().Gap(theme::kGap);
+  acts.GetElement().Fill();
+  if (auto* group = acts.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({1, 0.5f});
+  chooser.sellButton = acts.QuietButton("", theme::kIconShop);
+  chooser.applyButton = acts.Button("OK", theme::kIconCheck);
+  chooser.buyButton = acts.Button("", theme::kIconShop);
+  PriceLabel(chooser.sellButton);
+  PriceLabel(chooser.buyButton);
+  select.SetActive(false);
 }
 
 void BuildPointSelector(Node& holder, PageGarage& page) {

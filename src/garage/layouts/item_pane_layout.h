@@ -21,6 +21,8 @@ void BuildItemPane(Node& holder, PageGarage& page);
 UI_GarageTireButton& BuildTireButton(Node& holder);
 /// The chassis settings pane at the right.
 void BuildConfigPane(Node& holder, PageGarage& page);
+/// The engine section: figures board, menu and the engine and kit choice.
+void BuildEnginePane(Node& holder, PageGarage& page);
 /// The small buttons that follow the car's part positions.
 void BuildPointSelector(Node& holder, PageGarage& page);
 

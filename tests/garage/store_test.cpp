@@ -1,0 +1,116 @@
+#include "data/data_manager.h"
+#include "data/player_data.h"
+#include "garage/ui_store.h"
+#include "support/game_harness.h"
+#include "support/ui_driver.h"
+#include "ui/screens/page_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace cs::test {
+namespace {
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    DataManager::Reset();
+    PageManager::isLoading = false;
+    game = std::make_unique<GameHarness>();
+    UiDriver driver(*game);
+    ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+    PageManager::LoadScene("Scenes/UI/Garage");
+    ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+    game->Frames(5);
+    player = DataManager::Ins().playerData.get();
+  }
+
+  UI_StoreFree& OpenVideos() {
+    UIStore::ShowStore().GotoTag(UIStore::kVideoTab);
+    game->Frames(61);  // the cells look at the video service once a second
+    return *Find<UI_StoreFree>(game->GetWorld());
+  }
+
+  std::unique_ptr<GameHarness> game;
+  PlayerData* player = nullptr;
+};
+
+TEST_F(StoreTest, TheFirstVideoPaysItsRewardAndTheNextWaitsFiveMinutes) {
+  UI_StoreFree& free = OpenVideos();
+  ASSERT_EQ(free.items.size(), 6u);
+  EXPECT_FALSE(free.items[5]->GetNode().Active());
+  EXPECT_EQ(free.items[0]->rewardText->GetText(), "+$800\n+^1");
+  EXPECT_EQ(free.items[5]->rewardText->GetText(), "+$500\n+^0");
+  const Price before{player->coins, player->gems};
+  free.items[1]->ShowVideo();  // not its turn: still covered
+  EXPECT_EQ(Find<UIStaticAdsCanvas>(game->GetWorld()), nullptr);
+  free.items[0]->ShowVideo();
+  game->Frames(2);
+  UIStaticAdsCanvas* ad = Find<UIStaticAdsCanvas>(game->GetWorld());
+  ASSERT_NE(ad, nullptr);
+  EXPECT_FALSE(ad->closeButton->GetNode().Active());  // not closable in its first four seconds
+  game->Seconds(31);
+  EXPECT_EQ(Find<UIStaticAdsCanvas>(game->GetWorld()), nullptr);
+  EXPECT_EQ(Price(player->coins, player->gems), before + Price(800, 1));
+  EXPECT_EQ(player->todayAdsTimes, 1);
+  EXPECT_FALSE(AdsManager::IsWaitEnough());
+  EXPECT_NEAR(AdsManager::GetCountDown(), 300, 2);
+  game->Frames(61);
+  EXPECT_TRUE(free.items[1]->watchable);
+  EXPECT_TRUE(free.items[1]->cover->Active());  // waiting
+  // Minutes and seconds without leading zeros.
+  const int left = static_cast<int>(AdsManager::GetCountDown());
+  EXPECT_EQ(free.items[1]->countdownText->GetText(), std::to_string(left / 60) + ":" + std::to_string(left % 60));
+}
+
+TEST_F(StoreTest, AClosedVideoLeavesItsCellPlayableAndTheLastDailyOneOpensTheExtra) {
+  player->todayAdsTimes = 4;
+  UI_StoreFree& free = OpenVideos();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(free.items[i]->watchable, i == 4) << i;
+  free.items[4]->ShowVideo();
+  game->Seconds(5);
+  UIStaticAdsCanvas* ad = Find<UIStaticAdsCanvas>(game->GetWorld());
+  ASSERT_NE(ad, nullptr);
+  const Price before{player->coins, player->gems};
+  ad->__Close();
+  game->Frames(61);
+  EXPECT_EQ(Price(player->coins, player->gems), before);
+  EXPECT_TRUE(free.items[4]->watchable);
+  EXPECT_FALSE(free.items[4]->cover->Active());
+
+  free.items[4]->ShowVideo();
+  game->Seconds(31);
+  EXPECT_EQ(Price(player->coins, player->gems), before + Price(1200, 2));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(free.items[i]->GetNode().Active()) << i;
+  EXPECT_TRUE(free.items[5]->GetNode().Active());
+  EXPECT_TRUE(free.items[5]->watchable);
+}
+
+TEST_F(StoreTest, TheLastSlotCanBeBoughtAndThenTheCellGivesWayToTheLimit) {
+  player->AddCarport(PlayerData::MAX_SLOT_CAPACITY - 1 - player->carport);
+  player->ChangeCoinGold(0, 100);
+  EXPECT_FALSE(UI_StorePackProductItem::IsStorePackSendSlots(1));
+  UIStore::ShowStore().GotoTag(UIStore::kSlotTab);
+  game->Frames(2);
+  UI_StoreBuySlot& slot = *Find<UI_StoreBuySlot>(game->GetWorld());
+  EXPECT_FALSE(slot.maxed);
+  const std::int32_t gold = player->gems;
+  const int price = player->GetBuySlotGold();
+  slot.DoBuyOne();
+  EXPECT_EQ(player->carport, PlayerData::MAX_SLOT_CAPACITY);
+  EXPECT_EQ(player->gems, gold - price);
+  EXPECT_TRUE(slot.maxed);
+  EXPECT_FALSE(slot.cell->Active());
+  EXPECT_TRUE(slot.limitText->GetNode().Active());
+  slot.DoBuyOne();
+  EXPECT_EQ(player->gems, gold - price);
+}
+
+}  // namespace
+}  // namespace cs::test
