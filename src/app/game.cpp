@@ -9,6 +9,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "events/race/race_manager.h"
+#include "events/replay/playback_file.h"
 #include "ui/framework/safe_area.h"
 #include "ui/screens/screen_terms.h"
 
@@ -43,6 +44,8 @@ Game::Game(const GameSetup& setup) : setup_(setup) {}
 Game::~Game() {
   InstallServices(nullptr);             // they reach into this game's world
   SafeAreaContainer::source = nullptr;  // it reads this game's window
+  // Replay files still being written post their hand-offs to this game's dispatcher: let them finish first.
+  PlaybackFile::JoinWorkers();
   if (world_) {
     world_->Quit();
     world_->Clear();

@@ -6,17 +6,20 @@
 
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace cs {
 namespace {
 
 std::atomic<Updater*> instance{nullptr};
 World* home = nullptr;
+std::thread::id mainThread;
 
 }  // namespace
 
 void Updater::Init(World& world) {
   home = &world;
+  mainThread = std::this_thread::get_id();
   // A new world is a new run: a game that quit earlier in this process must not silence its calls.
   __applicationQuit.store(false);
   Ins();
@@ -47,6 +50,14 @@ RoutineHandle Updater::StartCoro(Routine routine) {
 
 std::shared_ptr<UpdaterCall> Updater::Later(UpdaterAction action, std::int32_t countdown) {
   if (__applicationQuit.load() || !action) return nullptr;
+  // Only the main thread may make the dispatcher: a worker finishing after its game has gone posts nowhere.
+  if (std::this_thread::get_id() != mainThread) {
+    Updater* existing = instance.load();
+    if (!existing || existing->Destroying()) {
+      Log::Warning("A call posted from a worker found no dispatcher and was dropped");
+      return nullptr;
+    }
+  }
   Updater& self = Ins();
   auto call = std::make_shared<UpdaterCall>(std::move(action), countdown);
   const std::lock_guard lock(self.lockObj);
