@@ -3,6 +3,7 @@
 #include "engine/base/maths.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "events/race/touge_race.h"
 #include "events/scoring/score_forms.h"
 #include "ui/hud/circuit_score_pane.h"
 
@@ -21,7 +22,7 @@ class Text;
 
 /// On the touge scene's HUD; the scorer resets it for every run and feeds it every frame. The bar, not the
 /// scorer, commits penalty seconds to the score when a penalty ends.
-class TimeAttackUIBar final : public Component {
+class TimeAttackUIBar final : public Component, public ITimeAttackUIBar {
  public:
   static constexpr float kTimeGap = 12;    // canvas units between the label and the time
   static constexpr int kRefreshEvery = 6;  // frames
@@ -33,9 +34,10 @@ class TimeAttackUIBar final : public Component {
   const TougeReward* tougeReward = nullptr;
   float lastPunish = 0;  // s
 
-  void Init(const TougeReward& tr);
+  void Init(const TougeReward& tr) override;
   std::string GetGoalString(int index) const;
-  void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate);
+  void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate) override;
+  void SetVisible(bool visible) override { GetNode().SetActive(visible); }
   /// With an explicit frame number; public for tests.
   void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate, std::uint64_t frame);
 
