@@ -170,24 +170,26 @@ void DriftEvironment::RenderFrame(const EvironmentFD& f) {
 
 void DriftEvironment::CheckUpdateStartElement(const EvironmentFD& f) {
   UpdateElement(startElement, static_cast<int>(RaceElement::RoomElement::StartPoint), f.startElementId, f.sPosition,
-                f.sRotation, moveNeedValidatedStart);
+                f.sRotation, moveNeedValidatedStart, refusedStart_);
   if (RaceElement* start = startElement.TryGet()) start->signal = f.startSignal;
 }
 
 void DriftEvironment::CheckUpdateEndElement(const EvironmentFD& f) {
   UpdateElement(endElement, static_cast<int>(RaceElement::RoomElement::EndPoint), f.endElementId, f.ePosition,
-                f.eRotation, moveNeedValidatedEnd);
+                f.eRotation, moveNeedValidatedEnd, refusedEnd_);
 }
 
 void DriftEvironment::UpdateElement(Ref<RaceElement>& element, int kind, std::int32_t id, Vec3 position, Quat rotation,
-                                    bool& moved) {
+                                    bool& moved, std::int32_t& refused) {
   RaceElement* placed = element.TryGet();
   if (!placed || placed->index != id) {
     if (placed) placed->Dispose();
     element.Reset();
     // A variant no element has (a damaged or foreign file) leaves the default sign standing.
-    RaceElement* made = world ? RaceElement::Create(*world, static_cast<RaceElement::RoomElement>(kind), id) : nullptr;
+    RaceElement* made = nullptr;
+    if (world && id != refused) made = RaceElement::Create(*world, static_cast<RaceElement::RoomElement>(kind), id);
     if (!made) {
+      refused = id;
       if (kind == static_cast<int>(RaceElement::RoomElement::StartPoint)) {
         SetDefaultStartActive(true);
       } else {

@@ -102,7 +102,12 @@ class DriftEvironment {
  private:
   /// Creates, moves or turns one element to the frame's pose; `moved` remembers that its pieces need putting
   /// back once it rests.
-  void UpdateElement(Ref<RaceElement>& element, int kind, std::int32_t id, Vec3 position, Quat rotation, bool& moved);
+  void UpdateElement(Ref<RaceElement>& element, int kind, std::int32_t id, Vec3 position, Quat rotation, bool& moved,
+                     std::int32_t& refused);
+
+  // A variant that no element has is refused (and logged) once, then shown as the default sign without asking again.
+  std::int32_t refusedStart_ = -1;
+  std::int32_t refusedEnd_ = -1;
 };
 
 }  // namespace cs

@@ -9,11 +9,13 @@
 #include "events/replay/playback_manager.h"
 #include "events/replay/replay_snapshot.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace cs {
@@ -24,6 +26,8 @@ namespace {
 /// thread.
 struct Job {
   std::thread worker;
+  /// The dispatcher of the game that made the job: a job outliving its game is dropped, never finished.
+  Ref<Updater> home;
   // Saving.
   std::string path;
   ReplaySnapshot snapshot;
@@ -41,11 +45,60 @@ struct Job {
   bool ok = false;
 };
 
+/// What workers hand back, drained into the dispatcher on the main thread. Workers never call the dispatcher
+/// themselves: it may be gone (the game quit) or belong to the next game by the time they finish.
+struct Mailbox {
+  std::mutex lock;
+  std::vector<std::pair<std::function<void()>, std::int32_t>> posts;
+};
+
+Mailbox& Posts() {
+  static Mailbox mailbox;
+  return mailbox;
+}
+
+std::atomic<std::thread::id>& MainThread() {
+  static std::atomic<std::thread::id> id;
+  return id;
+}
+
+/// Main thread, each dispatcher pass: hands the workers' posts to the dispatcher; drops jobs of a finished game.
+void DrainPosts() {
+  std::vector<std::pair<std::function<void()>, std::int32_t>> posts;
+  {
+    const std::lock_guard hold(Posts().lock);
+    posts.swap(Posts().posts);
+  }
+  for (auto& [action, countdown] : posts) Updater::Later(UpdaterAction(std::move(action)), countdown);
+}
+
+/// Main thread: makes sure this game's dispatcher drains the workers' posts.
+void ConnectDispatcher() {
+  MainThread().store(std::this_thread::get_id());
+  static Ref<Updater> draining;
+  Updater& dispatcher = Updater::Ins();
+  if (draining.Live() && &draining.Get() == &dispatcher) return;
+  draining = dispatcher;
+  Updater::Loop(DrainPosts);
+}
+
+void Post(std::function<void()> action, std::int32_t countdown) {
+  if (std::this_thread::get_id() == MainThread().load()) {
+    Updater::Later(UpdaterAction(std::move(action)), countdown);
+    return;
+  }
+  const std::lock_guard hold(Posts().lock);
+  Posts().posts.emplace_back(std::move(action), countdown);
+}
+
 class Registry {
  public:
   ~Registry() { JoinAll(); }
 
   std::uint64_t Add(std::unique_ptr<Job> job) {
+    ConnectDispatcher();
+    DropJobsOfEndedGames();
+    job->home = Updater::Ins();
     const std::uint64_t id = ++last_;
     jobs_.emplace(id, std::move(job));
     return id;
@@ -63,6 +116,17 @@ class Registry {
     if (job->worker.joinable()) job->worker.join();
     return job;
   }
+  /// Jobs whose game has quit: their workers are joined and the jobs dropped without finishing.
+  void DropJobsOfEndedGames() {
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+      if (it->second->home.Live()) {
+        ++it;
+        continue;
+      }
+      if (it->second->worker.joinable()) it->second->worker.join();
+      it = jobs_.erase(it);
+    }
+  }
   void JoinAll() {
     for (auto& [id, job] : jobs_) {
       if (job->worker.joinable()) job->worker.join();
@@ -79,10 +143,6 @@ class Registry {
 Registry& Jobs() {
   static Registry registry;
   return registry;
-}
-
-void Post(std::function<void()> action, std::int32_t countdown) {
-  Updater::Later(UpdaterAction(std::move(action)), countdown);
 }
 
 void __Encoded(std::uint64_t id) {

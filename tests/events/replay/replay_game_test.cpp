@@ -9,16 +9,19 @@
 #include "events/race/solo_race.h"
 #include "events/replay/car_playback.h"
 #include "events/replay/damage_part_playback.h"
+#include "events/replay/drift_evironment.h"
 #include "events/replay/ghost_playback.h"
 #include "events/replay/playback.h"
 #include "events/replay/playback_file.h"
 #include "events/replay/playback_manager.h"
+#include "events/replay/replay_snapshot.h"
 #include "support/game_harness.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -432,6 +435,71 @@ TEST_F(ReplayGame, TheLongestReplaySavesAndLoadsWithoutStallingAFrame) {
               startLoad, slowest);
   EXPECT_LT(startLoad, 16);
   loaded->DestroyCars();
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST_F(ReplayGame, AnOfflineReplayShowsTheDefaultSignsAndAnUnknownStartVariantLeavesThemStanding) {
+  DriftEvironment& environment = *manager->evironment;
+  ASSERT_TRUE(manager->startSign && manager->finishSign);
+  StartRecording();
+  Record(5);
+  pm->StartReplay(0, true);
+  game->Frames(3);
+  EXPECT_TRUE(manager->startSign->Active());
+  EXPECT_TRUE(manager->finishSign->Active());
+
+  EvironmentFD foreign;
+  foreign.startElementId = 7;
+  {
+    test::ExpectedError guard("unknown");
+    environment.RenderFrame(foreign);
+    environment.RenderFrame(foreign);
+    EXPECT_EQ(guard.Count(), 1) << "refused once, not every frame";
+  }
+  EXPECT_FALSE(environment.startElement);
+  EXPECT_TRUE(manager->startSign->Active()) << "the default sign stands in for it";
+}
+
+TEST_F(ReplayGame, StreamsOf300ReadWithoutTheLiveryFlagAndOf207WithoutTheEnvironment) {
+  StartRecording();
+  Record(6);
+  ByteWriter written;
+  pm->WriteToStream(written);
+  const ReplaySnapshot snapshot = pm->Snapshot();
+  const std::size_t flagAt = 28 + 1 + snapshot.cars[0].racerName.size() + snapshot.cars[0].carRecord.size();
+  ASSERT_LT(snapshot.cars[0].racerName.size(), 128u);
+  ASSERT_EQ(written.Buffer()[flagAt], 0) << "no hosted livery";
+  const auto decode = [&](std::vector<std::uint8_t> bytes, std::int32_t version) {
+    std::memcpy(bytes.data(), &version, 4);
+    std::shared_ptr<RaceData> request;
+    ByteReader r(bytes);
+    auto decoded = PlaybackManager::DecodeCreate(r, game->GetWorld(), false, request);
+    if (decoded) decoded->DecodeFrames(r);
+    EXPECT_EQ(r.Remaining(), 0u) << "version " << version;
+    return decoded;
+  };
+  std::vector<std::uint8_t> v300 = written.Buffer();
+  v300.erase(v300.begin() + static_cast<std::ptrdiff_t>(flagAt));
+  auto old = decode(v300, 300);
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->recorders[0]->frames.Count(), car->playback->frames.Count());
+  auto current = decode(written.Buffer(), 301);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->evn->playback->frames.Count(), 6);
+
+  std::vector<std::uint8_t> v207 = v300;
+  ByteWriter environmentBlock;
+  pm->GetEvironment()->playback->WriteToStream(environmentBlock);
+  v207.resize(v207.size() - environmentBlock.Buffer().size());
+  auto older = decode(v207, 207);
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->evn->playback->frames.Count(), 0) << "the default signs for the whole replay";
+  for (auto* m : {old.get(), current.get(), older.get()}) m->DestroyCars();
 }
 
 }  // namespace
