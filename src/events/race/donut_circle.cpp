@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/course/clipping.h"
+#include "ui/hud/gymkhana_panes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ int DonutCircle::ShareSectors() const {
   return Segments / Shares();
 }
 
-void DonutCircle::Reset(IDonutUI* ui, ICombo* raceCombo, bool visible) {
+void DonutCircle::Reset(DonutUI* ui, ICombo* raceCombo, bool visible) {
   donutUI = ui;
   combo = raceCombo;
   state = State::Ready;
