@@ -112,8 +112,9 @@ float DonutCircle::Check(const JudgedCar& car, float frameTime, CourseFeedback& 
     case State::Ready:
       if (!good) break;
       if (donutUI) {
+        const float multiplier = GetScoreMultipliler();
         donutUI->Enter();
-        donutUI->SetX(lapCount, GetScoreMultipliler());
+        donutUI->SetX(lapCount, multiplier);
       }
       FillDonutIndex(car);
       state = State::Acting;
