@@ -4,6 +4,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/race_feedback.h"
@@ -13,6 +14,7 @@
 #include "events/replay/playback_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
+#include "ui/hud/battle_score_panes.h"
 #include "ui/hud/pause_countdown.h"
 
 namespace cs {
@@ -21,6 +23,7 @@ namespace {
 constexpr float kMainCarLift = 0.4f;   // m above the ground
 constexpr float kShowcaseLift = 0.6f;  // m, the AI tandem's player car
 constexpr int kGo = 3;
+constexpr float kPaneScaleIn = 0.25f;  // s
 
 bool OnPhone() {
 #if defined(__ANDROID__) || defined(__APPLE__)
@@ -234,8 +237,16 @@ void BattleAIRace::ShowTurnScorePane(int lap) {
   if (!scorer || lap < 1 || lap > 2) return;
   if (scorer->leadScore) leadScoreForms[lap - 1] = scorer->leadScore->CreateScore();
   chaseScoreForms[lap - 1] = scorer->chasScore;
-  Log::Info("Battle run {}: lead {:.1f}, chase {:.1f}", lap, leadScoreForms[lap - 1].finalScore,
-            chaseScoreForms[lap - 1] ? chaseScoreForms[lap - 1]->finalScore : 0.0f);
+  BattleTurnScorePane* pane = BattleTurnScorePane::Create(GetWorld());
+  if (!pane) return;
+  Node& shown = pane->GetNode();
+  shown.SetLocalScale(Vec3(0));
+  Scale(GetWorld().Tweens(), shown, Vec3(1), kPaneScaleIn);
+  const ChaseScoreForm chase = chaseScoreForms[lap - 1] ? *chaseScoreForms[lap - 1] : ChaseScoreForm{};
+  const Ref<BattleAIRace> self(*this);
+  pane->SetData(lap, leadScoreForms[lap - 1], chase, [self] {
+    if (BattleAIRace* race = self.TryGet()) race->CloseTurnScorePane();
+  });
 }
 
 void BattleAIRace::CloseTurnScorePane() {
@@ -254,7 +265,26 @@ void BattleAIRace::CloseTurnScorePane() {
 }
 
 void BattleAIRace::ShowFinalScorePane() {
-  SaveProfile();
+  BattleFinalScorePane* pane = BattleFinalScorePane::Create(GetWorld());
+  if (!pane) {
+    SaveProfile();
+    return;
+  }
+  Node& shown = pane->GetNode();
+  shown.SetLocalScale(Vec3(0));
+  Scale(GetWorld().Tweens(), shown, Vec3(1), kPaneScaleIn).OnComplete([] { SaveProfile(); });
+  std::array<ChaseScoreForm, 2> chases{};
+  for (std::size_t i = 0; i < chases.size(); ++i) {
+    if (chaseScoreForms[i]) chases[i] = *chaseScoreForms[i];
+  }
+  const Ref<BattleAIRace> self(*this);
+  // Offline the player always led first (nothing clears firstHead), so the final pane is told so.
+  pane->SetData(
+      manager.TryGet(), leadScoreForms, chases,
+      [self] {
+        if (BattleAIRace* race = self.TryGet()) race->ReturnGarageClick();
+      },
+      true);
 }
 
 bool BattleAIRace::IsNeedRecord() const {

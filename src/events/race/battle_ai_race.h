@@ -62,6 +62,11 @@ class BattleAIRace : public Race, public IDriverInputModifier {
   /// The close of a run's pane: run 2 after run 1, the final pane after run 2.
   void CloseTurnScorePane();
   bool IsNeedRecord() const;
+  // Hooks of the run's states; nothing drives them here.
+  virtual void DoGetReady(float /*dt*/) {}
+  virtual void DoStartingPassage(float /*dt*/) {}
+  virtual void DoInTrack(float /*dt*/) {}
+  virtual void DoWaiting(float /*dt*/) {}
 
   /// Sets both AI drivers' targets and paths for a run: `heroLeads` puts the player in front.
   static void SetUpDrivers(RaceManager& rm, DriftCarV4& hero, DriftCarAI* heroAI, DriftCarV4& opponent,

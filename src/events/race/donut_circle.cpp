@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "events/course/clipping.h"
+#include "ui/hud/gymkhana_panes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ int DonutCircle::ShareSectors() const {
   return Segments / Shares();
 }
 
-void DonutCircle::Reset(IDonutUI* ui, ICombo* raceCombo, bool visible) {
+void DonutCircle::Reset(DonutUI* ui, ICombo* raceCombo, bool visible) {
   donutUI = ui;
   combo = raceCombo;
   state = State::Ready;
@@ -111,8 +112,9 @@ float DonutCircle::Check(const JudgedCar& car, float frameTime, CourseFeedback& 
     case State::Ready:
       if (!good) break;
       if (donutUI) {
+        const float multiplier = GetScoreMultipliler();
         donutUI->Enter();
-        donutUI->SetX(lapCount, GetScoreMultipliler());
+        donutUI->SetX(lapCount, multiplier);
       }
       FillDonutIndex(car);
       state = State::Acting;

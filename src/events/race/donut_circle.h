@@ -18,19 +18,7 @@
 
 namespace cs {
 
-/// What a donut circle shows on the donut HUD ("UI/DonutUI"): the lap's sectors, the lap count with its
-/// multiplier and the circle's score. The HUD's component implements it; the circle plays without one too.
-class IDonutUI {
- public:
-  virtual ~IDonutUI() = default;
-  virtual void Enter() {}
-  virtual void Exit() {}
-  virtual void SetX(int /*lapCount*/, float /*multiplier*/) {}
-  virtual void FillIndex(int /*index*/, bool /*filled*/) {}
-  virtual void ClearFills() {}
-  virtual void FadeOutOnce() {}
-  virtual void SetScore(float /*score*/) {}
-};
+class DonutUI;
 
 /// On the ring's object, with its mesh renderer and trigger material. The race asks it once per late pass.
 class DonutCircle : public Component {
@@ -62,10 +50,10 @@ class DonutCircle : public Component {
   std::int32_t lapCount = 0;
   float gotScore = 0;
   float tickScore = 0;
-  IDonutUI* donutUI = nullptr;  // the race's, which outlives its circles
+  DonutUI* donutUI = nullptr;  // the race's HUD, which outlives its circles
   ICombo* combo = nullptr;
 
-  void Reset(IDonutUI* ui, ICombo* raceCombo, bool visible);
+  void Reset(DonutUI* ui, ICombo* raceCombo, bool visible);
   void ClearStates();
   /// This frame's rule for `car`; `frameTime` is the engine frame time. Returns the points paid this frame.
   float Check(const JudgedCar& car, float frameTime, CourseFeedback& feedback);

@@ -1,20 +1,23 @@
 #include "events/race/gymkhana_race.h"
 
 #include "car/dynamics/drift_car_v4.h"
-#include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "events/course/clipping.h"
 #include "events/course/stop_area.h"
 #include "events/race/donut_circle.h"
 #include "events/race/race_feedback.h"
 #include "events/race/race_manager.h"
+#include "ui/hud/gymkhana_panes.h"
 
 namespace cs {
 namespace {
 
-constexpr int kHeatBarEvery = 5;  // frames
+constexpr int kHeatBarEvery = 5;       // frames
+constexpr float kPaneScaleIn = 0.25f;  // s
 
 /// The first component of type T on an object made from `path` under `parent`; none without the template.
 template <class T>
@@ -53,11 +56,11 @@ void GymkhanaRace::DoInit() {
       if (g->GetNode().ActiveInHierarchy()) clippings.emplace_back(*g);
   }
   Node* hudRoot = rm.uiRoot.TryGet();
-  donutUI = MakeHud<IDonutUI>(GetWorld(), kDonutUI, hudRoot);
-  gymui = MakeHud<IGymkhanaUI>(GetWorld(), kGymkhanaUI, hudRoot);
-  if (gymui) {
-    gymui->ClearTotalScore();
-    if (auto* hud = dynamic_cast<Component*>(gymui)) hud->GetNode().SetActive(false);
+  if (DonutUI* made = MakeHud<DonutUI>(GetWorld(), kDonutUI, hudRoot)) donutUI = *made;
+  if (GymkhanaUI* made = MakeHud<GymkhanaUI>(GetWorld(), kGymkhanaUI, hudRoot)) {
+    gymui = *made;
+    if (ui::Text* total = made->totalScoreText.TryGet()) total->SetText("");
+    made->GetNode().SetActive(false);
   }
   const DriftCarV4* c = car.TryGet();
   score = std::make_unique<GymkhanaScoreForm>(c ? c->racerName : std::string(), raceData ? raceData->track.id : 0);
@@ -65,7 +68,7 @@ void GymkhanaRace::DoInit() {
 
 void GymkhanaRace::BeginRace() {
   for (const Ref<DonutCircle>& donut : donuts) {
-    if (DonutCircle* d = donut.TryGet()) d->Reset(donutUI, this, true);
+    if (DonutCircle* d = donut.TryGet()) d->Reset(donutUI.TryGet(), this, true);
   }
   for (const Ref<ClippingGymk>& gate : clippings) {
     if (ClippingGymk* g = gate.TryGet()) g->Reset(this, true);
@@ -74,9 +77,9 @@ void GymkhanaRace::BeginRace() {
     if (StopArea* s = stop.TryGet()) s->Reset(this, true);
   }
   timeLeft = raceData ? static_cast<float>(raceData->track.gymk.seconds) : 0;
-  if (gymui) {
-    gymui->SetTime(timeLeft, true);
-    gymui->SetScore(0);
+  if (GymkhanaUI* hud = gymui.TryGet()) {
+    hud->SetTimeLeft(timeLeft, true);
+    hud->SetScore(0);
   }
   if (const DriftCarV4* c = car.TryGet()) lastPosition = c->GetNode().Position();
 }
@@ -84,7 +87,7 @@ void GymkhanaRace::BeginRace() {
 void GymkhanaRace::CountDownFinal() {
   if (const DriftCarV4* c = car.TryGet()) lastPosition = c->GetNode().Position();
   state = State::InTrack;
-  if (auto* hud = dynamic_cast<Component*>(gymui)) hud->GetNode().SetActive(true);
+  if (GymkhanaUI* hud = gymui.TryGet()) hud->GetNode().SetActive(true);
 }
 
 void GymkhanaRace::DoInTrack(float dt) {
@@ -100,7 +103,7 @@ void GymkhanaRace::DoInTrack(float dt) {
 
   if (combo > 1) {
     comboHeat -= dt;
-    if (gymui && GetWorld().Time().frame % kHeatBarEvery == 0) gymui->SetHeat(comboHeat / ComboHeatMax);
+    if (gymui && GetWorld().Time().frame % kHeatBarEvery == 0) gymui->SetComboRatio(comboHeat / ComboHeatMax);
     if (comboHeat <= 0) {
       comboHeat = 0;
       Interrupt();
@@ -134,7 +137,7 @@ void GymkhanaRace::DoInTrack(float dt) {
     timeLeft = 0;
     finished = true;
   }
-  if (gymui) gymui->SetTime(timeLeft, finished);
+  if (gymui) gymui->SetTimeLeft(timeLeft, finished);
   if (!finished) {
     for (const Ref<StopArea>& stop : stops) {
       StopArea* s = stop.TryGet();
@@ -152,10 +155,19 @@ void GymkhanaRace::DoInTrack(float dt) {
 }
 
 void GymkhanaRace::ShowScorePane() {
-  if (score) {
-    Log::Info("Gymkhana run: {:.1f} points (donuts {:.1f}, gates {:.1f}, stop {:.1f}) in {:.1f} s", score->total,
-              score->donut, score->clipping, score->stop, score->drivedSeconds);
-  }
+  if (!score) return;
+  GymkhanaScorePane* pane = GymkhanaScorePane::Create(GetWorld());
+  if (!pane) return;
+  Node& shown = pane->GetNode();
+  shown.SetLocalScale(Vec3(0));
+  Scale(GetWorld().Tweens(), shown, Vec3(1), kPaneScaleIn);
+  const Ref<GymkhanaRace> self(*this);
+  pane->SetData(
+      manager.TryGet(), *score, raceData ? raceData->track.name : std::string(),
+      [self] {
+        if (GymkhanaRace* race = self.TryGet()) race->OnCloseScorePane();
+      },
+      [] { SaveProfile(); });
 }
 
 void GymkhanaRace::AddCombo() {

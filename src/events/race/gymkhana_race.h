@@ -14,21 +14,9 @@ namespace cs {
 class ClippingGymk;
 class CourseFeedback;
 class DonutCircle;
-class IDonutUI;
+class DonutUI;
+class GymkhanaUI;
 class StopArea;
-
-/// What the run shows on the gymkhana HUD ("UI/GymkhanaUI"): time left, score and the combo with its heat bar.
-/// The HUD's component implements it; the run plays without one too.
-class IGymkhanaUI {
- public:
-  virtual ~IGymkhanaUI() = default;
-  virtual void SetTime(float /*seconds*/, bool /*forced*/) {}
-  virtual void SetScore(float /*score*/) {}
-  virtual void ClearTotalScore() {}
-  virtual void AddCombo(float /*combo*/, float /*heat*/) {}
-  virtual void IntteruptCombo(float /*combo*/) {}
-  virtual void SetHeat(float /*heat*/) {}
-};
 
 /// On the race manager's node for a Gymkhana request. The run ends when the time is up or the car parks in a box.
 class GymkhanaRace : public BaseRace, public ICombo {
@@ -41,8 +29,8 @@ class GymkhanaRace : public BaseRace, public ICombo {
   std::vector<Ref<DonutCircle>> donuts;
   std::vector<Ref<ClippingGymk>> clippings;
   std::vector<Ref<StopArea>> stops;
-  IDonutUI* donutUI = nullptr;
-  IGymkhanaUI* gymui = nullptr;
+  Ref<DonutUI> donutUI;
+  Ref<GymkhanaUI> gymui;
   std::unique_ptr<GymkhanaScoreForm> score;
   float timeLeft = 0;         // s
   float _actualDistance = 0;  // m since go

@@ -277,11 +277,11 @@ std::shared_ptr<AIPathRequest> RaceManager::LoadAIPath(float hp, bool isLeader) 
 }
 
 std::shared_ptr<PathTrainningData> RaceManager::scorerPath() {
-  if (!scorePath_) {
-    scorePath_ = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + CircuitName);
-    if (!scorePath_) Log::Error("there is no course path {}{}", kPathFolder, CircuitName);
+  if (!_scorePath) {
+    _scorePath = GetWorld().GetResources().Load<PathTrainningData>(kPathFolder + CircuitName);
+    if (!_scorePath) Log::Error("there is no course path {}{}", kPathFolder, CircuitName);
   }
-  return scorePath_;
+  return _scorePath;
 }
 
 void RaceManager::SetUserBeginEnabled(bool b) {

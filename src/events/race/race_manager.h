@@ -146,7 +146,7 @@ class RaceManager final : public Component, public RaceFlags {
 
  private:
   bool ready_ = false;
-  std::shared_ptr<PathTrainningData> scorePath_;
+  std::shared_ptr<PathTrainningData> _scorePath;
 };
 
 }  // namespace cs

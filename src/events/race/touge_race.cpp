@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "events/course/fail_collider.h"
 #include "events/course/path_point.h"
@@ -16,10 +17,16 @@
 #include "events/replay/playback.h"
 #include "events/replay/playback_manager.h"
 #include "ui/framework/script_localization.h"
+#include "ui/hud/touge_panes.h"
 
 #include <fmt/format.h>
 
 namespace cs {
+namespace {
+
+constexpr float kPaneScaleIn = 0.25f;  // s
+
+}  // namespace
 
 // --- Scorer ---
 
@@ -27,10 +34,12 @@ void TougeRaceScorer::Init(RaceManager& rm) {
   manager = rm;
   path = rm.scorerPath();
   World& world = rm.GetWorld();
-  bar = nullptr;
+  bar = {};
   if (world.GetResources().FindTemplate(kBar)) {
-    bar = world.Instantiate(kBar, rm.uiRoot.TryGet()).Get<ITimeAttackUIBar>();
-    if (bar) bar->SetVisible(false);
+    if (auto* made = world.Instantiate(kBar, rm.uiRoot.TryGet()).Get<TimeAttackUIBar>()) {
+      bar = *made;
+      made->GetNode().SetActive(false);
+    }
   }
   failColliders.clear();
   if (Node* triggers = rm.scoreTriggers.TryGet()) {
@@ -44,9 +53,9 @@ void TougeRaceScorer::Reset(DriftCarV4& lc) {
   leader = lc;
   RaceManager* rm = manager.TryGet();
   const RaceData* request = RaceManager::raceData.get();
-  if (bar && request) {
-    bar->Init(request->track.touge);
-    bar->SetVisible(true);
+  if (TimeAttackUIBar* shown = bar.TryGet(); shown && request) {
+    shown->Init(request->track.touge);
+    shown->GetNode().SetActive(true);
   }
   _actualDistance = 0;
   timeFromStart = 0;
@@ -242,9 +251,20 @@ void TougeRace::StartAfterTrack() {
 
 void TougeRace::ShowScorePane() {
   if (scorer && scorer->leadScore) {
-    const TougeScoreForm& form = *scorer->leadScore;
-    Log::Info("Touge run: {} ({:.2f} s driven, {:.2f} s penalty){}", form.TimeString(), form.drivedSeconds,
-              form.punishSeconds, form.IsBigFailed() ? ", failed" : "");
+    if (TougeScorePane* pane = TougeScorePane::Create(GetWorld())) {
+      Node& shown = pane->GetNode();
+      shown.SetLocalScale(Vec3(0));
+      Scale(GetWorld().Tweens(), shown, Vec3(1), kPaneScaleIn);
+      const Ref<TougeRace> self(*this);
+      pane->SetData(
+          manager.TryGet(), *scorer->leadScore, raceData ? raceData->track.name : std::string(),
+          [self] {
+            if (TougeRace* race = self.TryGet()) race->__ClosedScorePane();
+          },
+          [self] {
+            if (TougeRace* race = self.TryGet()) race->__OnRestartClick();
+          });
+    }
   }
   DriftCarV4* c = car.TryGet();
   if (raceData && raceData->hasGhost && c && c->playback && scorer && scorer->leadScore &&

@@ -17,18 +17,7 @@ class GhostPlayback;
 class RaceManager;
 class RoadwayChecker;
 struct PathTrainningData;
-struct TougeReward;
-
-/// What the run shows on the time-attack bar ("UI/TimeAttackUIBar"): the clock with its running penalty and the
-/// goal tiers. The bar's component implements it, and turns each finished excursion off the road into penalty
-/// seconds on the form.
-class ITimeAttackUIBar {
- public:
-  virtual ~ITimeAttackUIBar() = default;
-  virtual void Init(const TougeReward& /*touge*/) {}
-  virtual void UpdateTime(TougeScoreForm& /*form*/, float /*tempPunishTime*/, bool /*forced*/) {}
-  virtual void SetVisible(bool /*visible*/) {}
-};
+class TimeAttackUIBar;
 
 /// Times one car along the scene's course and fails it on the touge's rules. Every failure is OffTrack.
 class TougeRaceScorer {
@@ -44,7 +33,7 @@ class TougeRaceScorer {
   std::shared_ptr<PathTrainningData> path;
   Ref<RaceManager> manager;
   Ref<DriftCarV4> leader;
-  ITimeAttackUIBar* bar = nullptr;
+  Ref<TimeAttackUIBar> bar;
   std::unique_ptr<PathTraversal> traversal;
   PathPoint* currentPoint = nullptr;
   Ref<RoadwayChecker> leaderRoadwayChecker;
