@@ -37,7 +37,7 @@ class DecalEditorView : public Component, public IPage {
   std::vector<Ref<ui::Toggle>> tabs;
   Ref<ui::Toggle> mirrorX, mirrorY, visibleToggle;
   Ref<ui::Image> preview;
-  Ref<Node> dragArea, exitDialog, toolPanel;
+  Ref<Node> dragArea, exitDialog, toolPanel, layersPanel;
 
   void Show() override;
   void Hide() override;
