@@ -241,6 +241,12 @@ void AddLiveryShots(std::vector<Shot>& shots) {
                        pane.controls.colorer.BlendChanged(3);
                      });
                    }});
+  shots.push_back({"livery", "editor-exit-dialog", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery3(), true);
+                       pane.Return();
+                     });
+                   }});
   shots.push_back({"livery", "editor-library", {}, [](test::GameHarness& game) {
                      Editor(game, [](UI_DecalPane& pane) {
                        pane.ImportCode(Livery1(), true);

@@ -287,6 +287,26 @@ void BuildDecalEditor(Node& root) {
   }
 
   pane.library = Ref<DecalLibrary>(BuildDecalLibrary(root));
+
+  // Back with unapplied edits: yes applies and leaves, no leaves without them, cancel stays.
+  Node& scrim = root.AddChild("ExitDialog");
+  ElementOf(scrim).Fill();
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& box = Panel(scrim, "Box", {0.5f, 0.5f}, {0, 0},
+                    {3 * theme::kButtonWidth + 4 * theme::kGap, theme::kTouchTarget + 2 * theme::kGap});
+  box.Get<ui::Image>()->SetColour(theme::kDialog);
+  Layout answers = Layout(box).Row().Gap(theme::kGap).Pad(theme::kGap);
+  answers.GetElement().Fill();
+  auto yes = answers.Button("Yes", theme::kIconCheck);
+  auto no = answers.QuietButton("No", theme::kIconClose);
+  auto cancel = answers.QuietButton("Cancel");
+  for (const auto& b : {yes, no, cancel})
+    ElementOf(b->GetNode()).SetPreferredSize({theme::kButtonWidth, theme::kTouchTarget});
+  OnClick(yes, [self] { self->Get<DecalEditorView>()->Answer(0); });
+  OnClick(no, [self] { self->Get<DecalEditorView>()->Answer(1); });
+  OnClick(cancel, [self] { self->Get<DecalEditorView>()->Answer(2); });
+  scrim.SetActive(false);
+  view.exitDialog = Ref<Node>(scrim);
   view.layersPanel = Ref<Node>(left);
 
   Node& messageNode = root.AddChild("Message");
@@ -332,6 +352,15 @@ bool DecalEditorView::Return() {
   return true;
 }
 
+void DecalEditorView::Answer(int answer) {
+  UI_DecalPane* p = pane.TryGet();
+  if (!p) return;
+  // The page closes through the garage's back action, which pops this page once the editor agrees.
+  if (answer == 0) p->ExitDialogYes();
+  if (answer == 1) p->ExitDialogNo();
+  if (answer == 2) p->ExitDialogCancel();
+}
+
 void DecalEditorView::Refresh() {
   UI_DecalPane* p = pane.TryGet();
   if (!p) return;
@@ -343,6 +372,7 @@ void DecalEditorView::Refresh() {
   if (redoButton.Live()) redoButton->SetInteractable(p->commandSystem().IsRedoable());
   if (applyButton.Live()) applyButton->SetInteractable(p->applyButtonShown);
   if (message.Live()) message->SetText(p->lastMessage);
+  if (exitDialog.Live()) exitDialog->SetActive(p->exitDialogShown);
   // Rows from the top layer down.
   const auto& group = p->list.Group;
   const int count = group && group->children ? static_cast<int>(group->children->size()) : 0;

@@ -42,6 +42,8 @@ class DecalEditorView : public Component, public IPage {
   void Show() override;
   void Hide() override;
   bool Return() override;
+  /// The exit dialog: 0 yes, 1 no, 2 cancel.
+  void Answer(int answer);
   /// Rows, texts and toggles again from the editor's state.
   void Refresh();
 
