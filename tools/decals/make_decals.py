@@ -420,8 +420,8 @@ def main():
     folder("Gradients", "Gradients", True, True, 200, gradients())
     letters = sorted(letter_ids.items(), key=lambda kv: kv[1])
     folder("Letters", "Letters", True, True, [i for i, _ in letters],
-           [(f"letter_{c.lower()}", f"letter, {c.lower()}", letter(c)) for _, c in letters])
-    folder("Digits", "Digits", True, True, 2100, [(f"digit_{d}", f"digit, number, {d}", letter(str(d))) for d in range(10)])
+           [(f"letter_{c.lower()}", "letter, text", letter(c)) for _, c in letters])
+    folder("Digits", "Digits", True, True, 2100, [(f"digit_{d}", "digit, number", letter(str(d))) for d in range(10)])
     folder("Logos", "Logos", True, False, 3001, logos(), price=60)
     with open(os.path.join(OUT, "default_icon.svg"), "w") as f:
         f.write(svg(128, 128, f'<rect fill="none" stroke="{W}" stroke-width="10" stroke-dasharray="18 10" x="10" y="10" '

@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
 #include "livery/editor/decal_editor_view.h"
+#include "livery/editor/decal_library.h"
 #include "livery/editor/ui_decal_pane.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_queue_drawer.h"
@@ -238,6 +239,23 @@ void AddLiveryShots(std::vector<Shot>& shots) {
                        pane.controls.GotoTag(DLayerControls::kColour);
                        pane.controls.colorer.ColourChanged({1, 0.42f, 0.06f, 1});
                        pane.controls.colorer.BlendChanged(3);
+                     });
+                   }});
+  shots.push_back({"livery", "editor-exit-dialog", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery3(), true);
+                       pane.Return();
+                     });
+                   }});
+  shots.push_back({"livery", "editor-library", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery1(), true);
+                       pane.ShowLibraryAdd();
+                       if (DecalLibrary* library = pane.library.TryGet()) {
+                         const auto shapes = std::find(library->tags.begin(), library->tags.end(), "Shapes");
+                         library->GotoTag(static_cast<int>(shapes - library->tags.begin()));
+                         library->Pick(4);
+                       }
                      });
                    }});
   const Color32 blue{30, 70, 150, 255};

@@ -2,6 +2,7 @@
 
 #include "car/assembly/car_structure.h"
 #include "data/car_data.h"
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/theme.h"
 #include "garage/page_garage.h"
+#include "livery/editor/decal_library.h"
 #include "livery/editor/ui_decal_pane.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_drawer.h"
@@ -167,8 +169,13 @@ void BuildDecalEditor(Node& root) {
   auto clearButton = actions.IconButton("\uf12d");
   OnClick(view.applyButton, [self] { PaneOf(*self)->Apply(nullptr); });
   OnClick(clearButton, [self] { PaneOf(*self)->DoClear(); });
-  (void)exportButton;
-  (void)importButton;
+  // The share code goes through the clipboard: exported there, and imported from it as an add-on.
+  OnClick(exportButton, [self] {
+    UI_DecalPane* p = PaneOf(*self);
+    Input::Current().SetClipboard(p->Export());
+    p->lastMessage = ScriptLocalization::Get("Garage/Copied tip");
+  });
+  OnClick(importButton, [self] { PaneOf(*self)->ImportCode(Input::Current().Clipboard(), true); });
 
   // Right bottom: the tool tabs over the drag area, the arrows, the mirrors and the blend stepper.
   Node& panel = Panel(root, "Tools", {1, 0}, {-theme::kPadding, theme::kPadding}, {520, 292});
@@ -279,6 +286,29 @@ void BuildDecalEditor(Node& root) {
     OnClick(Ref<ui::Button>(button), [self, colour] { PaneOf(*self)->controls.colorer.ColourChanged(colour); });
   }
 
+  pane.library = Ref<DecalLibrary>(BuildDecalLibrary(root));
+
+  // Back with unapplied edits: yes applies and leaves, no leaves without them, cancel stays.
+  Node& scrim = root.AddChild("ExitDialog");
+  ElementOf(scrim).Fill();
+  scrim.Add<ui::Image>().SetColour(theme::kScrim);
+  Node& box = Panel(scrim, "Box", {0.5f, 0.5f}, {0, 0},
+                    {3 * theme::kButtonWidth + 4 * theme::kGap, theme::kTouchTarget + 2 * theme::kGap});
+  box.Get<ui::Image>()->SetColour(theme::kDialog);
+  Layout answers = Layout(box).Row().Gap(theme::kGap).Pad(theme::kGap);
+  answers.GetElement().Fill();
+  auto yes = answers.Button("Yes", theme::kIconCheck);
+  auto no = answers.QuietButton("No", theme::kIconClose);
+  auto cancel = answers.QuietButton("Cancel");
+  for (const auto& b : {yes, no, cancel})
+    ElementOf(b->GetNode()).SetPreferredSize({theme::kButtonWidth, theme::kTouchTarget});
+  OnClick(yes, [self] { self->Get<DecalEditorView>()->Answer(0); });
+  OnClick(no, [self] { self->Get<DecalEditorView>()->Answer(1); });
+  OnClick(cancel, [self] { self->Get<DecalEditorView>()->Answer(2); });
+  scrim.SetActive(false);
+  view.exitDialog = Ref<Node>(scrim);
+  view.layersPanel = Ref<Node>(left);
+
   Node& messageNode = root.AddChild("Message");
   ElementOf(messageNode).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap}, {600, 40});
   ElementOf(messageNode).SetPivot({0.5f, 1});
@@ -322,6 +352,15 @@ bool DecalEditorView::Return() {
   return true;
 }
 
+void DecalEditorView::Answer(int answer) {
+  UI_DecalPane* p = pane.TryGet();
+  if (!p) return;
+  // The page closes through the garage's back action, which pops this page once the editor agrees.
+  if (answer == 0) p->ExitDialogYes();
+  if (answer == 1) p->ExitDialogNo();
+  if (answer == 2) p->ExitDialogCancel();
+}
+
 void DecalEditorView::Refresh() {
   UI_DecalPane* p = pane.TryGet();
   if (!p) return;
@@ -333,6 +372,7 @@ void DecalEditorView::Refresh() {
   if (redoButton.Live()) redoButton->SetInteractable(p->commandSystem().IsRedoable());
   if (applyButton.Live()) applyButton->SetInteractable(p->applyButtonShown);
   if (message.Live()) message->SetText(p->lastMessage);
+  if (exitDialog.Live()) exitDialog->SetActive(p->exitDialogShown);
   // Rows from the top layer down.
   const auto& group = p->list.Group;
   const int count = group && group->children ? static_cast<int>(group->children->size()) : 0;
@@ -364,7 +404,8 @@ void DecalEditorView::Refresh() {
     }
     row.icon->SetColour(Vec4(layer->cl.r, layer->cl.g, layer->cl.b, layer->cl.a) / 255.0f);
   }
-  if (toolPanel.Live()) toolPanel->SetActive(p->controls.Visible);
+  if (toolPanel.Live()) toolPanel->SetActive(p->controls.Visible && !p->libraryShown);
+  if (layersPanel.Live()) layersPanel->SetActive(!p->libraryShown);
   const auto& target = p->controls.target;
   if (value.Live()) {
     auto panes = p->controls.pedals();

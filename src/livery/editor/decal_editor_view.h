@@ -37,11 +37,13 @@ class DecalEditorView : public Component, public IPage {
   std::vector<Ref<ui::Toggle>> tabs;
   Ref<ui::Toggle> mirrorX, mirrorY, visibleToggle;
   Ref<ui::Image> preview;
-  Ref<Node> dragArea, exitDialog, toolPanel;
+  Ref<Node> dragArea, exitDialog, toolPanel, layersPanel;
 
   void Show() override;
   void Hide() override;
   bool Return() override;
+  /// The exit dialog: 0 yes, 1 no, 2 cancel.
+  void Answer(int answer);
   /// Rows, texts and toggles again from the editor's state.
   void Refresh();
 

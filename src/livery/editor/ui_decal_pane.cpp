@@ -12,6 +12,7 @@
 #include "garage/page_garage.h"
 #include "garage/ui_infobar.h"
 #include "livery/editor/decal_commands.h"
+#include "livery/editor/decal_library.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_queue_drawer.h"
 #include "ui/framework/script_localization.h"
@@ -147,6 +148,7 @@ void UI_DecalPane::Close() {
 
 bool UI_DecalPane::Return() {
   if (libraryShown) {
+    if (DecalLibrary* panel = library.TryGet()) panel->GetNode().SetActive(false);
     if (libraryConfirm) libraryConfirm(nullptr, false);
     return false;
   }
@@ -274,6 +276,25 @@ void UI_DecalPane::ShowLibraryAdd() {
     }
     commandSystem_.Do(std::make_shared<CmdAddLayer>(*this, libraryPrevSelection_, index, placeholder));
   };
+  OpenLibrary(list.Group && list.Group->ParentCount() < DecalData::MaxSupportParentCount - 1);
+}
+
+void UI_DecalPane::OpenLibrary(bool enableGroup) {
+  DecalLibrary* panel = library.TryGet();
+  if (!panel) return;
+  panel->isGlass = isWindow;
+  Ref<UI_DecalPane> self(*this);
+  panel->Show(
+      [self](const DecalDefine* def, bool group) {
+        UI_DecalPane* pane = self.TryGet();
+        if (!pane) return;
+        if (DecalLibrary* shown = pane->library.TryGet()) shown->GetNode().SetActive(false);
+        if (pane->libraryConfirm) pane->libraryConfirm(def, group);
+      },
+      [self](const DecalDefine* def) {
+        if (UI_DecalPane* pane = self.TryGet(); pane && pane->libraryPreview) pane->libraryPreview(def);
+      },
+      enableGroup);
 }
 
 void UI_DecalPane::ShowLibraryReplace() {
@@ -298,6 +319,7 @@ void UI_DecalPane::ShowLibraryReplace() {
       dirty = true;
     }
   };
+  OpenLibrary(false);
 }
 
 void UI_DecalPane::SetSelection(const std::shared_ptr<DecalData>& t) {

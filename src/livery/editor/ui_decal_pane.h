@@ -19,6 +19,7 @@ class CarStructure;
 class CommandList;
 class PageGarage;
 class DecalDefine;
+class DecalLibrary;
 
 class UI_DecalPane : public Component {
  public:
@@ -41,6 +42,8 @@ class UI_DecalPane : public Component {
   std::string titleText;
   /// What the preview is turned by, in degrees, for the camera's side.
   float previewAngle = 0;
+  /// The library's panel, when the page has one; the state below works without it.
+  Ref<DecalLibrary> library;
   /// Library state while a pick is being previewed.
   bool libraryShown = false;
   std::function<void(const DecalDefine*, bool)> libraryConfirm;
@@ -102,6 +105,7 @@ class UI_DecalPane : public Component {
  private:
   void Message(std::string text);
   void Close();
+  void OpenLibrary(bool enableGroup);
 
   DecalCommandSystem commandSystem_;
   std::shared_ptr<DecalData> _lastSelection;
