@@ -24,7 +24,7 @@ class Text;
 }  // namespace ui
 
 /// On the gymkhana scene's HUD; the race shows it at go and feeds it.
-class GymkhanaUI final : public Component, public IGymkhanaUI {
+class GymkhanaUI final : public Component {
  public:
   static constexpr int kTimeEvery = 5;      // frames between time refreshes
   static constexpr float kFailSeconds = 3;  // s in the fail colour
@@ -41,16 +41,13 @@ class GymkhanaUI final : public Component, public IGymkhanaUI {
 
   void SetTimeLeft(float t, bool forceUpdate);
   void SetTimeLeft(float t, bool forceUpdate, std::uint64_t frame);
-  void SetScore(float sc) override;
-  void AddCombo(float c, float ratio) override;
+  void SetScore(float sc);
+  void AddCombo(float c, float ratio);
   void SetComboRatio(float ratio);
-  void IntteruptCombo(float value) override;
+  void IntteruptCombo(float value);
   void Tick(float dt);
 
   // What the gymkhana run drives.
-  void SetTime(float seconds, bool forced) override { SetTimeLeft(seconds, forced); }
-  void ClearTotalScore() override { SetScore(0); }
-  void SetHeat(float heat) override { SetComboRatio(heat); }
 
  protected:
   void OnCreate() override;
@@ -83,7 +80,7 @@ class DonutUI_Dot final : public Component {
 };
 
 /// The ring HUD of the donut circles: one shared by all circles of a track.
-class DonutUI final : public Component, public IDonutUI {
+class DonutUI final : public Component {
  public:
   static constexpr int kDots = 24;
   static constexpr float kDotStep = 15;    // degrees between dots
@@ -100,14 +97,14 @@ class DonutUI final : public Component, public IDonutUI {
   TweenHandle fadeTween, exitTween;
   float closeTime = 0;  // s
 
-  void Enter() override;
-  void Exit() override;
-  void ClearFills() override;
-  void FillIndex(int index, bool actived) override;
-  void SetX(int x, float y) override;
+  void Enter();
+  void Exit();
+  void ClearFills();
+  void FillIndex(int index, bool actived);
+  void SetX(int x, float y);
   void SetX(int x);
-  void SetScore(float sc) override;
-  void FadeOutOnce() override;
+  void SetScore(float sc);
+  void FadeOutOnce();
   void ExpandDots();
   void Tick(float dt);
 

@@ -22,7 +22,7 @@ class Text;
 
 /// On the touge scene's HUD; the scorer resets it for every run and feeds it every frame. The bar, not the
 /// scorer, commits penalty seconds to the score when a penalty ends.
-class TimeAttackUIBar final : public Component, public ITimeAttackUIBar {
+class TimeAttackUIBar final : public Component {
  public:
   static constexpr float kTimeGap = 12;    // canvas units between the label and the time
   static constexpr int kRefreshEvery = 6;  // frames
@@ -34,10 +34,9 @@ class TimeAttackUIBar final : public Component, public ITimeAttackUIBar {
   const TougeReward* tougeReward = nullptr;
   float lastPunish = 0;  // s
 
-  void Init(const TougeReward& tr) override;
+  void Init(const TougeReward& tr);
   std::string GetGoalString(int index) const;
-  void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate) override;
-  void SetVisible(bool visible) override { GetNode().SetActive(visible); }
+  void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate);
   /// With an explicit frame number; public for tests.
   void UpdateTime(TougeScoreForm& score, float tempPunish, bool forceUpdate, std::uint64_t frame);
 
