@@ -1,5 +1,6 @@
 #include "events/replay/drift_evironment.h"
 
+#include "car/presentation/start_signal_tower.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "events/race/race_element.h"
@@ -171,7 +172,7 @@ void DriftEvironment::RenderFrame(const EvironmentFD& f) {
 void DriftEvironment::CheckUpdateStartElement(const EvironmentFD& f) {
   UpdateElement(startElement, static_cast<int>(RaceElement::RoomElement::StartPoint), f.startElementId, f.sPosition,
                 f.sRotation, moveNeedValidatedStart, refusedStart_);
-  if (RaceElement* start = startElement.TryGet()) start->signal = f.startSignal;
+  if (StartSignalTower* lights = startSignal.TryGet()) lights->SetSignal(f.startSignal);
 }
 
 void DriftEvironment::CheckUpdateEndElement(const EvironmentFD& f) {
@@ -200,6 +201,10 @@ void DriftEvironment::UpdateElement(Ref<RaceElement>& element, int kind, std::in
     made->GetNode().SetPosition(position);
     made->GetNode().SetRotation(rotation);
     element = *made;
+    if (kind == static_cast<int>(RaceElement::RoomElement::StartPoint)) {
+      StartSignalTower* lights = made->GetNode().GetInChildren<StartSignalTower>();
+      startSignal = lights ? Ref<StartSignalTower>(*lights) : Ref<StartSignalTower>();
+    }
     return;
   }
   Node& node = placed->GetNode();
@@ -222,6 +227,7 @@ void DriftEvironment::UpdateElement(Ref<RaceElement>& element, int kind, std::in
 void DriftEvironment::DisposeStartElement() {
   if (RaceElement* start = startElement.TryGet()) start->Dispose();
   startElement.Reset();
+  startSignal.Reset();
 }
 
 void DriftEvironment::DisposeEndElement() {

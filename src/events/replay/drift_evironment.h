@@ -15,6 +15,7 @@ namespace cs {
 class DriftEvironment;
 class Node;
 class RaceElement;
+class StartSignalTower;
 class World;
 
 /// One tick of the environment; the stream form is 72 bytes.
@@ -85,6 +86,8 @@ class DriftEvironment {
   std::int32_t lastSentSignal = -1;
   bool moveNeedValidatedStart = false;
   bool moveNeedValidatedEnd = false;
+  /// The signal lights of the replayed start element.
+  Ref<StartSignalTower> startSignal;
 
   DriftEvironment();
 

@@ -1,5 +1,6 @@
 #include "events/replay/text_to_texture.h"
 
+#include "car/presentation/fps_counter.h"
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -168,6 +169,7 @@ void TextToTexture::CreateTexture() {
       DrawCaption(atlas, fonts, layout, {at.x, at.y + static_cast<float>(height)});
     }
     texture = Texture::FromImage(atlas, {.filter = TextureFilter::Linear, .wrap = TextureWrap::Clamp, .mips = false});
+    FPSCounter::SetTestImage(texture);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       ui::Element& element = ui::ElementOf(texts[i]->GetNode());
       const Vec2 at = element.AnchoredPosition();
