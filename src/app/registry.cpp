@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
+#include "car/presentation/fps_counter.h"
 #include "content/cars/register_cars.h"
 #include "content/props/register_props.h"
 #include "content/sounds/register_sounds.h"
@@ -32,6 +33,12 @@ class GameServices final : public DataServices {
   GameServices(World& world, Platform& platform) : world_(world), platform_(platform) {}
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
+  }
+  void SetFpsCounterVisible(bool visible) override {
+    FPSCounter::SetVisible(visible);
+    // The counter is made the first time it is asked for and then kept across scenes.
+    if (visible && !FPSCounter::ins && world_.GetResources().FindTemplate(FPSCounter::kTemplate))
+      world_.Instantiate(FPSCounter::kTemplate);
   }
   bool IsPhone() override { return platform_.IsPhone(); }
   bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }

@@ -76,6 +76,10 @@ void DriftAudio::PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec
   source.Play();
 }
 
+void DriftAudio::NewHighPassFilter(AudioSource* source, float freq, float /*level*/) {
+  if (source) source->Sound().SetHighPass(freq);
+}
+
 void DriftAudio::PlayOnceUI(World& world, const std::string& clipPath, float volume, float pitch) {
   DriftCamera* rig = DriftCamera::instance.TryGet();
   Node* camera = rig ? rig->currentCamera() : nullptr;

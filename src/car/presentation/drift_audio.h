@@ -47,6 +47,9 @@ class DriftAudio final : public Component {
   static AudioSource& PoolSound(World& world);
   /// The clip at a resource path, loaded once; a failed load is remembered as missing.
   static std::shared_ptr<const Clip> GetCacheClip(World& world, const std::string& clipPath);
+  /// Cuts the source's lows below `freq` Hz; nothing for none. The mixer's filter has no resonance, so `level`
+  /// (the resonance Q) is not heard.
+  static void NewHighPassFilter(AudioSource* source, float freq, float level);
   /// A 2-D one-shot through the race camera's current camera; nothing without one.
   static void PlayOnceUI(World& world, const std::string& clipPath, float volume, float pitch);
   static void PlayOnceAtPoint2(World& world, const std::string& clipPath, Vec3 p, float volume);

@@ -49,7 +49,7 @@ void BuildPropsScene(Node& root) {
   const Vec3 base = locator ? locator->Position() : Vec3(0);
   World& world = root.GetWorld();
   Node& tower = world.Instantiate("Props/StartTower", &root);
-  Place(tower, base + Vec3(0, 0, 2.5f), 180);
+  Place(tower, base + Vec3(-0.4f, 0, 4.5f), 0);
   tower.Add<TowerLoop>();
   Place(world.Instantiate("Props/Dog", &root), base + Vec3(-1.2f, 0, 0), 60);
   Place(world.Instantiate("Props/ChristmasTree", &root), base + Vec3(1.6f, 0, 0.8f), 0);
@@ -68,8 +68,8 @@ void BuildPropsScene(Node& root) {
   FPSCounter::SetVisible(true);
   world.Instantiate(FPSCounter::kTemplate, &root);
   if (Node* camera = root.Find("Camera")) {
-    camera->SetPosition(base + Vec3(-0.4f, 1.9f, -4.8f));
-    camera->SetRotation(LookRotation(glm::normalize(base + Vec3(0, 0.7f, 0.6f) - camera->Position())));
+    camera->SetPosition(base + Vec3(-0.4f, 2.0f, -5.5f));
+    camera->SetRotation(LookRotation(glm::normalize(base + Vec3(0, 1.3f, 1.0f) - camera->Position())));
     if (auto* lens = camera->Get<Camera>()) lens->fieldOfView = 50;
   }
 }

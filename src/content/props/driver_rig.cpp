@@ -110,13 +110,12 @@ MeshBuilder Pendant() {
   return out;
 }
 
-/// Gloves on the rim and the forearms behind them, in the wheel's frame: what the inside cameras see.
+/// Gloves on the rim and the cuffs of the sleeves behind them, in the wheel's frame: what the inside cameras see.
 MeshBuilder HandsOnRim() {
   MeshBuilder out = cars::DriverHands(Vec3(0));
   const Rgba8 sleeve = cars::Tint(0.08f, 0.12f, 0.35f);
   for (float s : {-1.0f, 1.0f})
-    out.Tube(cars::kMatte, Mat4(1), {{s * 0.16f, 0.04f, -0.06f}, {s * 0.2f, -0.04f, -0.2f}, {s * 0.23f, -0.1f, -0.32f}},
-             0.035f, 8, sleeve);
+    out.Tube(cars::kMatte, Mat4(1), {{s * 0.16f, 0.05f, -0.06f}, {s * 0.17f, 0.04f, -0.13f}}, 0.034f, 8, sleeve);
   return out;
 }
 

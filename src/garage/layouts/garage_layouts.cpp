@@ -2,6 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
@@ -68,6 +70,16 @@ void BuildGarageScene(Node& root) {
   page.pageCamera = Ref<Camera>(*eye->Get<Camera>());
   page.rimSlots = room.rimSlots;
   (void)orbit;
+  // The garage dog naps beside the car; the decorations stand behind it while they are switched on.
+  World& world = root.GetWorld();
+  const Vec3 at = locator.Position();
+  if (world.GetResources().FindTemplate("Props/Dog")) {
+    Node& dog = world.Instantiate("Props/Dog", &root);
+    dog.SetPosition(at + Vec3(-2.1f, 0, 0.6f));
+    dog.SetRotation(AngleAxis(75, kUp));
+  }
+  if (world.GetResources().FindTemplate("Props/ChristmasTree"))
+    world.Instantiate("Props/ChristmasTree", &root).SetPosition(at + Vec3(2.6f, 0, 2.2f));
 
   Node& canvas = root.AddChild("Canvas");
   ElementOf(canvas);
