@@ -9,6 +9,7 @@
 #include "events/race/race_manager.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/controls/ui_gravity_input.h"
 #include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
 #include "ui/controls/ui_playback_bar.h"
@@ -84,9 +85,8 @@ void AddTouchShots(std::vector<Shot>& shots) {
   shots.push_back({"touch", "tilt", phone, [](test::GameHarness& game) {
                      UIInputManager& manager = Go(game, 0);
                      game.GetInput().OnAcceleration({-0.5f, 0, 0});
-                     auto& arrows = dynamic_cast<UIInputBehavior&>(manager.inputers[0].Get());
-                     (void)arrows;
-                     Finger(game, 1, {1280 - 320, 150});
+                     auto& tilt = dynamic_cast<UIGravityInput&>(manager.inputers[0].Get());
+                     Finger(game, 1, Centre(tilt.throttle));
                      game.Seconds(1.5f);
                    }});
   for (int control = 0; control < 3; ++control) {

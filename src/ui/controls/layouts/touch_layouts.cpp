@@ -98,14 +98,16 @@ TouchAreas BuildTouchAreas(Node& layer, TouchScheme scheme) {
   }
   if (scheme == TouchScheme::Wheel) {
     areas.wheel = Area(layer, "wheel", kLeftCorner, kWheelAt, kWheelSize, nullptr, {}, theme::DiscSprite());
-    Node& rim = areas.wheel->GetNode().AddChild("Rim");
-    ui::ElementOf(rim).Fill();
-    auto& ring = rim.Add<ui::Image>();
-    ring.SetSprite(theme::FrameSprite());
-    ring.SetType(ui::ImageType::Sliced);
-    ring.SetFillCentre(false);
-    ring.SetColour({1, 1, 1, 0.35f});
-    ring.SetTakesPointer(false);
+    // Marks at full lock either side, so the wheel's reach reads even at its faint alpha.
+    for (const float side : {-1.0f, 1.0f}) {
+      Node& mark = areas.wheel->GetNode().AddChild(side < 0 ? "LeftLock" : "RightLock");
+      ui::ElementOf(mark).Pin({side < 0 ? 0.0f : 1.0f, 0.5f}, {0, 0}, {theme::kGrid, 4 * theme::kGrid});
+      ui::ElementOf(mark).SetPivot({0.5f, 0.5f});
+      auto& tick = mark.Add<ui::Image>();
+      tick.SetSprite(theme::PanelSprite());
+      tick.SetColour({1, 1, 1, 0.5f});
+      tick.SetTakesPointer(false);
+    }
     areas.thumb = Area(layer, "thumb", kLeftCorner, kWheelAt, kThumbSize, nullptr, {}, theme::DiscSprite());
     areas.thumb->GetNode().Get<ui::Image>()->SetColour({theme::kCool.r, theme::kCool.g, theme::kCool.b, 0.55f});
   }
@@ -157,7 +159,7 @@ namespace {
 
 constexpr int kEditorOrder = 9850;  // over the settings pane it is opened from
 constexpr float kHandleSize = 5 * theme::kGrid;
-constexpr Vec2 kEditorPanel{84 * theme::kGrid, 30 * theme::kGrid};
+constexpr Vec2 kEditorPanel{76 * theme::kGrid, 38 * theme::kGrid};
 constexpr float kEditorAreaAlpha = 0.35f;
 
 /// Makes an area editable: a move handle over it and four corner handles that resize it.
@@ -203,7 +205,7 @@ EditorParts Editor(Node& root, TouchScheme scheme, std::string_view title, Extra
   root.Add<ui::Canvas>().SetSortingOrder(kEditorOrder);
   Node& scrim = root.AddChild("Scrim");
   ui::ElementOf(scrim).Fill();
-  scrim.Add<ui::Image>().SetColour({0, 0, 0, 0.45f});
+  scrim.Add<ui::Image>().SetColour({0.02f, 0.025f, 0.035f, 0.92f});  // hides the pane it opens over
   Node& layer = TouchLayer(root, "Areas");
   parts.areas = BuildTouchAreas(layer, scheme);
   for (const auto* area : {&parts.areas.throttle, &parts.areas.brake, &parts.areas.handbrake, &parts.areas.reverseCam,
