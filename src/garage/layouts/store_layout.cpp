@@ -145,6 +145,7 @@ void BuildStore(Node& root) {
   auto& cellRow = cells.Add<ui::HorizontalLayout>();
   cellRow.SetSpacing(theme::kGap);
   cellRow.SetChildAlignment({0.5f, 0.5f});
+  cellRow.SetFitContent(true, false);  // the hidden extra cell takes no room: the row stays centred
   for (int i = 0; i < 6; ++i) {
     Node& cell = cells.AddChild(i < 5 ? "Video" : "Extra");
     ElementOf(cell).SetPreferredSize({150, 42 * theme::kGrid});
