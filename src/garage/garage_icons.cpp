@@ -1,5 +1,8 @@
 #include "garage/garage_icons.h"
 
+#include "core/reflection.h"
+#include "data/car_define.h"
+#include "data/part_define.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -379,6 +382,31 @@ std::shared_ptr<ui::Sprite> PartIcon(World& world, const std::string& templatePa
     if (any) sprite = SpriteOf(picture);
   }
   if (cache) cache->sprites.emplace(templatePath, sprite);
+  return sprite;
+}
+
+std::shared_ptr<ui::Sprite> SuitIcon(World& world, const Suit& suit) {
+  const std::string key = "Suit:" + suit.suitName + ":" + suit.title;
+  IconCache* cache = IconCache::Current();
+  if (cache) {
+    if (auto found = cache->sprites.find(key); found != cache->sprites.end()) return found->second;
+  }
+  Node& studio = world.SceneRoot().AddChild("IconStudio");
+  studio.SetActive(false);
+  bool any = false;
+  for (const PartDefine* part : suit.GetPartDefines()) {
+    const std::string path = "Part/" + ResourceUtils::TrimExtension(part->path);
+    if (!Resources::IsSafePath(path) || !world.GetResources().FindTemplate(path)) continue;
+    world.Instantiate(path, &studio);
+    any = true;
+  }
+  std::shared_ptr<ui::Sprite> sprite;
+  if (any) {
+    Image picture = RenderModel(studio, kIconSize);
+    sprite = SpriteOf(picture);
+  }
+  studio.Destroy();
+  if (cache) cache->sprites.emplace(key, sprite);
   return sprite;
 }
 

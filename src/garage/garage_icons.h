@@ -11,6 +11,7 @@
 namespace cs {
 
 class Resources;
+class Suit;
 class Texture;
 class World;
 struct Image;
@@ -41,6 +42,8 @@ class IconCache : public Component {
 /// The picture of the model registered at `templatePath` ("Part/..."), or none when there is no such model or
 /// it holds no mesh.
 std::shared_ptr<ui::Sprite> PartIcon(World& world, const std::string& templatePath);
+/// A body kit's picture: all of its pieces drawn together, or none when none has a model.
+std::shared_ptr<ui::Sprite> SuitIcon(World& world, const Suit& suit);
 /// A tire's picture, "Part/_Tires/" + name.
 std::shared_ptr<ui::Sprite> TireIcon(const std::string& path);
 /// A rim's four-quarter picture (outside, spoke, add, light), its spoke pattern taken from its path.

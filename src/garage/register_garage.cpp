@@ -6,6 +6,7 @@
 #include "garage/layouts/item_pane_layout.h"
 #include "garage/layouts/store_layout.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "ui/framework/message_box.h"
 
@@ -23,6 +24,7 @@ void RegisterGarage(Resources& resources) {
   garage_icons::Register(resources);
   resources.AddTemplate(UIStore::PREFAB_PATH, BuildStore);
   resources.AddTemplate(UIStaticAdsCanvas::PREFAB_PATH, BuildStaticAds);
+  resources.AddTemplate(UIRenameCar::PREFAB_PATH, BuildRenameCar);
   // Every not-enough-money box offers the store on the tab that says how to earn what is short.
   MessageBox::openStore = [](int tab) { UIStore::ShowStore().GotoTag(tab); };
 }

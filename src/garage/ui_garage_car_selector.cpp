@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
+#include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
@@ -49,6 +50,7 @@ void UI_GarageCarSelector::OnStart() {
   if (buyButton.Live()) buyButton->onClick.Connect(self, [this] { __Buy(); });
   if (sellButton.Live()) sellButton->onClick.Connect(self, [this] { __Sell(); });
   if (slotButton.Live()) slotButton->onClick.Connect(self, [this] { __BuySlot(); });
+  if (nameButton.Live()) nameButton->onClick.Connect(self, [this] { OnClickToChangeName(); });
   UpdateSlotText();
   if (garageScene.Live()) garageScene->SetActive(true);
   if (shopScene.Live()) shopScene->SetActive(false);
@@ -381,6 +383,19 @@ void UI_GarageCarSelector::__Play() {
 
 void UI_GarageCarSelector::__BuySlot() {
   UIStore::ShowStore().GotoTag(UIStore::kSlotTab);
+}
+
+void UI_GarageCarSelector::OnClickToChangeName() {
+  if (!playButton.Live() || !playButton->GetNode().Active()) return;
+  Ref<UI_GarageCarSelector> self(*this);
+  UIRenameCar::Show(GetNode(), [self](const std::string& name, int slot) {
+    if (!self.Live()) return;
+    self->mainCarIndex = slot;
+    if (self->player) self->player->mainIndex = slot;
+    self->SetDescriptionText(name, false);
+    self->UpdateSlotText();
+    DataManager::Ins().Save(true);
+  });
 }
 
 void UI_GarageCarSelector::Show() {

@@ -19,7 +19,7 @@ class PlayerData;
 
 class UI_GarageCarSelector : public Component, public IPage {
  public:
-  Ref<ui::Button> leftButton, rightButton, playButton, buyButton, sellButton, slotButton;
+  Ref<ui::Button> leftButton, rightButton, playButton, buyButton, sellButton, slotButton, nameButton;
   Ref<ui::Text> descriptText, carportText;
   Ref<Node> partsOnFloor, garageScene, shopScene;
   std::string SLOT = "Slot";
@@ -46,6 +46,8 @@ class UI_GarageCarSelector : public Component, public IPage {
   void __Buy();
   void __Sell();
   void __BuySlot();
+  /// The car's name opens the rename dialog, for an owned car.
+  void OnClickToChangeName();
   /// Pays for one more slot and adds it; false (nothing charged) when refused.
   bool __BuyMorePort();
   void DoBuyCar();

@@ -226,7 +226,13 @@ void UI_PartItem::SetData(const Suit* kit) {
   suit = kit;
   if (!kit) return;
   UpdateBrand(kit->brand);
-  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(kit->suitName), kit->icon, kit->title));
+  std::string path = "Part/" + ResourceUtils::TrimExtension(kit->icon.empty() ? kit->suitName : kit->icon);
+  auto sprite = LoadIcon("Part/" + ResourceUtils::TrimExtension(kit->suitName), kit->icon, kit->title);
+  // A kit with no picture of its own is drawn from its pieces.
+  if (!Resources::IsSafePath(path) || !GetWorld().GetResources().Load<ui::Sprite>(path)) {
+    if (auto drawn = garage_icons::SuitIcon(GetWorld(), *kit)) sprite = drawn;
+  }
+  ShowIcon(sprite);
   HideRimLayers();
   UpdatePartView();
 }

@@ -1,7 +1,11 @@
+#include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "garage/ui_garage_car_selector.h"
+#include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "support/game_harness.h"
+#include "support/log_guard.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
@@ -110,6 +114,30 @@ TEST_F(StoreTest, TheLastSlotCanBeBoughtAndThenTheCellGivesWayToTheLimit) {
   EXPECT_TRUE(slot.limitText->GetNode().Active());
   slot.DoBuyOne();
   EXPECT_EQ(player->gems, gold - price);
+}
+
+TEST_F(StoreTest, RenamingTheCarCostsTwoGoldAndWithoutThemChangesNothing) {
+  auto* selector = Find<UI_GarageCarSelector>(game->GetWorld());
+  ASSERT_NE(selector, nullptr);
+  selector->OnClickToChangeName();
+  game->Frames(2);
+  UIRenameCar* dialog = Find<UIRenameCar>(game->GetWorld());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->inputer->GetText(), player->mainCar()->carName);
+  player->ChangeCoinGold(0, 1 - player->gems);
+  dialog->inputer->SetText("Midnight");
+  dialog->__OK();
+  game->Frames(2);
+  EXPECT_NE(player->mainCar()->carName, "Midnight");
+  EXPECT_EQ(player->gems, 1);
+  ASSERT_EQ(Find<UIRenameCar>(game->GetWorld()), dialog);  // still open
+  player->ChangeCoinGold(0, 5);
+  dialog->__OK();
+  game->Frames(2);
+  EXPECT_EQ(player->mainCar()->carName, "Midnight");
+  EXPECT_EQ(player->gems, 4);
+  EXPECT_EQ(selector->descriptText->GetText(), "Midnight");
+  EXPECT_EQ(Find<UIRenameCar>(game->GetWorld()), nullptr);
 }
 
 }  // namespace

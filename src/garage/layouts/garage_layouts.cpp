@@ -140,6 +140,15 @@ void BuildGarageScene(Node& root) {
   Node& middle = names.GetNode().AddChild("Middle");
   ElementOf(middle).SetPreferredSize({70 * theme::kGrid, 14 * theme::kGrid});
   selector.descriptText = PlainText(middle, "CarName", theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  // Tapping the name renames the car.
+  auto& nameCatcher = middle.Add<ui::Image>();
+  nameCatcher.SetColour({0, 0, 0, 0});
+  auto& nameButton = middle.Add<ui::Button>();
+  nameButton.SetTarget(Ref<ui::Graphic>(nameCatcher));
+  ui::StateColours clear;
+  clear.normal = clear.highlighted = clear.pressed = clear.selected = clear.disabled = Vec4(0);
+  nameButton.SetColours(clear);
+  selector.nameButton = Ref<ui::Button>(nameButton);
   ElementOf(selector.descriptText->GetNode()).Pin({0.5f, 1}, {0, 0}, {70 * theme::kGrid, 8 * theme::kGrid});
   ElementOf(selector.descriptText->GetNode()).SetPivot({0.5f, 1});
   selector.descriptText->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);

@@ -7,6 +7,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
+#include "garage/ui_buy_button.h"
+#include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "ui/framework/safe_area.h"
 
@@ -143,6 +145,7 @@ void BuildStore(Node& root) {
   auto& cellRow = cells.Add<ui::HorizontalLayout>();
   cellRow.SetSpacing(theme::kGap);
   cellRow.SetChildAlignment({0.5f, 0.5f});
+  cellRow.SetFitContent(true, false);  // the hidden extra cell takes no room: the row stays centred
   for (int i = 0; i < 6; ++i) {
     Node& cell = cells.AddChild(i < 5 ? "Video" : "Extra");
     ElementOf(cell).SetPreferredSize({150, 42 * theme::kGrid});
@@ -204,6 +207,43 @@ void BuildStore(Node& root) {
   limitText.SetTerm("Store/Slot Limit tip");
   buySlot.limitText = Ref<ui::Text>(limitText);
   store.panes.emplace_back(slotPage);
+}
+
+void BuildRenameCar(Node& root) {
+  Canvas(root, kStoreOrder);
+  auto& dialog = root.Add<UIRenameCar>();
+  Node& panel = Box(root, "Panel", {0.5f, 0.5f}, {0, 0}, {70 * theme::kGrid, 44 * theme::kGrid});
+  ElementOf(panel).SetPivot({0.5f, 0.5f});
+  Panel(panel, theme::kDialog, theme::kSlant);
+  ui::Layout column = ui::Layout(panel).Column().Gap(theme::kGap).Pad(theme::kPadding).Stretch();
+  column.GetElement().Fill();
+  column.Heading("Garage/Rename car");
+  dialog.inputer = column.Field("Dialogs/Type here");
+  // The slot the car stands in.
+  Node& slotRow = column.GetNode().AddChild("Slot");
+  ElementOf(slotRow).SetPreferredSize({60 * theme::kGrid, theme::kTouchTarget});
+  auto& stepper = slotRow.Add<UIStepper>();
+  ui::Layout inside(slotRow);
+  stepper.left = inside.IconButton("\uf053");
+  stepper.right = inside.IconButton("\uf054");
+  ElementOf(stepper.left->GetNode()).Pin({0, 0.5f}, {0, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  ElementOf(stepper.left->GetNode()).SetPivot({0, 0.5f});
+  ElementOf(stepper.right->GetNode()).Pin({1, 0.5f}, {0, 0}, {theme::kTouchTarget, theme::kTouchTarget});
+  ElementOf(stepper.right->GetNode()).SetPivot({1, 0.5f});
+  Node& number = slotRow.AddChild("Number");
+  ElementOf(number).Fill();
+  stepper.text = Ref<ui::Text>(Words(number, theme::kTitleSize, ui::FontRole::Heading, theme::kCool));
+  dialog.stepper = Ref<UIStepper>(stepper);
+  ui::Layout buttons = column.Row().Gap(theme::kGap).Centred();
+  buttons.Size({60 * theme::kGrid, theme::kTouchTarget});
+  dialog.cancelButton = buttons.QuietButton("Cancel");
+  dialog.okButton = buttons.Button("OK", theme::kIconCheck);
+  Node& price = dialog.okButton->GetNode().AddChild("Price");
+  ElementOf(price).SetAnchors({0, 0}, {1, 0});
+  ElementOf(price).SetPivot({0.5f, 1});
+  ElementOf(price).SetSizeDelta({0, 5 * theme::kGrid});
+  auto& label = dialog.okButton->GetNode().Add<UI_BuyButton>();
+  label.coinsText = Ref<ui::Text>(Words(price, theme::kSmallSize, ui::FontRole::Heading, theme::kText));
 }
 
 void BuildStaticAds(Node& root) {

@@ -6,5 +6,6 @@ class Node;
 
 void BuildStore(Node& root);
 void BuildStaticAds(Node& root);
+void BuildRenameCar(Node& root);
 
 }  // namespace cs
