@@ -72,7 +72,7 @@ void BuildGarageScene(Node& root) {
   (void)orbit;
   // The garage dog naps beside the car; the decorations stand behind it while they are switched on.
   World& world = root.GetWorld();
-  const Vec3 at = locator.Position();
+  const Vec3 at = room.carLocator ? room.carLocator->Position() : Vec3(0);
   if (world.GetResources().FindTemplate("Props/Dog")) {
     Node& dog = world.Instantiate("Props/Dog", &root);
     dog.SetPosition(at + Vec3(-2.1f, 0, 0.6f));
