@@ -239,7 +239,7 @@ Image RenderModel(Node& root, int size) {
       if (!materials.empty()) {
         const auto& material = materials[std::min<std::size_t>(sub, materials.size() - 1)];
         if (material) {
-          const Vec4 linear = material->Properties().GetVector("_Color", Vec4(0.5f, 0.5f, 0.55f, 1));
+          const Vec4 linear = material->Properties().GetVector("uColour", Vec4(0.5f, 0.5f, 0.55f, 1));
           base = Vec3(std::pow(linear.r, 1 / 2.2f), std::pow(linear.g, 1 / 2.2f), std::pow(linear.b, 1 / 2.2f));
         }
       }

@@ -16,6 +16,7 @@
 #include "data/folders.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/look.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
@@ -729,13 +730,15 @@ void CarStructure::CheckDressBodyMaterial(ColorPart& cp, const AppliqueApplier& 
     }
   }
   auto copy = templ->Clone();
-  copy->SetTexture("_MainTex", src->Properties().GetTexture("_MainTex"));
+  copy->SetTexture("uMainTex", src->Properties().GetTexture("uMainTex"));
   if (src->HasProperty("_ScratchTex")) copy->SetTexture("_ScratchTex", src->Properties().GetTexture("_ScratchTex"));
   _matMap.emplace_back(src, copy);
   cp.ApplyMaterial(copy);
   if (colorData_) {
-    const Vec4 srcColour = src->Properties().GetVector("_Color", Vec4(1));
-    copy->SetColour("_Color", srcColour * ToUnit(colorData_->body));
+    // The paint is chosen in display colours; the lit shader takes linear albedo.
+    const Vec4 srcColour = src->Properties().GetVector("uColour", Vec4(1));
+    const Vec4 paint = ToUnit(colorData_->body);
+    copy->SetColour("uColour", srcColour * Vec4(SrgbToLinear(Vec3(paint)), paint.a));
   }
   copy->SetTexture("_LiveryTex", ap.t2d);
   copy->SetVector("_LiveryTex_ST", Vec4(ap.tiling, ap.offset));
@@ -955,7 +958,7 @@ void CarStructure::__LoadedServerLivery(const std::vector<std::uint8_t>& bytes) 
 std::shared_ptr<Texture> CarStructure::GetMainTexture() const {
   if (!mainBody.Live()) return nullptr;
   auto* cp = mainBody->GetNode().Get<ColorPart>();
-  return cp && cp->originMaterial ? cp->originMaterial->Properties().GetTexture("_MainTex") : nullptr;
+  return cp && cp->originMaterial ? cp->originMaterial->Properties().GetTexture("uMainTex") : nullptr;
 }
 
 std::shared_ptr<Material> CarStructure::GetMainMaterial() const {
@@ -965,7 +968,7 @@ std::shared_ptr<Material> CarStructure::GetMainMaterial() const {
 }
 
 std::shared_ptr<Texture> CarStructure::GetGlassTexture() const {
-  return _glsMap.empty() ? nullptr : _glsMap.front().second->Properties().GetTexture("_MainTex");
+  return _glsMap.empty() ? nullptr : _glsMap.front().second->Properties().GetTexture("uMainTex");
 }
 
 void CarStructure::ClearCreatedMaterials() {

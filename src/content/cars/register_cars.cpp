@@ -72,7 +72,8 @@ std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
     return plain;
   }
   RenderDevice& device = scene->GetRenderer().Device();
-  return {MakePaint(device, {0.72f, 0.06f, 0.05f}),
+  // Paint is white here: the car's colour data tints it (a car without colour data shows white).
+  return {MakePaint(device, {1, 1, 1}),
           MakeMatte(device, {1, 1, 1}),
           MakeChrome(device, {1, 1, 1}),
           MakeGlass(device, {0.1f, 0.13f, 0.16f}, 0.72f),

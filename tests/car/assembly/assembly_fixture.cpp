@@ -60,7 +60,7 @@ std::shared_ptr<Material> BodyMaterial(const std::string& name) {
   auto& material = materials[name];
   if (!material) {
     material = Material::Create(nullptr);
-    material->SetColour("_Color", Vec4(1));
+    material->SetColour("uColour", Vec4(1));
     material->SetTexture("_MainTex", nullptr);
   }
   return material;

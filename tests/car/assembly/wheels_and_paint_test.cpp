@@ -189,7 +189,7 @@ TEST_F(AssemblyTest, RepaintChangesPanelsAndSharedSpoilerTogetherButNotGlassOrRi
   auto red = std::make_shared<ColorData>(*car->color);
   red->body = {255, 0, 0, 128};
   built.ApplyColor(red);
-  const Vec4 colour = MaterialOf(roof)->Properties().GetVector("_Color");
+  const Vec4 colour = MaterialOf(roof)->Properties().GetVector("uColour");
   EXPECT_NEAR(colour.r, 1, 1e-6f);
   EXPECT_NEAR(colour.g, 0, 1e-6f);
   EXPECT_NEAR(colour.a, 128.0f / 255, 1e-6f);
