@@ -970,7 +970,7 @@ class Service::Impl {
       for (const char* key :
            {"Cash", "Gold", "Slots", "Cars", "totalValueCash", "totalValueGold", "zgivenCash", "zgivenGold"}) {
         const JsonValue* value = args.Find(key);
-        if (!value || !value->IsNumber()) return Result(ScriptError("missing " + std::string(key)));
+        if (!value || !value->IsNumber()) return (ScriptError("missing " + std::string(key)));
         kept.emplace_back(key, *value);
       }
       (void)db.Run("INSERT OR REPLACE INTO saved_stats(account, value, updated) VALUES(?, ?, ?)",
@@ -1022,7 +1022,7 @@ class Service::Impl {
         return Result(Obj({{"error", Str("unknown server")}}));
       return Result(ServerDetails(*region, false));
     }
-    return Result(ScriptError("unknown function " + function));
+    return (ScriptError("unknown function " + function));
   }
 
   // --- echo -----------------------------------------------------------------------------------------
