@@ -79,7 +79,7 @@ void ShowReplay(test::GameHarness& game, float seconds) {
   manager.Intro->Begin();
   game.Seconds(3.1f);
   test::KeyDriver driver(game, race->car.Get(), *manager.scorerPath()->points, 0.2f);
-  driver.DriveUntil([&] { return race->finished; }, 7 * 60);
+  driver.DriveUntil([&] { return race->finished; }, 4 * 60);
   driver.ReleaseAll();
   if (!race->finished) race->DoPathFinished();
   game.Seconds(2.1f + seconds);
@@ -98,7 +98,7 @@ void AddReplayShots(std::vector<Shot>& shots) {
   small.height = 480;
   shots.push_back({"replay", "popups-853", small, [](test::GameHarness& game) { ShowPopups(game, 0.6f); }});
   shots.push_back({"replay", "atlas", solo, [](test::GameHarness& game) { ShowAtlas(game); }});
-  shots.push_back({"replay", "solo-replay", solo, [](test::GameHarness& game) { ShowReplay(game, 3); }});
+  shots.push_back({"replay", "solo-replay", solo, [](test::GameHarness& game) { ShowReplay(game, 2); }});
 }
 
 }  // namespace cs::tour
