@@ -1,0 +1,41 @@
+#pragma once
+// The backend calls behind the block list and the counter statistics. The game talks to the service through
+// this seam; every callback runs exactly once, on the main thread.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// A failed backend call: the numeric code and its name, as the service reports them.
+struct BackendError {
+  int code = 0;
+  std::string name;
+  std::string message;
+};
+
+/// One friends-list entry; on this game's backend every "friend" is a blocked player.
+struct FriendEntry {
+  std::string id;
+  std::string displayName;
+};
+
+class PlayerRecords {
+ public:
+  using Done = std::function<void(const std::optional<BackendError>& error)>;
+  using FriendsDone = std::function<void(const std::optional<BackendError>& error, std::vector<FriendEntry> friends)>;
+  /// The value is empty when the reply holds no statistic of that name.
+  using StatisticDone =
+      std::function<void(const std::optional<BackendError>& error, std::optional<std::int32_t> value)>;
+
+  virtual ~PlayerRecords() = default;
+  virtual void ListFriends(FriendsDone done) = 0;
+  virtual void RemoveFriend(const std::string& friendId, Done done) = 0;
+  virtual void GetStatistic(const std::string& name, StatisticDone done) = 0;
+  /// Writes the absolute value.
+  virtual void UpdateStatistic(const std::string& name, std::int32_t value, Done done) = 0;
+};
+
+}  // namespace cs
