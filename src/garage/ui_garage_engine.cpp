@@ -14,6 +14,7 @@
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_garage_upgrade.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
@@ -368,9 +369,13 @@ void UI_GarageEngine::Init(PageGarage* owner, UIMouseOrbit* cameraOrbit) {
   page = owner;
   orbit = cameraOrbit;
   if (engineSelect.Live()) engineSelect->Init(owner);
+  if (engineUpgrade.Live()) engineUpgrade->Init(owner);
+  if (kitUpgrade.Live()) kitUpgrade->Init(owner);
   Ref<UI_GarageEngine> self(*this);
   if (engineSelectButton.Live()) engineSelectButton->onClick.Connect(self, [this] { __EngineSelect(); });
   if (intakeSelectButton.Live()) intakeSelectButton->onClick.Connect(self, [this] { __IntakeSelect(); });
+  if (engineUpgradeButton.Live()) engineUpgradeButton->onClick.Connect(self, [this] { __EngineUpgrade(); });
+  if (intakeUpgradeButton.Live()) intakeUpgradeButton->onClick.Connect(self, [this] { __IntakeUpgrade(); });
   if (turboSlider.Live()) turboSlider->onValueChanged.Connect(self, [this](float r) { __TurboRatioChanged(r); });
 }
 
@@ -392,11 +397,10 @@ void UI_GarageEngine::ShowMenu() {
   if (turboSlider.Live() && data && data->engine) turboSlider->SetValueWithoutNotify(data->engine->turboRatio);
   const CarDefine* def = data ? data->def() : nullptr;
   const bool fixed = def && def->fixedEngine;
-  // The upgrade panes are not in this build: their buttons stay hidden.
   SetShown(engineSelectButton, !fixed);
   SetShown(intakeSelectButton, !fixed);
-  SetShown(engineUpgradeButton, false);
-  SetShown(intakeUpgradeButton, false);
+  SetShown(engineUpgradeButton, !fixed && engineUpgrade.Live());
+  SetShown(intakeUpgradeButton, !fixed && kitUpgrade.Live());
 }
 
 void UI_GarageEngine::Hide() {
@@ -416,6 +420,18 @@ void UI_GarageEngine::__IntakeSelect() {
   if (!engineSelect.Live() || !page) return;
   engineSelect->SetType(PartType::IntakeKit, hidder);
   page->pageStack().AddPage(engineSelect.TryGet());
+}
+
+void UI_GarageEngine::__EngineUpgrade() {
+  if (!engineUpgrade.Live() || !page) return;
+  engineUpgrade->hood = hidder;
+  page->pageStack().AddPage(engineUpgrade.TryGet());
+}
+
+void UI_GarageEngine::__IntakeUpgrade() {
+  if (!kitUpgrade.Live() || !page) return;
+  kitUpgrade->hood = hidder;
+  page->pageStack().AddPage(kitUpgrade.TryGet());
 }
 
 void UI_GarageEngine::__TurboRatioChanged(float r) {

@@ -21,6 +21,8 @@ class CarData;
 class CarStructure;
 class PageGarage;
 class UIMouseOrbit;
+class UI_GarageEngineUpgrade;
+class UI_GarageKitUpgrade;
 
 /// Switches off the parts over the engine bay of one car while the engine panes are open.
 class EngineCoverHidder {
@@ -88,6 +90,8 @@ class UI_GarageEngine : public Component {
   Ref<ui::Button> engineSelectButton, engineUpgradeButton, intakeSelectButton, intakeUpgradeButton;
   Ref<ui::Slider> turboSlider;
   Ref<UI_GarageEngineSelect> engineSelect;
+  Ref<UI_GarageEngineUpgrade> engineUpgrade;
+  Ref<UI_GarageKitUpgrade> kitUpgrade;
   PageGarage* page = nullptr;
   UIMouseOrbit* orbit = nullptr;
   bool showing = false;
@@ -98,6 +102,8 @@ class UI_GarageEngine : public Component {
   void Hide();
   void __EngineSelect();
   void __IntakeSelect();
+  void __EngineUpgrade();
+  void __IntakeUpgrade();
   void __TurboRatioChanged(float r);
 };
 

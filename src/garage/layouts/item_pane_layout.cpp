@@ -1,5 +1,7 @@
 #include "garage/layouts/item_pane_layout.h"
 
+#include "garage/layouts/upgrade_layout.h"
+
 #include "engine/scene/node.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
@@ -500,6 +502,8 @@ void BuildEnginePane(Node& holder, PageGarage& page) {
   PriceLabel(chooser.sellButton);
   PriceLabel(chooser.buyButton);
   select.SetActive(false);
+
+  BuildUpgradePanes(holder, engine);
 }
 
 void BuildPointSelector(Node& holder, PageGarage& page) {
