@@ -51,22 +51,27 @@ namespace cs {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kShoulder = 3;         // m of run-off beside the road, part of the ground
-constexpr float kWallGap = 1.5f;       // m from the road edge to a wall's face
-constexpr float kWallHeight = 1.1f;    // m
-constexpr float kPropStep = 10;        // m: something close to the road this often
-constexpr float kTerrainCell = 9;      // m
-constexpr float kTerrainMargin = 110;  // m beyond the track's bounds
-constexpr float kSkylineRadius = 520;  // m from the track's centre
-constexpr float kCellSize = 60;        // m, static batching cells
-constexpr float kCarHeight = 1.3f;     // m, touch planes
-constexpr float kTouchEndBefore = 6;   // m before its zone ends, a wall zone's planes stop
-constexpr int kFreeRunCars = 5;        // the player and four AI cars
-constexpr float kGridRow = 8;          // m between rows of the free-run grid
-constexpr float kGridSide = 2.5f;      // m either side of the centre line
-constexpr float kIntroMoveSpeed = 2;   // m/s the intro camera drifts
-constexpr float kIntroSeconds = 6;     // s of intro before the race begins by itself
-constexpr float kAIPathTorque = 400;   // N·m: the car class the AI line is tuned for
+constexpr float kShoulder = 3;          // m of run-off beside the road, part of the ground
+constexpr float kKerb = 1.1f;           // m of kerb and tarmac edge beyond the painted road
+constexpr float kVerge = 6;             // m beyond the road's edge where the grass verge ends and sand begins
+constexpr float kTarmacFriction = 1;    // the car's handling is set on tarmac; anything above 0.9 reads so
+constexpr float kGrassFriction = 0.7f;  // read as grass (exactly 0.7)
+constexpr float kSandFriction = 0.6f;   // read as sand (any other value up to 0.9)
+constexpr float kWallGap = 1.5f;        // m from the road edge to a wall's face
+constexpr float kWallHeight = 1.1f;     // m
+constexpr float kPropStep = 10;         // m: something close to the road this often
+constexpr float kTerrainCell = 9;       // m
+constexpr float kTerrainMargin = 110;   // m beyond the track's bounds
+constexpr float kSkylineRadius = 520;   // m from the track's centre
+constexpr float kCellSize = 60;         // m, static batching cells
+constexpr float kCarHeight = 1.3f;      // m, touch planes
+constexpr float kTouchEndBefore = 6;    // m before its zone ends, a wall zone's planes stop
+constexpr int kFreeRunCars = 5;         // the player and four AI cars
+constexpr float kGridRow = 8;           // m between rows of the free-run grid
+constexpr float kGridSide = 2.5f;       // m either side of the centre line
+constexpr float kIntroMoveSpeed = 2;    // m/s the intro camera drifts
+constexpr float kIntroSeconds = 6;      // s of intro before the race begins by itself
+constexpr float kAIPathTorque = 400;    // N·m: the car class the AI line is tuned for
 
 struct Palette {
   Rgba8 asphalt, ground, concrete, accent, cool;
@@ -161,16 +166,37 @@ Nearest NearestStation(const TrackLayout& layout, Vec3 p) {
 
 // --- Road ---
 
+/// The drivable surfaces, each its own collider on the ground layer: tarmac, the grass verges beside it, and the
+/// sand of the terrain beyond.
+struct Surfaces {
+  MeshBuilder tarmac, grass, sand;
+};
+
 void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette, const Looks& looks,
-               MeshBuilder& ground) {
+               Surfaces& ground) {
   const std::vector<LineStation> ring = WholeRing(layout);
   const float half = file.width / 2;
-  // The drivable surface, shoulders included, is the ground collider's heart.
-  ground.AddStrip(ring, -half - kShoulder, half + kShoulder, 0, {});
+  // Tarmac to the kerbs' outer edge; grass beyond it, a touch lower, so that where the ring comes back beside
+  // itself the road is the surface found.
+  ground.tarmac.AddStrip(ring, -half - kKerb, half + kKerb, 0, {});
+  ground.grass.AddStrip(ring, -half - kVerge, -half - kKerb, -0.02f, {});
+  ground.grass.AddStrip(ring, half + kKerb, half + kVerge, -0.02f, {});
+
+  if (looks.Drawn()) {
+    // The verges: green, mottled along the road.
+    MeshBuilder verge;
+    const Rgba8 green{92, 124, 58, 255};
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const float mottle = 0.88f + 0.14f * TilingNoise(ring[i].distance / 9, 0.5f, 64, file.seed + 5);
+      verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, Shade(green, mottle), 4);
+      verge.AddStrip({ring[i], ring[i + 1]}, half + kKerb, half + kVerge, -0.02f, Shade(green, mottle), 4);
+    }
+    AddMesh(root, "Verge", verge, looks.terrain);
+  }
 
   MeshBuilder asphalt;
   // Rubber: darker along the driven line, lighter towards the edges; occlusion low at the very edges.
-  const float lanes[] = {-half - kShoulder, -half, -half * 0.35f, half * 0.35f, half, half + kShoulder};
+  const float lanes[] = {-half - kKerb, -half, -half * 0.35f, half * 0.35f, half, half + kKerb};
   const float shades[] = {0.82f, 0.96f, 0.78f, 0.96f, 0.82f};
   for (int i = 0; i < 5; ++i) {
     std::vector<LineStation> line = ring;
@@ -349,7 +375,7 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
     renderer.isStatic = true;
     renderer.castShadows = false;
   }
-  // The terrain is ground too, beyond the shoulders.
+  // The terrain is ground too, sand beyond the verges.
   for (std::size_t i = 0; i < terrain.Indices().size(); i += 3) {
     const auto a = ground.AddVertex(terrain.Positions()[terrain.Indices()[i]], kUp, {}, {});
     const auto b = ground.AddVertex(terrain.Positions()[terrain.Indices()[i + 1]], kUp, {}, {});
@@ -956,12 +982,17 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
 
   // Ground first: the score objects find it when they are made.
   Node& scenery = root.AddChild("Scenery");
-  MeshBuilder ground;
+  Surfaces ground;
   BuildRoad(scenery, file, layout, palette, looks, ground);
-  BuildTerrain(scenery, file, layout, palette, looks, ground);
+  BuildTerrain(scenery, file, layout, palette, looks, ground.sand);
   Node& groundNode = root.AddChild("Ground");
-  groundNode.SetLayer(PhysicsLayers::Index("Ground"));
-  groundNode.Add<Collider>(MeshShape{ground.Positions(), ground.Indices()});
+  auto addSurface = [&](Node& node, const MeshBuilder& mesh, float friction) {
+    node.SetLayer(PhysicsLayers::Index("Ground"));
+    node.Add<Collider>(MeshShape{mesh.Positions(), mesh.Indices()}).SetMaterial({.friction = friction});
+  };
+  addSurface(groundNode, ground.tarmac, kTarmacFriction);
+  addSurface(groundNode.AddChild("Verge"), ground.grass, kGrassFriction);
+  addSurface(groundNode.AddChild("Sand"), ground.sand, kSandFriction);
 
   const std::vector<WallRun> walls = WallRuns(file, layout);
   BuildWalls(scenery, walls, layout, palette, looks);

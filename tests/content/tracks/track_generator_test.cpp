@@ -177,6 +177,42 @@ TEST_F(TrackSceneTest, HeadlessItHasGroundPathsLocatorsAndEveryScoreObject) {
   }
 }
 
+TEST(TrackGround, TheRoadIsTarmacTheVergesGrassAndTheLandBeyondSand) {
+  Resources resources;
+  World world{resources};
+  PhysicsSystem physics{world};
+  ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4}));
+  RaceManager::raceData.reset();
+  const auto ground = PhysicsLayers::Mask({"Ground"});
+  for (const char* name : {"Dockside", "GymkhanaLot", "MountainPass"}) {
+    test::ExpectedError noRequest("No race data!");
+    Node& scene = world.Instantiate(*resources.FindScene(std::string("Scenes/Map/") + name), nullptr, name);
+    world.Step(World::kFixedStep);
+    const GeneratedTrack* track = scene.Get<GeneratedTrack>();
+    ASSERT_TRUE(track && track->roadwayData) << name;
+    // The friction under a point `out` metres beyond the road's edge (negative: on the road), either side.
+    int verges = 0, grass = 0, beyond = 0, sand = 0;
+    auto friction = [&](const RoadwayPoint& p, float side, float out) {
+      const Vec3 at = p.position + p.normal * side * (p.width / 2 + out);
+      const auto hit = physics.Physics().Raycast(at + Vec3(0, 1, 0), {0, -1, 0}, 2, ground);
+      return hit ? hit->friction : -1.0f;
+    };
+    for (const RoadwayPoint& p : *track->roadwayData->points) {
+      for (float side : {-1.0f, 1.0f}) {
+        EXPECT_FLOAT_EQ(friction(p, side, -p.width / 2), 1) << name << ": the middle of the road";
+        EXPECT_FLOAT_EQ(friction(p, side, 0.3f), 1) << name << ": where a wheel counts as off the road";
+        // Beside the road another stretch of it may pass, so the verges and the sand are counted.
+        ++verges, grass += friction(p, side, 3) == 0.7f;
+        ++beyond, sand += friction(p, side, 14) == 0.6f;
+      }
+    }
+    EXPECT_GT(grass, verges * 9 / 10) << name << ": grass beside the road";
+    EXPECT_GT(sand, beyond * 7 / 10) << name << ": sand beyond the verges";
+    scene.Destroy();
+    world.Step(World::kFixedStep);
+  }
+}
+
 TEST_F(TrackSceneTest, NoFailVolumeHoldsTheRoadAndTheCourseNeverRunsBehindAWallZone) {
   std::vector<FailCollider*> volumes;
   scene->GetAllInChildren(volumes);
