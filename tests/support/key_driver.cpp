@@ -13,9 +13,16 @@ namespace cs::test {
 namespace {
 
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kSpace = 4;
-constexpr float kBrakeTo = 12;    // m/s the driver brakes to where the path allows braking
-constexpr float kZoneSpeed = 10;  // m/s the driver keeps to in a zone
-constexpr float kMaxAngle = 60;   // degrees of drift, a reaction delay ahead, at which the driver lifts off
+constexpr float kDriftPull = 10;    // m/s²: a drift holds a bend of radius r at about √(10 r)
+constexpr float kBraking = 6;       // m/s² the driver plans to brake at
+constexpr float kGripLateral = 6;   // m/s² of cornering the driver trusts on grip
+constexpr float kTurnIn = 12;       // m of bend before a turn's zone: where the drift is started
+constexpr int kFlickFrames = 18;    // the hand brake is pulled for 0.3 s to start a drift
+constexpr int kTapPeriod = 30;      // frames: the steering taps come every 0.5 s
+constexpr int kTapFrames = 12;      // frames of each tap that hold a steady drift (0.2 of every 0.5 s)
+constexpr float kSteadyAngle = 25;  // degrees: below, the driver taps longer
+constexpr float kWideAngle = 52;    // degrees a reaction delay ahead: the driver stops tapping
+constexpr float kLiftAngle = 62;    // degrees a reaction delay ahead: the driver lifts off too
 
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -74,6 +81,11 @@ int KeyDriver::FindNearest() const {
   return best;
 }
 
+/// The side a point's bend turns to: +1 right, -1 left, 0 straight.
+int BendSide(const PathPoint& p) {
+  return std::abs(p.turnAngle) < 0.8f ? 0 : (p.turnAngle > 0 ? 1 : -1);
+}
+
 KeyDriver::Keys KeyDriver::Decide() {
   Keys keys{};
   if (points_.empty()) return keys;
@@ -82,6 +94,8 @@ KeyDriver::Keys KeyDriver::Decide() {
   const Vec3 at = car_.GetNode().Position();
   const Vec3 forward = car_.GetNode().Rotation() * Vec3(0, 0, 1);
   const float speed = car_.speed;
+  const float reaction = static_cast<float>(delayFrames_) / 60;
+  auto point = [&](int k) -> const PathPoint& { return points_[((nearest_ + k) % n + n) % n]; };
 
   // The look-ahead point grows with the speed.
   const float lookAhead = 8 + speed * 0.5f;
@@ -97,51 +111,108 @@ KeyDriver::Keys KeyDriver::Decide() {
   const float heading = headingNow + (located_ ? headingNow - lastHeading_ : 0) * static_cast<float>(delayFrames_);
   lastHeading_ = headingNow;
   const float travel = SignedAngle(car_.moveDirection, points_[target].position - at);
+  const PathPoint& here = point(0);
+  const Vec3 tangent = Flat(point(1).position - here.position);
+  const float offset = glm::dot(at - here.position, glm::cross(Vec3(0, 1, 0), tangent));  // + right of the line
+  // How far the car's travel, a reaction delay ahead, turns from the line's own direction; positive: the line
+  // bends right of it.
+  const float lineTravel = SignedAngle(car_.moveDirection, point(3).position - point(2).position);
 
-  // The zone just ahead decides the drift.
-  const PathPoint& ahead = points_[(nearest_ + 3) % n];
-  const int side = ZoneSide(ahead.zoneType);
+  // The drift wanted: the zone being driven, or a turn's zone close enough that its bend has begun.
+  const float reach = kTurnIn + speed * reaction + 2;
+  int side = 0;
+  float toDrift = 0;  // m to the next drift zone, when none is wanted yet
+  {
+    float d = 0;
+    for (int k = 0; k < n && d < 120; ++k) {
+      const PathPoint& p = point(k);
+      const int zone = ZoneSide(p.zoneType);
+      if (zone != 0 && (k <= 1 || (IsTurnZone(p.zoneType) && d < reach))) {
+        side = zone;
+        break;
+      }
+      if (zone != 0 && toDrift == 0) toDrift = std::max(d - reach, 0.01f);
+      d += std::max(p.nextDist, 0.1f);
+    }
+  }
+  // The speed the tightest bend within reach drifts at.
+  float driftSpeed = 22;
+  {
+    float d = 0;
+    for (int k = 0; k < n && d < 40; ++k) {
+      const PathPoint& p = point(k);
+      if (BendSide(p) != 0) {
+        const float curvature = glm::radians(std::abs(p.turnAngle)) / std::max(p.nextDist, 0.1f);
+        driftSpeed = std::min(driftSpeed, std::sqrt(kDriftPull / curvature));
+      }
+      d += std::max(p.nextDist, 0.1f);
+    }
+    driftSpeed = std::max(driftSpeed, 14.0f);
+  }
   const float drift = car_.angleDrift;
+  const float rate = located_ ? drift - lastDrift_ : 0;
+  const float coming = drift + rate * static_cast<float>(delayFrames_);
   ++steerFrame_;
 
   // KEY_DRIVER_TRACE=1 prints the driver's view every quarter second (KEY_DRIVER_ALL=1: every frame).
   if (std::getenv("KEY_DRIVER_TRACE") && (steerFrame_ % 15 == 0 || std::getenv("KEY_DRIVER_ALL")))
-    std::fprintf(stderr, "off %.1f pt %d zone %d spd %.1f drift %.1f last %.1f head %.1f travel %.1f held %d%d%d%d%d\n",
-                 glm::distance(at, points_[nearest_].position), nearest_, static_cast<int>(ahead.zoneType), speed,
-                 drift, car_.lastAngleDrift, heading, travel, held_[0], held_[1], held_[2], held_[3], held_[4]);
+    std::fprintf(stderr,
+                 "off %.1f pt %d zone %d side %d spd %.1f drift %.1f on %d head %.1f travel %.1f held %d%d%d%d%d\n",
+                 offset, nearest_, static_cast<int>(here.zoneType), side, speed, drift, car_.toggleDrift, heading,
+                 travel, held_[0], held_[1], held_[2], held_[3], held_[4]);
+
   keys[kUp] = true;
-  if (side != 0 && speed > 8) {
-    keys[kUp] = speed < kZoneSpeed;
-    // Look past the reaction delay: the angle the car will have when these keys act.
-    const float rate = located_ ? drift - lastDrift_ : 0;
-    const float coming = (drift + rate * static_cast<float>(delayFrames_)) * static_cast<float>(side);
-    const int intoKey = side > 0 ? kRight : kLeft, counterKey = side > 0 ? kLeft : kRight;
-    if (coming > kMaxAngle) {
-      // Too much angle: counter-steer, and lift off when it runs away.
-      keys[kUp] = false;
-    }
-    if (heading * side > 3) {
-      // The car runs wide of the line: turn in. (A hand-brake flick here spins the car after the reaction
-      // delay, so the driver leaves Space alone.)
-      keys[intoKey] = true;
-    } else if (heading * side < -3) {
-      keys[counterKey] = true;  // inside the line: a counter-steer tap opens the turn
+  if (side != 0) {
+    const int intoKey = side > 0 ? kRight : kLeft;
+    const bool drifting = car_.toggleDrift && std::abs(drift) > 5;
+    if (flick_ == 0 && !drifting && speed > 8) flick_ = kFlickFrames;
+    if (flick_ > 0) {
+      // Steer, pull the hand brake for 0.3 s, hold the throttle.
+      --flick_;
+      keys[intoKey] = keys[kSpace] = true;
+    } else if (coming * static_cast<float>(side) < 0) {
+      keys[intoKey] = true;  // sliding the other way: hold this side's key through the transition
+    } else {
+      // Tap into the corner: longer taps when the car runs wide of the line or the angle is small, none when the
+      // angle grows too big.
+      const float angle = coming * static_cast<float>(side);
+      const float wide = (lineTravel - 2 * offset) * static_cast<float>(side);
+      int tap = kTapFrames + static_cast<int>(std::lround(std::clamp(wide * 0.6f, -12.0f, 14.0f)));
+      if (angle < kSteadyAngle) tap = std::max(tap, 22);
+      if (angle > kWideAngle) tap = 0;
+      keys[intoKey] = steerFrame_ % kTapPeriod < tap;
+      keys[kUp] = angle < kLiftAngle && speed < driftSpeed;
     }
   } else {
-    if (ZoneSide(ahead.zoneType) != 0) keys[kUp] = speed < kZoneSpeed;
-    const float coming = drift + (located_ ? drift - lastDrift_ : 0) * static_cast<float>(delayFrames_);
-    if (std::abs(coming) > kMaxAngle) keys[kUp] = false;  // a slide: lift off
-    {
+    flick_ = 0;
+    // Grip: steer at the look-ahead point, and keep to a speed the bends ahead allow.
+    if (std::abs(coming) > kWideAngle && car_.toggleDrift) {
+      keys[kUp] = false;  // a slide: let the car straighten
+    } else {
       if (heading > 3) keys[kRight] = true;
       if (heading < -3) keys[kLeft] = true;
+    }
+    float allowed = 100;
+    float d = 0;
+    for (int k = 0; k < n && d < 80; ++k) {
+      const PathPoint& p = point(k);
+      if (BendSide(p) != 0) {
+        const float curvature = glm::radians(std::abs(p.turnAngle)) / std::max(p.nextDist, 0.1f);
+        const float corner = std::sqrt(kGripLateral / curvature);
+        allowed = std::min(allowed, std::sqrt(corner * corner + 2 * kBraking * d));
+      }
+      d += std::max(p.nextDist, 0.1f);
+    }
+    if (toDrift > 0) allowed = std::min(allowed, std::sqrt(driftSpeed * driftSpeed + 2 * kBraking * toDrift));
+    if (speed > allowed + 0.5f) {
+      keys[kUp] = false;
+      keys[kDown] = speed > allowed + 1.5f;
+    } else {
+      keys[kUp] = speed < allowed;
     }
   }
   located_ = true;
   lastDrift_ = drift;
-  if ((points_[nearest_].canDaccel || ahead.canDaccel) && speed > kBrakeTo) {
-    keys[kUp] = false;
-    keys[kDown] = true;
-  }
   return keys;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the player's car along the course path with the keys a person has: Up, Down, Left, Right and Space.
-// It steers toward a look-ahead point on the path, provokes and holds a drift in the turns, and brakes where the
-// path allows it. Its decisions reach the keys after a reaction delay, as a person's would.
+// It steers toward a look-ahead point on the path and keeps to a speed the bends allow; in the drift zones it
+// starts a drift with a hand-brake flick, holds the throttle and taps into the corner, and holds the next side's
+// key through a transition. Its decisions reach the keys after a reaction delay, as a person's would.
 #include "engine/platform/platform_events.h"
 #include "events/course/path_point.h"
 
@@ -53,7 +54,8 @@ class KeyDriver {
   bool located_ = false;
   float lastDrift_ = 0;    // the drift angle one frame ago
   float lastHeading_ = 0;  // the look-ahead point's bearing one frame ago
-  int steerFrame_ = 0;     // counts frames for the counter-steer taps
+  int steerFrame_ = 0;     // counts frames for the steering taps
+  int flick_ = 0;          // frames left of a hand-brake flick
 };
 
 }  // namespace cs::test
