@@ -47,7 +47,7 @@ TEST(ReplaySolo, TheFinishedRunReplaysItsLineSlowsOverTheFinishAndLoops) {
   int frame = 0;
   const bool finished = driver.DriveUntil(
       [&] {
-        if (++frame % 97 == 0 && manager.recordInterval == 0) {
+        if (++frame % 53 == 0 && manager.recordInterval == 0) {
           samples.push_back({pm.tail, car.GetNode().Position(), car.GetNode().Rotation()});
         }
         return race->finished;
