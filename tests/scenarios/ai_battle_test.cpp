@@ -56,8 +56,7 @@ bool WaitForGo(test::GameHarness& game, BattleAIRace& race) {
 
 TEST(AIBattle, TheChaserSetsOffWithTheLeaderAndFinishesScoredOnEveryTrackAndClass) {
   for (int trackId : {1, 4}) {
-    // The NORMAL driver's car model has no generator yet, so its battles cannot be built.
-    for (LevelDifficulty difficulty : {LevelDifficulty::EASY, LevelDifficulty::HARD}) {
+    for (LevelDifficulty difficulty : {LevelDifficulty::EASY, LevelDifficulty::NORMAL, LevelDifficulty::HARD}) {
       SCOPED_TRACE(testing::Message() << "track " << trackId << ", difficulty " << static_cast<int>(difficulty));
       test::GameHarness game({.race = "FreeRun", .track = "1"});
       ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));

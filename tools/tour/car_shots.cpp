@@ -1,4 +1,4 @@
-// The starter car in a plain studio: views round it, the cockpit, the engine bay, the aero kit, the livery
+// The cars in a plain studio: views round it, the cockpit, the engine bay, the aero kit, the livery
 // atlas as a numbered grid, and each level of detail.
 #include "content/cars/mesh_builder.h"
 #include "engine/render/camera.h"
@@ -19,6 +19,7 @@ namespace cs::tour {
 namespace {
 
 struct Studio {
+  std::string model = "S13";
   int kit = 0;
   bool hideBonnet = false;
   bool hideBody = false;
@@ -109,23 +110,23 @@ void Dress(World& world, Node& car, const Studio& studio) {
     for (const char* name : {"bonnet", "fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR", "roof",
                              "doorL", "doorR", "mainBody"}) {
       if (Node* stock = facade.Find(name)) stock->Destroy();
-      Put(world, facade, std::string("Part/S13/Kit1/") + name);
+      Put(world, facade, "Part/" + studio.model + "/Kit1/" + name);
     }
-    Put(world, *facade.Find("sharedFBPositor"), "Part/S13/_Bumpers/Front1");
-    Put(world, *facade.Find("sharedRBPositor"), "Part/S13/_Bumpers/Rear1");
+    Put(world, *facade.Find("sharedFBPositor"), "Part/" + studio.model + "/_Bumpers/Front1");
+    Put(world, *facade.Find("sharedRBPositor"), "Part/" + studio.model + "/_Bumpers/Rear1");
     Node& hinge = *facade.Find("trunkDoorParent");
     if (Node* trunk = hinge.Find("trunkDoor")) trunk->Destroy();
-    Put(world, hinge, "Part/S13/Kit1/Trunk_Replace");
+    Put(world, hinge, "Part/" + studio.model + "/Kit1/Trunk_Replace");
     Put(world, facade, "Part/_Spoilers/Wing0");
   } else {
     Put(world, facade, "Part/_Spoilers/Lip0");
     // The car model leaves bonnet, wings, skirts and bumpers to the owned car's parts.
     for (const char* name : {"fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR"})
-      Put(world, facade, std::string("Part/S13/Kit0/") + name);
-    Node* bonnet = Put(world, facade, "Part/S13/Kit0/bonnet");
+      Put(world, facade, "Part/" + studio.model + "/Kit0/" + name);
+    Node* bonnet = Put(world, facade, "Part/" + studio.model + "/Kit0/bonnet");
     if (bonnet && studio.hideBonnet) bonnet->SetActive(false);
-    Put(world, *facade.Find("sharedFBPositor"), "Part/S13/_Bumpers/Front0");
-    Put(world, *facade.Find("sharedRBPositor"), "Part/S13/_Bumpers/Rear0");
+    Put(world, *facade.Find("sharedFBPositor"), "Part/" + studio.model + "/_Bumpers/Front0");
+    Put(world, *facade.Find("sharedRBPositor"), "Part/" + studio.model + "/_Bumpers/Rear0");
   }
   if (studio.hideBody) facade.SetActive(false);
 }
@@ -162,7 +163,7 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
     place(studio.only, Vec3(0));
     for (Vec3 at : studio.extraCars) place(studio.only, at);
   } else {
-    Node& car = place("Car/S13", Vec3(0));
+    Node& car = place("Car/" + studio.model, Vec3(0));
     Dress(world, car, studio);
     if (studio.uvGrid) {
       auto grid = NumberedGrid();
@@ -204,6 +205,18 @@ void AddCarShots(std::vector<Shot>& shots) {
   Add(shots, "uv-grid-three-quarter", {{4.6f, 2.4f, 5.4f}, {0, 0.55f, 0.1f}}, {.uvGrid = true});
   Add(shots, "lod-rival", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Rival"});
   Add(shots, "lod-far", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Far"});
+  // The other models from every side, with their aero kit and the livery grid.
+  for (const std::string model : {"E36", "FC3S-VOSK"}) {
+    const std::string prefix = model + "-";
+    Add(shots, prefix + "three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.model = model});
+    Add(shots, prefix + "three-quarter-rear", {{-4.4f, 1.5f, -5.2f}, {0, 0.6f, -0.2f}}, {.model = model});
+    Add(shots, prefix + "front", {{0, 0.9f, 7.5f}, {0, 0.6f, 0}, 30}, {.model = model});
+    Add(shots, prefix + "side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34}, {.model = model});
+    Add(shots, prefix + "rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30}, {.model = model});
+    Add(shots, prefix + "kit-three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.model = model, .kit = 1});
+    Add(shots, prefix + "uv-grid-three-quarter", {{4.6f, 2.4f, 5.4f}, {0, 0.55f, 0.1f}},
+        {.model = model, .uvGrid = true});
+  }
 }
 
 }  // namespace cs::tour

@@ -70,7 +70,38 @@ void BothSides(Fn fn) {
 
 }  // namespace
 
+/// Closed pop-up lamps: the lids lie in the bonnet, so they show as shut lines, with a slim parking and
+/// indicator lamp in the nose below each.
+MeshBuilder PopUpLamps(const ShellShape& shape) {
+  MeshBuilder out;
+  const float belt = shape.Model().belt.At(shape.FrontZ());
+  const float zFront = shape.FrontZ() - 0.1f, zBack = shape.FrontZ() - 0.5f;
+  constexpr float kInner = 0.36f, kOuter = 0.7f, kLine = 0.008f;
+  auto line = [&](Vec3 a, Vec3 b) {
+    constexpr int kSegments = 8;
+    for (int k = 0; k < kSegments; ++k) {
+      const Vec3 p = glm::mix(a, b, (k + 0.5f) / kSegments);
+      const Vec3 d = (b - a) / static_cast<float>(kSegments);
+      const float y = shape.TopY(p.z, std::abs(p.x)) + 0.001f;
+      const float along = glm::length(d) + 0.004f;
+      const bool acrossX = std::abs(d.x) > std::abs(d.z);
+      out.Box(kMatte, Translate({p.x, y, p.z}), acrossX ? Vec3{along, 0.004f, kLine} : Vec3{kLine, 0.004f, along},
+              kBlack);
+    }
+  };
+  BothSides([&](float s) {
+    line({s * kInner, 0, zFront}, {s * kOuter, 0, zFront});
+    line({s * kInner, 0, zBack}, {s * kOuter, 0, zBack});
+    line({s * kInner, 0, zBack}, {s * kInner, 0, zFront});
+    line({s * kOuter, 0, zBack}, {s * kOuter, 0, zFront});
+    LampUnit(out, shape, true, kHeadLamp, s * 0.3f, s * 0.52f, belt + 0.015f, belt + 0.06f);
+    LampUnit(out, shape, true, kAmberLamp, s * 0.52f, s * 0.62f, belt + 0.015f, belt + 0.06f);
+  });
+  return out;
+}
+
 MeshBuilder FrontLamps(const ShellShape& shape) {
+  if (shape.Model().popUpLamps) return PopUpLamps(shape);
   MeshBuilder out;
   const float belt = shape.Model().belt.At(shape.FrontZ());
   BothSides([&](float s) {

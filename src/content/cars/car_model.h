@@ -60,6 +60,8 @@ struct CarModel {
   Profile plan;       // half width at the crease
   Profile roofWidth;  // half width of the roof: tumblehome
   PanelLines lines;
+  // Panels built into the car because the database sells no part for them ("fenderFL", "skirtL", …).
+  std::vector<std::string> fixedPanels;
   void Fields(FieldVisitor& v) {
     v("folder", folder);
     v("name", name);
@@ -78,6 +80,7 @@ struct CarModel {
     v("plan", plan.keys);
     v("roofWidth", roofWidth.keys);
     v("lines", lines);
+    v("fixedPanels", fixedPanels);
   }
   float FrontAxle() const { return wheelbase * 0.5f; }
   float RearAxle() const { return -wheelbase * 0.5f; }

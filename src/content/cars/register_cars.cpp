@@ -277,6 +277,16 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   body.Add<ColorPart>();
   for (const char* name : {"roof", "doorL", "doorR"})
     PaintedPanel(Child(facade, name), car.panels[0].at(name)).Add<ColorPart>();
+  for (const std::string& name : m.fixedPanels) {
+    const auto panel = car.panels[0].find(name);
+    if (panel == car.panels[0].end()) {
+      Log::Error("{}: there is no panel {} to build in", m.folder, name);
+      continue;
+    }
+    Node& fixed = PaintedPanel(Child(facade, name), panel->second);
+    fixed.Add<DamagePart>();
+    fixed.Add<ColorPart>();
+  }
   Node& windows = MeshChild(facade, "windows", car.glass);
   // Glass takes its own material on every sub-mesh, as paint does.
   auto& glass = *windows.Get<MeshRenderer>();
@@ -524,7 +534,22 @@ const std::map<std::string, std::vector<ModelPart>>& ModelParts() {
         {"S13_FENDER_RR_STOCK", "fenderRR", 0, Dress::Panel},
         {"S13_SKIRT_L_STOCK", "skirtL", 0, Dress::Panel},
         {"S13_SKIRT_R_STOCK", "skirtR", 0, Dress::Panel},
-        {"S13_EXHAUST_STOCK", "exhaust", 0, Dress::None}}}};
+        {"S13_EXHAUST_STOCK", "exhaust", 0, Dress::None}}},
+      {"E36",
+       {{"E36_HEADLIGHT", "lampsFront", 0, Dress::FrontLamp},
+        {"E36_TAILLIGHT", "lampsRear", 0, Dress::RearLamp},
+        {"E36_BODY_GRILL_PANEL", "", 0, Dress::None},
+        {"E36_BUMPER_FRONT", "frontBumper", 0, Dress::Panel},
+        {"E36_BUMPER_REAR", "rearBumper", 0, Dress::Panel},
+        {"E36_HOOD", "bonnet", 0, Dress::Panel},
+        {"E36_EXHAUST", "exhaust", 0, Dress::None}}},
+      {"FC3S-VOSK",
+       {{"FC_BODY_HEADLIGHT_L1", "lampsFront", 0, Dress::FrontLamp},
+        {"FC_BODY_TAILLIGHT", "lampsRear", 0, Dress::RearLamp},
+        {"FC_BODY_BUMPER_FRONT", "frontBumper", 0, Dress::Panel},
+        {"FC_BODY_BUMPER_REAR", "rearBumper", 0, Dress::Panel},
+        {"FC_BODY_HOOD", "bonnet", 0, Dress::Panel},
+        {"FC_BODY_EXHAUST", "exhaust", 0, Dress::None}}}};
   return kParts;
 }
 
@@ -694,9 +719,11 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
 void RegisterCars(Resources& resources) {
   const auto models = cars::LoadCarModels();
   for (const auto& model : models) cars::RegisterCarModel(resources, model);
-  // Shared parts are fitted to the first model's bay, cabin and boot.
+  // Shared parts are fitted to the starter's bay, cabin and boot (or the first model's, without it).
   cars::CarModel first;
   if (!models.empty()) first = models.front();
+  for (const auto& model : models)
+    if (model.folder == "S13") first = model;
   auto shape = std::make_shared<cars::ShellShape>(first, cars::BodyKit{});
   cars::RegisterParts(resources, shape);
   cars::AddCarTemplate(resources, "Part/_Cages/Cage0",

@@ -33,9 +33,11 @@ class AssembledCar : public DataTest {
     DataTest::TearDown();
   }
 
-  CarStructure& BuildStarter() {
+  CarStructure& BuildStarter() { return Build(Db().GetCarDefine(0, true)); }
+
+  CarStructure& Build(const CarDefine& define) {
     NewProfile();
-    car = Db().GetCarDefine(0, true).CreateCar();
+    car = define.CreateCar();
     std::string error;
     if (car->player.expired()) car->InitRuntime(nullptr, &error);
     CarStructure* built = car_objects::CreateCarObject(*world, car, false, false);
@@ -60,12 +62,15 @@ class AssembledCar : public DataTest {
   std::unique_ptr<PhysicsSystem> physics;
 };
 
-TEST_F(AssembledCar, EveryStarterPartResolvesToAGeneratedTemplate) {
+TEST_F(AssembledCar, EveryPartOfEveryCarResolvesToAGeneratedTemplate) {
   const TXDatabase& db = Db();
-  for (const auto& [path, def] : db.partMap)
-    if (def->IsSuitForModel("S13") || def->path.rfind('_', 0) == 0) {
-      EXPECT_NE(resources->FindTemplate(def->TemplatePath()), nullptr) << def->TemplatePath();
-    }
+  for (const CarDefine& car : db.carDefines()) {
+    EXPECT_NE(resources->FindTemplate("Car/" + car.path), nullptr) << car.path;
+    for (const auto& [path, def] : db.partMap)
+      if (def->IsSuitForModel(car.modelName) || def->path.rfind('_', 0) == 0) {
+        EXPECT_NE(resources->FindTemplate(def->TemplatePath()), nullptr) << def->TemplatePath();
+      }
+  }
   for (const auto& [path, def] : db.rimMap)
     EXPECT_NE(resources->FindTemplate("Part/" + ResourceUtils::TrimExtension(path)), nullptr) << path;
   for (const auto& [path, def] : db.engineMap)
@@ -100,6 +105,24 @@ TEST_F(AssembledCar, TheStarterCarShowsEveryPieceAndRebuildingDuplicatesNothing)
   built.ReConstruct();
   world->Step(World::kFixedStep);
   EXPECT_EQ(count(), first);
+}
+
+TEST_F(AssembledCar, EveryCarBuildsWithItsStockSuitOnFourWheels) {
+  for (const CarDefine& define : Db().carDefines()) {
+    SCOPED_TRACE(define.modelName);
+    CarStructure& built = Build(define);
+    Node& root = built.GetNode();
+    EXPECT_EQ(CountNamed(root, "rim_bolts"), 4);
+    EXPECT_EQ(CountNamed(root, "ring"), 4);
+    EXPECT_GE(built.GetAllDamageParts().size(), 7u) << "main body, boot lid, bumpers, bonnet and lamps";
+    for (const char* holder : {"brakeFL", "damperRR", "engineParent", "steeringWheel", "tireRL"}) {
+      const Node* found = FindNamed(root, holder);
+      ASSERT_NE(found, nullptr) << holder;
+      EXPECT_NE(found->ChildCount(), 0u) << holder << " holds nothing";
+    }
+    root.Destroy();
+    world->Step(World::kFixedStep);
+  }
 }
 
 TEST_F(AssembledCar, AHardFrontCornerHitDentsOnlyTheFrontAndKnocksTheBumperOff) {

@@ -80,8 +80,9 @@ TEST(CarGenerator, DentablePanelsHaveVerticesAtMostATenthOfAMetreApart) {
   }
 }
 
-TEST(CarGenerator, BodyUvsLieInsideTheAtlasAndMirrorAboutItsMiddle) {
-  const ShellShape shape(Starter(), KitFor(0));
+/// Every panel's uvs lie in 0…1, and a vertex and its mirror image share u and mirror v.
+void ExpectUvsInsideTheAtlasAndMirrored(const CarModel& model) {
+  const ShellShape shape(model, KitFor(0));
   const ShellMeshes shell = BuildShell(shape, {});
   std::map<std::tuple<int, int, int>, Vec2> uvAt;
   auto key = [](Vec3 p) {
@@ -108,6 +109,13 @@ TEST(CarGenerator, BodyUvsLieInsideTheAtlasAndMirrorAboutItsMiddle) {
     }
   }
   EXPECT_GT(mirrored, 1000);
+}
+
+TEST(CarGenerator, BodyUvsLieInsideTheAtlasAndMirrorAboutItsMiddle) {
+  for (const CarModel& model : LoadCarModels()) {
+    SCOPED_TRACE(model.folder);
+    ExpectUvsInsideTheAtlasAndMirrored(model);
+  }
 }
 
 TEST(CarTemplates, TheCarHasTheNodesItsAssemblyLooksUpByName) {
