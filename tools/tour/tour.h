@@ -31,5 +31,6 @@ void AddLiveryShots(std::vector<Shot>& shots);
 void AddAIShots(std::vector<Shot>& shots);
 void AddTouchShots(std::vector<Shot>& shots);
 void AddReplayShots(std::vector<Shot>& shots);
+void AddUpgradeShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   cs::tour::AddAIShots(shots);
   cs::tour::AddTouchShots(shots);
   cs::tour::AddReplayShots(shots);
+  cs::tour::AddUpgradeShots(shots);
 
   int taken = 0;
   int failed = 0;
