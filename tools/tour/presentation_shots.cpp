@@ -149,6 +149,13 @@ void AddPresentationShots(std::vector<Shot>& shots) {
   for (const View& view : views)
     shots.push_back({"presentation", fmt::format("view-{}", view.name), SmallFreeRun(),
                      [type = view.type](test::GameHarness& game) { Through(game, type); }});
+  // The track-side cameras of the other venues.
+  for (const char* track : {"4", "5"}) {
+    test::HarnessOptions options = SmallFreeRun();
+    options.track = track;
+    shots.push_back({"presentation", fmt::format("view-track-side-track-{}", track), options,
+                     [](test::GameHarness& game) { Through(game, CAMERA_TYPE::CCTV); }});
+  }
   shots.push_back(
       {"presentation", "camera-key-five-presses", SmallFreeRun(), [](test::GameHarness& g) { PressC(g, 5); }});
   shots.push_back({"presentation", "lamps-braking-rear", FreeRun(), [](test::GameHarness& g) { LampsOn(g, false); }});

@@ -41,10 +41,12 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace cs {
 
@@ -239,6 +241,65 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
 
 // --- Walls ---
 
+/// Triangles that block a track-side camera's view: the ground, the walls and the props.
+struct Occluders {
+  std::vector<std::array<Vec3, 3>> triangles;
+
+  void Add(const MeshBuilder& mesh) {
+    const auto& p = mesh.Positions();
+    const auto& idx = mesh.Indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) triangles.push_back({p[idx[i]], p[idx[i + 1]], p[idx[i + 2]]});
+  }
+
+  /// The ones that reach within `radius` of `centre` seen from above.
+  Occluders Near(Vec3 centre, float radius) const {
+    Occluders out;
+    for (const auto& t : triangles) {
+      const Vec3 lo = glm::min(glm::min(t[0], t[1]), t[2]), hi = glm::max(glm::max(t[0], t[1]), t[2]);
+      if (lo.x - radius <= centre.x && hi.x + radius >= centre.x && lo.z - radius <= centre.z &&
+          hi.z + radius >= centre.z)
+        out.triangles.push_back(t);
+    }
+    return out;
+  }
+
+  /// The highest surface straight below or above (x, z), if any.
+  std::optional<float> TopAt(float x, float z) const {
+    std::optional<float> top;
+    for (const auto& t : triangles) {
+      const float d = (t[1].z - t[2].z) * (t[0].x - t[2].x) + (t[2].x - t[1].x) * (t[0].z - t[2].z);
+      if (std::abs(d) < 1e-6f) continue;
+      const float a = ((t[1].z - t[2].z) * (x - t[2].x) + (t[2].x - t[1].x) * (z - t[2].z)) / d;
+      const float b = ((t[2].z - t[0].z) * (x - t[2].x) + (t[0].x - t[2].x) * (z - t[2].z)) / d;
+      const float c = 1 - a - b;
+      if (a < 0 || b < 0 || c < 0) continue;
+      const float y = a * t[0].y + b * t[1].y + c * t[2].y;
+      if (!top || y > *top) top = y;
+    }
+    return top;
+  }
+
+  /// Whether the segment from `from` to `to` passes through any triangle, from either side.
+  bool Blocks(Vec3 from, Vec3 to) const {
+    const Vec3 dir = to - from;
+    for (const auto& t : triangles) {
+      const Vec3 e1 = t[1] - t[0], e2 = t[2] - t[0];
+      const Vec3 p = glm::cross(dir, e2);
+      const float det = glm::dot(e1, p);
+      if (std::abs(det) < 1e-8f) continue;
+      const Vec3 s = from - t[0];
+      const float u = glm::dot(s, p) / det;
+      if (u < 0 || u > 1) continue;
+      const Vec3 q = glm::cross(s, e1);
+      const float v = glm::dot(dir, q) / det;
+      if (v < 0 || u + v > 1) continue;
+      const float along = glm::dot(e2, q) / det;
+      if (along > 1e-4f && along < 1 - 1e-4f) return true;
+    }
+    return false;
+  }
+};
+
 struct WallRun {
   float from = 0, to = 0;  // m along the ring
   float offset = 0;        // m to the right of the centre line
@@ -263,7 +324,7 @@ std::vector<WallRun> WallRuns(const TrackFile& file, const TrackLayout& layout) 
 }
 
 void BuildWalls(Node& root, const std::vector<WallRun>& runs, const TrackLayout& layout, const Palette& palette,
-                const Looks& looks) {
+                const Looks& looks, Occluders& occluders) {
   MeshBuilder walls;
   MeshBuilder stripes;
   for (const WallRun& run : runs) {
@@ -284,6 +345,7 @@ void BuildWalls(Node& root, const std::vector<WallRun>& runs, const TrackLayout&
     }
   }
   walls.BakeHeightOcclusion(0, kWallHeight, 0.5f);
+  occluders.Add(walls);
   Node& node = AddMesh(root, "Walls", walls, looks.scenery);
   if (!walls.Empty()) node.Add<Collider>(MeshShape{walls.Positions(), walls.Indices()});
   if (looks.Drawn()) AddMesh(root, "WallBands", stripes, looks.paint);
@@ -505,7 +567,7 @@ void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float headi
 }
 
 void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, const std::vector<WallRun>& walls,
-                  const Palette& palette, const Looks& looks, Node& spots) {
+                  const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders) {
   MeshBuilder props;
   MeshBuilder lamps;
   const float half = file.width / 2;
@@ -566,6 +628,7 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
     billboard.SetLocalRotation(AngleAxis(facing, kUp));
   }
   props.BakeHeightOcclusion(layout.stations.front().position.y - 0.2f, 0.9f, 0.55f);
+  occluders.Add(props);
   if (looks.Drawn()) {
     AddMesh(root, "Props", props, looks.scenery);
     AddMesh(root, "Lamps", lamps, looks.lamp);
@@ -744,7 +807,41 @@ struct RaceSpots {
   std::vector<Ref<Node>> multiLocators, onlineLocators;
 };
 
-RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots) {
+constexpr float kCameraEye = 3.5f;     // m above the ground under a track-side camera
+constexpr float kCameraCarEye = 0.8f;  // m above the road: the part of the car a camera must see
+
+/// Where a turn's track-side camera stands: beside the turn, eye height above the ground under it, with a clear
+/// view of the turn from its entry to its exit. Spots outside the turn are tried first, then inside, nearer or further
+/// out.
+Vec3 TrackCameraSpot(const TrackLayout& layout, const TrackFile& file, const TrackZone& zone, const Occluders& all,
+                     const Occluders& ground, Vec3& lookAt) {
+  const TrackStation apex = layout.At((zone.from + zone.to) / 2);
+  const Vec3 entry = layout.At(std::max(zone.from - kCameraLeadIn, 0.0f)).position;
+  lookAt = apex.position;
+  const Occluders near = all.Near(apex.position, glm::distance(apex.position, entry) + 40);
+  const float outside = zone.type == ZoneType::RightTurn ? -1.0f : 1.0f;
+  const float half = file.width / 2;
+  std::optional<Vec3> first;
+  for (float share : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+    const TrackStation at = layout.At(zone.from + (zone.to - zone.from) * share);
+    for (float side : {outside, -outside}) {
+      for (float away : {6.0f, 10.0f, 3.5f, 15.0f}) {
+        const Vec3 foot = at.position + at.right * side * (half + kShoulder + away);
+        const Vec3 eye{foot.x, ground.TopAt(foot.x, foot.z).value_or(foot.y) + kCameraEye, foot.z};
+        if (!first) first = eye;
+        const Vec3 lift{0, kCameraCarEye, 0};
+        bool clear = !near.Blocks(eye, entry + lift);
+        for (float along = 0; clear && along <= 1; along += 0.25f)
+          clear = !near.Blocks(eye, layout.At(zone.from + (zone.to - zone.from) * along).position + lift);
+        if (clear) return eye;
+      }
+    }
+  }
+  return *first;
+}
+
+RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots,
+                     const Occluders& occluders, const Occluders& ground) {
   RaceSpots out;
   auto place = [&](Node& node, const TrackSpot& spot) -> Node& {
     node.SetLocalPosition(spot.position);
@@ -773,19 +870,18 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   out.finishSign = placeAt(spots.AddChild("finishSign"), layout.finishDistance, 0);
   out.pathArrows = root.AddChild("pathArrows");
   root.AddChild("aiPaths");
-  // Track-side cameras: outside each scored turn, eye height, looking at its apex.
+  // Track-side cameras: beside each scored turn, eye height, looking at its apex.
   Node& cameras = root.AddChild("trackCameras");
   out.trackCameras = cameras;
   auto& group = cameras.Add<CameraGroup>();
   int n = 0;
   for (const TrackZone& zone : layout.zones) {
     if (!IsTurnZone(zone.type)) continue;
-    const TrackStation apex = layout.At((zone.from + zone.to) / 2);
-    const float outside = zone.type == ZoneType::RightTurn ? -1.0f : 1.0f;
-    const Vec3 eye = apex.position + apex.right * outside * (file.width / 2 + 12) + Vec3(0, 3.5f, 0);
+    Vec3 apex;
+    const Vec3 eye = TrackCameraSpot(layout, file, zone, occluders, ground, apex);
     Node& node = cameras.AddChild(fmt::format("TrackCamera {}", n++));
     node.SetLocalPosition(eye);
-    node.SetLocalRotation(LookRotation(apex.position - eye));
+    node.SetLocalRotation(LookRotation(apex - eye));
     // The camera takes over as the car enters the turn.
     Node& trigger = node.AddChild("TRIGGER");
     trigger.SetPosition(layout.At(std::max(zone.from - kCameraLeadIn, 0.0f)).position);
@@ -995,13 +1091,18 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   addSurface(groundNode.AddChild("Sand"), ground.sand, kSandFriction);
 
   const std::vector<WallRun> walls = WallRuns(file, layout);
-  BuildWalls(scenery, walls, layout, palette, looks);
+  Occluders occluders, groundOnly;
+  for (const MeshBuilder* surface : {&ground.tarmac, &ground.grass, &ground.sand}) {
+    occluders.Add(*surface);
+    groundOnly.Add(*surface);
+  }
+  BuildWalls(scenery, walls, layout, palette, looks, occluders);
   Node& spots = root.AddChild("spots");
   // The props along the road stand apart from the road and walls, so that low quality can hide them.
   Node& trackside = root.AddChild("Trackside");
-  BuildScenery(trackside, file, layout, walls, palette, looks, spots);
+  BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders);
   BuildSkyline(root, file, layout, palette, looks);
-  const RaceSpots raceSpots = BuildSpots(root, layout, file, spots);
+  const RaceSpots raceSpots = BuildSpots(root, layout, file, spots, occluders, groundOnly);
   Node& scoreTriggers = root.AddChild("scoreTriggers");
   BuildScoreObjects(scoreTriggers, file, layout, looks, walls);
 

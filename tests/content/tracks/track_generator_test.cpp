@@ -1,6 +1,7 @@
 #include "content/tracks/track_scene.h"
 
 #include "car/camera/drift_camera.h"
+#include "car/camera/secondary_camera.h"
 #include "engine/base/files.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -282,6 +283,39 @@ TEST_F(TrackSceneTest, OneRaceControllerIsWiredToTheTrackAndItsIntro) {
   EXPECT_NE(intro.cameraStartPosition.TryGet(), intro.cameraMoveDirection.TryGet()) << "two markers of its own";
   EXPECT_TRUE(intro.modeText && intro.trackText && intro.tipText && intro.abortButton);
   EXPECT_GT(intro.life, 0);
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST_F(TrackSceneTest, EveryTrackSideCameraStandsAboveTheGroundAndSeesItsTrigger) {
+  for (const char* name : {"Dockside", "GymkhanaLot", "MountainPass"}) {
+    if (std::string(name) != "Dockside") {
+      // One venue at a time: they all lie about the origin.
+      scene->Destroy();
+      world.Step(World::kFixedStep);
+      test::ExpectedError noRequest("No race data!");
+      scene = &world.Instantiate(*resources.FindScene(std::string("Scenes/Map/") + name), nullptr, name);
+      world.Step(World::kFixedStep);
+    }
+    Node* venue = scene;
+    const LayerMask ground = PhysicsLayers::Mask({"Ground"}), solid = PhysicsLayers::Mask({"Ground", "Wall"});
+    std::vector<SecondaryCamera*> cameras;
+    venue->Find("trackCameras")->GetAllInChildren(cameras);
+    EXPECT_FALSE(cameras.empty()) << name;
+    for (SecondaryCamera* camera : cameras) {
+      const Vec3 eye = camera->GetNode().Position();
+      const auto below = physics.Physics().Raycast(eye + Vec3(0, 30, 0), {0, -1, 0}, 60, ground);
+      ASSERT_TRUE(below.has_value()) << name;
+      EXPECT_NEAR(eye.y - below->point.y, 3.5f, 0.25f) << name << ": eye height over the ground under it";
+      const Vec3 target = camera->TriggerPoint() + Vec3(0, 0.8f, 0);
+      EXPECT_FALSE(physics.Physics().Raycast(eye, glm::normalize(target - eye), glm::distance(eye, target), solid))
+          << name << ": the view to the car entering the turn is clear";
+    }
+  }
 }
 
 }  // namespace
