@@ -3,6 +3,7 @@
 #include "core/reflection.h"
 #include "data/car_data.h"
 #include "engine/base/json.h"
+#include "engine/scene/resources.h"
 
 #include <algorithm>
 #include <set>
@@ -33,7 +34,8 @@ constexpr std::uint32_t kVoskDecalIds[] = {2, 2004, 2005, 2008, 2015, 2017, 2021
 
 class Checker {
  public:
-  Checker(const TXDatabase& database, const DatabaseSources& sources) : db_(database), sources_(sources) {}
+  Checker(const TXDatabase& database, const DatabaseSources& sources, const Resources* scenes)
+      : db_(database), sources_(sources), scenes_(scenes) {}
 
   std::vector<ContentProblem> Run() {
     CheckRoot();
@@ -367,6 +369,10 @@ class Checker {
       if (track.parent > 0 && !ids.contains(track.parent))
         Problem(file, "parent", "no track " + std::to_string(track.parent));
       if (track.scenePath.empty()) Problem(file, "scenePath", "no scene");
+      const bool offered = track.validFree || track.validSolo || track.validBattle || track.validTouge ||
+                           track.validTougeFree || track.validGymkhana;
+      if (scenes_ && offered && !track.scenePath.empty() && !scenes_->FindScene(track.FullScenePath()))
+        Problem(file, "scenePath", "no scene \"" + track.FullScenePath() + "\" for an offered track");
       if (track.solo.rewards.size() != kSoloGrades) Problem(file, "solo.rewards", "needs five rewards, best first");
       if (!std::is_sorted(track.solo.rewards.rbegin(), track.solo.rewards.rend()))
         Problem(file, "solo.rewards", "best first");
@@ -388,11 +394,14 @@ class Checker {
       }
       const auto& touge = track.touge.rewards;
       if (touge.size() > 5) Problem(file, "touge.rewards", "at most five tiers");
+      if ((track.validTouge || track.validTougeFree) && touge.size() != 5)
+        Problem(file, "touge.rewards", "a touge track needs five tiers");
       for (std::size_t t = 1; t < touge.size(); ++t) {
         if (touge[t].x < touge[t - 1].x) Problem(file, "touge.rewards", "times must ascend");
       }
       const auto& gymk = track.gymk.rewards;
       if (gymk.size() > 5) Problem(file, "gymk.rewards", "at most five tiers");
+      if (track.validGymkhana && gymk.size() != 5) Problem(file, "gymk.rewards", "a gymkhana track needs five tiers");
       for (std::size_t t = 1; t < gymk.size(); ++t) {
         if (gymk[t].x > gymk[t - 1].x) Problem(file, "gymk.rewards", "scores must descend");
       }
@@ -429,13 +438,15 @@ class Checker {
 
   const TXDatabase& db_;
   const DatabaseSources& sources_;
+  const Resources* scenes_;
   std::vector<ContentProblem> problems_;
 };
 
 }  // namespace
 
-std::vector<ContentProblem> ValidateDatabase(const TXDatabase& database, const DatabaseSources& sources) {
-  return Checker(database, sources).Run();
+std::vector<ContentProblem> ValidateDatabase(const TXDatabase& database, const DatabaseSources& sources,
+                                             const Resources* scenes) {
+  return Checker(database, sources, scenes).Run();
 }
 
 }  // namespace cs

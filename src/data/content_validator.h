@@ -9,6 +9,8 @@
 
 namespace cs {
 
+class Resources;
+
 /// One broken reference: the file it is written in, the key that holds it and what is wrong.
 struct ContentProblem {
   std::string file;
@@ -17,7 +19,9 @@ struct ContentProblem {
   std::string ToString() const { return file + ": " + key + ": " + message; }
 };
 
-/// Checks a prepared database (InitRuntime has run); empty when every reference resolves.
-std::vector<ContentProblem> ValidateDatabase(const TXDatabase& database, const DatabaseSources& sources);
+/// Checks a prepared database (InitRuntime has run); empty when every reference resolves. Given the game's
+/// resources, every track offered in some mode must also have its scene among them.
+std::vector<ContentProblem> ValidateDatabase(const TXDatabase& database, const DatabaseSources& sources,
+                                             const Resources* scenes = nullptr);
 
 }  // namespace cs

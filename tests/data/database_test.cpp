@@ -1,7 +1,11 @@
+#include "content/tracks/track_scene.h"
 #include "data/content_validator.h"
 #include "data/data_fixture.h"
 #include "data/database_loader.h"
+#include "engine/scene/resources.h"
 #include "support/log_guard.h"
+
+#include <functional>
 
 namespace cs::test {
 namespace {
@@ -20,7 +24,43 @@ TEST_F(Database, AuthoredContentHasNoBrokenReference) {
   DatabaseSources sources;
   auto database = LoadFresh(&sources);
   database->InitRuntime();
-  for (const ContentProblem& problem : ValidateDatabase(*database, sources)) ADD_FAILURE() << problem.ToString();
+  Resources scenes;
+  RegisterTracks(scenes, AssetRoot() + "/tracks/");
+  for (const ContentProblem& problem : ValidateDatabase(*database, sources, &scenes))
+    ADD_FAILURE() << problem.ToString();
+}
+
+TEST_F(Database, OfferedTracksNeedTheirSceneAndFiveRewardTiersInOrder) {
+  struct Row {
+    const char* fault;
+    std::function<void(TrackDefine&)> breakIt;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {"no scene", [](TrackDefine& t) { t.scenePath = "Nowhere.scene"; },
+       "scenePath: no scene \"Scenes/Map/Nowhere\" for an offered track"},
+      {"three touge tiers", [](TrackDefine& t) { t.touge.rewards.resize(3); },
+       "touge.rewards: a touge track needs five tiers"},
+      {"touge times descending", [](TrackDefine& t) { std::swap(t.touge.rewards[0], t.touge.rewards[1]); },
+       "touge.rewards: times must ascend"},
+      {"three gymkhana tiers", [](TrackDefine& t) { t.gymk.rewards.resize(3); },
+       "gymk.rewards: a gymkhana track needs five tiers"},
+      {"gymkhana scores ascending", [](TrackDefine& t) { std::swap(t.gymk.rewards[0], t.gymk.rewards[1]); },
+       "gymk.rewards: scores must descend"},
+  };
+  Resources scenes;
+  RegisterTracks(scenes, AssetRoot() + "/tracks/");
+  for (const Row& row : rows) {
+    DatabaseSources sources;
+    auto database = LoadFresh(&sources);
+    ASSERT_EQ(database->dBTracks.tracks.front().id, 1);
+    row.breakIt(database->dBTracks.tracks.front());
+    database->InitRuntime();
+    std::vector<std::string> found;
+    for (const ContentProblem& problem : ValidateDatabase(*database, sources, &scenes))
+      found.push_back(problem.ToString());
+    EXPECT_EQ(found, std::vector<std::string>{sources.trackFiles.front() + ": " + row.expected}) << row.fault;
+  }
 }
 
 TEST_F(Database, BrokenReferenceNamesItsFileAndKey) {

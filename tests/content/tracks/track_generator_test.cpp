@@ -132,8 +132,8 @@ TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
 class TrackSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Dockside, the gymkhana lot and the mountain pass, in file-name order.
-    ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4}));
+    // Dockside, the gymkhana lot, the mountain pass and the quarry both ways, in file-name order.
+    ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4, 2, 3}));
     // Outside a race the scene's controller has no request and sets nothing up.
     RaceManager::raceData.reset();
     test::ExpectedError noRequest("No race data!");
