@@ -24,6 +24,7 @@
 #include "engine/ui/ui_system.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
+#include "garage/ui_garage_color_pane.h"
 #include "garage/ui_garage_config.h"
 #include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
@@ -286,16 +287,86 @@ bool SectionInterior::Return() {
 
 // ---- paint section ----
 
-SectionColor::SectionColor(PageGarage& p) : page(p), orbitData(p.originCamData) {}
+SectionColor::SectionColor(PageGarage& p) : page(p), orbitData(p.originCamData) {
+  const Ref<PageGarage> owner(page);
+  if (page.liveryButton.Live()) page.liveryButton->onClick.Connect(owner, [this] { __Livery(); });
+  if (page.decalButton.Live()) page.decalButton->onClick.Connect(owner, [this] { __Decal(); });
+  if (page.windowButton.Live()) page.windowButton->onClick.Connect(owner, [this] { __Window(); });
+}
+
+void SectionColor::ShowLiveryButtons(bool shown) {
+  for (const auto& button : {page.liveryButton, page.decalButton, page.windowButton}) {
+    if (button.Live()) button->GetNode().SetActive(shown);
+  }
+}
 
 void SectionColor::Enter() {
+  if (UI_GaragePointLooker* looker = page.looker()) {
+    looker->lookerMode = LookerMode::Paint;
+    looker->Show();
+    looker->OnColorClick = [this](UI_GarageCCNode& n) { OnColorClick(n); };
+  }
   if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.6f);
-  page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
+  ShowLiveryButtons(true);
 }
 
 void SectionColor::Exit() {
   if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  if (UI_GaragePointLooker* looker = page.looker()) looker->Hide();
   page.HideTipBar();
+  ShowLiveryButtons(false);
+}
+
+void SectionColor::OnColorClick(UI_GarageCCNode& n) {
+  node = Ref<UI_GarageCCNode>(n);
+  decalMode = 0;
+  page.pageStack().AddPage(this);
+}
+
+void SectionColor::__Livery() {
+  node.Reset();
+  decalMode = 0;
+  page.pageStack().AddPage(this);
+}
+
+void SectionColor::__Decal() {
+  node.Reset();
+  decalMode = 1;
+  // The livery editor is a page of its own; it reads which livery to open from `decalMode`.
+  page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
+}
+
+void SectionColor::__Window() {
+  node.Reset();
+  decalMode = 2;
+  page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
+}
+
+void SectionColor::Show() {
+  if (UIMouseOrbit* orbit = page.orbit()) orbitData = orbit->data;
+  ShowLiveryButtons(false);
+  if (decalMode != 0 || !page.colorPane.Live()) return;
+  page.colorPane->GetNode().SetActive(true);
+  if (node.Live()) {
+    page.colorPane->Show(node.TryGet());
+  } else {
+    page.colorPane->ShowApplique();
+  }
+}
+
+void SectionColor::Hide() {
+  if (page.colorPane.Live()) page.colorPane->GetNode().SetActive(false);
+}
+
+bool SectionColor::Return() {
+  if (UI_GaragePointLooker* looker = page.looker()) looker->Show();
+  if (UIMouseOrbit* orbit = page.orbit()) orbit->LerpTo(orbitData, 0.5f);
+  if (page.colorPane.Live()) {
+    page.colorPane->Close();
+    page.colorPane->GetNode().SetActive(false);
+  }
+  ShowLiveryButtons(true);
+  return true;
 }
 
 // ---- engine and chassis sections ----
@@ -443,6 +514,10 @@ void PageGarage::OnStart() {
   if (itemPane.Live()) {
     itemPane->Init(this, orbit());
     itemPane->Hide();
+  }
+  if (colorPane.Live()) {
+    colorPane->Init(this, orbit());
+    colorPane->GetNode().SetActive(false);
   }
   if (configPane.Live()) {
     configPane->Init(this, orbit());

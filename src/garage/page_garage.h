@@ -25,6 +25,7 @@ class PageGarage;
 class UIInfobar;
 class UI_BuyButton;
 class UI_GarageCarSelector;
+class UI_GarageColorPane;
 class UI_GarageConfig;
 class UI_GarageEngine;
 class UIEngineInfo;
@@ -88,13 +89,22 @@ class SectionColor final : public ISection, public IPage {
   explicit SectionColor(PageGarage& p);
   void Enter() override;
   void Exit() override;
-  void Show() override {}
-  void Hide() override {}
-  bool Return() override { return true; }
+  void Show() override;
+  void Hide() override;
+  bool Return() override;
+  void OnColorClick(UI_GarageCCNode& n);
+  void __Livery();
+  void __Decal();
+  void __Window();
 
   PageGarage& page;
+  Ref<UI_GarageCCNode> node;
   UIMouseOrbit::OrbitData orbitData;
+  /// 0 paint or applique, 1 body livery, 2 window livery.
   int decalMode = 0;
+
+ private:
+  void ShowLiveryButtons(bool shown);
 };
 
 /// The engine and chassis sections open panes that manage their own pages.
@@ -160,9 +170,12 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<ui::Text> tipText;
   Ref<ui::Button> repairButton, tapRepairButton;
   Ref<ui::Button> leftRudderButton, rightRudderButton;
+  /// The paint section's applique, body livery and window livery buttons.
+  Ref<ui::Button> liveryButton, decalButton, windowButton;
   Ref<UI_GarageTireButton> tireButton;
   Ref<UI_GarageItemPane> itemPane;
   Ref<UI_GarageConfig> configPane;
+  Ref<UI_GarageColorPane> colorPane;
   Ref<UI_GarageEngine> enginePane;
   Ref<UIEngineInfo> engineInfo;
   /// Parent of the buttons that follow the car's part positions on screen.

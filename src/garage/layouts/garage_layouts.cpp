@@ -11,6 +11,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
 #include "garage/garage_icons.h"
+#include "garage/layouts/color_pane_layout.h"
 #include "garage/layouts/garage_workshop.h"
 #include "garage/layouts/item_pane_layout.h"
 #include "garage/page_garage.h"
@@ -217,10 +218,24 @@ void BuildGarageScene(Node& root) {
     ElementOf(button->GetNode()).SetPreferredSize(kAction);
     button->GetNode().SetActive(false);
   }
+  // The paint section's applique, body livery and window livery, at the lower right.
+  Node& liveries = holder.AddChild("Liveries");
+  ElementOf(liveries).Pin({1, 0}, {-theme::kPadding, theme::kPadding}, {kAction.x, 3 * kAction.y + 2 * theme::kGap});
+  ElementOf(liveries).SetPivot({1, 0});
+  Layout liv = Layout(liveries).Column().Gap(theme::kGap).Stretch();
+  liv.GetElement().Fill();
+  page.liveryButton = liv.QuietButton("Garage/Applique", theme::kIconPaint);
+  page.decalButton = liv.QuietButton("Garage/Body Livery", theme::kIconPaint);
+  page.windowButton = liv.QuietButton("Garage/Window Livery", theme::kIconPaint);
+  for (const auto& button : {page.liveryButton, page.decalButton, page.windowButton}) {
+    ElementOf(button->GetNode()).SetPreferredSize(kAction);
+    button->GetNode().SetActive(false);
+  }
   page.tireButton = Ref<UI_GarageTireButton>(BuildTireButton(holder));
   BuildItemPane(holder, page);
   BuildConfigPane(holder, page);
   BuildEnginePane(holder, page);
+  BuildColorPane(holder, page);
 
   Node& tip = holder.AddChild("TipBar");
   ElementOf(tip).Pin({0.5f, 1}, {0, -theme::kPadding - theme::kTouchTarget - theme::kGap},

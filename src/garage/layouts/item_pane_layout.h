@@ -15,6 +15,10 @@ void BuildPartItem(Node& root);
 void BuildPartItemSpliter(Node& root);
 void BuildPartItemCornerText(Node& root);
 
+/// The strip of cells along the bottom of a garage pane.
+class UI_PartItemList;
+UI_PartItemList& BuildStrip(Node& root);
+
 /// The pane under `holder`, wired into the page.
 void BuildItemPane(Node& holder, PageGarage& page);
 /// The exterior section's tire button at the lower right, above the repairs.
