@@ -714,6 +714,19 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
   }
 }
 
+/// The idle car: the model's merged body in one see-through cool tint, so an absent or recorded car reads as a
+/// shape on the road and never as a solid car to hit.
+void BuildIdleCar(Node& root, LazyCar& lazy) {
+  auto mesh = lazy.Get().rival;
+  auto& renderer = root.Add<MeshRenderer>();
+  renderer.mesh = mesh;
+  std::shared_ptr<Material> material;
+  if (SceneRenderer* scene = SceneRenderer::For(root.GetWorld()))
+    material = MakeGlass(scene->GetRenderer().Device(), {0.3f, 0.85f, 1.0f}, 0.45f);
+  if (!material) material = Material::Create(nullptr);
+  renderer.materials.assign(std::max(1, mesh->SubMeshCount()), material);
+}
+
 }  // namespace cars
 
 void RegisterCars(Resources& resources) {
@@ -724,6 +737,8 @@ void RegisterCars(Resources& resources) {
   if (!models.empty()) first = models.front();
   for (const auto& model : models)
     if (model.folder == "S13") first = model;
+  auto idle = std::make_shared<cars::LazyCar>(first);
+  resources.AddTemplate("Car/IdleCarModel", [idle](Node& root) { cars::BuildIdleCar(root, *idle); });
   auto shape = std::make_shared<cars::ShellShape>(first, cars::BodyKit{});
   cars::RegisterParts(resources, shape);
   cars::AddCarTemplate(resources, "Part/_Cages/Cage0",

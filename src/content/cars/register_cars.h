@@ -1,6 +1,7 @@
 #pragma once
 // Registers the generated cars and their parts as templates: "Car/<folder>" for each model in assets/cars,
-// and "Part/…" for rims, tyres, brakes, dampers, engines, intake upgrades, interior pieces and body kits.
+// "Car/IdleCarModel" (the see-through placeholder of an idle car), and "Part/…" for rims, tyres, brakes,
+// dampers, engines, intake upgrades, interior pieces and body kits.
 #include "engine/scene/resources.h"
 
 #include <string>

@@ -35,6 +35,10 @@ class CourseFeedback {
                              Vec2 /*screen*/) {}
   /// The reverse-entry pop-up of a wall zone entered backwards.
   virtual void ReverseEntryScore(int /*score*/, Vec2 /*screen*/) {}
+  /// The score pop-up of a perfect transition.
+  virtual void PerfectTransitionScore(int /*score*/, Vec2 /*screen*/) {}
+  /// The chase-sync pop-up of a flip made together with the leader.
+  virtual void MimickingScore(int /*score*/, Vec2 /*screen*/) {}
 
   /// The shared one that does nothing.
   static CourseFeedback& Silent();

@@ -94,6 +94,8 @@ void BattleAIRace::DoInit() {
   scene.roadwayData = rm.roadwayData;
   scene.roadwayReverse = rm.roadwayReverse;
   scene.pathArrows = rm.pathArrows;
+  if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
+  scene.feedback = feedback.get();
   scene.isBattle = true;
   scorer = std::make_unique<DriftRaceScorer>();
   scorer->Init(scene, false);

@@ -18,6 +18,7 @@ namespace cs {
 class DriftCarAI;
 class DriftCarV4;
 class DriftRaceScorer;
+class RaceFeedback;
 struct ScoredCar;
 
 /// On the race manager's node for a Battle request. Holds both cars still before each go and after each finish.
@@ -27,6 +28,7 @@ class BattleAIRace : public Race, public IDriverInputModifier {
   static constexpr float kSlowMotion = 0.1f;
   static constexpr float kSlowMotionSeconds = 2;  // of engine time
 
+  std::unique_ptr<RaceFeedback> feedback;  // what the scorer shows and plays; outlives it
   std::unique_ptr<DriftRaceScorer> scorer;
   Ref<DriftCarV4> heroCar;
   Ref<DriftCarV4> aiCar;

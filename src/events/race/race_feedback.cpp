@@ -6,12 +6,57 @@
 #include "engine/audio/clip.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "events/race/race_manager.h"
+#include "events/replay/race_popups.h"
 
 #include <string>
 
 namespace cs {
+namespace {
+
+const Vec4 kGold{1, 0.83f, 0.13f, 1};
+const Vec4 kGreen{0.52f, 0.98f, 0.43f, 1};
+
+Popup::RacePopupManager* Popups() {
+  RaceManager* manager = RaceManager::instance.TryGet();
+  return manager ? manager->popups.TryGet() : nullptr;
+}
+
+}  // namespace
+
+Vec2 RaceFeedback::ScreenSize() const {
+  Popup::RacePopupManager* popups = Popups();
+  const ui::Canvas* canvas = popups ? ui::ElementOf(popups->GetNode()).GetCanvas() : nullptr;
+  if (!canvas || canvas->Scale() <= 0) return CourseFeedback::ScreenSize();
+  return canvas->UnitSize() * canvas->Scale();
+}
+
+void RaceFeedback::WallZoneScore(int angle, int speed, int distance, int score, int total, Vec2 screen) {
+  Popup::RacePopupManager* popups = Popups();
+  if (!popups || !popups->wallZoneScore.Live()) return;
+  popups->wallZoneScore->SetData(angle, speed, distance, score, total).StartPopup(kGold, Vec3(screen, 0), 45, 2);
+}
+
+void RaceFeedback::ReverseEntryScore(int /*score*/, Vec2 screen) {
+  Popup::RacePopupManager* popups = Popups();
+  if (!popups || !popups->reverseEntryScore.Live()) return;
+  popups->reverseEntryScore->StartPopup(kGreen, Vec3(screen, 0), 60, 2);
+}
+
+void RaceFeedback::PerfectTransitionScore(int score, Vec2 screen) {
+  Popup::RacePopupManager* popups = Popups();
+  if (!popups || !popups->perfectTransitionScore.Live()) return;
+  popups->perfectTransitionScore->SetData(score).StartPopup(kGreen, Vec3(screen, 0), 70, 1);
+}
+
+void RaceFeedback::MimickingScore(int score, Vec2 screen) {
+  Popup::RacePopupManager* popups = Popups();
+  if (!popups || !popups->mimickingScore.Live()) return;
+  popups->mimickingScore->SetData(score).StartPopup(kGreen, Vec3(screen, 0), 70, 0.8f);
+}
 
 int RaceFeedback::RaceTips() const {
   return RaceFlags::raceTips;

@@ -1,6 +1,6 @@
 #pragma once
 // What a race scene's own judges (gymkhana elements, the touge scorer) tell the player: the race's tips level and
-// its interface sounds.
+// its interface sounds and score popups.
 #include "events/course/course_feedback.h"
 
 namespace cs {
@@ -8,13 +8,20 @@ namespace cs {
 class World;
 
 /// Reads the race-wide tips level, plays the interface sounds by resource path and pops the race scene's picture
-/// tips; floating texts are left to the score popups of the race HUD.
+/// tips and starts the race's score popups.
 class RaceFeedback : public CourseFeedback {
  public:
   explicit RaceFeedback(World& world) : world_(world) {}
   int RaceTips() const override;
   void PlaySound(std::string_view path, float volume, float pitch) override;
   void ShowTip(std::string_view tip, float seconds) override;
+  /// The pixels of the canvas the race's popups are drawn on.
+  Vec2 ScreenSize() const override;
+  /// The four score popups of the race UI, when the race has them.
+  void WallZoneScore(int angle, int speed, int distance, int score, int total, Vec2 screen) override;
+  void ReverseEntryScore(int score, Vec2 screen) override;
+  void PerfectTransitionScore(int score, Vec2 screen) override;
+  void MimickingScore(int score, Vec2 screen) override;
 
   /// Plays an interface sound once, not placed in the world.
   static void PlayOnceUI(World& world, std::string_view path, float volume, float pitch);

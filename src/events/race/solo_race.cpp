@@ -80,6 +80,8 @@ void SoloRace::DoInit() {
   scene.roadwayData = rm.roadwayData;
   scene.roadwayReverse = rm.roadwayReverse;
   scene.pathArrows = rm.pathArrows;
+  if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
+  scene.feedback = feedback.get();
   scene.isBattle = false;
   if (Node* hud = rm.uiRoot.TryGet()) {
     scene.makeSessionItem = MakeSessionScoreItems(*hud);

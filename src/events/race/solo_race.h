@@ -14,6 +14,7 @@ namespace cs {
 class DriftCarAI;
 class DriftCarV4;
 class DriftRaceScorer;
+class RaceFeedback;
 struct AIPathRequest;
 struct ScoredCar;
 
@@ -26,6 +27,7 @@ class SoloRace : public Race, public IDriverInputModifier {
   static constexpr float kSlowMotionRecorded = kSlowMotion * kSlowMotionSeconds;  // s of replay time
 
   Ref<DriftCarV4> car;
+  std::unique_ptr<RaceFeedback> feedback;  // what the scorer shows and plays; outlives it
   std::unique_ptr<DriftRaceScorer> scorer;
   State state = State::GetReady;
   bool finished = false;

@@ -519,8 +519,7 @@ void DriftRaceScorer::GiveMimicking(const char* line) {
   Feedback().PlaySound("Sound/UI/coin04", 0.15f, 1);
   if (RaceFlags::raceTips > 1) return;
   const Vec2 screen = Feedback().ScreenSize();
-  Feedback().PopOutText(fmt::format("+{}!", MathUtils::RoundToInt(drp.Mimicking)), kBonusColour,
-                        {screen.x * 0.5f, screen.y * 0.7083333f}, 70, 0.8f);
+  Feedback().MimickingScore(MathUtils::RoundToInt(drp.Mimicking), {screen.x * 0.5f, screen.y * 0.7083333f});
 }
 
 void DriftRaceScorer::FlipSynchronisation(PathSegment& ls, ChaserPathSegment& cs) {

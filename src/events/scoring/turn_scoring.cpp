@@ -150,8 +150,7 @@ void PerfectTransition::Leave(const ScoredCar& car, bool hero, CourseFeedback& f
   Log::Info("{}Perfect Transition score : {}", car.racerName, totalScore);
   if (feedback.RaceTips() > 1) return;
   const Vec2 screen = feedback.ScreenSize();
-  feedback.PopOutText(fmt::format("+{}!", MathUtils::RoundToInt(totalScore)), kPopupColour,
-                      {screen.x * 0.5f, screen.y * 0.6111111f}, 70, 1);
+  feedback.PerfectTransitionScore(MathUtils::RoundToInt(totalScore), {screen.x * 0.5f, screen.y * 0.6111111f});
 }
 
 void FluencyAnalyser::AddFrame(float dt, const ScoredCar& car, const PathPoint* /*point*/) {

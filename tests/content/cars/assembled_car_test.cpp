@@ -2,11 +2,14 @@
 #include "car/assembly/car_structure.h"
 #include "car/assembly/damage_part.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/car_collider.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "content/cars/register_cars.h"
 #include "core/reflection.h"
 #include "data/data_fixture.h"
 #include "data/tx_database.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 
 #include <glm/geometric.hpp>
@@ -144,6 +147,30 @@ TEST_F(AssembledCar, AHardFrontCornerHitDentsOnlyTheFrontAndKnocksTheBumperOff) 
   const Vec3 start = bumper->GetNode().Position();
   for (int i = 0; i < 30; ++i) world->Step(World::kFixedStep);
   EXPECT_GT(glm::length(bumper->GetNode().Position() - start), 0.1f) << "it tumbles away";
+}
+
+TEST_F(AssembledCar, AnIdleCarShowsItsPlaceholderInPlaceOfItsBodyAndBack) {
+  CarStructure& built = BuildStarter();
+  Node& root = built.GetNode();
+  auto* car = root.Get<DriftCarV4>();
+  ASSERT_NE(car, nullptr);
+  car->racerName = "Ghost";
+  ASSERT_TRUE(built.rollCenter.Live());
+  car->SetIdle(true);
+  const Node* placeholder = FindNamed(root, "Ghost_IM");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->Parent(), &root);
+  EXPECT_TRUE(placeholder->Active());
+  EXPECT_NE(placeholder->Get<MeshRenderer>(), nullptr);
+  EXPECT_FALSE(built.rollCenter->Active());
+  if (car->carCollider.Live()) {
+    EXPECT_FALSE(car->carCollider->GetNode().Active());
+  }
+  car->SetIdle(false);
+  EXPECT_FALSE(placeholder->Active());
+  EXPECT_TRUE(built.rollCenter->Active());
+  car->SetIdle(true);
+  EXPECT_EQ(CountNamed(root, "Ghost_IM"), 1);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(SoloRun, StraighteningMidTurnFailsThatZoneWhileLaterZonesStillScore) {
 TEST_F(SoloRun, ATransitionFlickPaysFive) {
   Drive(*car, 236);
   EXPECT_EQ(Zone(2).perfectTransition, 5);
-  EXPECT_NE(std::find(feedback.texts.begin(), feedback.texts.end(), "+5!"), feedback.texts.end());
+  const std::pair<std::string, int> popup{"perfectTransition", 5};
+  EXPECT_NE(std::find(feedback.popups.begin(), feedback.popups.end(), popup), feedback.popups.end());
 }
 
 TEST_F(SoloRun, AFlickThatStallsAndSwingsOnIsNotPerfect) {

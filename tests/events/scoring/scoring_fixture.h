@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cs::test {
@@ -23,6 +24,9 @@ struct FeedbackRecorder : CourseFeedback {
   void PopOutText(std::string_view text, Vec4, Vec2, float, float) override { texts.emplace_back(text); }
   void PlaySound(std::string_view path, float, float) override { sounds.emplace_back(path); }
   void ShowTip(std::string_view tip, float) override { tips.emplace_back(tip); }
+  std::vector<std::pair<std::string, int>> popups;
+  void PerfectTransitionScore(int score, Vec2) override { popups.emplace_back("perfectTransition", score); }
+  void MimickingScore(int score, Vec2) override { popups.emplace_back("mimicking", score); }
 };
 
 /// What a scripted car does at a point of the course: its drift angle and whether it counts as drifting.
