@@ -182,7 +182,7 @@ TEST(TrackGround, TheRoadIsTarmacTheVergesGrassAndTheLandBeyondSand) {
   Resources resources;
   World world{resources};
   PhysicsSystem physics{world};
-  ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4}));
+  ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4, 2, 3}));
   RaceManager::raceData.reset();
   const auto ground = PhysicsLayers::Mask({"Ground"});
   for (const char* name : {"Dockside", "GymkhanaLot", "MountainPass"}) {
