@@ -81,7 +81,10 @@ void UI_GarageColorPane::ShowApplyButton(bool shown) {
 
 void UI_GarageColorPane::ShowSliders(bool shown) {
   for (const auto& slider : {scaleSlider, offsetSlider}) {
-    if (slider.Live()) slider->GetNode().SetActive(shown);
+    // The pad and its caption together.
+    if (!slider.Live()) continue;
+    Node* box = slider->GetNode().Parent();
+    (box ? *box : slider->GetNode()).SetActive(shown);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "garage/color_picker.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_color_pane.h"
 #include "garage/ui_garage_config.h"
 #include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
@@ -10,6 +12,7 @@
 #include "garage/ui_store.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/toggle_button.h"
 
 #include <vector>
 
@@ -97,6 +100,26 @@ void AddGarageShots(std::vector<Shot>& shots) {
                        page->configPane->sliderFFlance->SetValue(0.08f);
                      }
                      game.Frames(80);
+                   }});
+  shots.push_back({"garage", "garage_paint", {}, [](test::GameHarness& game) {
+                     ToGarage(game);
+                     auto* page = Find<PageGarage>(game.GetWorld());
+                     if (!page) return;
+                     page->ClickedCar();
+                     game.Frames(30);
+                     page->modifyPage()->__SectionChanged(2);
+                     game.Frames(30);
+                     for (auto& node : page->looker()->nodesPaint) {
+                       if (node.Live() && node->paintPosition == PaintPosition::BODY) {
+                         page->modifyPage()->color.OnColorClick(*node);
+                       }
+                     }
+                     game.Frames(30);
+                     if (!page->colorPane.Live()) return;
+                     UI_GarageColorPane& pane = *page->colorPane;
+                     pane.palletButton->SetSelected(true, true);
+                     pane.colorPicker->SetColor(Vec4{0.05f, 0.55f, 0.9f, 1}, true, true, true, true);
+                     game.Frames(120);
                    }});
   for (int tab : {UIStore::kVideoTab, UIStore::kSlotTab, UIStore::kGoldTab}) {
     shots.push_back({"garage", "garage_store_" + std::to_string(tab), {}, [tab](test::GameHarness& game) {

@@ -237,9 +237,11 @@ void BuildColorPane(Node& holder, PageGarage& page) {
   descText.SetRichText(true);
   pane.descriptText = Ref<ui::Text>(descText);
 
-  // Apply with its price, at the lower right above the strip.
-  Node& actions = Box(root, "Actions", {1, 0}, {-theme::kPadding, above + 2 * theme::kGrid},
-                      {theme::kButtonWidth, theme::kTouchTarget});
+  // Apply with its price, beside the material, above the strip.
+  Node& actions =
+      Box(root, "Actions", {0, 0},
+          {theme::kPadding + theme::kTouchTarget + 38 * theme::kGrid + theme::kGap, above + 6 * theme::kGrid},
+          {theme::kButtonWidth, theme::kTouchTarget});
   ui::Layout acts = ui::Layout(actions).Row();
   acts.GetElement().Fill();
   pane.applyButton = acts.Button("OK", theme::kIconCheck);
