@@ -115,7 +115,7 @@ class UI_PartItem : public Component, public ui::PointerHandler {
 
   void UpdateBrand(const std::string& brand);
   /// The main icon's picture: "Part/" + `icon` when given, else `path`; "Part/default_icon" when missing.
-  /// The title, when not empty, shows in the spec label.
+  /// The title, when not empty, shows beside the cell's detail icon.
   std::shared_ptr<ui::Sprite> LoadIcon(std::string path, const std::string& icon, const std::string& title);
   static std::shared_ptr<ui::Sprite> StaticLoadIcon(World& world, const std::string& path);
   void UpdatePartView();

@@ -337,7 +337,7 @@ void BattleFinalScorePane::ClickBG() {
   } else if (showStep == 6) {
     showStep = 7;
     timeElapsed = 0;
-    // Step 6 is skipped here, and it alone ended the stamp: end it too, or the mark keeps stamping.
+    // A tap here jumps past the stage that ends the winner stamp, so end it now or the mark keeps growing.
     winAnimate = false;
     if (mark) mark->SetLocalScale(Vec3(1));
     biggerWinner();

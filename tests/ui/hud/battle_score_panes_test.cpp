@@ -102,7 +102,7 @@ TEST_F(BattlePaneTest, TheStampFallsOnceAndRapidTapsLeaveTheMarkWhole) {
   EXPECT_TRUE(mark.Active());
   pane.Tick(0.05f);
   EXPECT_GT(mark.LocalScale().x, 3.5f) << "it falls from 4.75";
-  pane.ClickBG();  // at step 6: skips the step that ends the stamp
+  pane.ClickBG();  // a tap now jumps past the stage that ends the stamp
   EXPECT_FALSE(pane.winAnimate);
   pane.ClickBG();
   EXPECT_TRUE(pane.allshown);
