@@ -17,6 +17,7 @@
 #include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/hud/hud_sound.h"
+#include "ui/hud/pane_layer.h"
 #include "ui/hud/solo_score_pane.h"
 #include "ui/screens/reward_panel.h"
 
@@ -49,23 +50,6 @@ void ShowNode(Ref<Node>& node, bool shown) {
 
 std::string F1(float v) {
   return FormatNumber(v, "F1");
-}
-
-/// A pane on its own dialog layer of sorting order `order`; none on a rig without the templates.
-template <class P>
-P* OnOwnLayer(World& world, const char* path, int order) {
-  if (!world.GetResources().FindTemplate(MessageBox::CANVAS_PATH) || !world.GetResources().FindTemplate(path))
-    return nullptr;
-  Node& layer = world.Instantiate(MessageBox::CANVAS_PATH);
-  if (ui::Canvas* c = layer.Get<ui::Canvas>()) c->SetSortingOrder(order);
-  P* pane = world.Instantiate(path, &layer).template Get<P>();
-  if (!pane) {
-    Log::Error("{} has no pane", path);
-    layer.Destroy();
-    return nullptr;
-  }
-  pane->canvas = layer;
-  return pane;
 }
 
 }  // namespace

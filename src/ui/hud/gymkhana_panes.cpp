@@ -17,6 +17,7 @@
 #include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/hud/hud_sound.h"
+#include "ui/hud/pane_layer.h"
 #include "ui/hud/solo_score_pane.h"
 #include "ui/screens/reward_panel.h"
 
@@ -339,17 +340,7 @@ void GymkhanaScoreContent::Tick(float dt) {
 }
 
 GymkhanaScorePane* GymkhanaScorePane::Create(World& world) {
-  if (!world.GetResources().FindTemplate(MessageBox::CANVAS_PATH) || !world.GetResources().FindTemplate(kTemplate))
-    return nullptr;
-  Node& layer = world.Instantiate(MessageBox::CANVAS_PATH);
-  GymkhanaScorePane* pane = world.Instantiate(kTemplate, &layer).Get<GymkhanaScorePane>();
-  if (!pane) {
-    Log::Error("{} has no gymkhana score pane", kTemplate);
-    layer.Destroy();
-    return nullptr;
-  }
-  pane->canvas = layer;
-  return pane;
+  return OnOwnLayer<GymkhanaScorePane>(world, kTemplate);
 }
 
 void GymkhanaScorePane::SetData(RaceManager* rm, const GymkhanaScoreForm& score, const std::string& trackName,

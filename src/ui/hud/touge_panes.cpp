@@ -16,6 +16,7 @@
 #include "events/race/race_manager.h"
 #include "ui/framework/message_box.h"
 #include "ui/hud/hud_sound.h"
+#include "ui/hud/pane_layer.h"
 #include "ui/hud/solo_score_pane.h"
 #include "ui/screens/reward_panel.h"
 
@@ -199,17 +200,7 @@ void TimeAttackScorePane::Tick(float dt) {
 }
 
 TougeScorePane* TougeScorePane::Create(World& world) {
-  if (!world.GetResources().FindTemplate(MessageBox::CANVAS_PATH) || !world.GetResources().FindTemplate(kTemplate))
-    return nullptr;
-  Node& layer = world.Instantiate(MessageBox::CANVAS_PATH);
-  TougeScorePane* pane = world.Instantiate(kTemplate, &layer).Get<TougeScorePane>();
-  if (!pane) {
-    Log::Error("{} has no touge score pane", kTemplate);
-    layer.Destroy();
-    return nullptr;
-  }
-  pane->canvas = layer;
-  return pane;
+  return OnOwnLayer<TougeScorePane>(world, kTemplate);
 }
 
 void TougeScorePane::SetData(RaceManager* rm, const TougeScoreForm& score, const std::string& trackName,
