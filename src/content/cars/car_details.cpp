@@ -287,13 +287,26 @@ MeshBuilder LipSpoiler(const ShellShape& shape) {
   return out;
 }
 
+float DashboardDrop(const CarModel& model) {
+  // The stock dash tops out near 0.92 m; the bonnet meets the windscreen at the cowl.
+  const float cowl = model.deck.At(model.lines.windscreenBase);
+  return std::max(0.0f, 0.92f - cowl);
+}
+
 MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   MeshBuilder out;
   const float driver = rightHandDrive ? 0.37f : -0.37f;
-  // Dashboard: a wedge under the windscreen with a hood over the dials.
-  out.Box(kMatte, Translate({0, 0.78f, 0.42f}) * RotateX(-8), {1.36f, 0.2f, 0.42f}, kDarkGrey, 0.0f);
-  out.Box(kMatte, Translate({0, 0.87f, 0.52f}) * RotateX(-14), {1.3f, 0.04f, 0.3f}, Shade(0.08f));
-  out.Box(kMatte, Translate({driver, 0.92f, 0.36f}) * RotateX(-10), {0.4f, 0.06f, 0.2f}, Shade(0.07f));
+  // Dashboard: a wedge under the windscreen with a hood over the dials. Its nose stops short of the
+  // windscreen's foot, and the whole dash sits low enough to stay under the bonnet line, however
+  // raked the glass.
+  const float drop = DashboardDrop(shape.Model());
+  const float nose = std::min(0.63f, shape.Model().lines.windscreenBase - 0.04f);
+  const float hoodNose = std::min(0.67f, shape.Model().lines.windscreenBase - 0.04f);
+  out.Box(kMatte, Translate({0, 0.78f - drop, (0.21f + nose) / 2}) * RotateX(-8), {1.36f, 0.2f, nose - 0.21f},
+          kDarkGrey, 0.0f);
+  out.Box(kMatte, Translate({0, 0.87f - drop, (0.37f + hoodNose) / 2}) * RotateX(-14), {1.3f, 0.04f, hoodNose - 0.37f},
+          Shade(0.08f));
+  out.Box(kMatte, Translate({driver, 0.92f - drop, 0.36f}) * RotateX(-10), {0.4f, 0.06f, 0.2f}, Shade(0.07f));
   // Centre console and tunnel, carpet, door cards and the rear bench.
   out.Box(kMatte, Translate({0, 0.55f, 0.32f}) * RotateX(-20), {0.28f, 0.38f, 0.2f}, kDarkGrey);
   out.Box(kMatte, Translate({0, 0.36f, -0.2f}), {0.24f, 0.14f, 0.8f}, kDarkGrey);
@@ -307,7 +320,8 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   out.Box(kMatte, Translate({0, 0.62f, -1.15f}) * RotateX(-18), {1.2f, 0.5f, 0.1f}, kFabric);
   out.Box(kMatte, Translate({0, 0.93f, -1.3f}), {1.2f, 0.02f, 0.3f}, Shade(0.08f));
   // Glovebox line and vents across the dash.
-  for (float x : {-0.2f, 0.0f, 0.2f}) out.Box(kMatte, Translate({x, 0.79f, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
+  for (float x : {-0.2f, 0.0f, 0.2f})
+    out.Box(kMatte, Translate({x, 0.79f - drop, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
   return out;
 }
 

@@ -24,6 +24,8 @@ MeshBuilder WingBlade(const ShellShape& shape, float span);
 MeshBuilder LipSpoiler(const ShellShape& shape);
 
 /// Dashboard, door cards, carpet and rear bench: the fixed cabin.
+// How far the dash and its dials sit below their stock height, to stay under this body's cowl.
+float DashboardDrop(const CarModel& model);
 MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive);
 MeshBuilder SeatMesh();
 MeshBuilder SteeringWheelMesh();

@@ -323,7 +323,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   MeshChild(interior, "cabin", car.cabin);
   const float driverSide = m.rightHandDrive ? 1.0f : -1.0f;
   cabin.steeringWheel = Child(interior, "steeringWheel", {driverSide * kDriverX, 0.8f, 0.2f}, {20, 0, 0});
-  cabin.speedometer = Child(interior, "speedometer", {driverSide * kDriverX, 0.9f, 0.42f}, {-10, 0, 0});
+  cabin.speedometer =
+      Child(interior, "speedometer", {driverSide * kDriverX, 0.9f - DashboardDrop(m), 0.42f}, {-10, 0, 0});
   Node& driver = Child(interior, "driver", {driverSide * kDriverX, 0.36f, -0.3f});
   BuildDriver(driver);
   cabin.driver = driver;
