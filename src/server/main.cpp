@@ -1,5 +1,6 @@
-// countersteer-server: the game's backend service, and its operator commands.
+// countersteer-server: the game's backend service with its room server, and its operator commands.
 #include "engine/base/log.h"
+#include "server/rooms/room_server.h"
 #include "server/service.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -15,8 +17,15 @@ int main(int argc, char** argv) {
   std::string dataDir, configFile, portFile;
   int httpPort = -1;
   int banHours = 0;
+  bool roomsOnly = false, openAdmission = false;
+  int lobbyPort = -1, gamePort = -1;
   std::vector<std::string> command;
-  app.add_option("--data-dir", dataDir, "folder of the database, saved files, content and outbox")->required();
+  app.add_option("--data-dir", dataDir, "folder of the database, saved files, content and outbox");
+  app.add_flag("--rooms-only", roomsOnly, "run the room server alone, for a further region (needs --open-admission)");
+  app.add_flag("--open-admission", openAdmission,
+               "admit any player id at the room server, without a login from that address (load tests)");
+  app.add_option("--lobby-port", lobbyPort, "room server lobby UDP port (0: any free port); overrides the config");
+  app.add_option("--game-port", gamePort, "room server game UDP port (0: any free port); overrides the config");
   app.add_option("--config", configFile, "JSON config file");
   app.add_option("--http-port", httpPort, "HTTP port (0: any free port); overrides the config");
   app.add_option("--port-file", portFile, "file that receives the HTTP port once the service answers");
@@ -30,6 +39,47 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+
+  if (dataDir.empty() && !roomsOnly) {
+    std::fprintf(stderr, "--data-dir is required\n");
+    return 1;
+  }
+
+  cs::rooms::RoomServerOptions rooms;
+  bool roomsEnabled = true;
+  if (!configFile.empty()) {
+    if (cs::Status s = cs::rooms::LoadRoomOptions(configFile, rooms, roomsEnabled); !s) {
+      cs::Log::Error("{}", s.Message());
+      return 1;
+    }
+  }
+  if (lobbyPort >= 0) rooms.lobbyPort = lobbyPort;
+  if (gamePort >= 0) rooms.gamePort = gamePort;
+
+  // SIGTERM and SIGINT are taken by one watcher thread, which stops the servers cleanly.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+
+  if (roomsOnly) {
+    // Alone on another host the room server cannot see the backend's logins.
+    if (!openAdmission) {
+      std::fprintf(stderr, "--rooms-only needs --open-admission: this process cannot check logins\n");
+      return 1;
+    }
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    cs::rooms::RoomServer server(rooms);
+    if (cs::Status s = server.Start(); !s) {
+      cs::Log::Error("{}", s.Message());
+      return 1;
+    }
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    cs::Log::Info("stopping on signal {}", signal);
+    server.Stop();
+    return 0;
   }
 
   if (!command.empty()) {
@@ -55,11 +105,6 @@ int main(int argc, char** argv) {
   }
   if (httpPort >= 0) config.httpPort = httpPort;
 
-  // SIGTERM and SIGINT are taken by one watcher thread, which stops the service cleanly.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
@@ -69,6 +114,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   cs::Log::Info("service listening on HTTP port {}", service.HttpPort());
+  // The room server admits a player only from where his account has logged in to this service.
+  std::unique_ptr<cs::rooms::RoomServer> roomServer;
+  if (roomsEnabled) {
+    if (!openAdmission)
+      rooms.admission = [&service](std::uint64_t player, std::uint32_t address) {
+        return service.LoggedInFrom(player, address);
+      };
+    roomServer = std::make_unique<cs::rooms::RoomServer>(rooms);
+    // Another instance may hold the room ports (several test services on one host): the service still runs.
+    if (cs::Status s = roomServer->Start(); !s) {
+      cs::Log::Warning("no room server here: {}", s.Message());
+      roomServer.reset();
+    }
+  }
   if (!portFile.empty()) {
     std::string staged = portFile + ".new";
     std::ofstream(staged) << service.HttpPort() << "\n";
@@ -81,6 +140,7 @@ int main(int argc, char** argv) {
     service.Stop();
   });
   service.Run();
+  if (roomServer) roomServer->Stop();
   // Wake the watcher if the service ended on its own.
   pthread_kill(watcher.native_handle(), SIGTERM);
   watcher.join();

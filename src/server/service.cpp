@@ -357,7 +357,32 @@ class Service::Impl {
 
   int port_ = -1;
 
+  bool LoggedInFrom(std::uint64_t player, std::uint32_t address) {
+    std::lock_guard lock(seenMutex_);
+    auto it = seen_.find(player);
+    if (it == seen_.end()) return false;
+    for (const auto& [at, when] : it->second)
+      if (at == address && Now() - when < kSessionSeconds) return true;
+    return false;
+  }
+
  private:
+  // The room server admits a player only from an address where his account logged in or used its session.
+  void Seen(const std::string& account, const std::string& remoteAddress) {
+    if (!IsAccountId(account)) return;
+    std::string text = remoteAddress;
+    if (text.rfind("::ffff:", 0) == 0) text = text.substr(7);
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) return;
+    const std::uint32_t address = ntohl(parsed.s_addr);
+    const std::uint64_t player = std::stoull(account, nullptr, 16);
+    std::lock_guard lock(seenMutex_);
+    auto& places = seen_[player];
+    std::erase_if(places, [&](const auto& place) { return place.first == address; });
+    places.emplace_back(address, Now());
+    if (places.size() > 8) places.erase(places.begin());
+  }
+
   using Handler = std::function<Reply(const std::string& account, const JsonValue& body)>;
 
   // --- plumbing -------------------------------------------------------------------------------------
@@ -409,9 +434,15 @@ class Service::Impl {
                         return Send(res, ApiError{1402, "BadSession", "not logged in", 401});
                       account = Database::Text(rows[0][0]);
                       if (auto banned = BanOf(account)) return Send(res, *banned);
+                      Seen(account, req.remote_addr);
                     }
                     if (auto fault = Fault(name)) return Send(res, *fault);
-                    Send(res, handler(account, body));
+                    Reply reply = handler(account, body);
+                    if (reply.ok && name.rfind("login/", 0) == 0)
+                      if (const JsonValue* entity = reply.data.Find("entity"))
+                        if (const JsonValue* id = entity->Find("id"); id && id->IsString())
+                          Seen(id->AsString(), req.remote_addr);
+                    Send(res, reply);
                   });
   }
 
@@ -1064,6 +1095,8 @@ class Service::Impl {
   std::string publicUrl_;
   std::atomic<bool> stopping_{false};
   int echo_ = -1;
+  std::mutex seenMutex_;
+  std::map<std::uint64_t, std::vector<std::pair<std::uint32_t, std::int64_t>>> seen_;
 };
 
 Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -1079,6 +1112,9 @@ void Service::Stop() {
 }
 int Service::HttpPort() const {
   return impl_->port_;
+}
+bool Service::LoggedInFrom(std::uint64_t playerId, std::uint32_t address) const {
+  return impl_->LoggedInFrom(playerId, address);
 }
 
 Status RunOperatorCommand(const std::string& dataDir, const std::vector<std::string>& args) {

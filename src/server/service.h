@@ -48,6 +48,9 @@ class Service {
   void Run();
   void Stop();
   int HttpPort() const;
+  // Whether the account with this player id (its id read as hexadecimal) logged in, or used its session, from
+  // this IPv4 address (host order) within a session's lifetime. Safe from any thread.
+  bool LoggedInFrom(std::uint64_t playerId, std::uint32_t address) const;
 
  private:
   class Impl;
