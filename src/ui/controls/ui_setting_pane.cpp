@@ -17,6 +17,7 @@
 #include "events/race/race_manager.h"
 #include "events/replay/playback_file.h"
 #include "events/replay/playback_manager.h"
+#include "events/replay/text_to_texture.h"
 #include "ui/controls/ui_input_config.h"
 #include "ui/controls/ui_input_manager.h"
 #include "ui/framework/message_box.h"
@@ -242,9 +243,12 @@ void UISettingPane::__Next() {
       MessageBox::ShowDialog(ScriptLocalization::Dialogs::Race_Tips_changes_will_take_effect_next_race());
     }
   }
+  World& world = GetWorld();
   auto done = std::move(callback);
   callback = nullptr;
   if (done) done();
+  // The race captions are pictures drawn in one language: draw them again in the new one.
+  if (languageChanged_) TextToTexture::Regernerate(world);
 }
 
 void UISettingPane::__ConfigControl() {

@@ -1,7 +1,9 @@
 #include "data/data_manager.h"
 #include "data/setting_data.h"
+#include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/replay/text_to_texture.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
 #include "ui/controls/ui_input_config.h"
@@ -114,6 +116,35 @@ TEST_F(SettingPaneTest, DeletingTheProgressStartsAFreshProfileOnTheSameBackendAc
   ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
   EXPECT_EQ(DataManager::Ins().playerData->backendID, "0123456789ABCDEF");
   EXPECT_EQ(DataManager::Ins().playerData->playerName, "");
+}
+
+TEST_F(SettingPaneTest, ChoosingAnotherLanguageDrawsTheRaceCaptionsAgainAndKeepingItDoesNot) {
+  auto& terms = i18n::Localization::Instance();
+  ASSERT_FALSE(terms.ImportCsv("Key,English,Deutsch\n\"Race/Score\",\"Score\",\"Punktestand\"\n", "test"));
+  UISettingPane* pane = &Open();
+  ASSERT_TRUE(driver.WaitFor([] { return TextToTexture::IsCompleted(); }, 30)) << "start-up draws the captions";
+  const auto english = TextToTexture::texture;
+  const float englishWidth = TextToTexture::GetSprite("Race/Score")->nativeSize.x;
+
+  ASSERT_TRUE(driver.Tap("Settings/Done")) << driver.LastError();
+  driver.Frames(6);
+  EXPECT_EQ(TextToTexture::texture, english) << "the same language is not drawn again";
+
+  ASSERT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();
+  driver.Frames(2);
+  pane = FindComponent<UISettingPane>(game.GetWorld());
+  ASSERT_TRUE(pane && driver.Tap("Language")) << driver.LastError();
+  driver.Frames(2);
+  pane->languagePane->__SelectionTag(1, nullptr);
+  ASSERT_EQ(terms.CurrentLanguage(), "Deutsch");
+  pane->languagePane->GetNode().SetActive(false);  // as its own close button does
+  driver.Frames(1);
+  ASSERT_TRUE(driver.Tap("Settings/Done")) << driver.LastError();
+  EXPECT_FALSE(TextToTexture::IsCompleted()) << "closing starts the new captions";
+  ASSERT_TRUE(driver.WaitFor([] { return TextToTexture::IsCompleted(); }, 30));
+  EXPECT_NE(TextToTexture::texture, english);
+  EXPECT_GT(TextToTexture::GetSprite("Race/Score")->nativeSize.x, englishWidth) << "\"Punktestand\" is drawn";
+  terms.SetLanguage("English");
 }
 
 }  // namespace
