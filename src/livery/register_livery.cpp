@@ -8,6 +8,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/scene/resources.h"
+#include "livery/editor/decal_code_dialog.h"
 #include "livery/editor/decal_editor_view.h"
 #include "livery/model/decal_data.h"
 #include "livery/render/decal_queue_drawer.h"
@@ -86,6 +87,7 @@ void RegisterLivery(Resources& resources, const std::string& assetsFolder) {
       .pathOf = [](const DecalDefine& d) { return d.path; },
   });
   RegisterDecalEditor(resources);
+  RegisterDecalCodeDialog(resources);
   static LazyQueue lazy;
   DecalLoader::Install(&lazy);
 }

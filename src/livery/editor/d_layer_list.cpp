@@ -14,6 +14,7 @@ using namespace DecalCommands;
 void DLayerList::SetLayers(const std::shared_ptr<DecalData>& g, bool modify) {
   if (!g || !g->IsGroup()) throw std::invalid_argument("Not a group!");
   g->visible = true;  // a shown group is always visible
+  if (header.Live()) header->SetData(g);
   Group = g;
   if (selected_ && selected_->parent.lock() != Group) {
     selected_.reset();
@@ -27,6 +28,7 @@ void DLayerList::SetLayers(const std::shared_ptr<DecalData>& g, bool modify) {
 }
 
 void DLayerList::RefreshList(bool modify) {
+  if (header.Live()) header->UpdateHeader();
   if (selected_ && Group && selected_->parent.lock() != Group) {
     selected_.reset();
     SelectionChanged(false);

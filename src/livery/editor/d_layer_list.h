@@ -1,6 +1,8 @@
 #pragma once
 // The layer list: one group of the working tree at a time (at first the root), its selection, and the structural
 // actions of the toolbar, each made an undoable command. The rows it shows are re-read through `onRefresh`.
+#include "engine/scene/ref.h"
+#include "livery/editor/d_layer_rows.h"
 #include "livery/model/decal_data.h"
 
 #include <functional>
@@ -17,6 +19,8 @@ class DLayerList {
   static constexpr float kRowHeight = 51;  // pixels of one row, for scrolling a row into view
 
   UI_DecalPane* master = nullptr;
+  /// The header over the rows, when the list is on the screen.
+  Ref<DLayerListHeader> header;
   std::shared_ptr<DLayerRoot> Root;
   std::shared_ptr<DecalData> Group;
   std::shared_ptr<DecalData> lastSelection;

@@ -2,8 +2,17 @@
 
 #include "core/math_utils.h"
 #include "engine/base/clock.h"
+#include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/sprite.h"
+#include "garage/color_picker.h"
+#include "livery/editor/d_layer_input_dialog.h"
 #include "livery/editor/decal_commands.h"
 #include "livery/editor/ui_decal_pane.h"
+#include "livery/render/decal_drawer.h"
+#include "ui/framework/script_localization.h"
+#include "ui/framework/toggle_button.h"
+#include "ui/framework/ui_stepper.h"
 
 #include <fmt/format.h>
 
@@ -32,6 +41,13 @@ Vec4 Unit(Color32 c) {
   return Vec4(c.r, c.g, c.b, c.a) / 255.0f;
 }
 
+/// Shows the part (x, y, width, height) of an indicator's picture.
+void ShowPart(ui::Image& image, Vec4 part) {
+  ui::Sprite sprite = image.GetSprite();
+  sprite.uv = {part.x, part.y, part.z, part.w};
+  image.SetSprite(sprite);
+}
+
 }  // namespace
 
 std::optional<Vec2> ParseEntry(const std::string& x, const std::string* y) {
@@ -46,6 +62,18 @@ std::optional<Vec2> ParseEntry(const std::string& x, const std::string* y) {
   const auto vy = y ? parse(*y) : std::optional<std::int32_t>(0);
   if (!vx || !vy) return std::nullopt;
   return Vec2(static_cast<float>(*vx), static_cast<float>(*vy));
+}
+
+int DLayerControlInfo::SelectedOption() const {
+  return options.Live() ? options->SelectedIndex() : option;
+}
+
+void DLayerControlInfo::SetText(const std::string& text) {
+  if (infoText.Live()) infoText->SetText(text);
+}
+
+ui::Button* DLayerControlInfo::EntryButton() const {
+  return infoText.Live() ? infoText->GetNode().GetInChildren<ui::Button>() : nullptr;
 }
 
 void DLayerControl::SetTarget(std::shared_ptr<DecalData> d) {
@@ -115,6 +143,18 @@ void DLayerMover::OnTargetChanged() {
   parentMatrixInverse = parentMatrix.inverse();
 }
 
+void DLayerMover::UpdateInfo() {
+  info.SetText(GetValueInfo());
+  if (!target || !indicator.Live()) return;
+  const Vec2 uv = IndicatorOffset();
+  ShowPart(*indicator, {uv.x, uv.y, 1, 1});
+}
+
+void DLayerMover::__Input() {
+  if (!target || !inputer) return;
+  inputer->Show([this](Vec2 v) { Enter(static_cast<int>(v.x), static_cast<int>(v.y)); }, Vec2(target->px, target->py));
+}
+
 Vec2 DLayerMover::IndicatorOffset() const {
   if (!target) return Vec2(0);
   const Vec2 p = target->Position();
@@ -164,8 +204,8 @@ void DLayerMover::Move(Vec2 dp) {
 
 void DLayerMover::DragMove(Vec2 t) {
   const float r = (master ? master->LookDistanceRatio() : 1) * 1.5f;
-  const float dx = option != 1 ? (t.x - startTPos.x) / screenHeight * r : 0;
-  const float dy = option != 0 ? -(t.y - startTPos.y) / screenHeight * r : 0;
+  const float dx = info.IsXEnabled() ? (t.x - startTPos.x) / screenHeight * r : 0;
+  const float dy = info.IsYEnabled() ? -(t.y - startTPos.y) / screenHeight * r : 0;
   Move({dx, dy});
 }
 
@@ -235,6 +275,17 @@ float DLayerRotator::IndicatorAngle() const {
   return target ? -(directionModifier * target->Rotate()) : 0;
 }
 
+void DLayerRotator::UpdateInfo() {
+  info.SetText(GetValueInfo());
+  if (!target || !indicator.Live()) return;
+  indicator->GetNode().SetLocalRotation(glm::angleAxis(glm::radians(IndicatorAngle()), Vec3(0, 0, 1)));
+}
+
+void DLayerRotator::__Input() {
+  if (!target || !inputer) return;
+  inputer->Show([this](Vec2 v) { Enter(static_cast<int>(v.x)); }, Vec2(target->rt, target->rt));
+}
+
 void DLayerRotator::DragStart() {
   startDPos = {0, target->Rotate()};
 }
@@ -242,8 +293,8 @@ void DLayerRotator::DragStart() {
 void DLayerRotator::DragMove(Vec2 t) {
   const float ratio = master ? master->LookDistanceRatio() : 1;
   float a = startDPos.y + (t.y - startTPos.y) / screenHeight * (ratio * kDegreesPerHeight) * directionModifier;
-  if (option == 0) a = RoundEven(a / 45) * 45;
-  if (option == 1) a = RoundEven(a / 5) * 5;
+  if (info.Is45()) a = RoundEven(a / 45) * 45;
+  if (info.Is5()) a = RoundEven(a / 5) * 5;
   target->Rotate(a);
 }
 
@@ -268,6 +319,23 @@ std::string DLayerScaler::GetValueInfo() {
   return target ? fmt::format("{}, {}", target->sx, target->sy) : std::string();
 }
 
+Vec4 DLayerScaler::IndicatorRect() const {
+  if (!target) return {0, 0, 1, 1};
+  const Vec2 scale = target->Scale();
+  const float w = scale.x != 0 ? 1 / scale.x : 0, h = scale.y != 0 ? 1 / scale.y : 0;
+  return {0.5f - 0.5f * w, 0, w, h};
+}
+
+void DLayerScaler::UpdateInfo() {
+  info.SetText(GetValueInfo());
+  if (target && indicator.Live()) ShowPart(*indicator, IndicatorRect());
+}
+
+void DLayerScaler::__Input() {
+  if (!target || !inputer) return;
+  inputer->Show([this](Vec2 v) { Enter(static_cast<int>(v.x), static_cast<int>(v.y)); }, Vec2(target->sx, target->sy));
+}
+
 void DLayerScaler::DragStart() {
   startDPos = target->Scale();
   const float angle = glm::radians(target->Rotate() + (master ? master->orbitAngle() : 90) - 90);
@@ -278,7 +346,7 @@ void DLayerScaler::DragMove(Vec2 t) {
   const float r = (master ? master->LookDistanceRatio() : 1) * 1.5f;
   float dy = (t.y - startTPos.y) / screenHeight * r;
   Vec2 scale;
-  if (option == 0) {
+  if (info.IsFixedScale()) {
     const float x0 = startDPos.x, y0 = startDPos.y;
     const float d = std::clamp(std::abs(x0) + std::abs(y0), 0.1f, 1.0f);
     const float ex = dy * std::abs(x0) / d, ey = dy * std::abs(y0) / d;
@@ -286,8 +354,8 @@ void DLayerScaler::DragMove(Vec2 t) {
     scale.x = now.x > 0 ? std::max(x0 + ex, 0.01f) : std::min(x0 - ex, -0.01f);
     scale.y = now.y > 0 ? std::max(y0 + ey, 0.01f) : std::min(y0 - ey, -0.01f);
   } else {
-    const float dx = option != 2 ? (t.x - startTPos.x) / screenHeight * r : 0;
-    if (option == 1) dy = 0;
+    const float dx = info.IsXEnabled() ? (t.x - startTPos.x) / screenHeight * r : 0;
+    if (!info.IsYEnabled()) dy = 0;
     scale = swap ? Vec2(startDPos.x + dy, startDPos.y + dx) : Vec2(startDPos.x + dx, startDPos.y + dy);
   }
   target->Scale(scale);
@@ -336,14 +404,33 @@ void DLayerColorer::OnTargetChanged() {
   if (target) {
     oldColour = Unit(target->cl);
     stepperValue = target->bm;
+    if (colorPicker.Live()) colorPicker->SetOldColor(oldColour);
+    if (stepper.Live()) stepper->SetValue(target->bm, false);
   }
   UpdateInfo();
 }
 
 void DLayerColorer::UpdateInfo() {
   if (!shown || !target) return;
-  if (!_colorChanging) pickerColour = Unit(target->cl);
+  if (!_colorChanging) {
+    pickerColour = Unit(target->cl);
+    if (colorPicker.Live()) colorPicker->SetColor(pickerColour, false, true, true, true);
+  }
   stepperValue = target->bm;
+  if (stepper.Live()) stepper->SetValue(target->bm, false);
+}
+
+void DLayerColorer::Bind(ColorPicker& picker, UIStepper& blend) {
+  colorPicker = Ref<ColorPicker>(picker);
+  stepper = Ref<UIStepper>(blend);
+  picker.OnColorChanged = [this](Vec4 c) { ColourChanged(c); };
+  std::vector<std::string> names;
+  for (const char* term : DecalDrawer::kBlendModeTerms) names.push_back(ScriptLocalization::Get(term));
+  blend.SetNames(names);
+  Ref<UIStepper> step(blend);
+  blend.OnValueChanged.Connect(std::function<void()>([this, step] {
+    if (step.Live()) BlendChanged(step->index);
+  }));
 }
 
 void DLayerColorer::LateTouches(const std::vector<Touch>& touches, std::int64_t frame) {

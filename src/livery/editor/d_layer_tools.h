@@ -2,6 +2,7 @@
 // The tool panes that edit the selected layer: move, scale, rotate (driven by finger drags, arrows and numeric
 // entry), colour with its blend mode, and the mirror toggles. Every finished change becomes one command.
 #include "engine/input/input_state.h"
+#include "engine/scene/ref.h"
 #include "livery/model/decal_data.h"
 
 #include <array>
@@ -11,7 +12,53 @@
 
 namespace cs {
 
+class ColorPicker;
+class DLayerInputDialog;
+class ToggleButtonGroup;
 class UI_DecalPane;
+class UIStepper;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+
+/// A tool pane's value text, whose first child button opens the numeric entry, and its option group, in which
+/// no option selected is a mode too.
+class DLayerControlInfo {
+ public:
+  virtual ~DLayerControlInfo() = default;
+  Ref<ui::Text> infoText;
+  Ref<ToggleButtonGroup> options;
+  /// The selected option while there is no option group on the screen; -1 for none.
+  int option = -1;
+
+  int SelectedOption() const;
+  void SetText(const std::string& text);
+  /// The button among the value text's children, if any.
+  ui::Button* EntryButton() const;
+};
+
+class DLayerMoverInfo final : public DLayerControlInfo {
+ public:
+  bool IsXEnabled() const { return SelectedOption() != 1; }
+  bool IsYEnabled() const { return SelectedOption() != 0; }
+};
+
+class DLayerRotatorInfo final : public DLayerControlInfo {
+ public:
+  bool Is45() const { return SelectedOption() == 0; }
+  bool Is5() const { return SelectedOption() == 1; }
+};
+
+class DLayerScalerInfo final : public DLayerControlInfo {
+ public:
+  DLayerScalerInfo() { option = 0; }
+  bool IsFixedScale() const { return SelectedOption() == 0; }
+  /// Widths change: width-only, or the free mode.
+  bool IsXEnabled() const { return SelectedOption() == 1 || SelectedOption() < 0; }
+  bool IsYEnabled() const { return SelectedOption() == 2 || SelectedOption() < 0; }
+};
 
 /// The base of every tool pane: its target, and the drag of one finger that started inside its rectangle.
 class DLayerControl {
@@ -19,6 +66,8 @@ class DLayerControl {
   virtual ~DLayerControl() = default;
   std::shared_ptr<DecalData> target;
   UI_DecalPane* master = nullptr;
+  /// The touch the mouse stands for when the platform gives none.
+  Touch mouseT{-1};
   int controlID = -1;
   /// The pane's rectangle on the screen (x, y, width, height), bottom-left origin.
   Vec4 rect{0, 0, 0, 0};
@@ -53,8 +102,10 @@ class DLayerControl {
 
 class DLayerMover final : public DLayerControl {
  public:
-  /// Option of the info pane: -1 none (both axes), 0 horizontal only, 1 vertical only.
-  int option = -1;
+  DLayerMoverInfo info;
+  DLayerInputDialog* inputer = nullptr;
+  /// Shows a repeating picture shifted by the layer's place on the car.
+  Ref<ui::Image> indicator;
   Matrix3x3 parentMatrix, parentMatrixInverse;
   bool focusMode = false;
   std::int16_t ax = 0, ay = 0;
@@ -64,6 +115,7 @@ class DLayerMover final : public DLayerControl {
 
   std::string GetValueInfo() override;
   void OnTargetChanged() override;
+  void UpdateInfo() override;
   /// The indicator's picture offset for the camera side.
   Vec2 IndicatorOffset() const;
   void InitiateMove();
@@ -76,6 +128,8 @@ class DLayerMover final : public DLayerControl {
   /// Each frame after the touches: a held arrow steps again.
   void ArrowHeld();
   void Enter(int px, int py);
+  /// The value text's button: the numeric entry with the layer's position.
+  void __Input();
 
  protected:
   bool Drags() const override { return true; }
@@ -90,14 +144,17 @@ class DLayerMover final : public DLayerControl {
 
 class DLayerRotator final : public DLayerControl {
  public:
-  /// Option: 0 snap to 45 degrees, 1 snap to 5, -1 free.
-  int option = -1;
+  DLayerRotatorInfo info;
+  DLayerInputDialog* inputer = nullptr;
+  Ref<ui::Image> indicator;
   float directionModifier = 1;
 
   std::string GetValueInfo() override;
   void OnTargetChanged() override;
+  void UpdateInfo() override;
   float IndicatorAngle() const;
   void Enter(int rt);
+  void __Input();
 
  protected:
   bool Drags() const override { return true; }
@@ -108,12 +165,17 @@ class DLayerRotator final : public DLayerControl {
 
 class DLayerScaler final : public DLayerControl {
  public:
-  /// Option: 0 proportional (selected at first), 1 width only, 2 height only, -1 both freely.
-  int option = 0;
+  DLayerScalerInfo info;
+  DLayerInputDialog* inputer = nullptr;
+  Ref<ui::Image> indicator;
   bool swap = false;
 
   std::string GetValueInfo() override;
+  void UpdateInfo() override;
+  /// The part of the indicator's picture shown: (x, y, width, height), a window that narrows as the layer grows.
+  Vec4 IndicatorRect() const;
   void Enter(int sx, int sy);
+  void __Input();
 
  protected:
   bool Drags() const override { return true; }
@@ -133,6 +195,8 @@ class DLayerMirror final : public DLayerControl {
 
 class DLayerColorer final : public DLayerControl {
  public:
+  Ref<ColorPicker> colorPicker;
+  Ref<UIStepper> stepper;
   std::int64_t lastMouseUpFrame = 0;
   std::int64_t continuseFrame = 0;
   bool _colorChanging = false;
@@ -148,6 +212,8 @@ class DLayerColorer final : public DLayerControl {
   void LateTouches(const std::vector<Touch>& touches, std::int64_t frame);
   void ColourChanged(Vec4 c);
   void BlendChanged(int mode);
+  /// Wires the picker and the stepper once they are on the screen.
+  void Bind(ColorPicker& picker, UIStepper& blend);
 };
 
 /// The tool panel under the tabs move, scale, rotate and colour.

@@ -8,13 +8,20 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/command_list.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
 #include "garage/ui_infobar.h"
+#include "livery/editor/d_layer_toolbar.h"
+#include "livery/editor/decal_code_dialog.h"
 #include "livery/editor/decal_commands.h"
+#include "livery/editor/decal_editor_panels.h"
 #include "livery/editor/decal_library.h"
 #include "livery/model/car_decal.h"
 #include "livery/render/decal_queue_drawer.h"
+#include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 
 #include <fmt/format.h>
@@ -41,7 +48,37 @@ constexpr float kSideAngles[4] = {0, 90, 180, -90};
 
 void UI_DecalPane::OnCreate() {
   list.master = this;
+  if (list.header.Live()) list.header->master = &list;
   controls.Init(*this);
+  if (toolbar.Live()) {
+    toolbar->master = this;
+    toolbar->SetTarget(nullptr);
+  }
+  if (title.Live()) title->master = this;
+  if (exitDialog.Live()) exitDialog->GetNode().SetActive(false);
+  Bind();
+  commandSystem_.OnChanged.Add([this] { __CommandSystemChanged(); }, Token());
+  __CommandSystemChanged();
+}
+
+void UI_DecalPane::Bind() {
+  Ref<UI_DecalPane> self(*this);
+  auto wire = [self](const Ref<ui::Button>& button, void (UI_DecalPane::*action)()) {
+    if (!button.Live()) return;
+    button->onClick.Connect(std::function<void()>([self, action] {
+      if (UI_DecalPane* pane = self.TryGet()) (pane->*action)();
+    }));
+  };
+  wire(applyButton, &UI_DecalPane::__Apply);
+  wire(exportButton, &UI_DecalPane::__Export);
+  wire(importButton, &UI_DecalPane::__Import);
+  wire(clearButton, &UI_DecalPane::__Clear);
+}
+
+void UI_DecalPane::__CommandSystemChanged() {
+  if (!title.Live()) return;
+  if (title->undoButton.Live()) title->undoButton->SetInteractable(commandSystem_.IsUndoable());
+  if (title->redoButton.Live()) title->redoButton->SetInteractable(commandSystem_.IsRedoable());
 }
 
 void UI_DecalPane::Init(PageGarage* garage) {
@@ -70,6 +107,34 @@ float UI_DecalPane::LookDistanceRatio() const {
 void UI_DecalPane::Message(std::string text) {
   lastMessage = std::move(text);
   Log::Info("livery editor: {}", lastMessage);
+  if (editor.Live()) MessageBox::ShowDialog(lastMessage);
+}
+
+void UI_DecalPane::ShowCapacityReached() {
+  Message(fmt::format("{} : {}", ScriptLocalization::Get("Dialogs/Reached the maximized layer capacity"),
+                      MaxmizedLayerCapacity()));
+}
+
+void UI_DecalPane::__Clear() {
+  Ref<UI_DecalPane> self(*this);
+  MessageBox::ShowDialog(
+      ScriptLocalization::Get("Dialogs/Clear all layers in the list") + "?", [] {},
+      [self] {
+        if (UI_DecalPane* pane = self.TryGet()) pane->DoClear();
+      });
+}
+
+void UI_DecalPane::__Export() {
+  if (!list.Group) return;
+  DecalCodeDialog::ShowExport(Export(), *list.Group);
+}
+
+void UI_DecalPane::__Import() {
+  Ref<UI_DecalPane> self(*this);
+  DecalCodeDialog::ShowImport([self](const std::shared_ptr<DLayerRoot>& r, bool addon) {
+    UI_DecalPane* pane = self.TryGet();
+    if (pane && r && UI_DecalPane::isEditing) pane->Import(r, addon);
+  });
 }
 
 void UI_DecalPane::Show(CarStructure& structure, const std::shared_ptr<CarDecal>& livery) {
@@ -102,20 +167,43 @@ void UI_DecalPane::Show(CarStructure& structure, const std::shared_ptr<CarDecal>
       drawer->SetApplique(structure.appliqueApplier());
     }
   }
+  if (DecalLibrary* panel = library.TryGet()) panel->isGlass = isWindow;
+  if (focusCanvas.Live() && drawer) focusCanvas->Init(*drawer);
   exitDialogShown = false;
   applyButtonShown = false;
   libraryShown = false;
+  if (exitDialog.Live()) exitDialog->Close();
+  if (focusCanvas.Live()) focusCanvas->GetNode().SetActive(false);
+  if (applyButton.Live()) applyButton->GetNode().SetActive(false);
   GetNode().SetActive(true);
+  if (editor.Live()) editor->SetActive(true);
+  if (DecalLibrary* panel = library.TryGet()) panel->GetNode().SetActive(false);
 
   list.SetRoot(root);
   list.SetLayers(root, false);
   list.SetSelection(nullptr, true);
   if (decal) decal->capacity = MaxmizedLayerCapacity();
 
+  if (previewImage.Live()) {
+    std::shared_ptr<Texture> tip;
+    if (isWindow) {
+      tip = structure.GetGlassTexture();
+    } else {
+      const CarDefine* model = data ? data->def() : nullptr;
+      std::string name = model ? model->uvtip : std::string();
+      if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+      const std::string path = "UI/_UVTip/" + name;
+      if (!name.empty() && Resources::IsSafePath(path)) tip = GetWorld().GetResources().Load<Texture>(path);
+      if (!tip) tip = structure.GetMainTexture();
+    }
+    previewImage->SetUVTip(tip);
+  }
+
   // The car shows the editor's picture. Handing it over recycles the car's former texture, once.
   if (drawer && drawer->targetTexture) {
     queue->Track(drawer->targetTexture);
     structure.ApplyDecal(drawer->targetTexture->Colour(), isWindow);
+    if (previewImage.Live()) previewImage->SetRendered(drawer->targetTexture->Colour());
   }
   dirty = true;
   decalChanged = false;
@@ -125,6 +213,9 @@ void UI_DecalPane::Show(CarStructure& structure, const std::shared_ptr<CarDecal>
 
 void UI_DecalPane::__orbitSideChanged() {
   previewAngle = kSideAngles[std::clamp(side(), 0, 3)];
+  if (previewImage.Live()) {
+    previewImage->GetNode().SetLocalRotation(glm::angleAxis(glm::radians(previewAngle), Vec3(0, 0, 1)));
+  }
 }
 
 void UI_DecalPane::Close() {
@@ -161,11 +252,27 @@ bool UI_DecalPane::Return() {
     return true;
   }
   exitDialogShown = true;
+  if (exitDialog.Live()) {
+    Ref<UI_DecalPane> self(*this);
+    exitDialog->Show(
+        [self] {
+          if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogNo();
+        },
+        [self] {
+          if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogYes();
+        });
+  }
   return false;
+}
+
+void UI_DecalPane::ExitDialogCancel() {
+  exitDialogShown = false;
+  if (exitDialog.Live()) exitDialog->Close();
 }
 
 void UI_DecalPane::ExitDialogNo() {
   exitDialogShown = false;
+  if (exitDialog.Live()) exitDialog->GetNode().SetActive(false);
   decalChanged = false;
   if (page) {
     page->BackButtonClicked();
@@ -176,6 +283,7 @@ void UI_DecalPane::ExitDialogNo() {
 
 void UI_DecalPane::ExitDialogYes() {
   exitDialogShown = false;
+  if (exitDialog.Live()) exitDialog->GetNode().SetActive(false);
   Apply([this] {
     if (page) {
       page->BackButtonClicked();
@@ -189,6 +297,7 @@ void UI_DecalPane::Apply(std::function<void()> handler) {
   decalChanged = false;
   list.ClearSelection();
   applyButtonShown = false;
+  if (applyButton.Live()) applyButton->GetNode().SetActive(false);
   if (decal) decal->UpdateData(CarDecal::EncodeToBytes(list.Root));
   if (CarStructure* structure = car.TryGet(); structure && structure->data()) structure->data()->PlusLiverySyn();
   DataManager::Ins().Save(true);
@@ -208,8 +317,7 @@ void UI_DecalPane::Import(const std::shared_ptr<DLayerRoot>& r, bool addon) {
   int needed = r->childrenCount + list.Root->childrenCount;
   if (!addon) needed -= list.Group->childrenCount;
   if (needed > MaxmizedLayerCapacity()) {
-    Message(fmt::format("{} : {}", ScriptLocalization::Get("Dialogs/Reached the maximized layer capacity"),
-                        MaxmizedLayerCapacity()));
+    ShowCapacityReached();
     return;
   }
   commandSystem_.Do(std::make_shared<CmdImport>(*this, list.Group, *r->children, !addon));
@@ -233,8 +341,7 @@ bool UI_DecalPane::ImportCode(const std::string& text, bool addon) {
 
 bool UI_DecalPane::CheckLayerCapacityFull() {
   if (list.Root->childrenCount < MaxmizedLayerCapacity()) return false;
-  Message(fmt::format("{} : {}", ScriptLocalization::Get("Dialogs/Reached the maximized layer capacity"),
-                      MaxmizedLayerCapacity()));
+  ShowCapacityReached();
   return true;
 }
 
@@ -324,11 +431,14 @@ void UI_DecalPane::ShowLibraryReplace() {
 
 void UI_DecalPane::SetSelection(const std::shared_ptr<DecalData>& t) {
   controls.SetTarget(t);
+  if (toolbar.Live()) toolbar->SetTarget(t);
 }
 
 void UI_DecalPane::SetEditingGroup(const std::shared_ptr<DecalData>& g) {
   editingGroup = g;
+  if (title.Live()) title->SetTarget(g);
   FocusModeChanged();
+  FocusBGChanged();
 }
 
 void UI_DecalPane::SetDirty(bool modified) {
@@ -336,11 +446,22 @@ void UI_DecalPane::SetDirty(bool modified) {
   if (modified) {
     decalChanged = true;
     applyButtonShown = true;
+    if (applyButton.Live()) applyButton->GetNode().SetActive(true);
   }
 }
 
 void UI_DecalPane::FocusModeChanged() {
   focusShown_ = editingGroup && editingGroup->IsGroup() && !editingGroup->IsRoot() && editingGroup->focusMode;
+  if (focusCanvas.Live()) focusCanvas->GetNode().SetActive(focusShown_);
+  if (previewImage.Live()) {
+    if (Node* parent = previewImage->GetNode().Parent()) parent->SetActive(!focusShown_);
+  }
+  if (focusShown_ && focusCanvas.Live()) focusCanvas->SetBG(editingGroup->focusBG);
+}
+
+void UI_DecalPane::FocusBGChanged() {
+  if (!editingGroup || !editingGroup->IsGroup() || editingGroup->IsRoot() || !editingGroup->focusMode) return;
+  if (focusCanvas.Live()) focusCanvas->SetBG(editingGroup->focusBG);
 }
 
 void UI_DecalPane::SetFocusMode(bool on) {
@@ -379,6 +500,7 @@ void UI_DecalPane::Redraw() {
 }
 
 void UI_DecalPane::Update() {
+  if (exitDialog.Live()) exitDialogShown = exitDialog->Shown();
   if (!drawer) return;
   const auto& touches = Input::Current().State().Touches();
   DLayerControl* shown = controls.pedals()[static_cast<std::size_t>(std::clamp(controls.tag, 0, 3))];

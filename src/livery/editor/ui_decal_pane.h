@@ -3,6 +3,7 @@
 // change, drawn live onto the car by an editor drawer, and written back as new layer bytes when applied.
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/selectable.h"
 #include "livery/editor/d_layer_list.h"
 #include "livery/editor/d_layer_tools.h"
 #include "livery/editor/decal_command_system.h"
@@ -19,7 +20,12 @@ class CarStructure;
 class CommandList;
 class PageGarage;
 class DecalDefine;
+class DecalEditorTitle;
+class DecalExitDialog;
+class DecalFocusCanvas;
 class DecalLibrary;
+class DLayerToolbar;
+class PreviewTexture;
 
 class UI_DecalPane : public Component {
  public:
@@ -42,8 +48,15 @@ class UI_DecalPane : public Component {
   std::string titleText;
   /// What the preview is turned by, in degrees, for the camera's side.
   float previewAngle = 0;
-  /// The library's panel, when the page has one; the state below works without it.
+  /// The page's panels, when it is on the screen; the state above and below works without them.
+  Ref<Node> editor;
   Ref<DecalLibrary> library;
+  Ref<DecalEditorTitle> title;
+  Ref<DecalExitDialog> exitDialog;
+  Ref<DLayerToolbar> toolbar;
+  Ref<ui::Button> applyButton, exportButton, importButton, clearButton;
+  Ref<PreviewTexture> previewImage;
+  Ref<DecalFocusCanvas> focusCanvas;
   /// Library state while a pick is being previewed.
   bool libraryShown = false;
   std::function<void(const DecalDefine*, bool)> libraryConfirm;
@@ -58,8 +71,19 @@ class UI_DecalPane : public Component {
   void Apply(std::function<void()> handler);
   void ExitDialogYes();
   void ExitDialogNo();
-  void ExitDialogCancel() { exitDialogShown = false; }
+  void ExitDialogCancel();
 
+  /// Wires the page's buttons once its panels are set.
+  void Bind();
+  void __Apply() { Apply(nullptr); }
+  void __ApplyAndReturn() { ExitDialogYes(); }
+  /// Asks before emptying the shown group.
+  void __Clear();
+  void __Export();
+  void __Import();
+  void __CommandSystemChanged();
+  /// The reached-maximum message.
+  void ShowCapacityReached();
   void DoClear();
   std::string Export() const;
   /// The import dialog's result: a decoded root, added to or replacing the shown group.
@@ -75,7 +99,7 @@ class UI_DecalPane : public Component {
   void SetEditingGroup(const std::shared_ptr<DecalData>& g);
   void SetDirty(bool modified);
   void FocusModeChanged();
-  void FocusBGChanged() {}
+  void FocusBGChanged();
   void SetFocusMode(bool on);
 
   int MaxmizedLayerCapacity() const;
