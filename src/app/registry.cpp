@@ -1,6 +1,12 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "backend/account_services.h"
+#include "backend/blacklist_canvas.h"
+#include "backend/layouts/backend_layouts.h"
+#include "backend/livery_server.h"
+#include "backend/pf_account.h"
+#include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/fps_counter.h"
@@ -22,6 +28,7 @@
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/page_loader.h"
+#include "ui/screens/page_main.h"
 #include "ui/screens/register_screens.h"
 
 namespace cs {
@@ -47,6 +54,22 @@ class GameServices final : public DataServices {
   World& world_;
   Platform& platform_;
 };
+
+/// The account's once-a-run checks, its block list window and hosted livery, reached from the screens.
+void RegisterAccountHooks(Resources& resources) {
+  AccountServices::Reset();  // a new game in the same process starts with no service and no checks made
+  RegisterBackendTemplates(resources);
+  ScreenHooks::mainStarted = [] { LiveryServer::CheckServerFileInfo(); };
+  ScreenHooks::garageStarted = [] { PFAccount::CheckCompensation(); };
+  ScreenHooks::showBlacklist = [](int sortingOrder) { BlacklistCanvas::Show(sortingOrder); };
+  ScreenHooks::startLiveryCycle = [](std::function<void()> done) {
+    if (MainCar::mainCar.Live()) {
+      LiveryServer::StartCycle(*MainCar::mainCar, std::move(done));
+    } else if (done) {
+      done();
+    }
+  };
+}
 
 }  // namespace
 
@@ -83,6 +106,7 @@ void RegisterGame(Game& game) {
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);
   RegisterProps(resources);
+  RegisterAccountHooks(resources);
 }
 
 }  // namespace cs

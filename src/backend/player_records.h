@@ -20,6 +20,7 @@ struct BackendError {
 struct FriendEntry {
   std::string id;
   std::string displayName;
+  bool operator==(const FriendEntry&) const = default;
 };
 
 class PlayerRecords {

@@ -6,6 +6,7 @@
 #include "data/color_data.h"
 #include "data/engine_data.h"
 #include "data/part_data.h"
+#include "data/server_livery_info.h"
 #include "engine/base/fields.h"
 #include "livery/model/car_decal.h"
 
@@ -18,12 +19,6 @@
 namespace cs {
 
 class PlayerData;
-
-/// The key of a car's hosted livery.
-struct ServerLiveryInfo {
-  std::uint32_t carSynID = 0;
-  std::uint32_t liverySyn = 0;
-};
 
 class CarData {
  public:

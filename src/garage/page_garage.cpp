@@ -33,6 +33,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/screens/page_loader.h"
+#include "ui/screens/page_main.h"
 
 #include <set>
 
@@ -493,6 +494,7 @@ void PageGarage::OnCreate() {
 
 void PageGarage::OnStart() {
   GetWorld().SetTimeScale(1);
+  if (ScreenHooks::garageStarted) ScreenHooks::garageStarted();
   // The backdrop aims the camera its own way when it comes on; the garage's home view replaces it.
   if (pageCamera.Live()) pageCamera->GetNode().SetPosition(homeCameraPosition);
   if (carLocator.Live()) {

@@ -25,6 +25,7 @@
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_please_wait.h"
 #include "ui/screens/page_loader.h"
+#include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
 
 #include <algorithm>
@@ -381,7 +382,13 @@ void UISettingReplay::OnCreate() {
   Ref<UISettingReplay> self(*this);
   if (playButton.Live()) playButton->onClick.Connect(self, [this] { __Play(); });
   if (blacklistButton.Live()) {
-    blacklistButton->onClick.Connect(self, [] { Log::Warning("The block list comes with online play"); });
+    blacklistButton->onClick.Connect(self, [] {
+      if (ScreenHooks::showBlacklist) {
+        ScreenHooks::showBlacklist(kBlacklistOrder);
+      } else {
+        Log::Warning("The block list comes with online play");
+      }
+    });
   }
 }
 

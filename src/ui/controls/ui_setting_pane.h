@@ -121,6 +121,8 @@ class UISettingPaneLanguage final : public Component {
 /// The replay tab: plays the last saved replay.
 class UISettingReplay final : public Component {
  public:
+  /// The block list window opens just above the pane (which sits 200 under the dialogs).
+  static constexpr int kBlacklistOrder = 9801;
   Ref<UISettingPane> master;
   Ref<ui::Button> playButton;
   Ref<ui::Text> infoText;

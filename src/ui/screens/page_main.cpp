@@ -20,6 +20,9 @@ std::function<void(std::function<void()>)> ScreenHooks::showSettings;
 std::function<void()> ScreenHooks::startMusic;
 std::function<void()> ScreenHooks::showStatistics;
 std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](std::function<void()> done) { done(); };
+std::function<void()> ScreenHooks::mainStarted;
+std::function<void()> ScreenHooks::garageStarted;
+std::function<void(int)> ScreenHooks::showBlacklist;
 
 const std::array<std::string, 3> PageMain::kAdministratorIds = {"5E1A90C3D7B2F416", "A03C77E9142B5D08",
                                                                 "F2B6D1804CE9A375"};
@@ -40,6 +43,7 @@ void PageMain::OnCreate() {
 
 void PageMain::OnStart() {
   DataManager::Ins().QuickCheckStartLocal();
+  if (ScreenHooks::mainStarted) ScreenHooks::mainStarted();
   // Entered without the start-up sequence, the main car is built here.
   if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(GetWorld());
   if (carLocator.Live() && MainCar::LocateMainCar(*carLocator, kCarRise)) {

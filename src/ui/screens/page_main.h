@@ -20,6 +20,11 @@ struct ScreenHooks {
   static std::function<void()> showStatistics;
   /// Uploads the main car's livery for online play; `done` always comes, also when the upload fails.
   static std::function<void(std::function<void()> done)> startLiveryCycle;
+  /// Each start of the main screen and of the garage, for the account's once-a-run checks.
+  static std::function<void()> mainStarted;
+  static std::function<void()> garageStarted;
+  /// Opens the block list window at this sorting order.
+  static std::function<void(int sortingOrder)> showBlacklist;
 };
 
 class PageMain : public Component {

@@ -1,0 +1,37 @@
+#include "backend/account_services.h"
+
+#include "backend/account_storage.h"
+#include "backend/backend_service.h"
+#include "backend/livery_server.h"
+#include "backend/pf_account.h"
+
+#include <memory>
+
+namespace cs {
+namespace {
+
+std::unique_ptr<BackendAccountStorage>& Storage() {
+  static std::unique_ptr<BackendAccountStorage> storage;
+  return storage;
+}
+
+}  // namespace
+
+void AccountServices::Install(BackendService& service, HttpClient& http, const std::string& backendUrl) {
+  Storage() = std::make_unique<BackendAccountStorage>(service, http);
+  AccountStorage::Install(Storage().get());
+  PFAccount::SetRecords(&service);
+  PFAccount::UpdateAccountInfo(service.AccountId());
+  LiveryServer::InstallDownloads(http, backendUrl);
+}
+
+void AccountServices::Reset() {
+  LiveryServer::Reset();
+  PFAccount::compensation.reset();
+  PFAccount::SetRecords(nullptr);
+  PFAccount::UpdateAccountInfo({});
+  AccountStorage::Install(nullptr);
+  Storage().reset();
+}
+
+}  // namespace cs

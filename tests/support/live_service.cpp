@@ -1,0 +1,98 @@
+#include "support/live_service.h"
+
+#include "backend/account_services.h"
+#include "backend/backend_service.h"
+#include "support/game_harness.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace cs::test {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ServerBinary() {
+  return (fs::path(CS_GAME_BINARY).parent_path() / "countersteer-server").string();
+}
+
+}  // namespace
+
+LiveService::LiveService() {
+  dir_ = fs::temp_directory_path() /
+         ("cs-live-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir_);
+  const std::string binary = ServerBinary();
+  const std::string data = (dir_ / "data").string(), ports = (dir_ / "ports").string();
+  const std::string config = (dir_ / "config.json").string();
+  std::ofstream(config) << "{\"echoPort\": -1}";
+  std::vector<std::string> args{binary,        "--data-dir", data,          "--config", config,
+                                "--http-port", "0",          "--port-file", ports};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (::posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+  for (int i = 0; i < 200 && pid_ != 0; ++i) {
+    std::ifstream in(ports);
+    if (int port = 0; in >> port && port > 0) {
+      url_ = "http://127.0.0.1:" + std::to_string(port);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+LiveService::~LiveService() {
+  if (pid_ != 0) {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
+}
+
+int LiveService::Operator(const std::string& args) const {
+  const std::string command =
+      ServerBinary() + " --data-dir " + (dir_ / "data").string() + " " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+SignedIn::~SignedIn() {
+  AccountServices::Reset();
+}
+
+std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, const std::string& device) {
+  HttpClient& http = game.GetGame().GetNet().Http();
+  auto backend = std::make_unique<BackendService>(http, service.Url(), "C5D1");
+  bool answered = false, ok = false;
+  backend->LoginWithDevice("custom", device, true, [&](const std::optional<BackendError>& error, const JsonValue&) {
+    answered = true;
+    ok = !error;
+  });
+  // Replies arrive in the frame's network poll; a loopback login takes a few milliseconds.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!answered && std::chrono::steady_clock::now() < end) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!ok) return nullptr;
+  AccountServices::Install(*backend, http, service.Url());
+  auto account = std::make_unique<SignedIn>();
+  account->accountId = backend->AccountId();
+  account->service = std::move(backend);
+  return account;
+}
+
+}  // namespace cs::test

@@ -1,0 +1,47 @@
+#pragma once
+// The real backend service for a test: its own process on a free loopback port with a data folder of its own,
+// and a game signed in to it the way the start-up does.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace cs {
+class BackendService;
+}
+
+namespace cs::test {
+
+class GameHarness;
+
+class LiveService {
+ public:
+  LiveService();
+  ~LiveService();
+  LiveService(const LiveService&) = delete;
+  LiveService& operator=(const LiveService&) = delete;
+
+  /// Empty when the service did not start.
+  const std::string& Url() const { return url_; }
+  /// Runs an operator subcommand on the service's data, such as "grant ID products gold60"; its exit status.
+  int Operator(const std::string& args) const;
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = 0;
+  std::string url_;
+};
+
+/// A game's login; disconnects the account's services again when it goes (before its game does).
+struct SignedIn {
+  std::unique_ptr<BackendService> service;
+  std::string accountId;
+  ~SignedIn();
+};
+
+/// Logs the harness's game in to the service by this device id (made on first use) and connects the account's
+/// storage, block list and livery downloads to it, as the start-up does. Null when the login failed.
+std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, const std::string& device);
+
+}  // namespace cs::test
