@@ -1,0 +1,227 @@
+#pragma once
+// The client side of the lobby protocol: one long-lived object that owns the lobby channel and the relay
+// socket, keeps the lobby clock that stamps every online frame, checks the player in, lists, creates, joins,
+// matches and quits rooms, keeps the current room, and turns the server's pushes into room changes, race
+// starts, dialogs and events. Screens and races reach it through Lobby::Ins and its events; it survives every
+// scene change. Main thread only.
+#include "engine/base/event.h"
+#include "engine/net/ip_endpoint.h"
+#include "online/room.h"
+#include "online/udp_connector.h"
+#include "online/udp_simple.h"
+#include "wire/lobby_bodies.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cs {
+class World;
+class NetPoller;
+}  // namespace cs
+
+namespace cs::Online {
+
+using Quarlo::Net::FailCode;
+
+/// The settings of the next room to create, filled by the room creation screen.
+namespace Cmd {
+struct RoomCreate {
+  GameMode mode = static_cast<GameMode>(0);
+  std::string name;
+  std::string key;
+  bool isPrivate = false;
+  std::uint8_t maxPlayers = 0;
+  std::uint8_t trackId = 0;
+  bool allowNewPlayer = false;
+  bool collision = false;
+  std::int16_t ping = 0;
+  std::string password;
+  std::uint8_t maxAudiences = 0;
+  static RoomCreate& Ins() {
+    static RoomCreate instance;
+    return instance;
+  }
+};
+}  // namespace Cmd
+
+class Lobby {
+ public:
+  static constexpr int ClientLobbyVersion = Quarlo::Net::ClientLobbyVersion;
+  static constexpr std::string_view PortNameLobby = Quarlo::Net::PortNameLobby;
+  static constexpr std::string_view PortNameGame = Quarlo::Net::PortNameGame;
+  /// The application's package identifier, sent in every check-in.
+  static constexpr std::string_view PackageIdentifier = "com.olvarpensk.tarvex";
+  /// Frames between Sleep and the sockets being switched off.
+  static constexpr int SleepFrames = 360;
+  static constexpr std::int64_t CheckinTimeOutFrames = 120;
+  /// The LAN test server's ports; its address is a setting.
+  static constexpr std::uint16_t TestPortLobby = 56100;
+  static constexpr std::uint16_t TestPortGame = 56101;
+  static inline std::string TestServerAddress = "127.0.0.1";
+
+  /// Where the lobby lives: the network it opens its sockets on and, when there is one, the world whose
+  /// persistent "UdpManager" node ticks it once per frame. Made on the first Ins after this.
+  static void Attach(NetPoller& net, World* world);
+  /// The single instance; made on first use once attached.
+  static Lobby& Ins();
+  static bool Exists() { return instance_ != nullptr; }
+  /// Drops the instance (tests, and the app on shut-down).
+  static void Detach();
+  static UdpConnector& Udp() { return Ins().udp; }
+  static UdpSimple& Repeater() { return Ins().repeater; }
+
+  explicit Lobby(NetPoller& net);
+  ~Lobby();
+  Lobby(const Lobby&) = delete;
+  Lobby& operator=(const Lobby&) = delete;
+
+  /// The per-frame work: the lobby clock, then both channels.
+  void Update();
+  /// The application went to or came back from the background.
+  void OnApplicationPause(bool paused);
+
+  // State.
+  const std::shared_ptr<Room>& GetRoom() const { return room_; }
+  void SetRoom(std::shared_ptr<Room> room);
+  float watchTime() const { return static_cast<float>(watchTimeDouble_); }
+  float watchDelta() const { return watchDelta_; }
+  static std::uint16_t Client_Version();
+  static bool EnabledWithRoom();
+  bool IsRunning() const { return server_.has_value() && udp.Enabled(); }
+  bool IsBuilded() const { return server_.has_value(); }
+  bool IsLongTimeout() const { return udp.LongTimeOut(); }
+  bool Enabled() const { return enabled_; }
+  /// The server's clock as estimated at check-in, in UTC ticks.
+  std::int64_t ServerTime() const;
+
+  bool BuildServerInfo(int region);
+  bool BuildTestServerInfo();
+  /// Points the lobby at a server by address and ports; false when one is missing.
+  bool SetServer(const std::string& address, int portLobby, int portGame, int region);
+  void Restart();
+  void Sleep();
+  void ClearServerInfo();
+  void InvalideMyCarData() { mycardata_.reset(); }
+
+  // Requests with a reply.
+  void RequestCheckin(std::function<void(FailCode)> callback);
+  void RequestRoomList(GameMode mode, std::function<void(std::vector<std::shared_ptr<Room>>)> callback);
+  void RequestRoomPageList(GameMode mode, std::int16_t startIndex,
+                           std::function<void(std::vector<std::shared_ptr<Room>>, int total, int start)> callback);
+  void RequestKeyRoomInfo(const std::string& key, std::function<void(std::shared_ptr<Room>)> callback);
+  void RequestRoomJoin(std::uint16_t roomId, const std::string& key, const std::string& password, bool audience,
+                       std::function<void(std::shared_ptr<Room>)> callback);
+  void RequestRoomQuit(std::function<void(FailCode)> callback);
+  void RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callback);
+
+  // Commands without a reply.
+  void RequestMatch(std::function<void(std::shared_ptr<Room>)> callback);
+  void SendTickMatch(std::int16_t increaseDelta);
+  void CancelMatch(bool sendCancel);
+  void RequestPrepareRace();
+  void RequestPrepareTimeout();
+  void SendReadyRace();
+  void SendChat(const std::string& message);
+  void SendKick(std::uint8_t idScene);
+  void SendBlock(std::uint8_t idScene, bool recordBlock);
+  void SendAdminTransfer(std::uint8_t idScene);
+  void SendBulletin(const std::string& message);
+  void SendElementUpdate(RoomElement element, const std::vector<std::uint8_t>& bytes);
+  void SendMyBlacklist();
+  void RequestCarData(std::uint64_t playerId);
+  void SendMyCarData(bool forceNew);
+  /// Header 42 and the player id, then `filler` writes the message; the sent packet is returned.
+  std::shared_ptr<Quarlo::Net::Packet> SendBattleMessage(const std::function<void(Quarlo::Net::Packet&)>& filler);
+  void SendMyPing(std::uint8_t myIdScene);
+
+  Event<std::string, std::string> onChatMessage;
+  Event<std::shared_ptr<Room>> onRoomChanged;
+  Event<Quarlo::Net::Packet&> onBattleMessage;
+  Event<int> onResumeMessage;
+
+  /// Set after a successful check-in by the connection screen.
+  bool IsSignin = false;
+  /// When true the lobby does no per-frame work (a developer switch).
+  bool editorSimulatePaused = false;
+
+  UdpConnector udp;
+  UdpSimple repeater;
+
+  // Where the pending requests stand (read by tests and screens).
+  bool JoinPending() const { return static_cast<bool>(roomJoinCallback_); }
+  bool MatchPending() const { return static_cast<bool>(matchInterceptCallback_); }
+  bool CreatePending() const { return cacheRoomUpdate_; }
+  std::uint32_t CarDataBatchId() const { return batchId_; }
+  const std::optional<std::vector<std::uint8_t>>& CachedCarData() const { return mycardata_; }
+  std::int64_t ClientServerDelta() const { return clientServerDelta_; }
+  int Region() const { return region_; }
+
+  /// Loads the race of a started room; the race manager by default, tests put their own in its place.
+  static inline std::function<void(const Room& room)> loadRace;
+
+ private:
+  std::shared_ptr<Quarlo::Net::Packet> NewCommand(LobbyCmd cmd);
+  void SendPlayerIdCommand(LobbyCmd cmd, bool noAck = false);
+  void __Process(Quarlo::Net::Packet& packet);
+  bool AcceptNewest(Quarlo::Net::Packet& packet, std::uint32_t& lastId);
+  void OnRoomUpdate(Quarlo::Net::Packet& packet);
+  void OnCarData(Quarlo::Net::Packet& packet);
+  void OnPrepareRace(Quarlo::Net::Packet& packet);
+  void OnStartRace(Quarlo::Net::Packet& packet);
+  void OnKick(Quarlo::Net::Packet& packet);
+  void OnBlock(Quarlo::Net::Packet& packet);
+  void OnChat(Quarlo::Net::Packet& packet);
+  void OnBulletin(Quarlo::Net::Packet& packet);
+  void CompleteJoin(Quarlo::Net::Packet& packet);
+  void CompleteMatch(Quarlo::Net::Packet& packet);
+  void ReplayWaitingCache();
+  void ResetCommandIds();
+  void SendResume();
+
+  static inline Lobby* instance_ = nullptr;
+
+  std::optional<IpEndpoint> server_;
+  int portLobby_ = 0;
+  int portGame_ = 0;
+  int region_ = 0;
+  bool cacheRoomUpdate_ = false;
+  bool cacheElementUpdate_ = false;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedRoomUpdates_;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedElementUpdates_;
+  std::function<void(std::shared_ptr<Room>)> matchInterceptCallback_;
+  std::function<void(std::shared_ptr<Room>)> roomJoinCallback_;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> roomJoinWaitingCache_;
+  std::map<std::uint16_t, std::string> bulletinCache_;
+  std::chrono::steady_clock::time_point watch_;
+  double lastWatchTime_ = 0;
+  double watchTimeDouble_ = 0;
+  float watchDelta_ = 0.016667f;
+  std::uint32_t lastStartRaceCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastPrepareRaceCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastChatCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBulletinCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBattleMessageCmdId_ = Quarlo::Net::Packet::PID_NA;
+  // Kick and Block pushes are resent when our acknowledgement is lost: a repeat of the same id is ignored.
+  std::uint32_t lastKickCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBlockCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::shared_ptr<Room> room_;
+  bool enabled_ = true;
+  /// Frames left before the pending sleep switches the sockets off; none when no sleep is pending.
+  std::optional<int> sleepCall_;
+  std::optional<std::vector<std::uint8_t>> mycardata_;
+  std::uint32_t batchId_ = 0;
+  std::int32_t timeOfCKPPosition_ = 0;
+  std::int64_t clientServerDelta_ = 0;
+  std::int64_t clientSeverTravel_ = 0;
+};
+
+/// Rounds an engine's torque to the wire's power figure, halves to even.
+std::uint16_t PowerOf(float torque);
+
+}  // namespace cs::Online
