@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ class RoomsClient {
   std::map<std::uint32_t, Pending> pending_;
   std::map<std::uint32_t, std::vector<std::uint8_t>> replies_;
   std::deque<Received> inbox_;
+  std::set<std::uint32_t> seen_;
 };
 
 }  // namespace cs::test
