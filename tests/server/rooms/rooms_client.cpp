@@ -129,6 +129,11 @@ void RoomsClient::Pump(std::chrono::milliseconds wait) {
   while (Clock::now() < until) Receive(std::chrono::milliseconds(10));
 }
 
+void RoomsClient::Settle(std::chrono::milliseconds wait) {
+  const auto until = Clock::now() + wait;
+  while (!pending_.empty() && Clock::now() < until) Receive(std::chrono::milliseconds(10));
+}
+
 std::optional<std::vector<std::uint8_t>> RoomsClient::Reply(std::uint32_t id, std::chrono::milliseconds wait) {
   const auto until = Clock::now() + wait;
   while (true) {

@@ -99,6 +99,8 @@ class RoomsClient {
   std::deque<Received>& Inbox() { return inbox_; }
   /// Receives, acknowledges and resends for `wait`.
   void Pump(std::chrono::milliseconds wait);
+  /// Receives until every sent command is acknowledged or `wait` has passed.
+  void Settle(std::chrono::milliseconds wait);
   /// Stops acknowledging (a client gone silent).
   void Silence() { silent_ = true; }
 
