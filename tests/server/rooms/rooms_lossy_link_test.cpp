@@ -41,11 +41,15 @@ TEST_F(RoomsTest, ThroughALossyLinkOneRoomIsMadeChatArrivesOnceInOrderAndTheRace
   guest.Pump(500ms);
   EXPECT_FALSE(guest.Next(LobbyCmd::Chat, 1ms)) << "a line came twice";
 
+  // Each side resends only while it runs, so each settles its request before waiting for the other.
   host.Send(LobbyCmd::PrepareRace, Body().Put(host.Id()).Take());
+  host.Settle(5s);
   ASSERT_TRUE(guest.Next(LobbyCmd::PrepareRace, 10s));
   ASSERT_TRUE(host.Next(LobbyCmd::PrepareRace, 10s));
   host.Send(LobbyCmd::ReadyRace, Body().Put(host.Id()).Take());
   guest.Send(LobbyCmd::ReadyRace, Body().Put(guest.Id()).Take());
+  host.Settle(5s);
+  guest.Settle(5s);
   EXPECT_TRUE(host.Next(LobbyCmd::StartRace, 10s));
   EXPECT_TRUE(guest.Next(LobbyCmd::StartRace, 10s));
   EXPECT_EQ(server_->Counts().rooms, 1);
