@@ -1,70 +1,27 @@
 #pragma once
-// The numbers of the lobby protocol as the room server reads and writes them: commands, refusal codes, room
-// modes and states, battle message kinds. docs/protocol.md describes every datagram.
+// The room server's names for the lobby protocol's numbers. The commands, fail codes, states and fixed
+// values are the wire's, shared with the game; the rest is what only the server needs. docs/protocol.md
+// describes every datagram.
+#include "wire/lobby_protocol.h"
+#include "wire/net_statist.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace cs::rooms {
 
-enum class LobbyCmd : std::uint8_t {
-  ACK = 0,
-  Checkin = 1,
-  Ping = 2,
-  CarData = 3,
-  Match = 4,
-  TickMatch = 5,
-  CancelMatch = 6,
-  PauseToBackground = 7,
-  Resume = 8,
-  KickOffBecauseLogin = 9,
-  List = 20,
-  Create = 21,
-  Join = 22,
-  Quit = 23,
-  RoomUpdate = 24,
-  KeyRoom = 25,
-  ListPage = 26,
-  Closed = 27,
-  PrepareRace = 30,
-  ReadyRace = 31,
-  StartRace = 32,
-  PrepareTimeout = 33,
-  Kick = 34,
-  Block = 35,
-  AdminTransfer = 36,
-  AskCarData = 40,
-  Chat = 41,
-  BattleMessage = 42,
-  Bulletin = 43,
-  Blacklist = 44,
-  ElementUpdate = 45,
-  AdminStatist = 100,
-  MTUPing = 222,
-};
+using Quarlo::Net::FailCode;
+using Quarlo::Net::LobbyCmd;
+using Quarlo::Net::RoomElement;
+using Quarlo::Net::RoomState;
 
-enum class FailCode : std::int32_t {
-  Success = 0,
-  TimeOut = 1,
-  AlreadyInRoom = 2,
-  NoAvailableRoom = 3,
-  OutOfRoomID = 4,
-  NoRoom = 5,
-  RoomNotWaiting = 6,
-  FullPlayers = 7,
-  DupplicatedKey = 8,
-  NotExistsKey = 9,
-  Blocked = 10,
-  VersionDiff = 11,
-  Busy = 12,
-  WrongPassword = 13,
-  Others = 100,
-};
+/// Room modes as the bit flags that a list request masks with.
+inline constexpr std::uint8_t kFree = static_cast<std::uint8_t>(Quarlo::Net::GameMode::Free);
+inline constexpr std::uint8_t kBattle = static_cast<std::uint8_t>(Quarlo::Net::GameMode::Battle);
+inline constexpr std::uint8_t kContest = static_cast<std::uint8_t>(Quarlo::Net::GameMode::Contest);
+inline constexpr std::uint8_t kAllModes = static_cast<std::uint8_t>(Quarlo::Net::GameMode::All);
 
-/// Room modes; a room list request sends a mask of them.
-enum GameMode : std::uint8_t { kFree = 1, kBattle = 2, kContest = 4, kAllModes = 7 };
-
-enum class RoomState : std::uint8_t { NA = 0, Wait = 1, Prepare = 2, Starting = 3, Running = 4 };
-
-/// The first byte of a battle message after its sender id.
+/// The first byte of a battle message after its sender id; the server looks only at the contest start signal.
 enum class BattleMessageType : std::uint8_t {
   LeaderScore = 0,
   ChaserScore = 1,
@@ -76,24 +33,22 @@ enum class BattleMessageType : std::uint8_t {
   ContestStartSignal = 7,
 };
 
-/// Room element kinds of an element update.
-enum class RoomElementKind : std::uint8_t { NA = 0, StartPoint = 1, EndPoint = 2, MuteAudiences = 3 };
-
 /// Lobby protocol versions a check-in may name: the game's, and the older one of the load-test clients.
-inline constexpr std::int32_t kLobbyVersion = 11;
+inline constexpr std::int32_t kLobbyVersion = Quarlo::Net::ClientLobbyVersion;
 inline constexpr std::int32_t kLoadTestLobbyVersion = 7;
 
-inline constexpr std::uint8_t kMagicAck = 0xF9;
-inline constexpr std::uint8_t kMagicNoAck = 0xFA;
-inline constexpr std::uint8_t kRelayMagic = 250;
-inline constexpr std::uint8_t kSpectatorSceneId = 255;
-inline constexpr std::uint16_t kNoRoomId = 65535;
-inline constexpr std::size_t kHeaderLength = 6;
-inline constexpr std::size_t kMaxDatagram = 1400;
-inline constexpr std::size_t kSmallMtu = 508;
+inline constexpr std::uint8_t kMagicAck = Quarlo::Net::Packet::MagicHeaderACK;
+inline constexpr std::uint8_t kMagicNoAck = Quarlo::Net::Packet::MagicHeaderNoACK;
+inline constexpr std::uint8_t kRelayMagic = Quarlo::Net::RelayMagic;
+inline constexpr std::uint8_t kSpectatorSceneId = Quarlo::Net::PSID_AUDIENCE;
+inline constexpr std::uint16_t kNoRoomId = Quarlo::Net::RoomIdNone;
+inline constexpr std::size_t kHeaderLength = Quarlo::Net::Packet::HeaderLength;
+inline constexpr std::size_t kMaxDatagram = Quarlo::Net::Packet::MAX_LENGTH;
+inline constexpr std::size_t kSmallMtu = Quarlo::Net::Packet::SMALL_MTU;
 /// Packet ids run below this and then wrap to 0.
-inline constexpr std::uint32_t kMaxPacketId = 4294967195u;
+inline constexpr std::uint32_t kMaxPacketId = Quarlo::Net::Packet::MAX_PID;
 /// Bytes of a car data chunk other than the last of its batch.
-inline constexpr std::size_t kCarChunkBytes = 1378;
+inline constexpr std::size_t kCarChunkBytes = Quarlo::Net::CarDataChunkBytes;
+inline constexpr std::size_t kMaxMembers = Quarlo::Net::RoomMaxCount;
 
 }  // namespace cs::rooms

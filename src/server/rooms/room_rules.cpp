@@ -3,6 +3,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "wire/byte_stream.h"
+#include "wire/lobby_bodies.h"
 #include "wire/packet.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ namespace cs::rooms {
 namespace {
 
 constexpr std::size_t kRecentIds = 128;
-constexpr std::size_t kMaxMembers = 12;
 constexpr std::size_t kPageSize = 5;
 constexpr std::size_t kMaxRoomName = 200;
 constexpr std::int64_t kEjectedLingerMs = 10'000;
@@ -32,6 +32,21 @@ std::string CutUtf8(std::string text, std::size_t limit) {
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   text.resize(end);
   return text;
+}
+
+/// Reads a whole body with the wire's record reader (which never passes the datagram).
+template <class Body>
+Body ReadBody(std::span<const std::uint8_t> body) {
+  Quarlo::Net::Packet packet(body);
+  Quarlo::Net::BodyReader in(packet);
+  return Body::Read(in);
+}
+
+template <class Body>
+std::vector<std::uint8_t> BytesOf(const Body& body) {
+  Quarlo::Net::Packet packet;
+  body.Write(packet);
+  return packet.ToBytes();
 }
 
 std::uint8_t RandomByte() {
@@ -169,7 +184,7 @@ struct RoomRules::Room {
   std::map<std::uint8_t, std::vector<std::uint8_t>> elements;
 
   bool Muted() const {
-    auto it = elements.find(static_cast<std::uint8_t>(RoomElementKind::MuteAudiences));
+    auto it = elements.find(static_cast<std::uint8_t>(RoomElement::MuteAudiences));
     return it != elements.end() && !it->second.empty() && it->second[0] != 0;
   }
 };
@@ -323,6 +338,7 @@ void RoomRules::OnLobby(std::span<const std::uint8_t> datagram, IpEndpoint from,
 
   try {
     if (cmd == LobbyCmd::ACK) {
+      if (s && !s->ejected) s->lastHeard = nowMs;
       if (s && s->inFlight && !s->queue.empty() && s->queue.front().id == id) {
         s->queue.pop_front();
         s->inFlight = false;
@@ -369,9 +385,9 @@ void RoomRules::Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<c
   sender();
   switch (cmd) {
     case LobbyCmd::Create:
-      return OnCreate(s, id, r);
+      return OnCreate(s, id, body);
     case LobbyCmd::Join:
-      return OnJoin(s, id, r);
+      return OnJoin(s, id, body);
     case LobbyCmd::Quit:
       return OnQuit(s, id);
     case LobbyCmd::Resume:
@@ -380,7 +396,7 @@ void RoomRules::Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<c
       s.background = true;
       return;
     case LobbyCmd::Match:
-      return OnMatch(s, r);
+      return OnMatch(s, body);
     case LobbyCmd::TickMatch:
       return OnTickMatch(s, r);
     case LobbyCmd::CancelMatch:
@@ -567,29 +583,50 @@ std::uint8_t RoomRules::FreeSceneId(const Room& room) const {
 }
 
 std::vector<std::uint8_t> RoomRules::RoomUpdateBody(const Room& room) const {
-  Writer w;
-  w.Put(room.id).Put(room.mode).Str(room.name).Put(room.host).Put(static_cast<std::uint8_t>(room.state));
-  w.Put(room.secret).Str(room.key).Put(room.track).Bool(room.isPrivate).Put(room.maxPlayers).Put(room.maxAudiences);
-  w.Put(static_cast<std::uint8_t>(std::min<std::size_t>(room.spectators.size(), 255))).Bool(room.freeAddin);
-  w.Bool(room.collision).Put(room.version).Put(static_cast<std::uint8_t>(room.members.size()));
+  Quarlo::Net::RoomUpdateBody body;
+  body.roomId = room.id;
+  body.mode = room.mode;
+  body.name = room.name;
+  body.hostSceneId = room.host;
+  body.state = static_cast<std::uint8_t>(room.state);
+  body.secret = room.secret;
+  body.key = room.key;
+  body.trackId = room.track;
+  body.isPrivate = room.isPrivate;
+  body.maxPlayers = room.maxPlayers;
+  body.maxAudiences = room.maxAudiences;
+  body.audiences = static_cast<std::uint8_t>(std::min<std::size_t>(room.spectators.size(), 255));
+  body.freeAddin = room.freeAddin;
+  body.collision = room.collision;
+  body.clientVersion = room.version;
   for (std::uint64_t member : room.members) {
     const Session& m = *sessions_.at(byPlayer_.at(member));
-    w.Put(m.id).Str(m.name).Put(m.sceneId).Put(m.ping).Put(m.carModel).Str(m.carName).Put(m.carPower);
+    body.members.push_back({m.id, m.name, m.sceneId, m.ping, m.carModel, m.carName, m.carPower});
   }
-  return w.Take();
+  return BytesOf(body);
 }
 
-void RoomRules::WriteListEntry(Writer& w, const Room& room) const {
-  const Session* host = nullptr;
+std::vector<std::uint8_t> RoomRules::ListEntry(const Room& room) const {
+  Quarlo::Net::RoomListEntry entry;
+  entry.roomId = room.id;
+  entry.nonPassword = room.password.empty();
+  entry.mode = room.mode;
+  entry.name = room.name;
+  entry.state = static_cast<std::uint8_t>(room.state);
+  entry.trackId = room.track;
+  entry.maxPlayers = room.maxPlayers;
+  entry.maxAudiences = room.maxAudiences;
+  entry.audiences = static_cast<std::uint8_t>(std::min<std::size_t>(room.spectators.size(), 255));
+  entry.freeAddin = room.freeAddin;
+  entry.clientVersion = room.version;
+  entry.currentPlayers = static_cast<std::uint8_t>(room.members.size());
   for (std::uint64_t member : room.members) {
     const Session& m = *sessions_.at(byPlayer_.at(member));
-    if (m.sceneId == room.host) host = &m;
+    if (m.sceneId != room.host) continue;
+    entry.hostCarPower = m.carPower;
+    entry.hostPlayerId = m.id;
   }
-  w.Put(room.id).Bool(room.password.empty()).Put(room.mode).Str(room.name).Put(static_cast<std::uint8_t>(room.state));
-  w.Put(room.track).Put(room.maxPlayers).Put(room.maxAudiences);
-  w.Put(static_cast<std::uint8_t>(std::min<std::size_t>(room.spectators.size(), 255))).Bool(room.freeAddin);
-  w.Put(room.version).Put(static_cast<std::uint8_t>(room.members.size())).Put<std::uint8_t>(0);
-  w.Put(host ? host->carPower : std::uint16_t{0}).Put(host ? host->id : std::uint64_t{0});
+  return BytesOf(entry);
 }
 
 void RoomRules::PushToRoom(Room& room, LobbyCmd cmd, const std::vector<std::uint8_t>& body, const Session* except,
@@ -675,28 +712,33 @@ void RoomRules::Leave(Session& s, bool kicked) {
   PushRoomUpdate(*room);
 }
 
-void RoomRules::OnCreate(Session& s, std::uint32_t id, Reader& r) {
-  const std::string name = r.Str();
-  const std::int16_t ping = r.I16();
-  const std::uint8_t track = r.U8();
-  const std::uint8_t mode = r.U8();
-  const std::uint8_t maxPlayers = r.U8();
-  const bool isPrivate = r.Bool();
-  const bool allowNew = r.Bool();
-  const std::string roomName = r.Str();
-  const std::string key = r.Str();
-  std::string password;
-  std::uint8_t maxAudiences = 0;
+void RoomRules::OnCreate(Session& s, std::uint32_t id, std::span<const std::uint8_t> body) {
+  Quarlo::Net::CreateRequest request;
   if (s.version == kLobbyVersion) {
-    password = r.Str();
-    maxAudiences = r.U8();
+    request = ReadBody<Quarlo::Net::CreateRequest>(body);
+  } else {
+    // The load-test clients' form: no password and no spectator limit, and a trailing flag.
+    Reader r(body);
+    request.playerId = r.U64();
+    request.playerName = r.Str();
+    request.avgPing = r.I16();
+    request.trackId = r.U8();
+    request.mode = r.U8();
+    request.maxPlayers = r.U8();
+    request.isPrivate = r.Bool();
+    request.allowNewPlayer = r.Bool();
+    request.name = r.Str();
+    request.key = r.Str();
+    request.collision = r.Bool();
+    request.pingLimit = r.I16();
+    request.clientVersion = r.U16();
+    request.carModel = r.U8();
+    request.carPower = r.U16();
+    request.carName = r.Str();
   }
-  const bool collision = r.Bool();
-  const std::int16_t pingLimit = r.I16();
-  const std::uint16_t version = r.U16();
-  const std::uint8_t model = r.U8();
-  const std::uint16_t power = r.U16();
-  const std::string car = r.Str();
+  const auto& [playerId, name, ping, track, mode, maxPlayers, isPrivate, allowNew, roomName, key, password,
+               maxAudiences, collision, pingLimit, version, model, power, car] = request;
+  (void)playerId;
 
   auto refuse = [&](FailCode code) {
     Writer w;
@@ -720,7 +762,8 @@ void RoomRules::OnCreate(Session& s, std::uint32_t id, Reader& r) {
   room->secret = RandomByte();
   room->track = track;
   room->isPrivate = isPrivate;
-  room->maxPlayers = mode == kBattle ? 2 : static_cast<std::uint8_t>(std::clamp<int>(maxPlayers, 2, kMaxMembers));
+  room->maxPlayers =
+      mode == kBattle ? 2 : static_cast<std::uint8_t>(std::clamp<int>(maxPlayers, 2, static_cast<int>(kMaxMembers)));
   room->maxAudiences = mode == kContest ? maxAudiences : 0;
   room->freeAddin = allowNew;
   room->collision = collision;
@@ -747,17 +790,26 @@ void RoomRules::OnCreate(Session& s, std::uint32_t id, Reader& r) {
   Reply(s, LobbyCmd::Create, id, w.Take());
 }
 
-void RoomRules::OnJoin(Session& s, std::uint32_t id, Reader& r) {
-  const std::string name = r.Str();
-  const bool audience = s.version == kLobbyVersion ? r.Bool() : false;
-  const std::int16_t ping = r.I16();
-  const std::uint16_t roomId = r.U16();
-  const std::string key = r.Str();
-  const std::string password = r.Str();
-  const std::uint16_t version = r.U16();
-  const std::uint8_t model = r.U8();
-  const std::uint16_t power = r.U16();
-  const std::string car = r.Str();
+void RoomRules::OnJoin(Session& s, std::uint32_t id, std::span<const std::uint8_t> body) {
+  Quarlo::Net::JoinRequest request;
+  if (s.version == kLobbyVersion) {
+    request = ReadBody<Quarlo::Net::JoinRequest>(body);
+  } else {
+    // The load-test clients' form: no spectator flag, and a trailing one.
+    Reader r(body);
+    request.playerId = r.U64();
+    request.playerName = r.Str();
+    request.avgPing = r.I16();
+    request.roomId = r.U16();
+    request.key = r.Str();
+    request.password = r.Str();
+    request.clientVersion = r.U16();
+    request.carModel = r.U8();
+    request.carPower = r.U16();
+    request.carName = r.Str();
+  }
+  const auto& [playerId, name, audience, ping, roomId, key, password, version, model, power, car] = request;
+  (void)playerId;
 
   auto refuse = [&](FailCode code) {
     Writer w;
@@ -843,7 +895,7 @@ void RoomRules::OnListPage(Session& s, std::uint32_t id, Reader& r) {
   const auto count = static_cast<std::int16_t>(std::min<std::size_t>(kPageSize, total - start));
   Writer w;
   w.Put(total).Put(count).Put(start);
-  for (int i = 0; i < count; ++i) WriteListEntry(w, *shown[start + i]);
+  for (int i = 0; i < count; ++i) w.Bytes(ListEntry(*shown[start + i]));
   Reply(s, LobbyCmd::ListPage, id, w.Take());
 }
 
@@ -853,11 +905,10 @@ void RoomRules::OnList(Session& s, std::uint32_t id, Reader& r) {
   std::int32_t count = 0;
   for (const auto& [roomId, room] : rooms_) {
     if ((room->mode & mask) == 0 || room->isPrivate || room->match) continue;
-    Writer one;
-    WriteListEntry(one, *room);
+    const auto one = ListEntry(*room);
     // Everything has to fit one datagram: header, request id, count.
-    if (kHeaderLength + 8 + entries.Size() + one.Size() > kMaxDatagram) break;
-    entries.Bytes(one.Take());
+    if (kHeaderLength + 8 + entries.Size() + one.size() > kMaxDatagram) break;
+    entries.Bytes(one);
     ++count;
   }
   Writer w;
@@ -873,7 +924,7 @@ void RoomRules::OnKeyRoom(Session& s, std::uint32_t id, Reader& r) {
     for (const auto& [roomId, room] : rooms_)
       if (room->key == key) found = room.get();
   w.Bool(found != nullptr);
-  if (found) WriteListEntry(w, *found);
+  if (found) w.Bytes(ListEntry(*found));
   Reply(s, LobbyCmd::KeyRoom, id, w.Take());
 }
 
@@ -921,16 +972,11 @@ void RoomRules::ForgetMatch(Session& s) {
   std::erase(matching_, s.lobby);
 }
 
-void RoomRules::OnMatch(Session& s, Reader& r) {
-  const std::string name = r.Str();
-  const std::int16_t ping = r.I16();
-  const std::uint16_t version = r.U16();
-  const std::uint8_t model = r.U8();
-  const std::uint16_t power = r.U16();
-  const std::string car = r.Str();
-  const auto bits = static_cast<std::uint64_t>(r.I64());
-  const std::uint8_t n = r.U8();
-  auto ids = r.Bytes(n);
+void RoomRules::OnMatch(Session& s, std::span<const std::uint8_t> body) {
+  const auto request = ReadBody<Quarlo::Net::MatchRequest>(body);
+  const auto& [playerId, name, ping, version, model, power, car, signedBits, ids] = request;
+  (void)playerId;
+  const auto bits = static_cast<std::uint64_t>(signedBits);
   Leave(s);
   ForgetMatch(s);
   s.name = CutUtf8(name, 26);

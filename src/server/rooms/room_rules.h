@@ -103,14 +103,14 @@ class RoomRules {
   void OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from);
   void OnPing(Reader& r, IpEndpoint from);
   void OnStatistics(Reader& r, IpEndpoint from);
-  void OnCreate(Session& s, std::uint32_t id, Reader& r);
-  void OnJoin(Session& s, std::uint32_t id, Reader& r);
+  void OnCreate(Session& s, std::uint32_t id, std::span<const std::uint8_t> body);
+  void OnJoin(Session& s, std::uint32_t id, std::span<const std::uint8_t> body);
   void OnQuit(Session& s, std::uint32_t id);
   void OnListPage(Session& s, std::uint32_t id, Reader& r);
   void OnList(Session& s, std::uint32_t id, Reader& r);
   void OnKeyRoom(Session& s, std::uint32_t id, Reader& r);
   void OnResume(Session& s, std::uint32_t id);
-  void OnMatch(Session& s, Reader& r);
+  void OnMatch(Session& s, std::span<const std::uint8_t> body);
   void OnTickMatch(Session& s, Reader& r);
   void OnPrepareRace(Session& s);
   void OnReadyRace(Session& s);
@@ -133,7 +133,7 @@ class RoomRules {
   std::uint16_t FreeRoomId();
   std::uint8_t FreeSceneId(const Room& room) const;
   std::vector<std::uint8_t> RoomUpdateBody(const Room& room) const;
-  void WriteListEntry(Writer& w, const Room& room) const;
+  std::vector<std::uint8_t> ListEntry(const Room& room) const;
   void PushRoomUpdate(Room& room);
   void PushToRoom(Room& room, LobbyCmd cmd, const std::vector<std::uint8_t>& body, const Session* except, bool ack,
                   bool optional, bool spectatorsToo);

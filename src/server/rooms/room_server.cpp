@@ -166,6 +166,9 @@ Status LoadRoomOptions(const std::string& configPath, RoomServerOptions& options
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   JsonValue doc;
   if (Status s = JsonValue::Parse(text, doc); !s) return Status::Failure(configPath + ": " + s.Message());
+  // The service's own bind address is the default.
+  if (const JsonValue* v = doc.IsObject() ? doc.Find("bind") : nullptr; v && v->IsString())
+    options.bind = v->AsString();
   const JsonValue* rooms = doc.IsObject() ? doc.Find("rooms") : nullptr;
   if (!rooms || !rooms->IsObject()) return Status::Success();
   auto integer = [&](const char* key, auto& into) {

@@ -111,6 +111,8 @@ bool RoomsClient::Receive(std::chrono::milliseconds wait) {
     }
     if (silent_) continue;
     if (r.magic == rooms::kMagicAck) (void)socket_.SendTo(Header(rooms::kMagicAck, r.id, LobbyCmd::ACK), server_);
+    // A resend whose first copy arrived (its acknowledgement was late or lost) is the same push again.
+    if (!seen_.insert(r.id).second) continue;
     if (std::find(std::begin(kReplies), std::end(kReplies), r.cmd) != std::end(kReplies) && r.body.size() >= 4) {
       const std::uint32_t request = Fields(r.body).Get<std::uint32_t>();
       pending_.erase(request);
@@ -125,6 +127,11 @@ bool RoomsClient::Receive(std::chrono::milliseconds wait) {
 void RoomsClient::Pump(std::chrono::milliseconds wait) {
   const auto until = Clock::now() + wait;
   while (Clock::now() < until) Receive(std::chrono::milliseconds(10));
+}
+
+void RoomsClient::Settle(std::chrono::milliseconds wait) {
+  const auto until = Clock::now() + wait;
+  while (!pending_.empty() && Clock::now() < until) Receive(std::chrono::milliseconds(10));
 }
 
 std::optional<std::vector<std::uint8_t>> RoomsClient::Reply(std::uint32_t id, std::chrono::milliseconds wait) {

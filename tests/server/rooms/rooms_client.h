@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ class RoomsClient {
   std::deque<Received>& Inbox() { return inbox_; }
   /// Receives, acknowledges and resends for `wait`.
   void Pump(std::chrono::milliseconds wait);
+  /// Receives until every sent command is acknowledged or `wait` has passed.
+  void Settle(std::chrono::milliseconds wait);
   /// Stops acknowledging (a client gone silent).
   void Silence() { silent_ = true; }
 
@@ -131,6 +134,7 @@ class RoomsClient {
   std::map<std::uint32_t, Pending> pending_;
   std::map<std::uint32_t, std::vector<std::uint8_t>> replies_;
   std::deque<Received> inbox_;
+  std::set<std::uint32_t> seen_;
 };
 
 }  // namespace cs::test
