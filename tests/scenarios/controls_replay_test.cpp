@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace cs {
 namespace {
@@ -89,7 +91,12 @@ TEST_F(ReplayBarScenario, SavingShowsSavedThenATapResumesAndTheSaveButtonStaysOf
   ASSERT_TRUE(driver.Tap("Replay/Save")) << driver.LastError();
   auto* wait = FindComponent<UIPleaseWait>(game.GetWorld());
   ASSERT_TRUE(wait);
-  ASSERT_TRUE(game.WaitFor([&] { return wait->clickToForceClose == 0; }, 600)) << "the write never finished";
+  // The file is written on a worker thread: frames alone, run flat out, may outpace it on a busy machine.
+  const auto nap = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  };
+  ASSERT_TRUE(game.WaitFor([&] { return wait->clickToForceClose == 0 || nap(); }, 5000)) << "the write never finished";
   EXPECT_EQ(wait->text->GetText(), "Saved");
   EXPECT_TRUE(std::filesystem::exists(PlaybackFile::DEFAULT_PATH()));
   EXPECT_FALSE(bar->saveButton->Interactable());

@@ -28,10 +28,10 @@ bool Nap() {
   return false;
 }
 
-/// Waits for a new track scene's controller (not `previous`) and runs its first frame.
-RaceManager* NextRace(test::GameHarness& game, const RaceManager* previous = nullptr) {
-  const bool loaded = game.WaitFor(
-      [previous] { return RaceManager::instance.Live() && RaceManager::instance.TryGet() != previous; }, 600);
+/// Waits for a new track scene's controller (once `previous`, when given, is gone) and runs its first frame.
+/// The old one is told apart by its handle, not its address: a new controller may be made where it was.
+RaceManager* NextRace(test::GameHarness& game, Ref<RaceManager> previous = {}) {
+  const bool loaded = game.WaitFor([&previous] { return RaceManager::instance.Live() && !previous.Live(); }, 600);
   if (!loaded) return nullptr;
   game.Frames(1);
   return RaceManager::instance.TryGet();
@@ -65,11 +65,12 @@ TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemov
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(request && request->IsReplayRace());
   EXPECT_EQ(request->type, RaceType::FreeRun);
+  const Ref<RaceManager> leaving(*manager);
   RaceManager::LoadRace(request);
   request.reset();
   loaded.reset();
 
-  RaceManager* watching = NextRace(game, manager);
+  RaceManager* watching = NextRace(game, leaving);
   ASSERT_TRUE(watching);
   auto* race = dynamic_cast<ReplayRace*>(watching->currentRace.TryGet());
   ASSERT_TRUE(race) << "a request carrying a replay is watched, whatever its type";

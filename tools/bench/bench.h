@@ -25,5 +25,6 @@ struct Group {
 void AddEngineGroups(std::vector<Group>& groups);
 void AddHandlingGroups(std::vector<Group>& groups);
 void AddAIGroups(std::vector<Group>& groups);
+void AddPracticeGroups(std::vector<Group>& groups);
 
 }  // namespace cs::bench

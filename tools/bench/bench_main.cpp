@@ -17,6 +17,7 @@ int Run(int argc, char** argv) {
   AddEngineGroups(groups);
   AddHandlingGroups(groups);
   AddAIGroups(groups);
+  AddPracticeGroups(groups);
   std::vector<std::string> wanted(argv + 1, argv + argc);
   Report report;
   int failed = 0;
