@@ -44,6 +44,8 @@ class SettingData {
 
   /// Raised at every apply; touch controls reload their layout when it changes.
   static std::int32_t updateInputConfigNumber;
+  /// Not stored: while set (the livery editor is open) the garage floor shows no reflection.
+  static inline bool tempDisabledFloorMirror = false;
   float originSW = 0;
   float originSH = 0;
 

@@ -6,9 +6,11 @@
 #include "car/assembly/main_car.h"
 #include "car/assembly/wheel_structures.h"
 #include "core/reflection.h"
+#include "core/updater.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "data/setting_data.h"
 #include "data/tx_database.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -29,11 +31,15 @@
 #include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_item_pane.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_garage_section_tabs.h"
 #include "garage/ui_infobar.h"
+#include "ui/controls/ui_setting_pane.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
+#include "ui/framework/ui_please_wait.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
+#include "ui/screens/page_manager.h"
 
 #include <set>
 
@@ -258,6 +264,10 @@ void SectionInterior::OnInteriorClick(UI_GarageCCNode& n) {
     Log::Error("Selection Uknown part type!");
     return;
   }
+  ModifyInteriorNode(n);
+}
+
+void SectionInterior::ModifyInteriorNode(UI_GarageCCNode& n) {
   node = Ref<UI_GarageCCNode>(n);
   page.pageStack().AddPage(this);
 }
@@ -331,6 +341,7 @@ void SectionColor::__Livery() {
 }
 
 void SectionColor::__Decal() {
+  if (decalPane.Live()) return;  // the editor is open already
   node.Reset();
   decalMode = 1;
   // The livery editor is a page of its own; it reads which livery to open from `decalMode`.
@@ -338,6 +349,7 @@ void SectionColor::__Decal() {
 }
 
 void SectionColor::__Window() {
+  if (decalPane.Live()) return;
   node.Reset();
   decalMode = 2;
   page.pageStack().AddPage(Reflection::Reflect<IPage>("UI/DecalEditor", page.uihoder.TryGet()));
@@ -402,7 +414,8 @@ ModifyPage::ModifyPage(PageGarage& p) : page(p), facade(p), interior(p), color(p
 
 void ModifyPage::Show() {
   if (page.cleanButton.Live()) page.cleanButton->GetNode().SetActive(false);
-  if (page.sectionPane.Live()) page.sectionPane->SetActive(true);
+  if (page.settingButton.Live()) page.settingButton->GetNode().SetActive(false);
+  if (page.sectionPane.Live()) page.sectionPane->GetNode().SetActive(true);
   sectionGroup.Enter(index);
   const Ref<ui::Toggle> tabs[] = {page.facadeTab, page.interiorTab, page.colorTab, page.engineTab, page.configTab};
   if (index >= 0 && index < 5 && tabs[index].Live()) tabs[index]->SetIsOn(true);
@@ -410,13 +423,14 @@ void ModifyPage::Show() {
 }
 
 void ModifyPage::Hide() {
-  if (page.sectionPane.Live()) page.sectionPane->SetActive(false);
+  if (page.sectionPane.Live()) page.sectionPane->GetNode().SetActive(false);
   index = sectionGroup.Exit();
 }
 
 bool ModifyPage::Return() {
   if (page.cleanButton.Live()) page.cleanButton->GetNode().SetActive(true);
-  if (page.sectionPane.Live()) page.sectionPane->SetActive(false);
+  if (page.settingButton.Live()) page.settingButton->GetNode().SetActive(true);
+  if (page.sectionPane.Live()) page.sectionPane->GetNode().SetActive(false);
   sectionGroup.Exit();
   index = 0;
   page.ReturnToOriginOrbit();
@@ -490,6 +504,7 @@ void PageGarage::OnCreate() {
   Ref<PageGarage> self(*this);
   if (backButton.Live()) backButton->onClick.Connect(self, [this] { BackButtonClicked(); });
   if (cleanButton.Live()) cleanButton->onClick.Connect(self, [this] { ToggleClean(); });
+  if (settingButton.Live()) settingButton->onClick.Connect(self, [this] { ShowSetting(); });
 }
 
 void PageGarage::OnStart() {
@@ -536,7 +551,8 @@ void PageGarage::OnStart() {
   if (tireButton.Live()) tireButton->GetNode().SetActive(false);
   if (UI_GaragePointLooker* l = looker()) l->Hide();
   if (cleanButton.Live()) cleanButton->GetNode().SetActive(true);
-  if (sectionPane.Live()) sectionPane->SetActive(false);
+  if (settingButton.Live()) settingButton->GetNode().SetActive(true);
+  if (sectionPane.Live()) sectionPane->GetNode().SetActive(false);
   rslots.slots = rimSlots;
   if (auto& pd = DataManager::Ins().playerData) {
     Ref<PageGarage> self(*this);
@@ -627,6 +643,25 @@ void PageGarage::UpdateRimSlots() {
 
 void PageGarage::ToggleClean() {
   if (uihoder.Live()) uihoder->SetActive(!uihoder->Active());
+}
+
+void PageGarage::LateUpdate() {
+  if (floorMirror.Live()) floorMirror->SetActive(!SettingData::tempDisabledFloorMirror);
+}
+
+void PageGarage::ShowSetting() {
+  UISettingPane& pane = UISettingPane::Show(nullptr);
+  Ref<UISettingPane> shown(pane);
+  Ref<PageGarage> self(*this);
+  pane.SetCloseCallback([shown, self] {
+    if (shown.Live() && shown->languageChanged() && self.Live()) self->ReloadPage();
+  });
+}
+
+void PageGarage::ReloadPage() {
+  // The garage is built in the language it opens in: load it again behind the wait screen.
+  UIPleaseWait::ShowProcessing();
+  Updater::Later([] { PageManager::LoadScene("Scenes/UI/Garage"); }, 6);
 }
 
 void PageGarage::CanvasDown() {

@@ -33,6 +33,8 @@ class UI_GarageCCNode;
 class UI_GarageItemPane;
 class UI_GaragePointLooker;
 class UI_GarageTireButton;
+class UI_GarageSectionTabs;
+class UI_DecalPane;
 
 /// The full-screen backdrop behind the garage's interface: hands its pointer events to the page.
 class BGEventTrigger : public Component, public ui::PointerHandler {
@@ -74,6 +76,7 @@ class SectionInterior final : public ISection, public IPage {
   void Hide() override;
   bool Return() override;
   void OnInteriorClick(UI_GarageCCNode& node);
+  void ModifyInteriorNode(UI_GarageCCNode& node);
   void __LeftRudder();
   void __RightRudder();
   static constexpr Price changeRudderPrice{0, 10};
@@ -102,6 +105,8 @@ class SectionColor final : public ISection, public IPage {
   UIMouseOrbit::OrbitData orbitData;
   /// 0 paint or applique, 1 body livery, 2 window livery.
   int decalMode = 0;
+  /// The livery editor while it is open (it tells the garage when it opens).
+  Ref<UI_DecalPane> decalPane;
 
  private:
   void ShowLiveryButtons(bool shown);
@@ -159,10 +164,10 @@ class PageGarage : public Component, public MouseOrbitFilter {
 
   Ref<BGEventTrigger> bgEventer;
   Ref<Node> uihoder;
-  Ref<ui::Button> cleanButton, backButton;
+  Ref<ui::Button> cleanButton, backButton, settingButton;
   Ref<Camera> pageCamera;
   Ref<Node> carLocator;
-  Ref<Node> sectionPane;
+  Ref<UI_GarageSectionTabs> sectionPane;
   Ref<ui::Toggle> facadeTab, interiorTab, colorTab, engineTab, configTab;
   Ref<UI_GarageCarSelector> carSelector;
   Ref<UIInfobar> coingoldInfo;
@@ -176,6 +181,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<UI_GarageItemPane> itemPane;
   Ref<UI_GarageConfig> configPane;
   Ref<UI_GarageColorPane> colorPane;
+  /// The livery editor while it is open.
+  Ref<UI_DecalPane> decalPane;
   Ref<UI_GarageEngine> enginePane;
   Ref<UIEngineInfo> engineInfo;
   /// Parent of the buttons that follow the car's part positions on screen.
@@ -187,6 +194,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
   Ref<ui::Image> brandImage;
   std::vector<Ref<Node>> rimSlots;
   RimSlots rslots;
+  /// The floor's reflection, hidden while the livery editor is open.
+  Ref<Node> floorMirror;
   /// Where the camera stands in the home view, looking at the car; the orbit starts from it.
   Vec3 homeCameraPosition{-3.7f, 2.3f, 4.2f};
 
@@ -206,6 +215,9 @@ class PageGarage : public Component, public MouseOrbitFilter {
   void HideTipBar();
   void BackButtonClicked();
   void ToggleClean();
+  /// The settings pane; a changed language reloads the garage in it.
+  void ShowSetting();
+  void ReloadPage();
   void UpdateRimSlots();
   bool IncludePointer(int) override { return true; }
 
@@ -218,6 +230,7 @@ class PageGarage : public Component, public MouseOrbitFilter {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

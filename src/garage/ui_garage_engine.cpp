@@ -14,6 +14,7 @@
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_garage_section_tabs.h"
 #include "garage/ui_garage_upgrade.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/message_box.h"
@@ -152,7 +153,7 @@ void UI_GarageEngineSelect::Show() {
     view.focus.z += 0.7f;
     orbit->LerpTo(view, 1.0f);
   }
-  if (page && page->sectionPane.Live()) page->sectionPane->SetActive(false);
+  if (page && page->sectionPane.Live()) page->sectionPane->GetNode().SetActive(false);
   GetNode().SetActive(true);
   CarStructure* car = structure();
   auto pd = Player();

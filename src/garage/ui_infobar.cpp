@@ -3,9 +3,12 @@
 #include "core/math_utils.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "data/setting_data.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/element.h"
+#include "engine/ui/selectable.h"
+#include "garage/ui_store.h"
 
 #include <fmt/format.h>
 #include <cmath>
@@ -34,7 +37,15 @@ void UIInfobar::OnStart() {
         self.Token());
   }
   // The store's video shortcut shows only once the store can play a video.
-  if (videoButton.Live()) videoButton->SetActive(false);
+  if (videoButton.Live()) {
+    if (auto* button = videoButton->Get<ui::Button>()) {
+      Ref<UIInfobar> owner(*this);
+      button->onClick.Connect(owner, [owner] {
+        if (owner.Live()) owner->__GotoVideo();
+      });
+    }
+    videoButton->SetActive(false);
+  }
   UpdateMode();
 }
 
@@ -64,8 +75,12 @@ void UIInfobar::Update() {
   Count(GetWorld().Time().frame);
 }
 
+void UIInfobar::__GotoVideo() {
+  UIStore::ShowStore().GotoTag(2);
+}
+
 void UIInfobar::SetEditorMode(bool on) {
-  floorMirrorDisabled = on;
+  SettingData::tempDisabledFloorMirror = on;
   if (editorMode == on) return;
   editorMode = on;
   UpdateMode();

@@ -26,14 +26,14 @@ class UIInfobar : public Component {
   Vec2 lerpValue{0};
   float vx = 1, vy = 1;
   bool editorMode = false;
-  /// Set while the livery editor is open: the garage floor then skips its reflection.
-  static inline bool floorMirrorDisabled = false;
 
   void SetCoinsGolds(std::int32_t coins, std::int32_t golds);
   void SetEditorMode(bool on);
   /// Writes "$cash ^gold" into a text, the gold in its colour.
   static void SetCoinGoldText(ui::Text& text, std::int32_t cash, std::int32_t gold);
   void __CoinGoldChanged(std::int32_t c, std::int32_t g);
+  /// The video shortcut: the store at its free videos.
+  void __GotoVideo();
   /// One frame of counting, on the given frame number.
   void Count(std::uint64_t frame);
 

@@ -348,17 +348,21 @@ void UI_PartItem::SetColor(const SimpleColorDefine* define) {
   SetEquipt(false);
 }
 
+std::shared_ptr<Texture> UI_PartItem::LoadTexture(const std::string& path) {
+  auto& resources = GetWorld().GetResources();
+  std::shared_ptr<Texture> texture = Resources::IsSafePath(path) ? resources.Load<Texture>(path) : nullptr;
+  // A rim's quarters are drawn from its own model when no picture ships for it.
+  if (!texture && Resources::IsSafePath(path)) texture = garage_icons::RimTexture(path);
+  return texture ? texture : resources.Load<Texture>("Part/rim_icon");
+}
+
 void UI_PartItem::SetData(const std::shared_ptr<RimData>& rim) {
   ClearItem();
   rimData = rim;
   if (!rim) return;
   const RimDefine* def = rim->def();
   UpdateBrand(def ? def->brand : std::string());
-  auto& resources = GetWorld().GetResources();
-  const std::string path = "Part/" + ResourceUtils::TrimExtension(rim->path);
-  std::shared_ptr<Texture> texture = Resources::IsSafePath(path) ? resources.Load<Texture>(path) : nullptr;
-  if (!texture && Resources::IsSafePath(path)) texture = garage_icons::RimTexture(path);
-  if (!texture) texture = resources.Load<Texture>("Part/rim_icon");
+  const std::shared_ptr<Texture> texture = LoadTexture("Part/" + ResourceUtils::TrimExtension(rim->path));
   auto piece = [&](const Ref<ui::Image>& target, ui::Rect pixels, Vec4 tint) {
     if (!target.Live()) return;
     if (texture) {

@@ -24,6 +24,7 @@ class PartData;
 class PartDefine;
 class RimData;
 class SimpleColorDefine;
+class Texture;
 class Suit;
 class TireData;
 class TireDefine;
@@ -118,6 +119,8 @@ class UI_PartItem : public Component, public ui::PointerHandler {
   /// The title, when not empty, shows beside the cell's detail icon.
   std::shared_ptr<ui::Sprite> LoadIcon(std::string path, const std::string& icon, const std::string& title);
   static std::shared_ptr<ui::Sprite> StaticLoadIcon(World& world, const std::string& path);
+  /// The texture at the path, or "Part/rim_icon".
+  std::shared_ptr<Texture> LoadTexture(const std::string& path);
   void UpdatePartView();
   void UpdateSpec();
 

@@ -185,7 +185,7 @@ T* Find(World& world) {
 }
 
 /// Into the garage, the car's modify page and its paint section, which opens the body livery in the editor.
-UI_DecalPane* ToEditor(test::GameHarness& game) {
+UI_DecalPane* ToEditor(test::GameHarness& game, bool window = false) {
   test::UiDriver driver(game);
   driver.WaitForScene("Scenes/UI/Main");
   if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
@@ -203,11 +203,15 @@ UI_DecalPane* ToEditor(test::GameHarness& game) {
   game.Frames(20);
   if (page->colorTab.Live()) page->colorTab->SetIsOn(true);
   game.Frames(40);
+  // The paint section's body livery button opens the editor on the body.
+  const Ref<ui::Button>& button = window ? page->windowButton : page->decalButton;
+  if (button.Live()) button->Press();
+  game.Frames(20);
   return Find<UI_DecalPane>(game.GetWorld());
 }
 
-void Editor(test::GameHarness& game, const std::function<void(UI_DecalPane&)>& edit) {
-  UI_DecalPane* pane = ToEditor(game);
+void Editor(test::GameHarness& game, const std::function<void(UI_DecalPane&)>& edit, bool window = false) {
+  UI_DecalPane* pane = ToEditor(game, window);
   if (!pane) return;
   edit(*pane);
   game.Frames(6);
@@ -240,6 +244,43 @@ void AddLiveryShots(std::vector<Shot>& shots) {
                        pane.controls.colorer.ColourChanged({1, 0.42f, 0.06f, 1});
                        pane.controls.colorer.BlendChanged(3);
                      });
+                   }});
+  shots.push_back({"livery", "editor-colour", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery1(), true);
+                       pane.list.TapRow(pane.layerRoot()->children->at(1));
+                       pane.controls.GotoTag(DLayerControls::kColour);
+                       pane.controls.UpdateInfo();
+                     });
+                   }});
+  shots.push_back({"livery", "editor-scale-entry", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery1(), true);
+                       pane.list.TapRow(pane.layerRoot()->children->at(0));
+                       pane.controls.GotoTag(DLayerControls::kScale);
+                       pane.controls.scaler.__Input();
+                     });
+                   }});
+  shots.push_back({"livery", "editor-share-code", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery2(), true);
+                       pane.__Export();
+                     });
+                   }});
+  shots.push_back({"livery", "editor-focus", {}, [](test::GameHarness& game) {
+                     Editor(game, [](UI_DecalPane& pane) {
+                       pane.ImportCode(Livery2(), true);
+                       for (const auto& layer : *pane.layerRoot()->children) {
+                         if (!layer->IsGroup()) continue;
+                         pane.list.IntoGroup(layer);
+                         break;
+                       }
+                       pane.SetFocusMode(true);
+                     });
+                   }});
+  shots.push_back({"livery", "editor-windows", {}, [](test::GameHarness& game) {
+                     Editor(
+                         game, [](UI_DecalPane&) {}, true);
                    }});
   shots.push_back({"livery", "editor-exit-dialog", {}, [](test::GameHarness& game) {
                      Editor(game, [](UI_DecalPane& pane) {

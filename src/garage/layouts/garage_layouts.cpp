@@ -18,6 +18,7 @@
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_item_widgets.h"
+#include "garage/ui_garage_section_tabs.h"
 #include "garage/ui_infobar.h"
 #include "garage/ui_mouse_orbit.h"
 #include "ui/framework/safe_area.h"
@@ -70,6 +71,7 @@ void BuildGarageScene(Node& root) {
   page.carLocator = room.carLocator;
   page.pageCamera = Ref<Camera>(*eye->Get<Camera>());
   page.rimSlots = room.rimSlots;
+  page.floorMirror = room.floorMirror;
   (void)orbit;
   // The garage dog naps beside the car; the decorations stand behind it while they are switched on.
   World& world = root.GetWorld();
@@ -119,6 +121,7 @@ void BuildGarageScene(Node& root) {
   info.originTextFontSize = int(theme::kTitleSize);
   page.coingoldInfo = Ref<UIInfobar>(info);
   bar.Spacer().Grow();
+  page.settingButton = bar.IconButton(theme::kIconSettings);
   page.cleanButton = bar.IconButton(theme::kIconCar);
 
   // The selector: arrows around the car's name, the slot counter, and the car's actions.
@@ -193,7 +196,13 @@ void BuildGarageScene(Node& root) {
   Caption(page.interiorTab, "Interior");
   Caption(page.colorTab, "Paint");
   Caption(page.configTab, "Chassis");
-  page.sectionPane = Ref<Node>(tabs);
+  auto& sections = tabs.Add<UI_GarageSectionTabs>();
+  sections.facade = page.facadeTab;
+  sections.interior = page.interiorTab;
+  sections.color = page.colorTab;
+  sections.engine = page.engineTab;
+  sections.config = page.configTab;
+  page.sectionPane = Ref<UI_GarageSectionTabs>(sections);
 
   // Repairs of the exterior section.
   Node& repairs = holder.AddChild("Repairs");

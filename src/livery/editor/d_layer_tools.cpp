@@ -411,6 +411,7 @@ void DLayerColorer::OnTargetChanged() {
 }
 
 void DLayerColorer::UpdateInfo() {
+  info.SetText(GetValueInfo());
   if (!shown || !target) return;
   if (!_colorChanging) {
     pickerColour = Unit(target->cl);

@@ -195,6 +195,7 @@ class DLayerMirror final : public DLayerControl {
 
 class DLayerColorer final : public DLayerControl {
  public:
+  DLayerControlInfo info;
   Ref<ColorPicker> colorPicker;
   Ref<UIStepper> stepper;
   std::int64_t lastMouseUpFrame = 0;

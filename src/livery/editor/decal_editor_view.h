@@ -4,40 +4,52 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 #include "ui/framework/page_stack.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace cs {
 
+class DLayer;
 class Resources;
 class UI_DecalPane;
+
+/// A button that acts while it is held: pressed and released, as the move tool's arrows need.
+class HoldButton : public Component, public ui::PointerHandler {
+ public:
+  std::function<void()> onPress, onRelease;
+  std::uint32_t HandledPointerEvents() const override { return ui::kPointerDown | ui::kPointerUp; }
+  void OnPointerDown(ui::PointerEvent& e) override;
+  void OnPointerUp(ui::PointerEvent& e) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  bool held_ = false;
+};
 
 class DecalEditorView : public Component, public IPage {
  public:
   static constexpr const char* kTemplate = "UI/DecalEditor";
   static constexpr int kRows = 7;
 
-  struct Row {
-    Ref<ui::Button> button;
-    Ref<ui::Image> background;
-    Ref<ui::Image> icon;
-    Ref<ui::Text> label;
-  };
-
   Ref<UI_DecalPane> pane;
-  /// Opens the window livery instead of the body's.
-  bool window = false;
-  Ref<ui::Text> title, header, value, blendName, message;
-  Ref<ui::Button> undoButton, redoButton, applyButton;
-  std::vector<Row> rows;
+  std::vector<Ref<DLayer>> rows;
+  /// The rows' scroll bar: 1 shows the first layers.
+  Ref<ui::Slider> scrollBar;
   std::vector<Ref<ui::Toggle>> tabs;
-  Ref<ui::Toggle> mirrorX, mirrorY, visibleToggle;
-  Ref<ui::Image> preview;
-  Ref<Node> dragArea, exitDialog, toolPanel, layersPanel;
+  /// One pane per tool tab.
+  std::vector<Ref<Node>> toolPanes;
+  Ref<ui::Toggle> mirrorX, mirrorY, visibleToggle, mipmapToggle;
+  Ref<ui::Button> intoGroupButton;
+  Ref<Node> dragArea, toolPanel, layersPanel;
 
   void Show() override;
   void Hide() override;
@@ -46,13 +58,12 @@ class DecalEditorView : public Component, public IPage {
   void Answer(int answer);
   /// Rows, texts and toggles again from the editor's state.
   void Refresh();
+  /// The first row shown, from the scroll bar.
+  int FirstRow() const;
 
  protected:
   void OnCreate() override;
   void LateUpdate() override { Refresh(); }
-
- private:
-  int firstRow_ = 0;
 };
 
 void BuildDecalEditor(Node& root);
