@@ -25,10 +25,17 @@ TEST_F(GrantContent, EveryProductIdGrantsItsTableRowAndOthersNothing) {
     std::string car;
   };
   const Row rows[] = {
-      {"cash30k", 30000, 0, 0, ""},      {"cash82k", 82500, 0, 0, ""},   {"cash420k", 420000, 0, 0, ""},
-      {"cash3m", 3240000, 0, 0, ""},     {"gold60", 0, 60, 0, ""},       {"gold165", 0, 165, 0, ""},
-      {"gold830", 0, 830, 0, ""},        {"gold6k", 0, 6480, 0, ""},     {"pack18", 67500, 135, 1, ""},
-      {"pack96", 640000, 1280, 2, ""},   {"voskfc", 100000, 100, 1, "FC3S-VOSK"},
+      {"cash30k", 30000, 0, 0, ""},
+      {"cash82k", 82500, 0, 0, ""},
+      {"cash420k", 420000, 0, 0, ""},
+      {"cash3m", 3240000, 0, 0, ""},
+      {"gold60", 0, 60, 0, ""},
+      {"gold165", 0, 165, 0, ""},
+      {"gold830", 0, 830, 0, ""},
+      {"gold6k", 0, 6480, 0, ""},
+      {"pack18", 67500, 135, 1, ""},
+      {"pack96", 640000, 1280, 2, ""},
+      {"voskfc", 100000, 100, 1, "FC3S-VOSK"},
   };
   for (const Row& row : rows) {
     const auto content = Purchaser::GetContent(row.id);

@@ -67,7 +67,7 @@ class GrantsCompensation : public ::testing::Test {
     ASSERT_TRUE(UiDriver(*game).WaitForScene("Scenes/UI/Garage"));
   }
   bool WaitForBox() {
-    return game->WaitFor([&] { return !OpenBoxes(*game).empty(); }, 900);
+    return RunUntil(*game, [&] { return !OpenBoxes(*game).empty(); });
   }
   /// Once the garage's reload has settled and the box has flipped in, as a player would.
   void TapOk() {
@@ -76,6 +76,8 @@ class GrantsCompensation : public ::testing::Test {
     UiDriver driver(*game);
     ASSERT_TRUE(driver.Tap("OK")) << driver.LastError();
   }
+  /// Long enough for the garage's check to have answered.
+  void Settle() { RunUntil(*game, {}, 1.5); }
   void Stop() {
     account.reset();
     game.reset();
@@ -96,7 +98,7 @@ TEST_F(GrantsCompensation, ProductsAreGrantedOnceWithAMessageEachAndTheCarBecome
   ASSERT_TRUE(WaitForBox());
   EXPECT_EQ(BoxText(OpenBoxes(*game).front()), "Compensation\n+<color=#FFEE00>^60</color>");
   TapOk();
-  ASSERT_TRUE(game->WaitFor([&] {
+  ASSERT_TRUE(RunUntil(*game, [&] {
     auto boxes = OpenBoxes(*game);
     return !boxes.empty() && BoxText(boxes.front()) != "Compensation\n+<color=#FFEE00>^60</color>";
   }));
@@ -118,7 +120,7 @@ TEST_F(GrantsCompensation, ProductsAreGrantedOnceWithAMessageEachAndTheCarBecome
   // A restart on the same save and account grants nothing again.
   Start();
   OpenGarage();
-  game->Frames(120);
+  Settle();
   EXPECT_TRUE(OpenBoxes(*game).empty()) << BoxText(OpenBoxes(*game).front());
   const Purse restarted = PurseOf(*DataManager::Ins().playerData);
   EXPECT_EQ(restarted.gold, after.gold);
@@ -140,7 +142,7 @@ TEST_F(GrantsCompensation, GrantsAreSavedBeforeTheirMessagesSoQuittingUnderAMess
   const Purse after = PurseOf(*DataManager::Ins().playerData);
   EXPECT_EQ(after.cash, before.cash + 2500 + 30000);
   OpenGarage();
-  game->Frames(120);
+  Settle();
   EXPECT_TRUE(OpenBoxes(*game).empty());
 }
 
@@ -150,7 +152,7 @@ TEST_F(GrantsCompensation, WhenTheKeysCannotBeRemovedNothingIsGrantedAndTheyWait
   ASSERT_EQ(service.Operator("grant " + account->accountId + " gold 7"), 0);
   ASSERT_EQ(service.Operator("fault userData/update 1123 1"), 0);
   OpenGarage();
-  game->Frames(120);
+  Settle();
   EXPECT_TRUE(OpenBoxes(*game).empty());
   EXPECT_EQ(PurseOf(*DataManager::Ins().playerData).gold, before.gold);
 
