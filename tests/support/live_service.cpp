@@ -69,6 +69,15 @@ int LiveService::Operator(const std::string& args) const {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool RunUntil(GameHarness& game, const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!(done && done()) && std::chrono::steady_clock::now() < end) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done && done();
+}
+
 SignedIn::~SignedIn() {
   AccountServices::Reset();
 }
@@ -81,12 +90,7 @@ std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, 
     answered = true;
     ok = !error;
   });
-  // Replies arrive in the frame's network poll; a loopback login takes a few milliseconds.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!answered && std::chrono::steady_clock::now() < end) {
-    game.Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  RunUntil(game, [&] { return answered; });
   if (!ok) return nullptr;
   AccountServices::Install(*backend, http, service.Url());
   auto account = std::make_unique<SignedIn>();

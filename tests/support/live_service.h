@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ class LiveService {
   pid_t pid_ = 0;
   std::string url_;
 };
+
+/// Runs frames until `done` holds or `seconds` of wall time passed (replies take real time, headless frames
+/// almost none); whether it came to hold. Without `done`, simply runs frames for that long.
+bool RunUntil(GameHarness& game, const std::function<bool()>& done, double seconds = 20);
 
 /// A game's login; disconnects the account's services again when it goes (before its game does).
 struct SignedIn {
