@@ -1,9 +1,11 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "backend/ads/register_ads.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/fps_counter.h"
+#include "content/ads/billboard_pictures.h"
 #include "content/cars/register_cars.h"
 #include "content/props/register_props.h"
 #include "content/sounds/register_sounds.h"
@@ -79,6 +81,8 @@ void RegisterGame(Game& game) {
   RegisterSounds(resources);
   RegisterGarage(resources);
   RegisterLivery(resources, assets);
+  RegisterAds(resources, world, data, game.GetPlatform().Kind() == PlatformKind::Android);
+  RegisterBillboardPictures(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

@@ -217,6 +217,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStart() override;
   void OnDestroy() override;
 
