@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/registry.h"
+#include "backend/ads/register_ads.h"
 #include "car/assembly/main_car.h"
 #include "core/updater.h"
 #include "data/data_manager.h"
@@ -50,6 +51,7 @@ Game::~Game() {
     world_->Quit();
     world_->Clear();
   }
+  UninstallAds();  // its clients answered into this game's world
   ui_.reset();
   sceneRenderer_.reset();
   physics_.reset();

@@ -7,9 +7,11 @@
 #include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/assembly/car_structure.h"
+#include "backend/ads/register_ads.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/fps_counter.h"
+#include "content/ads/billboard_pictures.h"
 #include "content/cars/register_cars.h"
 #include "content/props/register_props.h"
 #include "content/sounds/register_sounds.h"
@@ -102,6 +104,8 @@ void RegisterGame(Game& game) {
   RegisterSounds(resources);
   RegisterGarage(resources);
   RegisterLivery(resources, assets);
+  RegisterAds(resources, world, data, game.GetPlatform().Kind() == PlatformKind::Android);
+  RegisterBillboardPictures(resources);
   // Developer scenes, opened with --scene.
   resources.AddScene("Scenes/Dev/Showcase", [](Node& root) { BuildRenderShowcase(root); });
   RegisterCars(resources);

@@ -1,5 +1,7 @@
 #include "garage/page_garage.h"
 
+#include "garage/ads_manager.h"
+
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/interior_structure.h"
@@ -505,6 +507,15 @@ void PageGarage::OnCreate() {
   if (backButton.Live()) backButton->onClick.Connect(self, [this] { BackButtonClicked(); });
   if (cleanButton.Live()) cleanButton->onClick.Connect(self, [this] { ToggleClean(); });
   if (settingButton.Live()) settingButton->onClick.Connect(self, [this] { ShowSetting(); });
+  if (IGarageAds* ads = IGarageAds::Installed(); ads && pageCamera.Live()) ads->AddLooper(*pageCamera);
+}
+
+void PageGarage::OnEnable() {
+  if (IGarageAds* ads = IGarageAds::Installed()) ads->StartAutoRefresh();
+}
+
+void PageGarage::OnDisable() {
+  if (IGarageAds* ads = IGarageAds::Installed()) ads->StopAutoRefresh();
 }
 
 void PageGarage::OnStart() {

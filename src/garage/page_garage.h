@@ -229,6 +229,8 @@ class PageGarage : public Component, public MouseOrbitFilter {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStart() override;
   void LateUpdate() override;
   void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "garage/ui_store.h"
 
+#include "garage/ads_manager.h"
+
 #include "core/reflection.h"
 #include "core/string_utils.h"
 #include "data/data_manager.h"
@@ -47,45 +49,6 @@ void ScaleTo(Node& node, float from, float to, Ease ease, std::function<void()> 
 }
 
 }  // namespace
-
-// ---- rewarded videos ----
-
-std::function<bool()> AdsManager::readyHook;
-std::function<void(std::function<void()>, std::function<void()>)> AdsManager::showHook;
-
-bool AdsManager::IsWaitEnough() {
-  auto pd = Player();
-  if (!pd) return false;
-  const Ticks now = Now();
-  const Ticks day = 24 * 3600 * kTicksPerSecond;
-  if (pd->lastAdsDate > 0 && now / day != pd->lastAdsDate / day) {
-    pd->todayAdsTimes = 0;
-    pd->lastAdsDate = 0;
-  }
-  return now >= pd->nextReadyAdsTime;
-}
-
-bool AdsManager::IsReady() {
-  // The house advert is always at hand.
-  return readyHook ? readyHook() : true;
-}
-
-double AdsManager::GetCountDown() {
-  auto pd = Player();
-  if (!pd) return 0;
-  return std::max<double>(0, static_cast<double>(pd->nextReadyAdsTime - Now()) / kTicksPerSecond);
-}
-
-void AdsManager::ShowAds(std::function<void()> reward, std::function<void()> closed) {
-  if (showHook) {
-    showHook(std::move(reward), std::move(closed));
-    return;
-  }
-  UIStaticAdsCanvas::Show([reward = std::move(reward), closed = std::move(closed)](bool watched) {
-    if (watched && reward) reward();
-    if (closed) closed();
-  });
-}
 
 // ---- the house advert ----
 
@@ -198,10 +161,11 @@ void UI_StoreVideoItem::SetWatchable(bool b) {
 
 void UI_StoreVideoItem::Update() {
   if (!watchable || GetWorld().Time().frame % 60 != 0) return;
-  if (!AdsManager::IsWaitEnough()) {
-    const int left = static_cast<int>(AdsManager::GetCountDown());
+  AdsManager& ads = AdsManager::Ins();
+  if (!ads.IsWaitEnough()) {
+    const int left = std::max(0, static_cast<int>(ads.GetCountDown()));
     if (countdownText.Live()) countdownText->SetText(fmt::format("{}:{}", left / 60, left % 60));
-  } else if (AdsManager::IsReady()) {
+  } else if (ads.IsReady()) {
     if (cover.Live()) cover->SetActive(false);
     if (countdownText.Live()) countdownText->SetText(ScriptLocalization::Store::Ready());
   } else if (countdownText.Live()) {
@@ -211,7 +175,7 @@ void UI_StoreVideoItem::Update() {
 
 void UI_StoreVideoItem::ShowVideo() {
   if (cover.Live() && cover->Active()) return;
-  if (!AdsManager::IsReady()) {
+  if (!AdsManager::Ins().IsReady()) {
     MessageBox::ShowDialog("Video is not ready, please try later.");
     return;
   }
@@ -220,7 +184,7 @@ void UI_StoreVideoItem::ShowVideo() {
   // The reward must reach the profile even when this cell is gone by then.
   Ref<UI_StoreVideoItem> self(*this);
   const int cashReward = cash, goldReward = gold;
-  AdsManager::ShowAds(
+  AdsManager::Ins().ShowAds(
       [self, cashReward, goldReward] {
         if (self.Live()) {
           self->__VideoReward();
@@ -241,7 +205,7 @@ void UI_StoreVideoItem::CreditVideo(int cashReward, int goldReward) {
   pd->ChangeCoinGold(cashReward, goldReward);
   if (pd->todayAdsTimes == 0) pd->lastAdsDate = Now();
   ++pd->todayAdsTimes;
-  pd->nextReadyAdsTime = Now() + AdsManager::kWaitSeconds * kTicksPerSecond;
+  pd->nextReadyAdsTime = Now() + static_cast<Ticks>(AdsManager::COUNT_DOWN) * kTicksPerSecond;
 }
 
 void UI_StoreVideoItem::__VideoReward() {
@@ -271,7 +235,7 @@ void UI_StoreFree::OnStart() {
 void UI_StoreFree::RefreshItems() {
   auto pd = Player();
   if (!pd) return;
-  AdsManager::IsWaitEnough();
+  AdsManager::Ins().IsWaitEnough();
   const int n = pd->todayAdsTimes;
   for (int i = 0; i < 5 && i < static_cast<int>(items.size()); ++i) {
     if (!items[i].Live()) continue;

@@ -1,7 +1,6 @@
 #pragma once
 // The store window: garage slots for gold, the day's rewarded videos for cash and gold, and pages that say how
-// gold and cash are earned. Nothing is sold for real money. Also the house advert shown when no video plays,
-// and the rewarded-video service the store asks.
+// gold and cash are earned. Nothing is sold for real money. Also the house advert shown when no video plays.
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
@@ -20,24 +19,6 @@ namespace cs {
 class PlayerData;
 class UIPleaseWait;
 class UIStore;
-
-/// The rewarded-video service as the store sees it. Without an ad network the house advert stands in for
-/// every video; a video client may replace the hooks.
-class AdsManager {
- public:
-  static constexpr std::int64_t kWaitSeconds = 300;
-  /// True once the wait after the last reward is over; starts the day's counters afresh on a new day.
-  static bool IsWaitEnough();
-  static bool IsReady();
-  /// Seconds until the next video may be shown (0 when it may).
-  static double GetCountDown();
-  /// Plays a video: `reward` runs when it was watched to the end, `closed` whenever it goes.
-  static void ShowAds(std::function<void()> reward, std::function<void()> closed);
-
-  /// Hooks of a real video client; empty: the house advert.
-  static std::function<bool()> readyHook;
-  static std::function<void(std::function<void()>, std::function<void()>)> showHook;
-};
 
 /// The full-screen house advert: thirty seconds, closable after four.
 class UIStaticAdsCanvas : public Component {

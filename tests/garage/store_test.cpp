@@ -1,6 +1,10 @@
+#include "backend/ads/register_ads.h"
+#include "backend/ads/stand_in_rewarded.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "engine/base/clock.h"
+#include "garage/ads_manager.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
@@ -27,6 +31,8 @@ class StoreTest : public testing::Test {
     DataManager::Reset();
     PageManager::isLoading = false;
     game = std::make_unique<GameHarness>();
+    // No video to load: the house advert stands in for every one.
+    InstalledAds().rewarded->failLoads = true;
     UiDriver driver(*game);
     ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
     PageManager::LoadScene("Scenes/UI/Garage");
@@ -63,18 +69,19 @@ TEST_F(StoreTest, TheFirstVideoPaysItsRewardAndTheNextWaitsFiveMinutes) {
   EXPECT_EQ(Find<UIStaticAdsCanvas>(game->GetWorld()), nullptr);
   EXPECT_EQ(Price(player->coins, player->gems), before + Price(800, 1));
   EXPECT_EQ(player->todayAdsTimes, 1);
-  EXPECT_FALSE(AdsManager::IsWaitEnough());
-  EXPECT_NEAR(AdsManager::GetCountDown(), 300, 2);
+  EXPECT_FALSE(AdsManager::Ins().IsWaitEnough());
+  EXPECT_NEAR(AdsManager::Ins().GetCountDown(), 300, 2);
   game->Frames(61);
   EXPECT_TRUE(free.items[1]->watchable);
   EXPECT_TRUE(free.items[1]->cover->Active());  // waiting
   // Minutes and seconds without leading zeros.
-  const int left = static_cast<int>(AdsManager::GetCountDown());
+  const int left = static_cast<int>(AdsManager::Ins().GetCountDown());
   EXPECT_EQ(free.items[1]->countdownText->GetText(), std::to_string(left / 60) + ":" + std::to_string(left % 60));
 }
 
 TEST_F(StoreTest, AClosedVideoLeavesItsCellPlayableAndTheLastDailyOneOpensTheExtra) {
   player->todayAdsTimes = 4;
+  player->lastAdsDate = Clock::Current().LocalNow();  // four watched in a period that began today
   UI_StoreFree& free = OpenVideos();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(free.items[i]->watchable, i == 4) << i;
   free.items[4]->ShowVideo();

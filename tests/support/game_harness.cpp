@@ -1,6 +1,9 @@
 #include "support/game_harness.h"
 
+#include "backend/ads/register_ads.h"
+#include "backend/ads/stand_in_consent.h"
 #include "core/updater.h"
+#include "engine/base/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,16 @@ GameHarness::GameHarness(HarnessOptions options) {
     ownsDataDir_ = true;
   } else {
     dataDir_ = options.dataDir;
+  }
+  if (options.consentAnswered) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dataDir_, ignored);
+    PreferenceStore ads((dataDir_ / kAdPreferencesFile).string());
+    if (ads.Load() && !ads.HasKey(StandInConsentClient::kStatusKey)) {
+      ads.SetInt(StandInConsentClient::kStatusKey, static_cast<int>(ConsentStatus::Obtained));
+      ads.SetInt(StandInConsentClient::kPersonalisedKey, 0);
+      if (!ads.Save()) throw std::runtime_error("the ad preferences could not be written in " + dataDir_.string());
+    }
   }
   GameSetup setup;
   setup.options.dataDir = dataDir_.string();

@@ -27,6 +27,9 @@ struct HarnessOptions {
   std::filesystem::path dataDir;
   /// Screen edges a phone's cut-out or corners hide, in pixels (a simulated safe area).
   std::optional<SafeInsets> safeInsets;
+  /// A fresh install asks for ad consent before anything loads; tests start as if the player had answered,
+  /// unless they set this false.
+  bool consentAnswered = true;
 };
 
 /// One game per test. Frames run as fast as the machine allows and repeat exactly.

@@ -1,5 +1,8 @@
 #include "content/tracks/track_scene.h"
 
+#include "backend/ads/ads_mix.h"
+#include "backend/ads/layouts/ads_layouts.h"
+
 #include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
 #include "car/camera/secondary_camera.h"
@@ -635,6 +638,31 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
   }
 }
 
+// --- Billboards ---
+
+/// The two billboard slots: one beside the first straight, one halfway round, each on the side without a wall,
+/// turned to the road.
+void BuildBillboards(Node& root, const TrackFile& file, const TrackLayout& layout, const std::vector<WallRun>& walls) {
+  constexpr float kSetBack = 7;  // m beyond the shoulder
+  Node& group = BuildBillboardGroup(root);
+  const std::array<float, 2> along{std::min(60.0f, layout.length * 0.1f), layout.length * 0.5f};
+  for (int i = 0; i < 2; ++i) {
+    const TrackStation s = layout.At(along[static_cast<std::size_t>(i)]);
+    float side = 1;
+    for (const WallRun& run : walls) {
+      if (s.distance >= run.from && s.distance <= run.to && run.offset > 0) side = -1;
+    }
+    const Vec3 at = s.position + s.right * side * (file.width / 2 + kShoulder + kSetBack);
+    const float towardRoad = s.heading + (side > 0 ? -90.0f : 90.0f);
+    BuildBillboardSlot(group, {.position = at,
+                               .yaw = towardRoad + 180,
+                               .size = {8, 4},
+                               .height = 2.5f,
+                               .bannerNumber = i + 1,
+                               .picture = i + 1});
+  }
+}
+
 // --- Score objects ---
 
 /// The gymkhana elements of the file: donut rings on the ground, rows of clipping boxes, parking boxes.
@@ -903,7 +931,7 @@ Ref<DriftCamera> BuildRaceCamera(Node& root, const RaceSpots& spots) {
   Node& rigNode = root.AddChild("Race Camera");
   Node& lens = rigNode.AddChild("Main Camera");
   lens.SetTag("MainCamera");
-  lens.Add<Camera>();
+  AdsMix::TryAddInGameAdsLooper(lens.Add<Camera>());
   auto& rig = rigNode.Add<DriftCamera>();
   rig.mainCamera = lens;
   if (spots.trackCameras) rig.CCTV_GROUP.push_back(spots.trackCameras);
@@ -1102,6 +1130,7 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   Node& trackside = root.AddChild("Trackside");
   BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders);
   BuildSkyline(root, file, layout, palette, looks);
+  BuildBillboards(root, file, layout, walls);
   const RaceSpots raceSpots = BuildSpots(root, layout, file, spots, occluders, groundOnly);
   Node& scoreTriggers = root.AddChild("scoreTriggers");
   BuildScoreObjects(scoreTriggers, file, layout, looks, walls);

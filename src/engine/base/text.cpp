@@ -147,6 +147,30 @@ std::string NormalizeNfkc(std::string_view utf8) {
   return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
 }
 
+namespace {
+
+std::string MapUtf8(const std::string& valid, int options) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()), static_cast<utf8proc_ssize_t>(valid.size()),
+                   &mapped, static_cast<utf8proc_option_t>(options));
+  std::unique_ptr<utf8proc_uint8_t, FreeDeleter> owned(mapped);
+  if (length < 0) return valid;  // only on running out of memory: the text stays as it was
+  return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::string StripNonSpacingMarks(std::string_view utf8) {
+  const std::string decomposed = MapUtf8(ValidUtf8(utf8), UTF8PROC_STABLE | UTF8PROC_DECOMPOSE);
+  std::string bare;
+  bare.reserve(decomposed.size());
+  ForEachCodePoint(decomposed, [&](char32_t c) {
+    if (utf8proc_category(static_cast<utf8proc_int32_t>(c)) != UTF8PROC_CATEGORY_MN) AppendUtf8(bare, c);
+  });
+  return MapUtf8(bare, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+}
+
 std::string ToLowerInvariant(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

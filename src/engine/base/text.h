@@ -24,6 +24,8 @@ std::size_t Utf16Length(std::string_view utf8);
 
 /// Normalisation form KC (compatibility decomposition, then composition): "ｆｕｌｌ" → "full", "①" → "1".
 std::string NormalizeNfkc(std::string_view utf8);
+/// Accents off: decomposed (form D), non-spacing marks dropped, composed again (form C). "Montréal" → "Montreal".
+std::string StripNonSpacingMarks(std::string_view utf8);
 /// Lower case by the Unicode simple case mapping, the same in every language (no Turkish dotless i).
 std::string ToLowerInvariant(std::string_view utf8);
 

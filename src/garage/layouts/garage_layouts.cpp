@@ -1,5 +1,7 @@
 #include "garage/layouts/garage_layouts.h"
 
+#include "garage/ads_manager.h"
+
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
@@ -95,6 +97,7 @@ void BuildGarageScene(Node& root) {
   auto& catcher = bg.Add<ui::Image>();
   catcher.SetColour({0, 0, 0, 0});
   page.bgEventer = Ref<BGEventTrigger>(bg.Add<BGEventTrigger>());
+  if (IGarageAds* ads = IGarageAds::Installed()) ads->BuildBillboards(root, bg);
 
   Node& safe = canvas.AddChild("Safe");
   ElementOf(safe).Fill();

@@ -112,8 +112,9 @@ void UISettingPane::OnStart() {
     languageButton->GetNode().SetActive(noracing());
   }
   UpdateProfile();
-  // The consent flow names no privacy options on this build: its button stays hidden.
-  if (privateSettingsButton.Live()) privateSettingsButton->GetNode().SetActive(false);
+  // Only where the consent rules ask for it.
+  const bool privacyEntry = SettingPaneAdsHooks::needPrivacyEntry && SettingPaneAdsHooks::needPrivacyEntry();
+  if (privateSettingsButton.Live()) privateSettingsButton->GetNode().SetActive(privacyEntry);
   GotoTag(0);
 }
 
@@ -178,6 +179,7 @@ void UISettingPane::BindButtons() {
   });
   bind(languageButton, [this] { __Language(); });
   bind(toPrivacyPolicyButton, [this] { __ToPrivacyPolicy(); });
+  bind(privateSettingsButton, [this] { __ShowPrivateSettings(); });
   bind(deleteProgressButton, [this] { __Delete_Progress(); });
   // Logging in, out and linking need the backend account, which this build does not carry.
   for (const auto& button : {linkButton, logoutButton, connectButton}) {
@@ -259,6 +261,14 @@ void UISettingPane::__ConfigControl() {
     return;
   }
   ShowInputConfig(GetNode());
+  if (Services().IsAuthenticated() && Services().GetBackendID() == kAdInspectorAccountId &&
+      SettingPaneAdsHooks::openAdInspector) {
+    SettingPaneAdsHooks::openAdInspector();
+  }
+}
+
+void UISettingPane::__ShowPrivateSettings() {
+  if (SettingPaneAdsHooks::showPrivacyOptions) SettingPaneAdsHooks::showPrivacyOptions();
 }
 
 void UISettingPane::__RenameDriver() {

@@ -25,11 +25,21 @@ namespace ui {
 class Canvas;
 }
 
+/// What the pane reaches of the ads: the consent flow's privacy options and the video client's inspector.
+/// The ads install them; without them the privacy button stays hidden and no inspector opens.
+struct SettingPaneAdsHooks {
+  static inline std::function<bool()> needPrivacyEntry;
+  static inline std::function<void()> showPrivacyOptions;
+  static inline std::function<void()> openAdInspector;
+};
+
 class UISettingPane final : public Component {
  public:
   static constexpr const char* PREFAB_PATH = "UI/SettingPane";
   static constexpr int kCanvasLowering = 200;  // under the dialogs the pane itself opens
   static constexpr const char* kDeleteWord = "DELETE";
+  /// The backend account whose layout button also opens the video client's inspector.
+  static constexpr const char* kAdInspectorAccountId = "7D3B0E95A1C4F268";
 
   Ref<ui::Toggle> graphicsVeryLow, graphicsLow, graphicsMedium, graphicsHigh;
   Ref<ui::Button> languageButton;
@@ -84,6 +94,7 @@ class UISettingPane final : public Component {
   static void __DoDelete();
   void __Language();
   void __ToPrivacyPolicy();
+  void __ShowPrivateSettings();
 
  protected:
   void OnCreate() override;

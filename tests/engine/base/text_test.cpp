@@ -50,6 +50,16 @@ TEST(Text, LowerCaseIsTheSameInEveryLanguage) {
   EXPECT_EQ(ToLowerInvariant("\xE6\xBC\x82\xE7\xA7\xBB 9"), "\xE6\xBC\x82\xE7\xA7\xBB 9");
 }
 
+TEST(Text, StrippingMarksKeepsBaseLettersAndOtherScripts) {
+  EXPECT_EQ(StripNonSpacingMarks("Montr\xC3\xA9"
+                                 "al"),
+            "Montreal");                                      // precomposed é
+  EXPECT_EQ(StripNonSpacingMarks("Le\xCC\x81vis"), "Levis");  // e + combining acute
+  EXPECT_EQ(StripNonSpacingMarks("sept-\xC3\xAEles"), "sept-iles");
+  EXPECT_EQ(StripNonSpacingMarks("\xE6\xBC\x82\xE7\xA7\xBB"), "\xE6\xBC\x82\xE7\xA7\xBB");  // no marks to strip
+  EXPECT_EQ(StripNonSpacingMarks("\xEA\xB0\x80"), "\xEA\xB0\x80");                          // Hangul recomposes whole
+}
+
 TEST(Text, WhiteSpaceFollowsUnicodeClasses) {
   for (char32_t c : {U' ', U'\t', U'\n', U'\r', U'\u00A0', U'\u2003', U'\u3000', U'\u2028', U'\u0085'}) {
     EXPECT_TRUE(IsWhiteSpace(c)) << static_cast<int>(c);
