@@ -2,12 +2,12 @@
 
 #include "app/game.h"
 #include "backend/account_services.h"
+#include "backend/ads/register_ads.h"
 #include "backend/blacklist_canvas.h"
 #include "backend/layouts/backend_layouts.h"
 #include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/assembly/car_structure.h"
-#include "backend/ads/register_ads.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/fps_counter.h"
