@@ -29,7 +29,7 @@ class FriendListItem : public AbstractListItem<FriendEntry> {
 class BlacklistCanvas : public Component {
  public:
   static constexpr const char* PREFAB_PATH = "UI/BlacklistCanvas";
-  static constexpr const char* ROW_PATH = "UI/BlacklistCanvas/Row";
+  static constexpr const char* ROW_PATH = "UI/BlacklistCanvas/FriendRow";
   /// Where the settings pane opens it: just above the pane itself.
   static constexpr int kSettingsOrder = 9801;
 

@@ -27,8 +27,8 @@ std::optional<std::vector<std::uint8_t>> Layers(int count) {
   for (int i = 0; i < count; ++i) {
     auto leaf = std::make_shared<DecalData>();
     leaf->id = 1;
-    leaf->sx = leaf->sy = 8;
-    leaf->Position({-400.0f + 16.0f * static_cast<float>(i), 0});
+    leaf->sx = leaf->sy = 4;
+    leaf->Position({-0.9f + 0.035f * static_cast<float>(i), 0});
     leaf->UpdateMatrix();
     layers.push_back(leaf);
   }

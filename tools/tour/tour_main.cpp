@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   cs::tour::AddTouchShots(shots);
   cs::tour::AddReplayShots(shots);
   cs::tour::AddUpgradeShots(shots);
+  cs::tour::AddGrantsShots(shots);
 
   int taken = 0;
   int failed = 0;

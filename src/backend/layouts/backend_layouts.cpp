@@ -78,7 +78,7 @@ void BuildBlacklistCanvas(Node& root) {
   ui::ElementOf(listArea).SetFlexible({1, 1});
   ui::ElementOf(listArea).SetPreferredSize({0, 0});
   ui::Layout list = ui::Layout(listArea).Scroll();
-  Node& origin = list.GetNode().AddChild("Row");
+  Node& origin = list.GetNode().AddChild("FriendRow");
   BuildRow(origin);
   window.originItem = Ref<FriendListItem>(*origin.Get<FriendListItem>());
 
