@@ -110,7 +110,7 @@ void BuildPrivacyForm(Node& root) {
   form.limitedButton = choices.QuietButton("Ads/Privacy choose limited");
   ui::Layout close = column.Row().Centred();
   close.Size({80 * theme::kGrid, theme::kTouchTarget});
-  form.closeButton = close.Button("OK", theme::kIconCheck);
+  form.closeButton = close.Button("Ads/Privacy save", theme::kIconCheck);
 }
 
 void BuildAdVideoScreen(Node& root) {
