@@ -1,5 +1,6 @@
 #include "online/lobby.h"
 
+#include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/file_utils.h"
@@ -119,6 +120,15 @@ Lobby::~Lobby() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+void Lobby::SetPlayerId(std::uint64_t id) {
+  fixedPlayerId_ = id;
+  udp.fixedBackendID = id;
+}
+
+std::uint64_t Lobby::MyId() const {
+  return fixedPlayerId_ != 0 ? fixedPlayerId_ : LocalPlayerId();
+}
+
 std::uint16_t Lobby::Client_Version() {
   return static_cast<std::uint16_t>(DataManager::IntVersion);
 }
@@ -178,6 +188,7 @@ void Lobby::Restart() {
 }
 
 void Lobby::Sleep() {
+  LiveryServer::EndCycle();
   sleepCall_ = SleepFrames;
 }
 
@@ -224,7 +235,7 @@ std::shared_ptr<Packet> Lobby::NewCommand(LobbyCmd cmd) {
 void Lobby::SendPlayerIdCommand(LobbyCmd cmd, bool noAck) {
   auto packet = NewCommand(cmd);
   if (noAck) packet->MakeNoACK();
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.Send(packet);
 }
 
@@ -233,8 +244,8 @@ void Lobby::SendPlayerIdCommand(LobbyCmd cmd, bool noAck) {
 void Lobby::RequestCheckin(std::function<void(FailCode)> callback) {
   auto packet = NewCommand(LobbyCmd::Checkin);
   timeOfCKPPosition_ =
-      Quarlo::Net::CheckinRequest{LocalPlayerId(), ClientLobbyVersion, std::string(PackageIdentifier), UtcTicksNow()}
-          .Write(*packet);
+      Quarlo::Net::CheckinRequest{MyId(), ClientLobbyVersion, std::string(PackageIdentifier), UtcTicksNow()}.Write(
+          *packet);
   const std::int32_t at = timeOfCKPPosition_;
   // Every resend carries its own send time, so the echo measures the copy that was answered.
   packet->beforeResendHandler = [at](Packet& resent) {
@@ -335,7 +346,7 @@ void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const 
   roomJoinWaitingCache_.clear();
   const auto car = MainCar();
   Quarlo::Net::JoinRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = ShortPlayerName();
   body.audience = audience;
   body.avgPing = udp.avgPing();
@@ -395,7 +406,7 @@ void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const 
 void Lobby::RequestRoomQuit(std::function<void(FailCode)> callback) {
   SetRoom(nullptr);
   auto packet = NewCommand(LobbyCmd::Quit);
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.SendAndHandle(packet, [callback](Packet* reply) {
     FailCode code = FailCode::TimeOut;
     if (reply) {
@@ -413,7 +424,7 @@ void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callbac
   const auto& settings = Cmd::RoomCreate::Ins();
   const auto car = MainCar();
   Quarlo::Net::CreateRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = ShortPlayerName();
   body.avgPing = udp.avgPing();
   body.trackId = settings.trackId;
@@ -449,7 +460,10 @@ void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callbac
           room->trackId = made.trackId;
           room->maxPlayers = made.maxPlayers;
           room->freeAddin = made.allowNewPlayer;
-          room->players.push_back(Player::CreateLocal());
+          room->localId = MyId();
+          auto local = Player::CreateLocal();
+          local->id = MyId();
+          room->players.push_back(local);
           room->Update(*reply, false);
           for (const auto& copy : cachedRoomUpdates_) room->Update(*copy, true);
           for (const auto& copy : cachedElementUpdates_) room->UpdateElement(*copy);
@@ -487,7 +501,7 @@ void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
   const auto& profile = DataManager::Ins().playerData;
   const auto car = MainCar();
   Quarlo::Net::MatchRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = profile ? profile->playerName : std::string();
   body.avgPing = udp.avgPing();
   body.clientVersion = Client_Version();
@@ -515,7 +529,7 @@ void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
 void Lobby::SendTickMatch(std::int16_t increaseDelta) {
   auto packet = NewCommand(LobbyCmd::TickMatch);
   packet->MakeNoACK();
-  Quarlo::Net::TickMatchBody{LocalPlayerId(), increaseDelta}.Write(*packet);
+  Quarlo::Net::TickMatchBody{MyId(), increaseDelta}.Write(*packet);
   udp.Send(packet);
 }
 
@@ -541,32 +555,32 @@ void Lobby::SendReadyRace() {
 
 void Lobby::SendChat(const std::string& message) {
   auto packet = NewCommand(LobbyCmd::Chat);
-  Quarlo::Net::ChatBody{LocalPlayerId(), ShortPlayerName(), message}.Write(*packet);
+  Quarlo::Net::ChatBody{MyId(), ShortPlayerName(), message}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendKick(std::uint8_t idScene) {
   auto packet = NewCommand(LobbyCmd::Kick);
-  Quarlo::Net::TargetBody{LocalPlayerId(), idScene}.Write(*packet);
+  Quarlo::Net::TargetBody{MyId(), idScene}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendBlock(std::uint8_t idScene, bool recordBlock) {
   auto packet = NewCommand(LobbyCmd::Block);
-  Quarlo::Net::BlockRequest{LocalPlayerId(), idScene, recordBlock}.Write(*packet);
+  Quarlo::Net::BlockRequest{MyId(), idScene, recordBlock}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendAdminTransfer(std::uint8_t idScene) {
   auto packet = NewCommand(LobbyCmd::AdminTransfer);
-  Quarlo::Net::TargetBody{LocalPlayerId(), idScene}.Write(*packet);
+  Quarlo::Net::TargetBody{MyId(), idScene}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendBulletin(const std::string& message) {
   if (!room_) return;
   auto packet = NewCommand(LobbyCmd::Bulletin);
-  Quarlo::Net::BulletinBody{LocalPlayerId(), room_->id, message}.Write(*packet);
+  Quarlo::Net::BulletinBody{MyId(), room_->id, message}.Write(*packet);
   udp.Send(packet);
 }
 
@@ -577,7 +591,7 @@ void Lobby::SendElementUpdate(RoomElement element, const std::vector<std::uint8_
     return;
   }
   auto packet = NewCommand(LobbyCmd::ElementUpdate);
-  Quarlo::Net::ElementUpdateBody body{LocalPlayerId(), room_->id, {{static_cast<std::uint8_t>(element), bytes}}};
+  Quarlo::Net::ElementUpdateBody body{MyId(), room_->id, {{static_cast<std::uint8_t>(element), bytes}}};
   body.Write(*packet);
   udp.Send(packet);
 }
@@ -586,7 +600,7 @@ void Lobby::SendMyBlacklist() {
   const int count = PFAccount::Blacklist.Count();
   for (int index = 0; index < count; index += 60) {
     auto packet = NewCommand(LobbyCmd::Blacklist);
-    packet->Write(LocalPlayerId());
+    packet->Write(MyId());
     PFAccount::Blacklist.EncodeBytes(*packet, index, 60);
     udp.Send(packet);
   }
@@ -594,7 +608,7 @@ void Lobby::SendMyBlacklist() {
 
 void Lobby::RequestCarData(std::uint64_t playerId) {
   auto packet = NewCommand(LobbyCmd::AskCarData);
-  Quarlo::Net::AskCarDataBody{LocalPlayerId(), playerId}.Write(*packet);
+  Quarlo::Net::AskCarDataBody{MyId(), playerId}.Write(*packet);
   udp.Send(packet);
 }
 
@@ -606,18 +620,30 @@ void Lobby::SendMyCarData(bool forceNew) {
       Log::Error("No main car to send");
       return;
     }
-    // No hosted livery cycle yet: the livery travels as its layer bytes, and no stale address goes with it.
-    const std::string keptUrl = car->liveryUrl;
-    car->liveryUrl.clear();
+    // A hosted livery goes as its address in place of its layer bytes; otherwise no stale address goes along.
+    const auto& cycle = LiveryServer::currentCycle;
+    const std::string url = cycle && cycle->cd == car ? cycle->url : std::string();
+    auto keptBody = car->bodyDecal;
+    auto keptWindow = car->windowDecal;
+    car->liveryUrl = url;
+    if (!url.empty()) {
+      car->bodyDecal.reset();
+      car->windowDecal.reset();
+    }
     std::vector<std::uint8_t> encoded;
+    std::string failure;
     try {
       encoded = Pelnet::NanoBuf::Encode(car, 0, false);
     } catch (const std::exception& e) {
-      car->liveryUrl = keptUrl;
-      Log::Error("The main car could not be encoded: {}", e.what());
+      failure = e.what();
+    }
+    car->liveryUrl.clear();
+    car->bodyDecal = std::move(keptBody);
+    car->windowDecal = std::move(keptWindow);
+    if (!failure.empty()) {
+      Log::Error("The main car could not be encoded: {}", failure);
       return;
     }
-    car->liveryUrl = keptUrl;
     mycardata_ = FileUtils::Compress(encoded);
     batchId_ = Packet::NextPID();
   }
@@ -632,7 +658,7 @@ void Lobby::SendMyCarData(bool forceNew) {
     const std::size_t from = index * chunkBytes;
     const std::size_t size = std::min(chunkBytes, bytes.size() - from);
     Quarlo::Net::CarDataChunk chunk;
-    chunk.ownerId = LocalPlayerId();
+    chunk.ownerId = MyId();
     chunk.batchId = batchId_;
     chunk.count = static_cast<std::uint8_t>(count);
     chunk.index = static_cast<std::uint8_t>(index);
@@ -646,7 +672,7 @@ void Lobby::SendMyCarData(bool forceNew) {
 
 std::shared_ptr<Packet> Lobby::SendBattleMessage(const std::function<void(Packet&)>& filler) {
   auto packet = NewCommand(LobbyCmd::BattleMessage);
-  packet->Write(LocalPlayerId());
+  packet->Write(MyId());
   if (filler) filler(*packet);
   udp.Send(packet);
   return packet;
@@ -655,7 +681,7 @@ std::shared_ptr<Packet> Lobby::SendBattleMessage(const std::function<void(Packet
 void Lobby::SendMyPing(std::uint8_t myIdScene) {
   auto packet = NewCommand(LobbyCmd::BattleMessage);
   packet->MakeNoACK();
-  packet->Write(LocalPlayerId());
+  packet->Write(MyId());
   packet->Write(std::uint8_t{2});  // UpdatePing
   packet->Write(myIdScene);
   packet->Write(udp.avgPing());
@@ -684,7 +710,7 @@ void Lobby::OnApplicationPause(bool paused) {
 
 void Lobby::SendResume() {
   auto packet = NewCommand(LobbyCmd::Resume);
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.SendAndHandle(packet, [this](Packet* reply) {
     // Without an answer nothing is known of the room: it counts as gone, which sends the player back to the
     // online entry screen.
@@ -786,6 +812,7 @@ void Lobby::ReplayWaitingCache() {
 
 void Lobby::CompleteJoin(Packet& packet) {
   auto room = std::make_shared<Room>();
+  room->localId = MyId();
   room->Update(packet, true);
   SetRoom(room);
   auto callback = std::move(roomJoinCallback_);
@@ -799,6 +826,7 @@ void Lobby::CompleteJoin(Packet& packet) {
 
 void Lobby::CompleteMatch(Packet& packet) {
   auto room = std::make_shared<Room>();
+  room->localId = MyId();
   room->Update(packet, true);
   SetRoom(room);
   room->SetState(RoomState::Prepare);

@@ -145,6 +145,10 @@ class Lobby {
   Event<Quarlo::Net::Packet&> onBattleMessage;
   Event<int> onResumeMessage;
 
+  /// The player id this lobby speaks for: the local player's, unless a test or tool gives another.
+  std::uint64_t MyId() const;
+  void SetPlayerId(std::uint64_t id);
+
   /// Set after a successful check-in by the connection screen.
   bool IsSignin = false;
   /// When true the lobby does no per-frame work (a developer switch).
@@ -186,6 +190,7 @@ class Lobby {
 
   static inline Lobby* instance_ = nullptr;
 
+  std::uint64_t fixedPlayerId_ = 0;
   std::optional<IpEndpoint> server_;
   int portLobby_ = 0;
   int portGame_ = 0;

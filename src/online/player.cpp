@@ -3,6 +3,7 @@
 #include "backend/pf_account.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/livery_requests.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/file_utils.h"
 #include "core/math_utils.h"
@@ -14,7 +15,6 @@
 #include "events/race/race.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback.h"
-#include "online/livery_url.h"
 #include "online/udp_connector.h"
 #include "wire/nano_buf.h"
 
@@ -106,7 +106,7 @@ std::shared_ptr<CarData> Player::DecodeCarData(const std::string& displayName) c
     Log::Error("The car data of {} name a resource outside the game's: \"{}\"", displayName, bad);
     return nullptr;
   }
-  if (!decoded->liveryUrl.empty() && !LiveryUrl::IsAllowed(decoded->liveryUrl)) {
+  if (!decoded->liveryUrl.empty() && !LiveryDownloads::IsAllowed(decoded->liveryUrl)) {
     Log::Warning("{}'s livery address is not the game's file host; the car shows no livery", displayName);
     decoded->liveryUrl.clear();
   }
