@@ -37,6 +37,8 @@ struct KickData {
   std::uint8_t roomPlayers = 0;
 };
 
+using KickEvent = Event<const KickData&>;
+
 class Room : public std::enable_shared_from_this<Room> {
  public:
   static constexpr int MAX_COUNT = Quarlo::Net::RoomMaxCount;
