@@ -240,7 +240,7 @@ void Player::UpdateCar(float localTime, bool checkBlock) {
   // Beyond the newest frame the car is carried on; otherwise the drawn frame already holds the suspension.
   if (lag > 0 && f1) c->OnlinePredictionSimulate(*f0, *f1, std::min(lag, 2.1f));
   c->SetIdle(idle);
-  c->SetOffline(false);
+  c->Actived(!offline);
 
   if (_lastIdlePredictPos) {
     const float distance = glm::length(node.Position() - *_lastIdlePredictPos);

@@ -2,9 +2,13 @@
 #include "online/lobby.h"
 
 #include "car/assembly/livery_requests.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "core/file_utils.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
+#include "events/race/free_run.h"
+#include "events/race/race_manager.h"
+#include "events/replay/playback.h"
 #include "online/online_dialogs.h"
 #include "server/rooms/room_server.h"
 #include "support/game_harness.h"
@@ -98,6 +102,70 @@ TEST_F(OnlineInGame, APeersCarDataAreCheckedBeforeTheCarIsBuilt) {
   const auto decoded = member.DecodeCarData("Bo");
   ASSERT_NE(decoded, nullptr);
   EXPECT_TRUE(decoded->liveryUrl.empty());
+}
+
+}  // namespace
+}  // namespace cs::Online
+
+namespace cs::Online {
+namespace {
+
+TEST(RemoteCarInGame, ASilentCarTurnsIdleAfterASecondAndGlidesBackWithinAPullOfAtMost069Seconds) {
+  test::GameHarness game(test::HarnessOptions{.race = "FreeRun", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  game.Frames(2);
+  auto* race = dynamic_cast<FreeRun*>(RaceManager::instance.Get().currentRace.TryGet());
+  ASSERT_TRUE(race && race->car);
+  DriftCarV4& car = race->car.Get();
+
+  // The player's own car stands in for a remote member's: it is drawn from frames from here on.
+  Player member;
+  member.car = car;
+  member.Begin();
+  FrameData start;
+  Playback::Snapshoot(car, start);
+  float localTime = 0;
+  Vec3 sent = start.position;
+  auto step = [&](bool send, Vec3 move) {
+    localTime += 1.0f / 60;
+    sent += move;
+    if (send) {
+      auto frame = std::make_shared<FrameData>(start);
+      frame->position = sent;
+      frame->time = localTime;
+      member.PushFrame(frame, localTime);
+    }
+    member.UpdateCar(localTime, false);
+    game.Frames(1);
+  };
+  for (int i = 0; i < 60; ++i) step(true, {0, 0, 0.1f});
+  EXPECT_FALSE(car.IsIdle);
+  EXPECT_NEAR(glm::length(car.GetNode().Position() - sent), 0, 0.01f);
+
+  // Its frames stop: idle once the newest is a second behind the drawing time.
+  int silentFrames = 0;
+  while (!car.IsIdle && silentFrames < 120) {
+    step(false, {0, 0, 0.1f});
+    ++silentFrames;
+  }
+  EXPECT_TRUE(car.IsIdle);
+  EXPECT_GE(silentFrames, 59);
+  EXPECT_LE(silentFrames, 62);
+
+  // Frames come back 12 m further on: the car glides there instead of jumping.
+  step(true, {0, 0, 6});
+  EXPECT_FALSE(car.IsIdle);
+  EXPECT_GT(member.SmoothPullTime(), 0);
+  EXPECT_LE(member.SmoothPullTime(), 0.69f + 1e-4f);
+  EXPECT_GT(glm::length(car.GetNode().Position() - sent), 1.0f) << "not there at once";
+  int pullFrames = 0;
+  while (member.SmoothPullTime() > 0 && pullFrames < 60) {
+    step(true, {0, 0, 0.1f});
+    ++pullFrames;
+  }
+  EXPECT_LE(pullFrames, 42);  // 0.69 s at 60 frames a second
+  step(true, {0, 0, 0.1f});
+  EXPECT_NEAR(glm::length(car.GetNode().Position() - sent), 0, 0.01f);
 }
 
 }  // namespace
