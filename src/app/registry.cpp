@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "backend/account_services.h"
 #include "backend/ads/register_ads.h"
+#include "backend/backend_service.h"
 #include "backend/blacklist_canvas.h"
 #include "backend/layouts/backend_layouts.h"
 #include "backend/livery_server.h"
@@ -26,6 +27,9 @@
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
+#include "online/lobby.h"
+#include "online/online_calls.h"
+#include "online/online_manager.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
@@ -73,6 +77,16 @@ void RegisterAccountHooks(Resources& resources) {
   };
 }
 
+/// The lobby client and the hosting look-ups, on this game's network; the lobby is made on first use and ticked
+/// from a node kept across scene loads.
+void RegisterOnline(Game& game) {
+  Online::Lobby::Detach();  // a game made again in the same process (tests, the tour) gets a lobby of its own
+  Online::OnlineManager::Reset();
+  Online::Lobby::Attach(game.GetNet(), &game.GetWorld());
+  Online::OnlineManager::Attach(game.GetNet());
+  Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
+}
+
 }  // namespace
 
 void RegisterGame(Game& game) {
@@ -111,6 +125,7 @@ void RegisterGame(Game& game) {
   RegisterCars(resources);
   RegisterProps(resources);
   RegisterAccountHooks(resources);
+  RegisterOnline(game);
 }
 
 }  // namespace cs

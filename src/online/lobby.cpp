@@ -1,5 +1,6 @@
 #include "online/lobby.h"
 
+#include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/file_utils.h"
@@ -79,6 +80,10 @@ void Guarded(const char* what, F&& call) {
 
 }  // namespace
 
+RaceType GetRaceType(GameMode mode) {
+  return mode == GameMode::Battle ? RaceType::Online_Battle : RaceType::Online_Free;
+}
+
 std::uint16_t PowerOf(float torque) {
   const auto rounded = RoundHalfEven(torque);
   return static_cast<std::uint16_t>(rounded < 0 ? 0 : (rounded > 65535 ? 65535 : rounded));
@@ -119,33 +124,42 @@ Lobby::~Lobby() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+void Lobby::SetPlayerId(std::uint64_t id) {
+  fixedPlayerId_ = id;
+  udp.fixedBackendID = id;
+}
+
+std::uint64_t Lobby::MyId() const {
+  return fixedPlayerId_ != 0 ? fixedPlayerId_ : LocalPlayerId();
+}
+
 std::uint16_t Lobby::Client_Version() {
   return static_cast<std::uint16_t>(DataManager::IntVersion);
 }
 
 bool Lobby::EnabledWithRoom() {
-  return instance_ && instance_->enabled_ && instance_->room_;
+  return instance_ && instance_->enabled_ && instance_->_room;
 }
 
 void Lobby::SetRoom(std::shared_ptr<Room> room) {
-  if (room == room_) return;
-  room_ = std::move(room);
-  const auto current = room_;
+  if (room == _room) return;
+  _room = std::move(room);
+  const auto current = _room;
   onRoomChanged.Invoke(current);
 }
 
 std::int64_t Lobby::ServerTime() const {
-  return UtcTicksNow() - clientServerDelta_ - clientSeverTravel_;
+  return UtcTicksNow() - clientServerDelta - clientSeverTravel;
 }
 
 void Lobby::Update() {
   if (editorSimulatePaused) return;
   const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - watch_).count();
-  watchDelta_ = static_cast<float>(reading - lastWatchTime_);
-  watchTimeDouble_ += watchDelta_;
-  lastWatchTime_ = reading;
-  if (sleepCall_ && --*sleepCall_ <= 0) {
-    sleepCall_.reset();
+  watchDelta_ = static_cast<float>(reading - lastWatchTime);
+  _watchTimeDouble += watchDelta_;
+  lastWatchTime = reading;
+  if (sleepCall && --*sleepCall <= 0) {
+    sleepCall.reset();
     enabled_ = false;
     udp.SetEnabled(false);
     repeater.Enabled = false;
@@ -155,16 +169,16 @@ void Lobby::Update() {
 }
 
 void Lobby::ResetCommandIds() {
-  lastStartRaceCmdId_ = lastPrepareRaceCmdId_ = lastChatCmdId_ = lastBulletinCmdId_ = lastBattleMessageCmdId_ =
+  lastStartRaceCmdId = lastPrepareRaceCmdId = lastChatCmdId = lastBulletinCmdId = lastBattleMessageCmdId =
       Packet::PID_NA;
-  lastKickCmdId_ = lastBlockCmdId_ = Packet::PID_NA;
+  lastKickCmdId = lastBlockCmdId = Packet::PID_NA;
 }
 
 void Lobby::Restart() {
-  sleepCall_.reset();
+  sleepCall.reset();
   watch_ = std::chrono::steady_clock::now();
-  lastWatchTime_ = 0;
-  watchTimeDouble_ = 0;
+  lastWatchTime = 0;
+  _watchTimeDouble = 0;
   watchDelta_ = 0.016667f;
   enabled_ = true;
   udp.SetEnabled(true);
@@ -172,13 +186,14 @@ void Lobby::Restart() {
   ResetCommandIds();
   SetRoom(nullptr);
   udp.ResetFastPing();
-  bulletinCache_.clear();
-  mycardata_.reset();
+  bulletinCache.clear();
+  mycardata.reset();
   PFAccount::Blacklist.ClearBeenBlocks();
 }
 
 void Lobby::Sleep() {
-  sleepCall_ = SleepFrames;
+  LiveryServer::EndCycle();
+  sleepCall = SleepFrames;
 }
 
 bool Lobby::SetServer(const std::string& address, int portLobby, int portGame, int region) {
@@ -189,20 +204,20 @@ bool Lobby::SetServer(const std::string& address, int portLobby, int portGame, i
   region_ = region;
   const auto parsed = IpEndpoint::Parse(address);
   if (!parsed || portLobby <= 0 || portGame <= 0 || portLobby > 65535 || portGame > 65535) {
-    server_.reset();
+    ipAddress.reset();
     return false;
   }
-  server_ = *parsed;
-  portLobby_ = portLobby;
-  portGame_ = portGame;
+  ipAddress = *parsed;
+  PortLobby = portLobby;
+  PortGame = portGame;
   udp.SetRemote({parsed->address, static_cast<std::uint16_t>(portLobby)});
   repeater.SetRemote({parsed->address, static_cast<std::uint16_t>(portGame)});
   return true;
 }
 
 bool Lobby::BuildServerInfo(int region) {
-  if (!server_) return SetServer("", 0, 0, region);
-  return SetServer(server_->AddressText(), portLobby_, portGame_, region);
+  if (!ipAddress) return SetServer("", 0, 0, region);
+  return SetServer(ipAddress->AddressText(), PortLobby, PortGame, region);
 }
 
 bool Lobby::BuildTestServerInfo() {
@@ -210,9 +225,9 @@ bool Lobby::BuildTestServerInfo() {
 }
 
 void Lobby::ClearServerInfo() {
-  server_.reset();
-  portLobby_ = 0;
-  portGame_ = 0;
+  ipAddress.reset();
+  PortLobby = 0;
+  PortGame = 0;
 }
 
 std::shared_ptr<Packet> Lobby::NewCommand(LobbyCmd cmd) {
@@ -224,7 +239,7 @@ std::shared_ptr<Packet> Lobby::NewCommand(LobbyCmd cmd) {
 void Lobby::SendPlayerIdCommand(LobbyCmd cmd, bool noAck) {
   auto packet = NewCommand(cmd);
   if (noAck) packet->MakeNoACK();
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.Send(packet);
 }
 
@@ -232,10 +247,10 @@ void Lobby::SendPlayerIdCommand(LobbyCmd cmd, bool noAck) {
 
 void Lobby::RequestCheckin(std::function<void(FailCode)> callback) {
   auto packet = NewCommand(LobbyCmd::Checkin);
-  timeOfCKPPosition_ =
-      Quarlo::Net::CheckinRequest{LocalPlayerId(), ClientLobbyVersion, std::string(PackageIdentifier), UtcTicksNow()}
-          .Write(*packet);
-  const std::int32_t at = timeOfCKPPosition_;
+  timeOfCKPPosition =
+      Quarlo::Net::CheckinRequest{MyId(), ClientLobbyVersion, std::string(PackageIdentifier), UtcTicksNow()}.Write(
+          *packet);
+  const std::int32_t at = timeOfCKPPosition;
   // Every resend carries its own send time, so the echo measures the copy that was answered.
   packet->beforeResendHandler = [at](Packet& resent) {
     const auto keep = resent.Position;
@@ -259,8 +274,8 @@ void Lobby::RequestCheckin(std::function<void(FailCode)> callback) {
           return;
         }
         const std::int64_t travel = (UtcTicksNow() - body.clientTicks) / 2;
-        clientSeverTravel_ = travel;
-        clientServerDelta_ = UtcTicksNow() - body.serverTicks - travel;
+        clientSeverTravel = travel;
+        clientServerDelta = UtcTicksNow() - body.serverTicks - travel;
         if (callback) callback(FailCode::Success);
       },
       CheckinTimeOutFrames);
@@ -331,11 +346,11 @@ void Lobby::RequestKeyRoomInfo(const std::string& key, std::function<void(std::s
 void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const std::string& password, bool audience,
                             std::function<void(std::shared_ptr<Room>)> callback) {
   SetRoom(nullptr);
-  roomJoinCallback_ = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
-  roomJoinWaitingCache_.clear();
+  roomJoinCallback = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
+  roomJoinWaitingCache.clear();
   const auto car = MainCar();
   Quarlo::Net::JoinRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = ShortPlayerName();
   body.audience = audience;
   body.avgPing = udp.avgPing();
@@ -350,10 +365,10 @@ void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const 
   body.Write(*packet);
   udp.SendAndHandle(packet, [this, key](Packet* reply) {
     auto fail = [this] {
-      if (!roomJoinCallback_) return;
-      auto pending = std::move(roomJoinCallback_);
-      roomJoinCallback_ = nullptr;
-      roomJoinWaitingCache_.clear();
+      if (!roomJoinCallback) return;
+      auto pending = std::move(roomJoinCallback);
+      roomJoinCallback = nullptr;
+      roomJoinWaitingCache.clear();
       pending(nullptr);
     };
     if (!reply) {
@@ -395,7 +410,7 @@ void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const 
 void Lobby::RequestRoomQuit(std::function<void(FailCode)> callback) {
   SetRoom(nullptr);
   auto packet = NewCommand(LobbyCmd::Quit);
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.SendAndHandle(packet, [callback](Packet* reply) {
     FailCode code = FailCode::TimeOut;
     if (reply) {
@@ -408,12 +423,12 @@ void Lobby::RequestRoomQuit(std::function<void(FailCode)> callback) {
 }
 
 void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callback) {
-  bulletinCache_.clear();
+  bulletinCache.clear();
   SetRoom(nullptr);
   const auto& settings = Cmd::RoomCreate::Ins();
   const auto car = MainCar();
   Quarlo::Net::CreateRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = ShortPlayerName();
   body.avgPing = udp.avgPing();
   body.trackId = settings.trackId;
@@ -449,10 +464,13 @@ void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callbac
           room->trackId = made.trackId;
           room->maxPlayers = made.maxPlayers;
           room->freeAddin = made.allowNewPlayer;
-          room->players.push_back(Player::CreateLocal());
+          room->localId = MyId();
+          auto local = Player::CreateLocal();
+          local->id = MyId();
+          room->players.push_back(local);
           room->Update(*reply, false);
-          for (const auto& copy : cachedRoomUpdates_) room->Update(*copy, true);
-          for (const auto& copy : cachedElementUpdates_) room->UpdateElement(*copy);
+          for (const auto& copy : cachedRoomUpdates) room->Update(*copy, true);
+          for (const auto& copy : cachedElementUpdates) room->UpdateElement(*copy);
           SendMyBlacklist();
           SetRoom(room);
         } else {
@@ -466,28 +484,28 @@ void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callbac
         }
       });
     }
-    cacheRoomUpdate_ = false;
-    cacheElementUpdate_ = false;
-    cachedRoomUpdates_.clear();
-    cachedElementUpdates_.clear();
-    if (callback) callback(room_);
+    cacheRoomUpdate = false;
+    cacheElementUpdate = false;
+    cachedRoomUpdates.clear();
+    cachedElementUpdates.clear();
+    if (callback) callback(_room);
   });
-  cachedRoomUpdates_.clear();
-  cachedElementUpdates_.clear();
-  cacheRoomUpdate_ = true;
-  cacheElementUpdate_ = true;
+  cachedRoomUpdates.clear();
+  cachedElementUpdates.clear();
+  cacheRoomUpdate = true;
+  cacheElementUpdate = true;
 }
 
 // ---- Quick match ----
 
 void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
   SetRoom(nullptr);
-  matchInterceptCallback_ = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
-  roomJoinWaitingCache_.clear();
+  matchInterceptCallback = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
+  roomJoinWaitingCache.clear();
   const auto& profile = DataManager::Ins().playerData;
   const auto car = MainCar();
   Quarlo::Net::MatchRequest body;
-  body.playerId = LocalPlayerId();
+  body.playerId = MyId();
   body.playerName = profile ? profile->playerName : std::string();
   body.avgPing = udp.avgPing();
   body.clientVersion = Client_Version();
@@ -515,24 +533,24 @@ void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
 void Lobby::SendTickMatch(std::int16_t increaseDelta) {
   auto packet = NewCommand(LobbyCmd::TickMatch);
   packet->MakeNoACK();
-  Quarlo::Net::TickMatchBody{LocalPlayerId(), increaseDelta}.Write(*packet);
+  Quarlo::Net::TickMatchBody{MyId(), increaseDelta}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::CancelMatch(bool sendCancel) {
-  matchInterceptCallback_ = nullptr;
-  roomJoinWaitingCache_.clear();
+  matchInterceptCallback = nullptr;
+  roomJoinWaitingCache.clear();
   if (sendCancel) SendPlayerIdCommand(LobbyCmd::CancelMatch);
 }
 
 // ---- Commands without a reply ----
 
 void Lobby::RequestPrepareRace() {
-  if (room_) SendPlayerIdCommand(LobbyCmd::PrepareRace);
+  if (_room) SendPlayerIdCommand(LobbyCmd::PrepareRace);
 }
 
 void Lobby::RequestPrepareTimeout() {
-  if (room_) SendPlayerIdCommand(LobbyCmd::PrepareTimeout);
+  if (_room) SendPlayerIdCommand(LobbyCmd::PrepareTimeout);
 }
 
 void Lobby::SendReadyRace() {
@@ -541,43 +559,43 @@ void Lobby::SendReadyRace() {
 
 void Lobby::SendChat(const std::string& message) {
   auto packet = NewCommand(LobbyCmd::Chat);
-  Quarlo::Net::ChatBody{LocalPlayerId(), ShortPlayerName(), message}.Write(*packet);
+  Quarlo::Net::ChatBody{MyId(), ShortPlayerName(), message}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendKick(std::uint8_t idScene) {
   auto packet = NewCommand(LobbyCmd::Kick);
-  Quarlo::Net::TargetBody{LocalPlayerId(), idScene}.Write(*packet);
+  Quarlo::Net::TargetBody{MyId(), idScene}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendBlock(std::uint8_t idScene, bool recordBlock) {
   auto packet = NewCommand(LobbyCmd::Block);
-  Quarlo::Net::BlockRequest{LocalPlayerId(), idScene, recordBlock}.Write(*packet);
+  Quarlo::Net::BlockRequest{MyId(), idScene, recordBlock}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendAdminTransfer(std::uint8_t idScene) {
   auto packet = NewCommand(LobbyCmd::AdminTransfer);
-  Quarlo::Net::TargetBody{LocalPlayerId(), idScene}.Write(*packet);
+  Quarlo::Net::TargetBody{MyId(), idScene}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendBulletin(const std::string& message) {
-  if (!room_) return;
+  if (!_room) return;
   auto packet = NewCommand(LobbyCmd::Bulletin);
-  Quarlo::Net::BulletinBody{LocalPlayerId(), room_->id, message}.Write(*packet);
+  Quarlo::Net::BulletinBody{MyId(), _room->id, message}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendElementUpdate(RoomElement element, const std::vector<std::uint8_t>& bytes) {
-  if (!room_) return;
+  if (!_room) return;
   if (bytes.size() > 255) {
     Log::Error("Room element {} of {} bytes is too long to send", static_cast<int>(element), bytes.size());
     return;
   }
   auto packet = NewCommand(LobbyCmd::ElementUpdate);
-  Quarlo::Net::ElementUpdateBody body{LocalPlayerId(), room_->id, {{static_cast<std::uint8_t>(element), bytes}}};
+  Quarlo::Net::ElementUpdateBody body{MyId(), _room->id, {{static_cast<std::uint8_t>(element), bytes}}};
   body.Write(*packet);
   udp.Send(packet);
 }
@@ -586,7 +604,7 @@ void Lobby::SendMyBlacklist() {
   const int count = PFAccount::Blacklist.Count();
   for (int index = 0; index < count; index += 60) {
     auto packet = NewCommand(LobbyCmd::Blacklist);
-    packet->Write(LocalPlayerId());
+    packet->Write(MyId());
     PFAccount::Blacklist.EncodeBytes(*packet, index, 60);
     udp.Send(packet);
   }
@@ -594,34 +612,46 @@ void Lobby::SendMyBlacklist() {
 
 void Lobby::RequestCarData(std::uint64_t playerId) {
   auto packet = NewCommand(LobbyCmd::AskCarData);
-  Quarlo::Net::AskCarDataBody{LocalPlayerId(), playerId}.Write(*packet);
+  Quarlo::Net::AskCarDataBody{MyId(), playerId}.Write(*packet);
   udp.Send(packet);
 }
 
 void Lobby::SendMyCarData(bool forceNew) {
-  if (forceNew) mycardata_.reset();
-  if (!mycardata_) {
+  if (forceNew) mycardata.reset();
+  if (!mycardata) {
     const auto car = MainCar();
     if (!car) {
       Log::Error("No main car to send");
       return;
     }
-    // No hosted livery cycle yet: the livery travels as its layer bytes, and no stale address goes with it.
-    const std::string keptUrl = car->liveryUrl;
-    car->liveryUrl.clear();
+    // A hosted livery goes as its address in place of its layer bytes; otherwise no stale address goes along.
+    const auto& cycle = LiveryServer::currentCycle;
+    const std::string url = cycle && cycle->cd == car ? cycle->url : std::string();
+    auto keptBody = car->bodyDecal;
+    auto keptWindow = car->windowDecal;
+    car->liveryUrl = url;
+    if (!url.empty()) {
+      car->bodyDecal.reset();
+      car->windowDecal.reset();
+    }
     std::vector<std::uint8_t> encoded;
+    std::string failure;
     try {
       encoded = Pelnet::NanoBuf::Encode(car, 0, false);
     } catch (const std::exception& e) {
-      car->liveryUrl = keptUrl;
-      Log::Error("The main car could not be encoded: {}", e.what());
+      failure = e.what();
+    }
+    car->liveryUrl.clear();
+    car->bodyDecal = std::move(keptBody);
+    car->windowDecal = std::move(keptWindow);
+    if (!failure.empty()) {
+      Log::Error("The main car could not be encoded: {}", failure);
       return;
     }
-    car->liveryUrl = keptUrl;
-    mycardata_ = FileUtils::Compress(encoded);
-    batchId_ = Packet::NextPID();
+    mycardata = FileUtils::Compress(encoded);
+    batchId = Packet::NextPID();
   }
-  const auto& bytes = *mycardata_;
+  const auto& bytes = *mycardata;
   const std::size_t chunkBytes = Quarlo::Net::CarDataChunkBytes;
   const std::size_t count = (bytes.size() + chunkBytes - 1) / chunkBytes;
   if (count > 255) {
@@ -632,8 +662,8 @@ void Lobby::SendMyCarData(bool forceNew) {
     const std::size_t from = index * chunkBytes;
     const std::size_t size = std::min(chunkBytes, bytes.size() - from);
     Quarlo::Net::CarDataChunk chunk;
-    chunk.ownerId = LocalPlayerId();
-    chunk.batchId = batchId_;
+    chunk.ownerId = MyId();
+    chunk.batchId = batchId;
     chunk.count = static_cast<std::uint8_t>(count);
     chunk.index = static_cast<std::uint8_t>(index);
     chunk.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(from),
@@ -646,7 +676,7 @@ void Lobby::SendMyCarData(bool forceNew) {
 
 std::shared_ptr<Packet> Lobby::SendBattleMessage(const std::function<void(Packet&)>& filler) {
   auto packet = NewCommand(LobbyCmd::BattleMessage);
-  packet->Write(LocalPlayerId());
+  packet->Write(MyId());
   if (filler) filler(*packet);
   udp.Send(packet);
   return packet;
@@ -655,7 +685,7 @@ std::shared_ptr<Packet> Lobby::SendBattleMessage(const std::function<void(Packet
 void Lobby::SendMyPing(std::uint8_t myIdScene) {
   auto packet = NewCommand(LobbyCmd::BattleMessage);
   packet->MakeNoACK();
-  packet->Write(LocalPlayerId());
+  packet->Write(MyId());
   packet->Write(std::uint8_t{2});  // UpdatePing
   packet->Write(myIdScene);
   packet->Write(udp.avgPing());
@@ -665,14 +695,14 @@ void Lobby::SendMyPing(std::uint8_t myIdScene) {
 // ---- Pause and resume ----
 
 void Lobby::OnApplicationPause(bool paused) {
-  if (!server_ || !udp.Enabled()) return;
+  if (!ipAddress || !udp.Enabled()) return;
   if (paused) {
     if (!IsSignin) return;
-    roomJoinCallback_ = nullptr;
-    roomJoinWaitingCache_.clear();
-    cachedRoomUpdates_.clear();
-    cacheRoomUpdate_ = false;
-    cacheElementUpdate_ = false;
+    roomJoinCallback = nullptr;
+    roomJoinWaitingCache.clear();
+    cachedRoomUpdates.clear();
+    cacheRoomUpdate = false;
+    cacheElementUpdate = false;
     udp.ClearSendingAndHandlers();
     udp.ClearReceiveBuffer();
     SendPlayerIdCommand(LobbyCmd::PauseToBackground, true);
@@ -684,7 +714,7 @@ void Lobby::OnApplicationPause(bool paused) {
 
 void Lobby::SendResume() {
   auto packet = NewCommand(LobbyCmd::Resume);
-  Quarlo::Net::PlayerIdBody{LocalPlayerId()}.Write(*packet);
+  Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
   udp.SendAndHandle(packet, [this](Packet* reply) {
     // Without an answer nothing is known of the room: it counts as gone, which sends the player back to the
     // online entry screen.
@@ -693,7 +723,7 @@ void Lobby::SendResume() {
       BodyReader in(*reply);
       code = Quarlo::Net::ResumeReply::Read(in).code;
     }
-    if (code != Quarlo::Net::ResumeInRoom && room_) SetRoom(nullptr);
+    if (code != Quarlo::Net::ResumeInRoom && _room) SetRoom(nullptr);
     onResumeMessage.Invoke(code);
   });
 }
@@ -720,7 +750,7 @@ void Lobby::__Process(Packet& packet) {
       OnRoomUpdate(packet);
       break;
     case LobbyCmd::Closed:
-      if (room_) {
+      if (_room) {
         OnlineDialogs::Show(Term("Online/Contest finished"), true);
         onResumeMessage.Invoke(Quarlo::Net::ResumeContestClosed);
       }
@@ -744,16 +774,16 @@ void Lobby::__Process(Packet& packet) {
       OnChat(packet);
       break;
     case LobbyCmd::BattleMessage:
-      if (AcceptNewest(packet, lastBattleMessageCmdId_)) onBattleMessage.Invoke(packet);
+      if (AcceptNewest(packet, lastBattleMessageCmdId)) onBattleMessage.Invoke(packet);
       break;
     case LobbyCmd::Bulletin:
       OnBulletin(packet);
       break;
     case LobbyCmd::ElementUpdate:
-      if (cacheElementUpdate_) {
-        cachedElementUpdates_.push_back(packet.Backup());
-      } else if (room_) {
-        const auto room = room_;
+      if (cacheElementUpdate) {
+        cachedElementUpdates.push_back(packet.Backup());
+      } else if (_room) {
+        const auto room = _room;
         room->UpdateElement(packet);
       }
       break;
@@ -763,14 +793,14 @@ void Lobby::__Process(Packet& packet) {
 }
 
 void Lobby::OnRoomUpdate(Packet& packet) {
-  if (matchInterceptCallback_) {
+  if (matchInterceptCallback) {
     CompleteMatch(packet);
-  } else if (roomJoinCallback_) {
+  } else if (roomJoinCallback) {
     CompleteJoin(packet);
-  } else if (cacheRoomUpdate_) {
-    cachedRoomUpdates_.push_back(packet.Backup());
-  } else if (room_) {
-    const auto room = room_;
+  } else if (cacheRoomUpdate) {
+    cachedRoomUpdates.push_back(packet.Backup());
+  } else if (_room) {
+    const auto room = _room;
     room->Update(packet, true);
   } else {
     // The server holds us in a room this client does not know: leave it there too.
@@ -779,40 +809,42 @@ void Lobby::OnRoomUpdate(Packet& packet) {
 }
 
 void Lobby::ReplayWaitingCache() {
-  auto cache = std::move(roomJoinWaitingCache_);
-  roomJoinWaitingCache_.clear();
+  auto cache = std::move(roomJoinWaitingCache);
+  roomJoinWaitingCache.clear();
   for (const auto& copy : cache) __Process(*copy);
 }
 
 void Lobby::CompleteJoin(Packet& packet) {
   auto room = std::make_shared<Room>();
+  room->localId = MyId();
   room->Update(packet, true);
   SetRoom(room);
-  auto callback = std::move(roomJoinCallback_);
-  roomJoinCallback_ = nullptr;
+  auto callback = std::move(roomJoinCallback);
+  roomJoinCallback = nullptr;
   if (callback) callback(room);
   ReplayWaitingCache();
-  const auto found = bulletinCache_.find(room->id);
-  if (found != bulletinCache_.end()) room->SetBulletin(found->second);
-  bulletinCache_.clear();
+  const auto found = bulletinCache.find(room->id);
+  if (found != bulletinCache.end()) room->SetBulletin(found->second);
+  bulletinCache.clear();
 }
 
 void Lobby::CompleteMatch(Packet& packet) {
   auto room = std::make_shared<Room>();
+  room->localId = MyId();
   room->Update(packet, true);
   SetRoom(room);
   room->SetState(RoomState::Prepare);
-  auto callback = std::move(matchInterceptCallback_);
-  matchInterceptCallback_ = nullptr;
+  auto callback = std::move(matchInterceptCallback);
+  matchInterceptCallback = nullptr;
   ReplayWaitingCache();
   if (callback) callback(room);
-  bulletinCache_.clear();
+  bulletinCache.clear();
 }
 
 void Lobby::OnCarData(Packet& packet) {
-  if (roomJoinCallback_ || matchInterceptCallback_) {
-    Log::Warning("back up car data because : {}", matchInterceptCallback_ ? "a quick match" : "a join");
-    roomJoinWaitingCache_.push_back(packet.Backup());
+  if (roomJoinCallback || matchInterceptCallback) {
+    Log::Warning("back up car data because : {}", matchInterceptCallback ? "a quick match" : "a join");
+    roomJoinWaitingCache.push_back(packet.Backup());
     return;
   }
   BodyReader in(packet);
@@ -822,32 +854,32 @@ void Lobby::OnCarData(Packet& packet) {
   } catch (const std::exception&) {
     return;
   }
-  if (!room_) {
+  if (!_room) {
     Log::Error("CarData no room");
     return;
   }
-  const auto room = room_;
+  const auto room = _room;
   if (const auto player = room->GetPlayer(owner)) player->carSB.Update(packet, player->name);
   if (room->IsAllCarDataReady() && room->state == RoomState::Prepare) SendReadyRace();
 }
 
 void Lobby::OnPrepareRace(Packet& packet) {
-  if (roomJoinCallback_) {
-    roomJoinWaitingCache_.push_back(packet.Backup());
+  if (roomJoinCallback) {
+    roomJoinWaitingCache.push_back(packet.Backup());
     return;
   }
-  if (!AcceptNewest(packet, lastPrepareRaceCmdId_)) return;
-  if (!room_) return;
-  const auto room = room_;
+  if (!AcceptNewest(packet, lastPrepareRaceCmdId)) return;
+  if (!_room) return;
+  const auto room = _room;
   room->SetState(RoomState::Prepare);
   SendMyCarData(false);
   if (room->players.size() == 1 || room->IsAllCarDataReady()) SendReadyRace();
 }
 
 void Lobby::OnStartRace(Packet& packet) {
-  if (!AcceptNewest(packet, lastStartRaceCmdId_)) return;
-  if (!room_) return;
-  const auto room = room_;
+  if (!AcceptNewest(packet, lastStartRaceCmdId)) return;
+  if (!_room) return;
+  const auto room = _room;
   room->SetState(RoomState::Starting);
   BodyReader in(packet);
   std::uint16_t startedId = 0;
@@ -867,20 +899,20 @@ void Lobby::OnStartRace(Packet& packet) {
     return;
   }
   auto request = std::make_shared<RaceData>();
-  request->type = room->mode == GameMode::Battle ? RaceType::Online_Battle : RaceType::Online_Free;
+  request->type = GetRaceType(room->mode);
   if (const auto* track = room->Track()) request->track = *track;
   RaceManager::LoadRace(request);
 }
 
 void Lobby::OnKick(Packet& packet) {
-  if (!AcceptNewest(packet, lastKickCmdId_)) return;
+  if (!AcceptNewest(packet, lastKickCmdId)) return;
   OnlineDialogs::Show(Term("Online/You have been kicked"), true);
   onResumeMessage.Invoke(Quarlo::Net::ResumeKicked);
   PFAccount::KickedStatists.Increse();
 }
 
 void Lobby::OnBlock(Packet& packet) {
-  if (!AcceptNewest(packet, lastBlockCmdId_)) return;
+  if (!AcceptNewest(packet, lastBlockCmdId)) return;
   BodyReader in(packet);
   Quarlo::Net::BlockPush body;
   try {
@@ -892,7 +924,7 @@ void Lobby::OnBlock(Packet& packet) {
   if (body.record) PFAccount::BlockedStatists.Increse();
   PFAccount::Blacklist.AddBeenBlocked(body.blockerId);
   // Only with a room (just after quitting there is none), and never for the host's block.
-  if (!room_ || room_->IsHost(body.blockerId)) return;
+  if (!_room || _room->IsHost(body.blockerId)) return;
   RaceManager* race = RaceManager::instance.TryGet();
   Node* uiRoot = race ? race->uiRoot.TryGet() : nullptr;
   if (!uiRoot) return;
@@ -902,8 +934,8 @@ void Lobby::OnBlock(Packet& packet) {
 }
 
 void Lobby::OnChat(Packet& packet) {
-  if (!AcceptNewest(packet, lastChatCmdId_)) return;
-  if (!room_) return;
+  if (!AcceptNewest(packet, lastChatCmdId)) return;
+  if (!_room) return;
   BodyReader in(packet);
   Quarlo::Net::ChatBody body;
   try {
@@ -917,7 +949,7 @@ void Lobby::OnChat(Packet& packet) {
 }
 
 void Lobby::OnBulletin(Packet& packet) {
-  if (!AcceptNewest(packet, lastBulletinCmdId_)) return;
+  if (!AcceptNewest(packet, lastBulletinCmdId)) return;
   BodyReader in(packet);
   Quarlo::Net::BulletinBody body;
   try {
@@ -926,11 +958,11 @@ void Lobby::OnBulletin(Packet& packet) {
     Log::Warning("A damaged bulletin: {}", e.what());
     return;
   }
-  if (room_) {
-    const auto room = room_;
+  if (_room) {
+    const auto room = _room;
     room->SetBulletin(body.text);
   } else {
-    bulletinCache_[body.roomId] = body.text;
+    bulletinCache[body.roomId] = body.text;
   }
 }
 

@@ -4,6 +4,7 @@
 // matches and quits rooms, keeps the current room, and turns the server's pushes into room changes, race
 // starts, dialogs and events. Screens and races reach it through Lobby::Ins and its events; it survives every
 // scene change. Main thread only.
+#include "data/track_define.h"
 #include "engine/base/event.h"
 #include "engine/net/ip_endpoint.h"
 #include "online/room.h"
@@ -50,6 +51,14 @@ struct RoomCreate {
 };
 }  // namespace Cmd
 
+using ChatEvent = Event<std::string, std::string>;
+using RoomEvent = Event<std::shared_ptr<Room>>;
+using PacketMessageEvent = Event<Quarlo::Net::Packet&>;
+using ResumeMessageEvent = Event<int>;
+
+/// The race a started room runs: an online battle for a battle room, else an online free run.
+RaceType GetRaceType(GameMode mode);
+
 class Lobby {
  public:
   static constexpr int ClientLobbyVersion = Quarlo::Net::ClientLobbyVersion;
@@ -87,14 +96,14 @@ class Lobby {
   void OnApplicationPause(bool paused);
 
   // State.
-  const std::shared_ptr<Room>& GetRoom() const { return room_; }
+  const std::shared_ptr<Room>& GetRoom() const { return _room; }
   void SetRoom(std::shared_ptr<Room> room);
-  float watchTime() const { return static_cast<float>(watchTimeDouble_); }
+  float watchTime() const { return static_cast<float>(_watchTimeDouble); }
   float watchDelta() const { return watchDelta_; }
   static std::uint16_t Client_Version();
   static bool EnabledWithRoom();
-  bool IsRunning() const { return server_.has_value() && udp.Enabled(); }
-  bool IsBuilded() const { return server_.has_value(); }
+  bool IsRunning() const { return ipAddress.has_value() && udp.Enabled(); }
+  bool IsBuilded() const { return ipAddress.has_value(); }
   bool IsLongTimeout() const { return udp.LongTimeOut(); }
   bool Enabled() const { return enabled_; }
   /// The server's clock as estimated at check-in, in UTC ticks.
@@ -107,7 +116,7 @@ class Lobby {
   void Restart();
   void Sleep();
   void ClearServerInfo();
-  void InvalideMyCarData() { mycardata_.reset(); }
+  void InvalideMyCarData() { mycardata.reset(); }
 
   // Requests with a reply.
   void RequestCheckin(std::function<void(FailCode)> callback);
@@ -140,10 +149,14 @@ class Lobby {
   std::shared_ptr<Quarlo::Net::Packet> SendBattleMessage(const std::function<void(Quarlo::Net::Packet&)>& filler);
   void SendMyPing(std::uint8_t myIdScene);
 
-  Event<std::string, std::string> onChatMessage;
-  Event<std::shared_ptr<Room>> onRoomChanged;
-  Event<Quarlo::Net::Packet&> onBattleMessage;
-  Event<int> onResumeMessage;
+  ChatEvent onChatMessage;
+  RoomEvent onRoomChanged;
+  PacketMessageEvent onBattleMessage;
+  ResumeMessageEvent onResumeMessage;
+
+  /// The player id this lobby speaks for: the local player's, unless a test or tool gives another.
+  std::uint64_t MyId() const;
+  void SetPlayerId(std::uint64_t id);
 
   /// Set after a successful check-in by the connection screen.
   bool IsSignin = false;
@@ -154,12 +167,12 @@ class Lobby {
   UdpSimple repeater;
 
   // Where the pending requests stand (read by tests and screens).
-  bool JoinPending() const { return static_cast<bool>(roomJoinCallback_); }
-  bool MatchPending() const { return static_cast<bool>(matchInterceptCallback_); }
-  bool CreatePending() const { return cacheRoomUpdate_; }
-  std::uint32_t CarDataBatchId() const { return batchId_; }
-  const std::optional<std::vector<std::uint8_t>>& CachedCarData() const { return mycardata_; }
-  std::int64_t ClientServerDelta() const { return clientServerDelta_; }
+  bool JoinPending() const { return static_cast<bool>(roomJoinCallback); }
+  bool MatchPending() const { return static_cast<bool>(matchInterceptCallback); }
+  bool CreatePending() const { return cacheRoomUpdate; }
+  std::uint32_t CarDataBatchId() const { return batchId; }
+  const std::optional<std::vector<std::uint8_t>>& CachedCarData() const { return mycardata; }
+  std::int64_t ClientServerDelta() const { return clientServerDelta; }
   int Region() const { return region_; }
 
   /// Loads the race of a started room; the race manager by default, tests put their own in its place.
@@ -186,39 +199,40 @@ class Lobby {
 
   static inline Lobby* instance_ = nullptr;
 
-  std::optional<IpEndpoint> server_;
-  int portLobby_ = 0;
-  int portGame_ = 0;
+  std::uint64_t fixedPlayerId_ = 0;
+  std::optional<IpEndpoint> ipAddress;
+  int PortLobby = 0;
+  int PortGame = 0;
   int region_ = 0;
-  bool cacheRoomUpdate_ = false;
-  bool cacheElementUpdate_ = false;
-  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedRoomUpdates_;
-  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedElementUpdates_;
-  std::function<void(std::shared_ptr<Room>)> matchInterceptCallback_;
-  std::function<void(std::shared_ptr<Room>)> roomJoinCallback_;
-  std::vector<std::shared_ptr<Quarlo::Net::Packet>> roomJoinWaitingCache_;
-  std::map<std::uint16_t, std::string> bulletinCache_;
+  bool cacheRoomUpdate = false;
+  bool cacheElementUpdate = false;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedRoomUpdates;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> cachedElementUpdates;
+  std::function<void(std::shared_ptr<Room>)> matchInterceptCallback;
+  std::function<void(std::shared_ptr<Room>)> roomJoinCallback;
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> roomJoinWaitingCache;
+  std::map<std::uint16_t, std::string> bulletinCache;
   std::chrono::steady_clock::time_point watch_;
-  double lastWatchTime_ = 0;
-  double watchTimeDouble_ = 0;
+  double lastWatchTime = 0;
+  double _watchTimeDouble = 0;
   float watchDelta_ = 0.016667f;
-  std::uint32_t lastStartRaceCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::uint32_t lastPrepareRaceCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::uint32_t lastChatCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::uint32_t lastBulletinCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::uint32_t lastBattleMessageCmdId_ = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastStartRaceCmdId = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastPrepareRaceCmdId = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastChatCmdId = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBulletinCmdId = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBattleMessageCmdId = Quarlo::Net::Packet::PID_NA;
   // Kick and Block pushes are resent when our acknowledgement is lost: a repeat of the same id is ignored.
-  std::uint32_t lastKickCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::uint32_t lastBlockCmdId_ = Quarlo::Net::Packet::PID_NA;
-  std::shared_ptr<Room> room_;
+  std::uint32_t lastKickCmdId = Quarlo::Net::Packet::PID_NA;
+  std::uint32_t lastBlockCmdId = Quarlo::Net::Packet::PID_NA;
+  std::shared_ptr<Room> _room;
   bool enabled_ = true;
   /// Frames left before the pending sleep switches the sockets off; none when no sleep is pending.
-  std::optional<int> sleepCall_;
-  std::optional<std::vector<std::uint8_t>> mycardata_;
-  std::uint32_t batchId_ = 0;
-  std::int32_t timeOfCKPPosition_ = 0;
-  std::int64_t clientServerDelta_ = 0;
-  std::int64_t clientSeverTravel_ = 0;
+  std::optional<int> sleepCall;
+  std::optional<std::vector<std::uint8_t>> mycardata;
+  std::uint32_t batchId = 0;
+  std::int32_t timeOfCKPPosition = 0;
+  std::int64_t clientServerDelta = 0;
+  std::int64_t clientSeverTravel = 0;
 };
 
 /// Rounds an engine's torque to the wire's power figure, halves to even.

@@ -36,8 +36,8 @@ void OnlineManager::Reset() {
 }
 
 void OnlineManager::Init() {
-  if (initing_ || isInited_) return;
-  initing_ = true;
+  if (initing || isInited_) return;
+  initing = true;
   answers_ = 0;
   OnlineCalls::GetAvaliableRegions([this](const auto& result) { OnRegions(result); });
   OnlineCalls::ListProbeServers(
@@ -57,18 +57,18 @@ int OnlineManager::GetPing(Region region) const {
 }
 
 void OnlineManager::SetChoosedRegion(Region region) {
-  if (!isRegionChoosed_ || region != choosedRegion_) {
+  if (!isRegionChoosed_ || region != choosedRegion) {
     SettingData::Instance().ChoosedRegion = std::string(RegionName(region));
     SettingData::Save();
   }
-  choosedRegion_ = region;
+  choosedRegion = region;
   isRegionChoosed_ = true;
 }
 
 void OnlineManager::OnRegions(const std::optional<GetAvaliableRegionsResult>& result) {
   ++answers_;
   if (!result) {
-    initing_ = false;
+    initing = false;
     return;
   }
   buildId_ = result->BuildId;
@@ -80,21 +80,21 @@ void OnlineManager::OnRegions(const std::optional<GetAvaliableRegionsResult>& re
 void OnlineManager::OnProbeServers(const std::optional<std::vector<QosServer>>& servers, const std::string& error) {
   ++answers_;
   if (!servers) {
-    initing_ = false;
+    initing = false;
     Log::Error("Probe servers: {}", error);
     OnlineDialogs::Show(error);
     return;
   }
-  qosServers_ = servers;
+  qosServers = servers;
   TryFinish();
 }
 
 void OnlineManager::TryFinish() {
-  if (regionSet_.empty() || !qosServers_) return;
-  initing_ = false;
+  if (regionSet_.empty() || !qosServers) return;
+  initing = false;
   isInited_ = true;
   std::vector<QosServer> kept;
-  for (const auto& server : *qosServers_) {
+  for (const auto& server : *qosServers) {
     if (regionStrings_.contains(server.region)) kept.push_back(server);
   }
   qos_.reset();

@@ -33,7 +33,7 @@ class OnlineManager {
 
   bool IsInited() const { return isInited_; }
   bool IsRegionChoosed() const { return isRegionChoosed_; }
-  Region ChoosedRegion() const { return choosedRegion_; }
+  Region ChoosedRegion() const { return choosedRegion; }
   const std::string& BuildId() const { return buildId_; }
   const std::set<Region>& Regions() const { return regionSet_; }
   QosCounter* Qos() { return qos_.get(); }
@@ -48,15 +48,15 @@ class OnlineManager {
 
   NetPoller& net_;
   std::unique_ptr<QosCounter> qos_;
-  bool initing_ = false;
+  bool initing = false;
   int answers_ = 0;
   bool isInited_ = false;
   bool isRegionChoosed_ = false;
   std::string buildId_;
-  Region choosedRegion_ = Region::EastUs;
+  Region choosedRegion = Region::EastUs;
   std::set<std::string> regionStrings_;
   std::set<Region> regionSet_;
-  std::optional<std::vector<QosServer>> qosServers_;
+  std::optional<std::vector<QosServer>> qosServers;
 };
 
 }  // namespace cs::Online

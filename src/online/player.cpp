@@ -3,6 +3,7 @@
 #include "backend/pf_account.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/livery_requests.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/file_utils.h"
 #include "core/math_utils.h"
@@ -14,7 +15,6 @@
 #include "events/race/race.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback.h"
-#include "online/livery_url.h"
 #include "online/udp_connector.h"
 #include "wire/nano_buf.h"
 
@@ -106,7 +106,7 @@ std::shared_ptr<CarData> Player::DecodeCarData(const std::string& displayName) c
     Log::Error("The car data of {} name a resource outside the game's: \"{}\"", displayName, bad);
     return nullptr;
   }
-  if (!decoded->liveryUrl.empty() && !LiveryUrl::IsAllowed(decoded->liveryUrl)) {
+  if (!decoded->liveryUrl.empty() && !LiveryDownloads::IsAllowed(decoded->liveryUrl)) {
     Log::Warning("{}'s livery address is not the game's file host; the car shows no livery", displayName);
     decoded->liveryUrl.clear();
   }
@@ -199,7 +199,7 @@ void Player::UpdateCar(float localTime, bool checkBlock) {
   node.SetActive(true);
   if (!began) return;
 
-  time = deltaTime + localTime + deltaCorrection_;
+  time = deltaTime + localTime + _deltaCorrection;
   if (!f0) {
     c->SetIdle(idle);
     return;
@@ -216,10 +216,10 @@ void Player::UpdateCar(float localTime, bool checkBlock) {
       } else {
         idle = true;
       }
-      if (lag > 0.33f && deltaCorrection_ > 0) deltaCorrection_ -= 0.004166667f;
+      if (lag > 0.33f && _deltaCorrection > 0) _deltaCorrection -= 0.004166667f;
     } else {
-      if (deltaCorrection_ < 1) {
-        deltaCorrection_ -= lag;
+      if (_deltaCorrection < 1) {
+        _deltaCorrection -= lag;
       } else {
         Log::Info("No way time - f1.time = {}, traval ms {}", lag * 1000, travalTime * 1000);
         idle = true;
@@ -228,9 +228,9 @@ void Player::UpdateCar(float localTime, bool checkBlock) {
     }
   }
 
-  if (lastIdle_ && !idle && smoothPullTime_ <= 0) {
-    lastIdlePredictPos_ = node.Position();
-    lastIdlePredictRot_ = node.Rotation();
+  if (_lastIdle && !idle && _smoothPullTime <= 0) {
+    _lastIdlePredictPos = node.Position();
+    _lastIdlePredictRot = node.Rotation();
   }
 
   const float dt = MathUtils::DtSmoothClamped();
@@ -240,34 +240,34 @@ void Player::UpdateCar(float localTime, bool checkBlock) {
   // Beyond the newest frame the car is carried on; otherwise the drawn frame already holds the suspension.
   if (lag > 0 && f1) c->OnlinePredictionSimulate(*f0, *f1, std::min(lag, 2.1f));
   c->SetIdle(idle);
-  c->SetOffline(false);
+  c->Actived(!offline);
 
-  if (lastIdlePredictPos_) {
-    const float distance = glm::length(node.Position() - *lastIdlePredictPos_);
-    if (distance > 1 && smoothPullTime_ <= 0) {
-      smoothPullTime_ = 0.02f + 0.67f * std::min((distance - 1) / 9, 1.0f);
-      smoothProgress_ = 0;
-    } else if (smoothPullTime_ <= 0) {
-      lastIdlePredictPos_.reset();
+  if (_lastIdlePredictPos) {
+    const float distance = glm::length(node.Position() - *_lastIdlePredictPos);
+    if (distance > 1 && _smoothPullTime <= 0) {
+      _smoothPullTime = 0.02f + 0.67f * std::min((distance - 1) / 9, 1.0f);
+      _smoothProgress = 0;
+    } else if (_smoothPullTime <= 0) {
+      _lastIdlePredictPos.reset();
     }
   }
-  if (smoothPullTime_ > 0 && lastIdlePredictPos_) {
-    smoothProgress_ += dt;
-    const float ratio = smoothProgress_ / smoothPullTime_;
+  if (_smoothPullTime > 0 && _lastIdlePredictPos) {
+    _smoothProgress += dt;
+    const float ratio = _smoothProgress / _smoothPullTime;
     if (ratio >= 1) {
-      smoothPullTime_ = 0;
-      lastIdlePredictPos_.reset();
+      _smoothPullTime = 0;
+      _lastIdlePredictPos.reset();
       c->smoothPulling = false;
     } else {
       const float k = std::pow(ratio, 0.4f);
       const Vec3 drawn = node.Position();
       const Quat drawnRotation = node.Rotation();
-      node.SetPosition(*lastIdlePredictPos_ + std::min(k, 1.0f) * (drawn - *lastIdlePredictPos_));
-      node.SetRotation(glm::slerp(lastIdlePredictRot_, drawnRotation, k));
+      node.SetPosition(*_lastIdlePredictPos + std::min(k, 1.0f) * (drawn - *_lastIdlePredictPos));
+      node.SetRotation(glm::slerp(_lastIdlePredictRot, drawnRotation, k));
       c->smoothPulling = true;
     }
   }
-  lastIdle_ = idle;
+  _lastIdle = idle;
 }
 
 bool Player::SetOffline() {

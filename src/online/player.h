@@ -76,19 +76,19 @@ class Player {
   /// Our own lobby ping in ms; the lobby installs it.
   static inline std::int16_t (*ownPingSource)() = nullptr;
 
-  float DeltaCorrection() const { return deltaCorrection_; }
-  float SmoothPullTime() const { return smoothPullTime_; }
+  float DeltaCorrection() const { return _deltaCorrection; }
+  float SmoothPullTime() const { return _smoothPullTime; }
 
  private:
   /// Our own lobby ping, which with the member's gives the travel time.
   static std::int16_t OwnPing();
 
-  float deltaCorrection_ = 0;
-  bool lastIdle_ = true;
-  std::optional<Vec3> lastIdlePredictPos_;
-  Quat lastIdlePredictRot_{1, 0, 0, 0};
-  float smoothPullTime_ = 0;
-  float smoothProgress_ = 0;
+  float _deltaCorrection = 0;
+  bool _lastIdle = true;
+  std::optional<Vec3> _lastIdlePredictPos;
+  Quat _lastIdlePredictRot{1, 0, 0, 0};
+  float _smoothPullTime = 0;
+  float _smoothProgress = 0;
 };
 
 }  // namespace cs::Online

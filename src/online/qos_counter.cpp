@@ -5,19 +5,19 @@
 namespace cs::Online {
 
 void QosQuality::AddPing(float milliseconds) {
-  pings_.push_back(milliseconds);
-  if (pings_.size() > MaxSamples) pings_.pop_front();
+  pings.push_back(milliseconds);
+  if (pings.size() > MaxSamples) pings.pop_front();
   float sum = 0;
-  for (const float ping : pings_) sum += ping;
-  avgPing_ = sum / static_cast<float>(pings_.size());
+  for (const float ping : pings) sum += ping;
+  avgPing_ = sum / static_cast<float>(pings.size());
 }
 
 QosCounter::QosCounter(NetPoller& poller, std::vector<QosServer> servers)
-    : poller_(poller), servers_(std::move(servers)), endPoints_(servers_.size()) {
+    : poller_(poller), servers_(std::move(servers)), endPoints(servers_.size()) {
   for (const auto& server : servers_) {
     auto quality = std::make_shared<QosQuality>();
     quality->domain = server.host;
-    qualities_.push_back(quality);
+    qualities.push_back(quality);
     map_.try_emplace(server.region, quality);
   }
   OpenSocket();
@@ -27,7 +27,7 @@ QosCounter::QosCounter(NetPoller& poller, std::vector<QosServer> servers)
         poller_.LookUpHost(servers_[i].host, servers_[i].port, [this, alive, i](const HostLookup& found) {
           if (alive.expired()) return;
           // Of the addresses found, the last IPv4 one wins.
-          for (const auto& endpoint : found.endpoints) endPoints_[i] = endpoint;
+          for (const auto& endpoint : found.endpoints) endPoints[i] = endpoint;
           if (!found.Ok()) Log::Warning("qos lookup {}: {}", found.host, found.error);
         }));
   }
@@ -65,8 +65,8 @@ void QosCounter::OnEcho(std::span<const std::uint8_t> datagram) {
   if (datagram.size() < 4) return;
   const std::size_t index = datagram[2];
   // An echo that names no server of ours is ignored; receiving goes on for the others.
-  if (index >= qualities_.size()) return;
-  auto& quality = *qualities_[index];
+  if (index >= qualities.size()) return;
+  auto& quality = *qualities[index];
   if (datagram[3] != static_cast<std::uint8_t>(quality.order)) return;
   const auto elapsed = std::chrono::steady_clock::now() - quality.watch;
   quality.AddPing(std::chrono::duration<float, std::milli>(elapsed).count());
@@ -79,13 +79,13 @@ bool QosCounter::TryPing() {
   if (!socket_) return true;
   std::weak_ptr<bool> alive = alive_;
   for (std::size_t i = 0; i < servers_.size(); ++i) {
-    if (!endPoints_[i]) continue;
-    auto& quality = *qualities_[i];
+    if (!endPoints[i]) continue;
+    auto& quality = *qualities[i];
     quality.watch = std::chrono::steady_clock::now();
     quality.order = (quality.order + 1) % 256;
     const std::array<std::uint8_t, 4> probe{0xFF, 0xFF, static_cast<std::uint8_t>(i),
                                             static_cast<std::uint8_t>(quality.order)};
-    socket_->AsyncSendTo(probe, *endPoints_[i], [this, alive](const Status& status) {
+    socket_->AsyncSendTo(probe, *endPoints[i], [this, alive](const Status& status) {
       if (alive.expired() || status) return;
       if (!socket_ || !socket_->IsOpen()) {
         Log::Warning("Recreate qos socket!");

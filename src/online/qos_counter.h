@@ -23,14 +23,14 @@ class QosQuality {
   static constexpr std::size_t MaxSamples = 10;
   void AddPing(float milliseconds);
   float AvgPing() const { return avgPing_; }
-  const std::deque<float>& Pings() const { return pings_; }
+  const std::deque<float>& Pings() const { return pings; }
 
   std::chrono::steady_clock::time_point watch{};
   std::string domain;
   std::int32_t order = 0;
 
  private:
-  std::deque<float> pings_;
+  std::deque<float> pings;
   float avgPing_ = -1;
 };
 
@@ -51,9 +51,9 @@ class QosCounter {
   void Dispose();
 
   const std::vector<QosServer>& Servers() const { return servers_; }
-  const std::vector<std::optional<IpEndpoint>>& EndPoints() const { return endPoints_; }
+  const std::vector<std::optional<IpEndpoint>>& EndPoints() const { return endPoints; }
   /// Tests put a resolved address in place of the look-up.
-  void SetEndPoint(std::size_t index, IpEndpoint endpoint) { endPoints_.at(index) = endpoint; }
+  void SetEndPoint(std::size_t index, IpEndpoint endpoint) { endPoints.at(index) = endpoint; }
 
  private:
   void OpenSocket();
@@ -62,8 +62,8 @@ class QosCounter {
 
   NetPoller& poller_;
   std::vector<QosServer> servers_;
-  std::vector<std::optional<IpEndpoint>> endPoints_;
-  std::vector<std::shared_ptr<QosQuality>> qualities_;
+  std::vector<std::optional<IpEndpoint>> endPoints;
+  std::vector<std::shared_ptr<QosQuality>> qualities;
   std::map<std::string, std::shared_ptr<QosQuality>> map_;
   std::unique_ptr<UdpSocket> socket_;
   std::optional<std::chrono::steady_clock::time_point> watch_;

@@ -60,36 +60,36 @@ void ReliableUdp::SendOne(Packet& packet) {
 
 void ReliableUdp::Send(const std::shared_ptr<Packet>& packet) {
   const bool reliable = packet->IsNeedACK();
-  if (reliable) sendingPackets_[packet->id] = packet;
+  if (reliable) sendingPackets[packet->id] = packet;
   SendOne(*packet);
   ++NS.SentCount;
   if (!reliable) packet->Release();
 }
 
 void ReliableUdp::CheckReSend() {
-  if (sendingPackets_.empty()) return;
+  if (sendingPackets.empty()) return;
   const std::int64_t frame = framer_.Frame();
   std::vector<std::shared_ptr<Packet>> snapshot;
-  snapshot.reserve(sendingPackets_.size());
-  for (const auto& [id, packet] : sendingPackets_) snapshot.push_back(packet);
+  snapshot.reserve(sendingPackets.size());
+  for (const auto& [id, packet] : sendingPackets) snapshot.push_back(packet);
   for (const auto& packet : snapshot) {
     if (!packet->ReSentCheck(frame)) continue;
     packet->InvokeBeforeResend();
     SendOne(*packet);
     ++NS.ResentCount;
     if (packet->IsOutofResendTimes()) {
-      const auto found = sendingPackets_.find(packet->id);
-      if (found != sendingPackets_.end() && found->second == packet) sendingPackets_.erase(found);
+      const auto found = sendingPackets.find(packet->id);
+      if (found != sendingPackets.end() && found->second == packet) sendingPackets.erase(found);
       packet->Release();
     }
   }
 }
 
 void ReliableUdp::RemoveReSend(std::uint32_t pid) {
-  const auto found = sendingPackets_.find(pid);
-  if (found == sendingPackets_.end()) return;
+  const auto found = sendingPackets.find(pid);
+  if (found == sendingPackets.end()) return;
   auto packet = std::move(found->second);
-  sendingPackets_.erase(found);
+  sendingPackets.erase(found);
   packet->Release();
   if (DebugLog) Log::Info("Remove resend pid  {}", pid);
 }
@@ -130,8 +130,8 @@ bool ReliableUdp::TryRead(Packet& p) {
   if (p.cmd == Packet::ACK_CMD) {
     RemoveReSend(p.id);
   } else if (magic == Packet::MagicHeaderACK) {
-    Packet::FillIDHeader(ackData_, p.id, Packet::ACK_CMD);
-    const auto status = socket_.SendTo(ackData_, read.from);
+    Packet::FillIDHeader(ackData, p.id, Packet::ACK_CMD);
+    const auto status = socket_.SendTo(ackData, read.from);
     if (status) {
       NS.SentBytes += 6;
       ++NS.SentAcknowledge;

@@ -51,13 +51,13 @@ class ReliableUdp {
   std::size_t Available() const { return socket_.Available(); }
   void Close() { socket_.Close(); }
   /// Forgets every pending packet without sending or releasing it.
-  void Clear() { sendingPackets_.clear(); }
+  void Clear() { sendingPackets.clear(); }
 
   /// Only datagrams from this address are heard; none set, every sender is.
   void SetPeer(std::optional<IpEndpoint> peer) { peer_ = peer; }
   IpEndpoint LocalEndpoint() const { return socket_.LocalEndpoint(); }
-  std::size_t PendingCount() const { return sendingPackets_.size(); }
-  bool IsPending(std::uint32_t pid) const { return sendingPackets_.contains(pid); }
+  std::size_t PendingCount() const { return sendingPackets.size(); }
+  bool IsPending(std::uint32_t pid) const { return sendingPackets.contains(pid); }
 
   NetStatist NS;
 
@@ -69,8 +69,8 @@ class ReliableUdp {
   std::int32_t sendBuffer_;
   std::int32_t recBuffer_;
   std::int32_t port_;
-  std::map<std::uint32_t, std::shared_ptr<Packet>> sendingPackets_;
-  std::array<std::uint8_t, 6> ackData_{};
+  std::map<std::uint32_t, std::shared_ptr<Packet>> sendingPackets;
+  std::array<std::uint8_t, 6> ackData{};
   std::optional<IpEndpoint> peer_;
 };
 

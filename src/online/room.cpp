@@ -165,7 +165,7 @@ void Room::SetBulletin(const std::string& text) {
 
 void Room::SetLocalAudience() {
   auto audience = std::make_shared<Player>();
-  audience->id = LocalPlayerId();
+  audience->id = localId;
   const auto& profile = DataManager::Ins().playerData;
   if (profile) audience->name = profile->PlayerNameShort();
   audience->id_scene = PSID_AUDIENCE;
@@ -187,7 +187,7 @@ std::shared_ptr<Player> Room::GetPlayer(std::uint64_t playerId) const {
 }
 
 int Room::GetLocalIndex() const {
-  const auto local = LocalPlayerId();
+  const auto local = localId;
   for (std::size_t i = 0; i < players.size(); ++i) {
     if (players[i]->id == local) return static_cast<int>(i);
   }
@@ -200,7 +200,7 @@ std::shared_ptr<Player> Room::GetLocalPlayer() const {
 }
 
 std::shared_ptr<Player> Room::GetClientPlayer() const {
-  const auto local = LocalPlayerId();
+  const auto local = localId;
   for (const auto& player : players) {
     if (player->id != local) return player;
   }
@@ -210,7 +210,7 @@ std::shared_ptr<Player> Room::GetClientPlayer() const {
 bool Room::AmIHoster() const {
   if (players.empty()) return false;
   const auto hostPlayer = host();
-  return hostPlayer && hostPlayer->id == LocalPlayerId();
+  return hostPlayer && hostPlayer->id == localId;
 }
 
 bool Room::IsHost(std::uint64_t playerId) const {
@@ -219,7 +219,7 @@ bool Room::IsHost(std::uint64_t playerId) const {
 }
 
 bool Room::IsAllCarDataReady() const {
-  const auto local = LocalPlayerId();
+  const auto local = localId;
   for (const auto& player : players) {
     if (player->id != local && !player->carSB.Valid) return false;
   }

@@ -4,6 +4,7 @@
 // Main thread only; members are shared, so a handler may drop the room while its events run.
 #include "engine/base/event.h"
 #include "online/player.h"
+#include "online/udp_connector.h"
 #include "wire/lobby_bodies.h"
 #include "wire/net_statist.h"
 
@@ -36,11 +37,15 @@ struct KickData {
   std::uint8_t roomPlayers = 0;
 };
 
+using KickEvent = Event<const KickData&>;
+
 class Room : public std::enable_shared_from_this<Room> {
  public:
   static constexpr int MAX_COUNT = Quarlo::Net::RoomMaxCount;
   static constexpr std::uint8_t PSID_AUDIENCE = Quarlo::Net::PSID_AUDIENCE;
 
+  /// The player this client speaks for, by which the room knows its local member.
+  std::uint64_t localId = LocalPlayerId();
   std::uint16_t id = Quarlo::Net::RoomIdNone;
   bool nonPassword = true;
   GameMode mode = GameMode::Free;

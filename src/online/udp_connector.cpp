@@ -27,7 +27,7 @@ float SecondsSinceStart() {
 }
 
 bool IsResponseCmd(std::uint8_t cmd) {
-  return Quarlo::Net::HasReply(static_cast<LobbyCmd>(cmd));
+  return UdpConnector::responsCmds.contains(static_cast<LobbyCmd>(cmd));
 }
 
 std::int16_t Milliseconds(double seconds, double cap) {
@@ -76,7 +76,7 @@ void UdpConnector::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled) {
-    lastReceivedDataFrame_ = frame_;
+    lastReceivedDataFrame = frame_;
   } else {
     ClearSendingAndHandlers();
   }
@@ -117,7 +117,7 @@ void UdpConnector::Tick() {
       break;
     }
     if (Quarlo::Net::ToIpEndpoint(rpk_.ep) != *remote_) continue;  // a stranger's, dropped unheard
-    lastReceivedDataFrame_ = frame_;
+    lastReceivedDataFrame = frame_;
     if (rpk_.cmd == Packet::ACK_CMD || !enabled_) continue;
     if (rpk_.cmd == static_cast<std::uint8_t>(LobbyCmd::Ping)) {
       ReceivePingEcho(rpk_);
@@ -128,7 +128,7 @@ void UdpConnector::Tick() {
 
   udp_.CheckReSend();
 
-  longTimeOut_ = frame_ - lastReceivedDataFrame_ > LongTimeOutFrames;
+  longTimeOut_ = frame_ - lastReceivedDataFrame > LongTimeOutFrames;
   std::vector<PacketHandler> expired;
   for (auto it = handlers_.begin(); it != handlers_.end();) {
     if (frame_ - it->second.startFrame > it->second.timeOutFrames) {
@@ -143,10 +143,10 @@ void UdpConnector::Tick() {
     RunGuarded("A lobby reply handler", [&] { handler.callback(nullptr); });
   }
 
-  if (pingedTimes_ <= 9) {
+  if (pingedTimes <= 9) {
     if (frame_ % 10 == 0) {
       SendPing();
-      ++pingedTimes_;
+      ++pingedTimes;
     }
   } else if (frame_ % (FastPingMode ? 120 : 300) == 0) {
     SendPing();
@@ -220,22 +220,22 @@ void UdpConnector::ReceivePingEcho(Packet& packet) {
 }
 
 void UdpConnector::AddPingValue(float seconds) {
-  pings_.push_back(seconds);
-  if (pings_.size() > 10) {
+  pings.push_back(seconds);
+  if (pings.size() > 10) {
     // Drop the worst of the oldest six; the very first gets a small handicap so that ties favour dropping it.
     std::size_t worst = 0;
-    float largest = pings_[0] + 0.005f;
+    float largest = pings[0] + 0.005f;
     for (std::size_t i = 1; i < 6; ++i) {
-      if (pings_[i] > largest) {
-        largest = pings_[i];
+      if (pings[i] > largest) {
+        largest = pings[i];
         worst = i;
       }
     }
-    pings_.erase(pings_.begin() + static_cast<std::ptrdiff_t>(worst));
+    pings.erase(pings.begin() + static_cast<std::ptrdiff_t>(worst));
   }
   double sum = 0;
-  for (const float ping : pings_) sum += ping;
-  avgPing_ = Milliseconds(sum / static_cast<double>(pings_.size()), 10000.0);
+  for (const float ping : pings) sum += ping;
+  avgPing_ = Milliseconds(sum / static_cast<double>(pings.size()), 10000.0);
   instantPing_ = Milliseconds(seconds, 32767.0);
 }
 
@@ -256,24 +256,24 @@ void UdpConnector::ClearSendingAndHandlers() {
 
 void UdpConnector::ResetPings() {
   avgPing_ = -1;
-  pings_.clear();
-  lastResetFastingPingTime_ = SecondsSinceStart();
-  pingedTimes_ = 0;
+  pings.clear();
+  lastResetFastingPingTime = SecondsSinceStart();
+  pingedTimes = 0;
 }
 
 void UdpConnector::ResetFastPing() {
   const float now = SecondsSinceStart();
-  if (now - lastResetFastingPingTime_ <= 100.0f) return;
-  lastResetFastingPingTime_ = now;
-  pings_.clear();
-  pingedTimes_ = 0;
+  if (now - lastResetFastingPingTime <= 100.0f) return;
+  lastResetFastingPingTime = now;
+  pings.clear();
+  pingedTimes = 0;
 }
 
 Color32 UdpConnector::GetPingColor(int ping) {
-  if (ping >= 0 && ping < 50) return {0, 217, 210, 255};
-  if (ping < 100) return {0, 219, 39, 255};
-  if (ping < 200) return {238, 190, 1, 255};
-  return {236, 81, 3, 255};
+  if (ping >= 0 && ping < 50) return pingColors[0];
+  if (ping < 100) return pingColors[1];
+  if (ping < 200) return pingColors[2];
+  return pingColors[3];
 }
 
 }  // namespace cs::Online

@@ -8,12 +8,14 @@
 #include "online/reliable_udp.h"
 #include "wire/lobby_protocol.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace cs::Online {
@@ -76,10 +78,17 @@ class UdpConnector : public Quarlo::Net::FrameCounter {
   /// Every accepted packet that is neither an acknowledgement nor a ping echo.
   std::function<void(Packet& packet)> Processor;
 
+  /// Ping colour bands: below 50 ms, below 100 ms, below 200 ms, and above.
+  static constexpr std::array<Color32, 4> pingColors{
+      {{0, 217, 210, 255}, {0, 219, 39, 255}, {238, 190, 1, 255}, {236, 81, 3, 255}}};
   static Color32 GetPingColor(int ping);
+  /// The commands that the server answers with a reply.
+  static inline const std::set<LobbyCmd> responsCmds{LobbyCmd::Checkin, LobbyCmd::Resume,   LobbyCmd::List,
+                                                     LobbyCmd::Create,  LobbyCmd::Join,     LobbyCmd::Quit,
+                                                     LobbyCmd::KeyRoom, LobbyCmd::ListPage, LobbyCmd::MTUPing};
 
   Quarlo::Net::ReliableUdp& Udp() { return udp_; }
-  const std::vector<float>& Pings() const { return pings_; }
+  const std::vector<float>& Pings() const { return pings; }
   std::size_t PendingHandlers() const { return handlers_.size(); }
 
  private:
@@ -90,19 +99,19 @@ class UdpConnector : public Quarlo::Net::FrameCounter {
   float WatchSeconds() const;
 
   std::optional<IpEndpoint> remote_;
-  std::vector<float> pings_;
+  std::vector<float> pings;
   std::int16_t avgPing_ = -1;
   std::int16_t instantPing_ = 400;
   bool longTimeOut_ = false;
   Quarlo::Net::ReliableUdp udp_;
   std::map<std::uint32_t, PacketHandler> handlers_;
   Quarlo::Net::ReadingPacket rpk_{65536};
-  std::int32_t pingedTimes_ = -1;
-  std::int64_t lastReceivedDataFrame_ = 0;
+  std::int32_t pingedTimes = -1;
+  std::int64_t lastReceivedDataFrame = 0;
   std::int64_t frame_ = 0;
   std::chrono::steady_clock::time_point watch_;
   bool enabled_ = true;
-  float lastResetFastingPingTime_ = 0;
+  float lastResetFastingPingTime = 0;
 };
 
 /// The local player's id on the wire: the backend account id, read as hexadecimal (0 without a profile).

@@ -6,12 +6,12 @@
 
 namespace cs::Online {
 
-UdpSimple::UdpSimple(NetPoller& poller, std::int32_t port) : gsok_(poller), port_(port) {
+UdpSimple::UdpSimple(NetPoller& poller, std::int32_t port) : gsok(poller), port_(port) {
   Open();
 }
 
 void UdpSimple::Open() {
-  const auto status = gsok_.Open({IpEndpoint::kAnyAddress, static_cast<std::uint16_t>(port_)}, {32768, 65536});
+  const auto status = gsok.Open({IpEndpoint::kAnyAddress, static_cast<std::uint16_t>(port_)}, {32768, 65536});
   if (!status) Log::Error("Bind error : {}", status.Message());
 }
 
@@ -21,18 +21,18 @@ void UdpSimple::Send(const Quarlo::Net::Packet& packet) {
     return;
   }
   if (!remote_) return;
-  if (!gsok_.IsOpen()) {
+  if (!gsok.IsOpen()) {
     Log::Warning("Recreate reliable socket!");
     Open();
     return;
   }
-  const auto status = gsok_.SendTo(std::span(packet.data.data(), static_cast<std::size_t>(packet.Length())), *remote_);
+  const auto status = gsok.SendTo(std::span(packet.data.data(), static_cast<std::size_t>(packet.Length())), *remote_);
   if (!status) Log::Error("Send Error : {}", status.Message());
 }
 
 void UdpSimple::Tick() {
-  while (gsok_.Available() > 0) {
-    const auto read = gsok_.ReceiveFrom(rpk_.data);
+  while (gsok.Available() > 0) {
+    const auto read = gsok.ReceiveFrom(rpk_.data);
     if (!read.received) break;
     // Frames come from the server only; anyone else's would be another player's car put in the race.
     if (!remote_ || read.from != *remote_) continue;

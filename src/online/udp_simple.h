@@ -28,13 +28,13 @@ class UdpSimple {
   void ReadMessagesAgain() { Tick(); }
 
   std::function<void(Quarlo::Net::Packet& packet)> messageHandler;
-  IpEndpoint LocalEndpoint() const { return gsok_.LocalEndpoint(); }
+  IpEndpoint LocalEndpoint() const { return gsok.LocalEndpoint(); }
 
  private:
   void Open();
 
   std::optional<IpEndpoint> remote_;
-  UdpSocket gsok_;
+  UdpSocket gsok;
   std::int32_t port_;
   Quarlo::Net::ReadingPacket rpk_{65536};
 };

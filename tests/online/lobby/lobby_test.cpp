@@ -316,5 +316,44 @@ TEST_F(LobbyTest, ASleepingLobbySwitchesItsSocketsOffUnlessRestarted) {
   EXPECT_TRUE(lobby.IsRunning());
 }
 
+TEST_F(LobbyTest, AQuickMatchIsCompletedByTheNextRoomUpdateStraightIntoPreparation) {
+  std::shared_ptr<Room> matched;
+  lobby.RequestMatch([&](std::shared_ptr<Room> room) { matched = room; });
+  const auto request = Sent(LobbyCmd::Match);
+  BodyReader in(*request);
+  EXPECT_EQ(Quarlo::Net::MatchRequest::Read(in).playerName, "Ren");  // the full name
+  server.Push(LobbyCmd::Bulletin, [](Packet& p) { Quarlo::Net::BulletinBody{0, 8, "old"}.Write(p); });
+  PushRoom(RoomBody(8, {0x1A2B, 9}));
+  Frames();
+  ASSERT_NE(matched, nullptr);
+  EXPECT_EQ(matched->state, RoomState::Prepare);
+  EXPECT_FALSE(matched->bulletin.has_value()) << "a quick match discards cached bulletins";
+  EXPECT_FALSE(lobby.MatchPending());
+}
+
+TEST_F(LobbyTest, BackAfterThePauseTheResumeCodeDecidesWhetherTheRoomStays) {
+  for (const int code : {1, 0}) {
+    Join({0x1A2B, 9});
+    ASSERT_NE(lobby.GetRoom(), nullptr);
+    lobby.IsSignin = true;
+    std::vector<int> codes;
+    lobby.onResumeMessage.Clear();
+    lobby.onResumeMessage.Add([&](int c) { codes.push_back(c); });
+    lobby.OnApplicationPause(true);
+    test::Settle();
+    const auto paused = server.DrainCommand(LobbyCmd::PauseToBackground);
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0]->data[0], Packet::MagicHeaderNoACK);
+    lobby.OnApplicationPause(false);
+    server.Reply(*Sent(LobbyCmd::Resume), [&](Packet& p) { p.Write(static_cast<std::uint8_t>(code)); });
+    Frames();
+    EXPECT_EQ(codes, (std::vector<int>{code}));
+    EXPECT_EQ(lobby.GetRoom() != nullptr, code == 1) << code;
+    lobby.RequestRoomQuit(nullptr);
+    Frames();
+    server.Drain();
+  }
+}
+
 }  // namespace
 }  // namespace cs::Online
