@@ -109,6 +109,10 @@ class RoomServer::Impl final : public RoomWire {
         rules_.OnLobby(d, from, now);
       });
       const std::int64_t now = SteadyMs();
+      if (options_.poll) {
+        std::lock_guard lock(mutex_);
+        options_.poll();
+      }
       if (now - lastTick >= 5) {
         std::lock_guard lock(mutex_);
         rules_.Tick(now);
@@ -177,6 +181,8 @@ Status LoadRoomOptions(const std::string& configPath, RoomServerOptions& options
   };
   if (const JsonValue* v = rooms->Find("enabled"); v && v->IsBool()) enabled = v->AsBool();
   if (const JsonValue* v = rooms->Find("bind"); v && v->IsString()) options.bind = v->AsString();
+  if (const JsonValue* v = rooms->Find("backendUrl"); v && v->IsString()) options.backendUrl = v->AsString();
+  if (const JsonValue* v = rooms->Find("backendKey"); v && v->IsString()) options.backendKey = v->AsString();
   if (const JsonValue* v = rooms->Find("accessWord"); v && v->IsString())
     options.settings.statisticsWord = v->AsString();
   integer("lobbyPort", options.lobbyPort);

@@ -48,7 +48,7 @@ TEST_F(RoomsTest, AFullServerAnswersBusy) {
 TEST_F(RoomsTest, AdmitsAPlayerOnlyFromWhereHisAccountLoggedIn) {
   const std::uint64_t loggedIn = 0x1A2B3C4D5E6F7081;
   Start([&](std::uint64_t player, std::uint32_t address) {
-    return player == loggedIn && address == IpEndpoint::kLoopbackAddress;
+    return player == loggedIn && address == IpEndpoint::kLoopbackAddress ? rooms::Admit::Yes : rooms::Admit::No;
   });
   RoomsClient impostor(Lobby(), 0x1A2B3C4D5E6F7082);
   EXPECT_EQ(CheckinFailure(impostor, 11, 0x1A2B3C4D5E6F7082), static_cast<int>(FailCode::Others));
