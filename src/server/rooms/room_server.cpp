@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -111,11 +112,11 @@ class RoomServer::Impl final : public RoomWire {
       const std::int64_t now = SteadyMs();
       if (options_.poll) {
         std::lock_guard lock(mutex_);
-        options_.poll();
+        Guarded(options_.poll);
       }
       if (now - lastTick >= 5) {
         std::lock_guard lock(mutex_);
-        rules_.Tick(now);
+        Guarded([&] { rules_.Tick(now); });
         lastTick = now;
       }
       if (now - lastLoad >= 1000) {
@@ -138,6 +139,16 @@ class RoomServer::Impl final : public RoomWire {
     }
   }
 
+  // A fault in the rules costs the datagram, never the server.
+  template <class Work>
+  static void Guarded(Work&& work) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log::Error("room server: {}", e.what());
+    }
+  }
+
   template <class Handle>
   void Drain(UdpSocket& socket, Handle handle) {
     for (int i = 0; i < 256 && socket.Available() > 0; ++i) {
@@ -147,7 +158,7 @@ class RoomServer::Impl final : public RoomWire {
         return;
       }
       std::lock_guard lock(mutex_);
-      handle(std::span<const std::uint8_t>(buffer(socket).data(), read.size), read.from, SteadyMs());
+      Guarded([&] { handle(std::span<const std::uint8_t>(buffer(socket).data(), read.size), read.from, SteadyMs()); });
     }
   }
 
