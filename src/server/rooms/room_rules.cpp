@@ -155,6 +155,7 @@ struct RoomRules::Session {
   std::vector<std::vector<std::uint8_t>> carChunks;
 
   bool matching = false;
+  std::uint32_t matchId = 0;
   int window = 0;
   std::vector<std::uint8_t> tracks;
 };
@@ -396,6 +397,7 @@ void RoomRules::Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<c
       s.background = true;
       return;
     case LobbyCmd::Match:
+      s.matchId = id;
       return OnMatch(s, body);
     case LobbyCmd::TickMatch:
       return OnTickMatch(s, r);
@@ -1044,7 +1046,7 @@ void RoomRules::StartMatch(Session& a, Session& b, std::uint8_t track) {
     m->sceneId = scene++;
     m->spectator = false;
     m->ready = false;
-    m->joinId = idCounter_;
+    m->joinId = m->matchId;
   }
   Room& made = *room;
   rooms_[roomId] = std::move(room);
