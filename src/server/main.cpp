@@ -1,11 +1,13 @@
 // countersteer-server: the game's backend service with its room server, and its operator commands.
 #include "engine/base/log.h"
+#include "server/rooms/remote_admission.h"
 #include "server/rooms/room_server.h"
 #include "server/service.h"
 
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
   int lobbyPort = -1, gamePort = -1;
   std::vector<std::string> command;
   app.add_option("--data-dir", dataDir, "folder of the database, saved files, content and outbox");
-  app.add_flag("--rooms-only", roomsOnly, "run the room server alone, for a further region (needs --open-admission)");
+  app.add_flag(
+      "--rooms-only", roomsOnly,
+      "run the room server alone, for a further region; it asks the backend named in its config about check-ins");
   app.add_flag("--open-admission", openAdmission,
                "admit any player id at the room server, without a login from that address (load tests)");
   app.add_option("--lobby-port", lobbyPort, "room server lobby UDP port (0: any free port); overrides the config");
@@ -64,10 +68,20 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
 
   if (roomsOnly) {
-    // Alone on another host the room server cannot see the backend's logins.
+    // Alone on another host the room server asks the backend about each check-in.
     if (!openAdmission) {
-      std::fprintf(stderr, "--rooms-only needs --open-admission: this process cannot check logins\n");
-      return 1;
+      if (rooms.backendUrl.empty() || rooms.backendKey.empty()) {
+        std::fprintf(stderr,
+                     "--rooms-only needs \"backendUrl\" and \"backendKey\" in the config's \"rooms\", or "
+                     "--open-admission\n");
+        return 1;
+      }
+      auto remote = std::make_shared<cs::rooms::RemoteAdmission>(rooms.backendUrl, rooms.backendKey);
+      rooms.admission = [remote](std::uint64_t player, std::uint32_t address) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return remote->Check(player, address, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+      };
+      rooms.poll = [remote] { remote->Poll(); };
     }
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     cs::rooms::RoomServer server(rooms);
@@ -119,7 +133,7 @@ int main(int argc, char** argv) {
   if (roomsEnabled) {
     if (!openAdmission)
       rooms.admission = [&service](std::uint64_t player, std::uint32_t address) {
-        return service.LoggedInFrom(player, address);
+        return service.LoggedInFrom(player, address) ? cs::rooms::Admit::Yes : cs::rooms::Admit::No;
       };
     roomServer = std::make_unique<cs::rooms::RoomServer>(rooms);
     // Another instance may hold the room ports (several test services on one host): the service still runs.

@@ -266,6 +266,7 @@ Status ServiceConfig::Load(const std::string& path, ServiceConfig& config) {
   }
   if (auto v = TextOf(doc, "titleId"); !v.empty()) config.titleId = v;
   if (auto v = TextOf(doc, "buildId"); !v.empty()) config.buildId = v;
+  config.roomsKey = TextOf(doc, "roomsKey");
   if (const JsonValue* data = doc.Find("titleData"); data && data->IsObject())
     for (const auto& [key, value] : data->Members())
       if (value.IsString()) config.titleData.emplace_back(key, value.AsString());
@@ -566,6 +567,24 @@ class Service::Impl {
 
   void Routes() {
     Database& db = store_.Db();
+
+    // A room server on another host asks here whether a player may check in from an address. It shows the
+    // rooms key of the config; without one configured the question is refused.
+    server_->Post("/api/rooms/admits", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string given = req.get_header_value("X-Rooms-Key");
+      if (config_.roomsKey.empty() || given.size() != config_.roomsKey.size() ||
+          sodium_memcmp(given.data(), config_.roomsKey.data(), given.size()) != 0)
+        return Send(res, ApiError{1404, "Forbidden", "not a room server of this service", 403});
+      JsonValue body;
+      if (!JsonValue::Parse(req.body, body) || !body.IsObject())
+        return Send(res, Invalid("the body is not a JSON object"));
+      const std::string player = TextOf(body, "player");
+      in_addr address{};
+      if (!IsAccountId(player) || ::inet_pton(AF_INET, TextOf(body, "address").c_str(), &address) != 1)
+        return Send(res, Invalid("player and address are needed"));
+      const bool admitted = LoggedInFrom(std::stoull(player, nullptr, 16), ntohl(address.s_addr));
+      Send(res, Obj({{"admitted", JsonValue::Bool(admitted)}}));
+    });
 
     Api("login/device", false, [this, &db](const std::string&, const JsonValue& body) -> Reply {
       if (auto e = CheckTitle(body)) return *e;

@@ -28,6 +28,8 @@ struct ServiceConfig {
   std::vector<std::pair<std::string, std::string>> titleData;
   std::vector<ServiceRegion> regions;
   std::string buildId = "countersteer-11";
+  // Shown by room servers on other hosts when they ask about a check-in; empty: none may ask.
+  std::string roomsKey;
   std::string countryCode = "US", city = "Local";
   double latitude = 0, longitude = 0;
   std::vector<std::string> administrators;

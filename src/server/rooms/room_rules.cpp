@@ -155,6 +155,7 @@ struct RoomRules::Session {
   std::vector<std::vector<std::uint8_t>> carChunks;
 
   bool matching = false;
+  std::uint32_t matchId = 0;
   int window = 0;
   std::vector<std::uint8_t> tracks;
 };
@@ -349,9 +350,9 @@ void RoomRules::OnLobby(std::span<const std::uint8_t> datagram, IpEndpoint from,
     if (cmd == LobbyCmd::Ping) return OnPing(r, from);
     if (cmd == LobbyCmd::AdminStatist) return OnStatistics(r, from);
     if (cmd == LobbyCmd::Checkin) {
-      acknowledge();
-      if (s && !s->ejected && repeated(*s)) return;
-      return OnCheckin(id, r, from);
+      // Unacknowledged while its admission is being asked, so that the client sends it again.
+      if ((s && !s->ejected && repeated(*s)) || OnCheckin(id, r, from)) acknowledge();
+      return;
     }
     if (!s || s->ejected) {
       ++dropped_;
@@ -396,6 +397,7 @@ void RoomRules::Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<c
       s.background = true;
       return;
     case LobbyCmd::Match:
+      s.matchId = id;
       return OnMatch(s, body);
     case LobbyCmd::TickMatch:
       return OnTickMatch(s, r);
@@ -435,7 +437,7 @@ void RoomRules::Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<c
 
 // --- session commands -----------------------------------------------------------------------------------
 
-void RoomRules::OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from) {
+bool RoomRules::OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from) {
   const std::uint64_t playerId = r.U64();
   const std::int32_t version = r.I32();
   (void)r.Str();  // the package identifier: any build of the game may check in
@@ -445,12 +447,17 @@ void RoomRules::OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from) {
     Writer w;
     w.Put(id).Bool(false).Put(static_cast<std::int32_t>(code));
     SendDirect(from, LobbyCmd::Checkin, w.Take(), kMagicNoAck);
+    return true;
   };
   if (version != kLobbyVersion && version != kLoadTestLobbyVersion) return refuse(FailCode::Others);
   if (playerId == 0) return refuse(FailCode::Others);
-  if (admission_ && !admission_(playerId, from.address)) {
-    Log::Warning("room server: player {:016X} has not logged in from {}", playerId, from.AddressText());
-    return refuse(FailCode::Others);
+  if (admission_) {
+    const Admit admit = admission_(playerId, from.address);
+    if (admit == Admit::Asking) return false;
+    if (admit == Admit::No) {
+      Log::Warning("room server: player {:016X} has not logged in from {}", playerId, from.AddressText());
+      return refuse(FailCode::Others);
+    }
   }
   Session* here = SessionAt(from);
   if (!here) {
@@ -499,6 +506,7 @@ void RoomRules::OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from) {
   Writer w;
   w.Bool(true).Put(clientTicks).Put(static_cast<std::int64_t>(UtcTicks()));
   Reply(*here, LobbyCmd::Checkin, id, w.Take());
+  return true;
 }
 
 void RoomRules::OnPing(Reader& r, IpEndpoint from) {
@@ -1038,7 +1046,7 @@ void RoomRules::StartMatch(Session& a, Session& b, std::uint8_t track) {
     m->sceneId = scene++;
     m->spectator = false;
     m->ready = false;
-    m->joinId = idCounter_;
+    m->joinId = m->matchId;
   }
   Room& made = *room;
   rooms_[roomId] = std::move(room);

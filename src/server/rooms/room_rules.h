@@ -27,8 +27,10 @@ class RoomWire {
   virtual bool SendGame(std::span<const std::uint8_t> datagram, IpEndpoint to) = 0;
 };
 
-/// Whether a player id may check in from an address (IPv4, host order).
-using Admission = std::function<bool(std::uint64_t playerId, std::uint32_t address)>;
+/// Whether a player id may check in from an address (IPv4, host order). Asking: not known yet; the check-in is
+/// dropped unanswered and the client's resend finds the answer.
+enum class Admit : std::uint8_t { Yes, No, Asking };
+using Admission = std::function<Admit(std::uint64_t playerId, std::uint32_t address)>;
 
 struct RoomSettings {
   std::size_t maxPlayers = 2000;
@@ -100,7 +102,8 @@ class RoomRules {
 
   // Commands.
   void Dispatch(Session& s, LobbyCmd cmd, std::uint32_t id, std::span<const std::uint8_t> body, bool ack);
-  void OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from);
+  /// False while the player's admission is not known yet.
+  bool OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from);
   void OnPing(Reader& r, IpEndpoint from);
   void OnStatistics(Reader& r, IpEndpoint from);
   void OnCreate(Session& s, std::uint32_t id, std::span<const std::uint8_t> body);

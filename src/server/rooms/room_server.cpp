@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -109,9 +110,13 @@ class RoomServer::Impl final : public RoomWire {
         rules_.OnLobby(d, from, now);
       });
       const std::int64_t now = SteadyMs();
+      if (options_.poll) {
+        std::lock_guard lock(mutex_);
+        Guarded(options_.poll);
+      }
       if (now - lastTick >= 5) {
         std::lock_guard lock(mutex_);
-        rules_.Tick(now);
+        Guarded([&] { rules_.Tick(now); });
         lastTick = now;
       }
       if (now - lastLoad >= 1000) {
@@ -134,6 +139,16 @@ class RoomServer::Impl final : public RoomWire {
     }
   }
 
+  // A fault in the rules costs the datagram, never the server.
+  template <class Work>
+  static void Guarded(Work&& work) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log::Error("room server: {}", e.what());
+    }
+  }
+
   template <class Handle>
   void Drain(UdpSocket& socket, Handle handle) {
     for (int i = 0; i < 256 && socket.Available() > 0; ++i) {
@@ -143,7 +158,7 @@ class RoomServer::Impl final : public RoomWire {
         return;
       }
       std::lock_guard lock(mutex_);
-      handle(std::span<const std::uint8_t>(buffer(socket).data(), read.size), read.from, SteadyMs());
+      Guarded([&] { handle(std::span<const std::uint8_t>(buffer(socket).data(), read.size), read.from, SteadyMs()); });
     }
   }
 
@@ -177,6 +192,8 @@ Status LoadRoomOptions(const std::string& configPath, RoomServerOptions& options
   };
   if (const JsonValue* v = rooms->Find("enabled"); v && v->IsBool()) enabled = v->AsBool();
   if (const JsonValue* v = rooms->Find("bind"); v && v->IsString()) options.bind = v->AsString();
+  if (const JsonValue* v = rooms->Find("backendUrl"); v && v->IsString()) options.backendUrl = v->AsString();
+  if (const JsonValue* v = rooms->Find("backendKey"); v && v->IsString()) options.backendKey = v->AsString();
   if (const JsonValue* v = rooms->Find("accessWord"); v && v->IsString())
     options.settings.statisticsWord = v->AsString();
   integer("lobbyPort", options.lobbyPort);

@@ -5,6 +5,7 @@
 #include "engine/net/ip_endpoint.h"
 #include "server/rooms/room_rules.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ struct RoomServerOptions {
   RoomSettings settings;
   /// Empty: every player id is admitted (load tests).
   Admission admission;
+  /// Run on the lobby thread between datagrams, under the rules' lock (remote admission's questions).
+  std::function<void()> poll;
+  /// Alone on another host: the backend service to ask about check-ins, and the rooms key it expects.
+  std::string backendUrl, backendKey;
 };
 
 /// Reads the "rooms" object of the service's JSON config file into `options`; absent fields keep their values.

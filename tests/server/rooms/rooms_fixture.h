@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace cs::test {
@@ -13,13 +14,14 @@ class RoomsTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
 
-  void Start(rooms::Admission admission = {}) {
+  void Start(rooms::Admission admission = {}, std::function<void()> poll = {}) {
     server_.reset();
     rooms::RoomServerOptions options;
     options.lobbyPort = 0;
     options.gamePort = 0;
     options.settings = settings_;
     options.admission = std::move(admission);
+    options.poll = std::move(poll);
     server_ = std::make_unique<rooms::RoomServer>(options);
     ASSERT_TRUE(server_->Start());
   }

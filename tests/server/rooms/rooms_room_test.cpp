@@ -223,6 +223,20 @@ TEST_F(RoomsTest, TheHostPassesToTheFirstMemberAndAContestClosesWithItsHost) {
   EXPECT_EQ(server_->Counts().rooms, 1);
 }
 
+TEST_F(RoomsTest, AQuitOlderThanTheJoinLeavesThePlayerInHisRoom) {
+  auto host = Player(1);
+  auto guest = Player(2);
+  const auto room = host->Create(rooms::kFree, "r");
+  ASSERT_EQ(guest->Join(room.id), 0);
+  // A quit from before the join, resent late, with an older packet id.
+  auto late = Body().Put<std::uint8_t>(0xF9).Put<std::uint32_t>(0).Put<std::uint8_t>(23).Put(guest->Id()).Take();
+  guest->SendRaw(late);
+  guest->Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(LastUpdate(*host).members.size(), 2u);
+  guest->Quit();
+  EXPECT_EQ(LastUpdate(*host).members.size(), 1u);
+}
+
 TEST_F(RoomsTest, OnlyTheHostKicksAndAKickedPlayerCannotReturn) {
   auto host = Player(1);
   auto guest = Player(2);

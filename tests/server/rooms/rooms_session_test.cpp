@@ -1,6 +1,8 @@
 // Check-in, pings, admission, bad datagrams, log-in elsewhere, resume and the statistics reply.
 #include "server/rooms/rooms_fixture.h"
 
+#include <thread>
+
 namespace cs::test {
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(RoomsTest, AFullServerAnswersBusy) {
 TEST_F(RoomsTest, AdmitsAPlayerOnlyFromWhereHisAccountLoggedIn) {
   const std::uint64_t loggedIn = 0x1A2B3C4D5E6F7081;
   Start([&](std::uint64_t player, std::uint32_t address) {
-    return player == loggedIn && address == IpEndpoint::kLoopbackAddress;
+    return player == loggedIn && address == IpEndpoint::kLoopbackAddress ? rooms::Admit::Yes : rooms::Admit::No;
   });
   RoomsClient impostor(Lobby(), 0x1A2B3C4D5E6F7082);
   EXPECT_EQ(CheckinFailure(impostor, 11, 0x1A2B3C4D5E6F7082), static_cast<int>(FailCode::Others));
@@ -136,6 +138,25 @@ TEST_F(RoomsTest, SilentClientsLeaveTheirRooms) {
   ASSERT_EQ(seen.members.size(), 1u);
   EXPECT_EQ(seen.members[0].id, guest->Id());
   EXPECT_EQ(seen.host, seen.members[0].scene);
+}
+
+TEST_F(RoomsTest, ABackgroundedClientKeepsItsRoomLongerThanASilentOne) {
+  settings_.silenceMs = 300;
+  settings_.backgroundGraceMs = 3000;
+  Start();
+  auto paused = Player(1);
+  auto silent = Player(2);
+  paused->Create(rooms::kFree, "kept");
+  silent->Create(rooms::kFree, "lost");
+  paused->Send(LobbyCmd::PauseToBackground, Body().Put(paused->Id()).Take(), false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  auto back = paused->Reply(paused->Send(LobbyCmd::Resume, Body().Put(paused->Id()).Take()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)[0], 1);
+  // The other one is gone with its room: the server no longer knows its address.
+  EXPECT_FALSE(
+      silent->Reply(silent->Send(LobbyCmd::Resume, Body().Put(silent->Id()).Take()), std::chrono::milliseconds(300)));
+  EXPECT_EQ(server_->Counts().rooms, 1);
 }
 
 TEST_F(RoomsTest, StatisticsAnswerOnlyTheAccessWord) {
