@@ -13,16 +13,23 @@ namespace cs::test {
 namespace {
 
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kSpace = 4;
-constexpr float kDriftPull = 10;    // m/s²: a drift holds a bend of radius r at about √(10 r)
-constexpr float kBraking = 6;       // m/s² the driver plans to brake at
-constexpr float kGripLateral = 6;   // m/s² of cornering the driver trusts on grip
-constexpr float kTurnIn = 12;       // m of bend before a turn's zone: where the drift is started
-constexpr int kFlickFrames = 18;    // the hand brake is pulled for 0.3 s to start a drift
-constexpr int kTapPeriod = 30;      // frames: the steering taps come every 0.5 s
-constexpr int kTapFrames = 12;      // frames of each tap that hold a steady drift (0.2 of every 0.5 s)
-constexpr float kSteadyAngle = 25;  // degrees: below, the driver taps longer
-constexpr float kWideAngle = 52;    // degrees a reaction delay ahead: the driver stops tapping
-constexpr float kLiftAngle = 62;    // degrees a reaction delay ahead: the driver lifts off too
+constexpr float kDriftPull = 10;        // m/s²: a drift holds a bend of radius r at about √(10 r)
+constexpr float kBraking = 6;           // m/s² the driver plans to brake at
+constexpr float kGripLateral = 6;       // m/s² of cornering the driver trusts on grip
+constexpr float kTurnIn = 12;           // m of bend before a turn's zone: where the drift is started
+constexpr int kFlickFrames = 18;        // the hand brake is pulled for 0.3 s to start a drift
+constexpr float kLineAhead = 1.1f;      // s of travel to the point on the line that a slide steers for
+constexpr float kSteadyAngle = 28;      // degrees of drift angle held when the slide follows the line
+constexpr float kBendToAngle = 700;     // degrees more angle wanted per 1/m of bend the line needs beyond the car's
+constexpr float kLeastAngle = 18;       // degrees: the driver keeps at least this much angle in a zone
+constexpr float kWideAngle = 52;        // degrees: the most angle the driver asks for
+constexpr float kLiftAngle = 62;        // degrees a reaction delay ahead: the driver lifts off
+constexpr float kLiftBend = 0.035f;     // 1/m the slide runs wider than the line at which the driver lifts off
+constexpr float kTightBend = 0.012f;    // 1/m tighter than the line at which the driver keeps the throttle in
+constexpr float kSwingBend = 0.035f;    // 1/m the line may still bend the old way when a transition swings over
+constexpr float kLeastDriftSpeed = 11;  // m/s: slower, the driver keeps the throttle in any case
+constexpr float kOverDriftSpeed = 2;    // m/s over a bend's drift speed allowed while the slide runs too tight
+constexpr int kLeastKeyFrames = 5;      // a person presses or lets go of a key for at least this long
 
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -114,9 +121,26 @@ KeyDriver::Keys KeyDriver::Decide() {
   const PathPoint& here = point(0);
   const Vec3 tangent = Flat(point(1).position - here.position);
   const float offset = glm::dot(at - here.position, glm::cross(Vec3(0, 1, 0), tangent));  // + right of the line
-  // How far the car's travel, a reaction delay ahead, turns from the line's own direction; positive: the line
-  // bends right of it.
-  const float lineTravel = SignedAngle(car_.moveDirection, point(3).position - point(2).position);
+  // The bend the car's travel makes now (1/m, positive right), smoothed, and the bend it needs to reach the line
+  // a little way ahead.
+  if (located_ && speed > 1) {
+    const float turned = glm::radians(SignedAngle(lastMove_, car_.moveDirection));
+    travelBend_ += (turned / (speed / 60) - travelBend_) * 0.2f;
+  }
+  lastMove_ = car_.moveDirection;
+  float lineBend = 0;
+  {
+    const float ahead = std::max(8.0f, speed * kLineAhead);
+    int i = nearest_;
+    for (float d = 0; d < ahead;) {
+      d += std::max(points_[i].nextDist, 0.1f);
+      i = (i + 1) % n;
+      if (i == nearest_) break;
+    }
+    const Vec3 to = points_[i].position - at;
+    const float distance = std::max(glm::length(Vec3(to.x, 0, to.z)), 1.0f);
+    lineBend = 2 * std::sin(glm::radians(SignedAngle(car_.moveDirection, to))) / distance;
+  }
 
   // The drift wanted: the zone being driven, or a turn's zone close enough that its bend has begun.
   const float reach = kTurnIn + speed * reaction + 2;
@@ -135,6 +159,12 @@ KeyDriver::Keys KeyDriver::Decide() {
       d += std::max(p.nextDist, 0.1f);
     }
   }
+  // In a transition the slide swings over only once the line has stopped bending the old way (until then the
+  // car is still in the last bend, and swinging early throws it wide), and swings back when it has gone over
+  // too soon.
+  if (side != 0 && ZoneSide(here.zoneType) != 0 && !IsTurnZone(here.zoneType) &&
+      (lineBend * static_cast<float>(side) < -kSwingBend))
+    side = -side;
   // The speed the tightest bend within reach drifts at.
   float driftSpeed = 22;
   {
@@ -157,9 +187,10 @@ KeyDriver::Keys KeyDriver::Decide() {
   // KEY_DRIVER_TRACE=1 prints the driver's view every quarter second (KEY_DRIVER_ALL=1: every frame).
   if (std::getenv("KEY_DRIVER_TRACE") && (steerFrame_ % 15 == 0 || std::getenv("KEY_DRIVER_ALL")))
     std::fprintf(stderr,
-                 "off %.1f pt %d zone %d side %d spd %.1f drift %.1f on %d head %.1f travel %.1f held %d%d%d%d%d\n",
+                 "off %.1f pt %d zone %d side %d spd %.1f drift %.1f on %d head %.1f travel %.1f bend %.3f/%.3f "
+                 "held %d%d%d%d%d\n",
                  offset, nearest_, static_cast<int>(here.zoneType), side, speed, drift, car_.toggleDrift, heading,
-                 travel, held_[0], held_[1], held_[2], held_[3], held_[4]);
+                 travel, lineBend, travelBend_, held_[0], held_[1], held_[2], held_[3], held_[4]);
 
   keys[kUp] = true;
   if (side != 0) {
@@ -173,15 +204,21 @@ KeyDriver::Keys KeyDriver::Decide() {
     } else if (coming * static_cast<float>(side) < 0) {
       keys[intoKey] = true;  // sliding the other way: hold this side's key through the transition
     } else {
-      // Tap into the corner: longer taps when the car runs wide of the line or the angle is small, none when the
-      // angle grows too big.
+      // Hold the line: compare the bend the car's travel needs to reach a point on the line ahead with the bend
+      // it makes now. Short of it, more angle (taps into the corner) and less speed tighten the slide; past it,
+      // the key is let go and the throttle held, which opens it. The angle is kept within a band either way.
       const float angle = coming * static_cast<float>(side);
-      const float wide = (lineTravel - 2 * offset) * static_cast<float>(side);
-      int tap = kTapFrames + static_cast<int>(std::lround(std::clamp(wide * 0.6f, -12.0f, 14.0f)));
-      if (angle < kSteadyAngle) tap = std::max(tap, 22);
-      if (angle > kWideAngle) tap = 0;
-      keys[intoKey] = steerFrame_ % kTapPeriod < tap;
-      keys[kUp] = angle < kLiftAngle && speed < driftSpeed;
+      const float tighten = (lineBend - travelBend_) * static_cast<float>(side);
+      const float want = std::clamp(kSteadyAngle + tighten * kBendToAngle, kLeastAngle, kWideAngle);
+      const bool press = angle < want;
+      if (press != decided_[intoKey] && keyFrames_ < kLeastKeyFrames)
+        keys[intoKey] = decided_[intoKey];
+      else
+        keys[intoKey] = press;
+      // Throttle to the bend's drift speed, a little over while the slide runs tight and freely while it runs
+      // much too tight; lift when it runs wide or the angle grows too big.
+      const float over = tighten < -kTightBend ? 1e9f : tighten < 0 ? kOverDriftSpeed : 0.0f;
+      keys[kUp] = angle < kLiftAngle && speed < driftSpeed + over && !(tighten > kLiftBend && speed > kLeastDriftSpeed);
     }
   } else {
     flick_ = 0;
@@ -213,6 +250,8 @@ KeyDriver::Keys KeyDriver::Decide() {
   }
   located_ = true;
   lastDrift_ = drift;
+  keyFrames_ = keys[kLeft] == decided_[kLeft] && keys[kRight] == decided_[kRight] ? keyFrames_ + 1 : 0;
+  decided_ = keys;
   return keys;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Drives the player's car along the course path with the keys a person has: Up, Down, Left, Right and Space.
 // It steers toward a look-ahead point on the path and keeps to a speed the bends allow; in the drift zones it
-// starts a drift with a hand-brake flick, holds the throttle and taps into the corner, and holds the next side's
-// key through a transition. Its decisions reach the keys after a reaction delay, as a person's would.
+// starts a drift with a hand-brake flick and then holds the line: it compares the bend the car's travel needs to
+// reach the line a second ahead with the bend it makes, and taps into the corner for more angle or lets go and
+// keeps the throttle for less. Through a transition it holds the next side's key until the slide has swung over.
+// Every choice follows from the car's state, not from a clock, so a run does not hinge on when it began. Its
+// decisions reach the keys after a reaction delay, as a person's would.
 #include "engine/platform/platform_events.h"
 #include "events/course/path_point.h"
 
@@ -52,10 +55,14 @@ class KeyDriver {
   Keys held_{};
   int nearest_ = 0;
   bool located_ = false;
-  float lastDrift_ = 0;    // the drift angle one frame ago
-  float lastHeading_ = 0;  // the look-ahead point's bearing one frame ago
-  int steerFrame_ = 0;     // counts frames for the steering taps
-  int flick_ = 0;          // frames left of a hand-brake flick
+  float lastDrift_ = 0;     // the drift angle one frame ago
+  float lastHeading_ = 0;   // the look-ahead point's bearing one frame ago
+  int steerFrame_ = 0;      // counts frames, for the trace
+  int flick_ = 0;           // frames left of a hand-brake flick
+  Keys decided_{};          // the keys last decided (they act a reaction delay later)
+  int keyFrames_ = 0;       // frames the steering keys have been decided as they are
+  Vec3 lastMove_{0, 0, 1};  // the car's travel direction one frame ago
+  float travelBend_ = 0;    // the bend of the car's travel, 1/m, positive right, smoothed
 };
 
 }  // namespace cs::test

@@ -282,6 +282,34 @@ TEST(Engine, ShiftsThroughNeutralAndBurnsOut) {
   EXPECT_GT(burn.car->engine.rpm, burn.car->engine.rpmMax * 0.9f);
 }
 
+// A dial reading "N" at 37 km/h and 6000 rpm is this shift: in a slide a stronger engine shifts up at
+// 45 - torque × 0.03 km/h, through the same 0.2 s of neutral, and a sustained slide does not hunt between gears.
+TEST(Engine, InASlideAStrongerEngineShiftsUpEarlierThroughTheSameNeutral) {
+  for (const float torque : {190.0f, 270.0f}) {
+    HandlingRig rig(CarSpec{.power = torque});
+    rig.Launch(30, {.throttle = {{0.3f}}, .handBrake = {{0, 0.3f}}, .right = {{}}});
+    const float shiftAt = 45 - static_cast<float>(static_cast<int>(torque * 0.03f));
+    float upshiftKmh = -1;
+    int neutralFrames = 0, gearChanges = 0, lastGear = rig.car->engine._gear;
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+      rig.Step();
+      const EngineV2& engine = rig.car->engine;
+      if (engine._gear != lastGear) {
+        ++gearChanges;
+        if (lastGear == 1 && engine._gear == 2 && upshiftKmh < 0) {
+          upshiftKmh = rig.Kmh();
+          EXPECT_TRUE(rig.Drifting()) << torque;
+        }
+        lastGear = engine._gear;
+      }
+      if (engine.gear() == 0 && rig.time > 0.5f) ++neutralFrames;
+    }
+    EXPECT_NEAR(upshiftKmh, shiftAt, 1.5f) << torque;
+    EXPECT_LE(gearChanges, 3) << torque;
+    EXPECT_LE(neutralFrames, gearChanges * 13) << torque << ": each shift is 0.2 s of neutral, no more";
+  }
+}
+
 TEST(Engine, TurboBytesRoundToEven) {
   EngineV2 engine;
   engine.turbo = 1;
