@@ -32,5 +32,6 @@ void AddAIShots(std::vector<Shot>& shots);
 void AddTouchShots(std::vector<Shot>& shots);
 void AddReplayShots(std::vector<Shot>& shots);
 void AddUpgradeShots(std::vector<Shot>& shots);
+void AddHudDrivenShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour
