@@ -93,8 +93,8 @@ void TougeDriven(test::GameHarness& game) {
   game.Seconds(3.2f);
 }
 
-/// A climb that becomes the ghost, then the retry: the see-through ghost drives its run ahead of the car,
-/// which sets off a second late.
+/// A climb that becomes the ghost, then the retry: the see-through ghost drives its run just ahead of the car,
+/// which sets off half a second late.
 void TougeGhost(test::GameHarness& game) {
   // As the track screen's ghost toggle asks: set before the race sets itself up in the scene's first frame.
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
@@ -114,10 +114,10 @@ void TougeGhost(test::GameHarness& game) {
   auto& retry = RaceOf<TougeRace>(second);
   if (!retry.ghost) throw std::runtime_error("the retry has no ghost");
   second.Intro->Begin();
-  game.Seconds(4.1f);  // green, and a second standing
+  game.Seconds(3.6f);  // green, and half a second standing
   auto path = second.scorerPath();
   test::KeyDriver driver(game, retry.car.Get(), *path->points, 0.2f);
-  driver.DriveUntil([] { return false; }, 5 * 60);
+  driver.DriveUntil([] { return false; }, 3 * 60);
 }
 
 /// A gymkhana round on the lot, driven along its course until the time is up, then its pane filled in.
