@@ -1,4 +1,5 @@
 #include "car/dynamics/drift_car_v4.h"
+#include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -49,6 +50,26 @@ void ShowPopups(test::GameHarness& game, float seconds) {
   game.Seconds(seconds);
 }
 
+/// The popups after the player has switched to a language with longer words, as the settings pane does it.
+void ShowTranslatedPopups(test::GameHarness& game) {
+  auto& terms = i18n::Localization::Instance();
+  const auto error = terms.ImportCsv(
+      "Key,English,Deutsch\n"
+      "\"Race/Perfect Transition\",\"Perfect Transition\",\"Perfekter Übergang\"\n"
+      "\"Race/Mimicking\",\"Mimicking\",\"Nachahmung\"\n"
+      "\"Race/Reverse Entry\",\"Reverse Entry\",\"Rückwärts hinein\"\n"
+      "\"Race/Angle\",\"Angle\",\"Winkel\"\n"
+      "\"Race/Spd\",\"Spd\",\"Tempo\"\n"
+      "\"Race/Dst\",\"Dst\",\"Abst\"\n"
+      "\"Race/Score\",\"Score\",\"Punkte\"\n",
+      "tour");
+  if (error) throw std::runtime_error(*error);
+  TrackScene(game);
+  MakeAtlas(game);  // the English captions, as at start-up
+  terms.SetLanguage("Deutsch");
+  ShowPopups(game, 0.6f);
+}
+
 /// The atlas itself on a dark backdrop, one canvas unit per pixel.
 void ShowAtlas(test::GameHarness& game) {
   TrackScene(game);
@@ -97,6 +118,7 @@ void AddReplayShots(std::vector<Shot>& shots) {
   small.width = 853;
   small.height = 480;
   shots.push_back({"replay", "popups-853", small, [](test::GameHarness& game) { ShowPopups(game, 0.6f); }});
+  shots.push_back({"replay", "popups-translated", solo, [](test::GameHarness& game) { ShowTranslatedPopups(game); }});
   shots.push_back({"replay", "atlas", solo, [](test::GameHarness& game) { ShowAtlas(game); }});
   shots.push_back({"replay", "solo-replay", solo, [](test::GameHarness& game) { ShowReplay(game, 2); }});
 }

@@ -73,6 +73,7 @@ constexpr int kCutOut = 120;  // px hidden on the left of a 2400-wide phone
 void AddScreenShots(std::vector<Shot>& shots) {
   const Size sizes[] = {{"", 1280, 720, {}},
                         {"-2400x1080-cutout", 2400, 1080, SafeInsets{kCutOut, 0, 0, 0}},
+                        {"-1920x1080", 1920, 1080, {}},
                         {"-1600x1200", 1600, 1200, {}}};
   for (const Size& size : sizes) {
     test::HarnessOptions options;
@@ -98,21 +99,32 @@ void AddScreenShots(std::vector<Shot>& shots) {
                        MessageBox::ShowNotEnoughCash().AnimateShow();
                        game.Frames(40);
                      }});
+    shots.push_back({"screens", "credits" + s, options, [](test::GameHarness& game) {
+                       ToMain(game);
+                       test::UiDriver driver(game);
+                       Require(driver.Tap("Main/Credits"), driver.LastError());
+                       game.Frames(5);
+                     }});
+    shots.push_back({"screens", "reward-counting" + s, options, [](test::GameHarness& game) {
+                       ToPlay(game);
+                       // As the result panes show it: on a layer of its own above the screen.
+                       Node& layer = game.GetWorld().Instantiate(MessageBox::CANVAS_PATH);
+                       auto* panel = Reflection::Reflect<RewardPanel>(RewardPanel::PREFAB_PATH, &layer);
+                       Require(panel, "no reward panel");
+                       panel->reward = 2400;
+                       game.Frames(40);
+                     }});
+    if (s.empty()) continue;  // the first size has every tab and page further down
+    shots.push_back({"screens", "settings-game" + s, options, [](test::GameHarness& game) {
+                       ToMain(game);
+                       test::UiDriver driver(game);
+                       Require(driver.Tap("Main/Settings"), driver.LastError());
+                       game.Frames(6);
+                     }});
+    shots.push_back({"screens", "track-practice" + s, options,
+                     [](test::GameHarness& game) { ToTrack(game, "RaceType/PRACTICE"); }});
   }
   test::HarnessOptions plain;
-  shots.push_back({"screens", "credits", plain, [](test::GameHarness& game) {
-                     ToMain(game);
-                     test::UiDriver driver(game);
-                     Require(driver.Tap("Main/Credits"), driver.LastError());
-                     game.Frames(5);
-                   }});
-  shots.push_back({"screens", "reward-counting", plain, [](test::GameHarness& game) {
-                     ToPlay(game);
-                     auto* panel = Reflection::Reflect<RewardPanel>(RewardPanel::PREFAB_PATH);
-                     Require(panel, "no reward panel");
-                     panel->reward = 2400;
-                     game.Frames(40);
-                   }});
   for (int tab = 0; tab < 4; ++tab) {
     static constexpr const char* kTabs[] = {"game", "controls", "profile", "replay"};
     shots.push_back({"screens", std::string("settings-") + kTabs[tab], plain, [tab](test::GameHarness& game) {

@@ -33,5 +33,6 @@ void AddTouchShots(std::vector<Shot>& shots);
 void AddReplayShots(std::vector<Shot>& shots);
 void AddUpgradeShots(std::vector<Shot>& shots);
 void AddGrantsShots(std::vector<Shot>& shots);
+void AddHudDrivenShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

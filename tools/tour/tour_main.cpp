@@ -1,4 +1,4 @@
-// countersteer-tour DIR [AREA]: writes DIR/<area>-<name>.png for every shot, or for one area's.
+// countersteer-tour DIR [AREA [NAME]]: writes DIR/<area>-<name>.png for every shot, for one area's, or for one.
 #include "engine/base/log.h"
 #include "tour.h"
 
@@ -7,12 +7,13 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: countersteer-tour DIR [AREA]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: countersteer-tour DIR [AREA [NAME]]\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const std::string area = argc == 3 ? argv[2] : "";
+  const std::string area = argc >= 3 ? argv[2] : "";
+  const std::string name = argc == 4 ? argv[3] : "";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -37,11 +38,13 @@ int main(int argc, char** argv) {
   cs::tour::AddReplayShots(shots);
   cs::tour::AddUpgradeShots(shots);
   cs::tour::AddGrantsShots(shots);
+  cs::tour::AddHudDrivenShots(shots);
 
   int taken = 0;
   int failed = 0;
   for (auto& shot : shots) {
     if (!area.empty() && shot.area != area) continue;
+    if (!name.empty() && shot.name != name) continue;
     const auto file = folder / (shot.area + "-" + shot.name + ".png");
     const int errorsBefore = cs::Log::ErrorCount();
     try {

@@ -298,6 +298,12 @@ void BuildPlayScene(Node& root) {
   // Two rows of picture cards: the car is put away on this screen, so the modes may fill it.
   Layout grid = screen.body.Grid(kModeColumns, kModeCard);
   if (auto* group = grid.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
+  // The grid stands in the middle of the body, so that a taller screen leaves room above and below it alike.
+  constexpr int kModeRows = 2;
+  ElementOf(grid.GetNode())
+      .Pin({0.5f, 0.5f}, {0, 0},
+           {kModeColumns * kModeCard.x + (kModeColumns - 1) * theme::kGap,
+            kModeRows * kModeCard.y + (kModeRows - 1) * theme::kGap});
   auto card = [&grid](std::string_view term, std::string_view picture) {
     Ref<ui::Button> made = grid.Card(term, picture);
     ElementOf(made->GetNode()).SetPreferredSize(kModeCard);
