@@ -269,7 +269,8 @@ void AddLiveryShots(std::vector<Shot>& shots) {
                    }});
   shots.push_back({"livery", "editor-focus", {}, [](test::GameHarness& game) {
                      Editor(game, [](UI_DecalPane& pane) {
-                       pane.ImportCode(Livery2(), true);
+                       pane.ImportCode(Livery1() + "FFFF00000000006400640000FFFFFFFF0001\n<\n" + Livery2() + ">\n",
+                                       true);
                        for (const auto& layer : *pane.layerRoot()->children) {
                          if (!layer->IsGroup()) continue;
                          pane.list.IntoGroup(layer);

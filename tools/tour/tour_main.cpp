@@ -1,4 +1,5 @@
-// countersteer-tour DIR [AREA [NAME]]: writes DIR/<area>-<name>.png for every shot, for one area's, or for one.
+// countersteer-tour DIR [AREA [NAME]] (or AREA/NAME): writes DIR/<area>-<name>.png for every shot, for one
+// area's, or for the area's shots whose names start with NAME.
 #include "engine/base/log.h"
 #include "tour.h"
 
@@ -12,8 +13,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const std::string area = argc >= 3 ? argv[2] : "";
-  const std::string name = argc == 4 ? argv[3] : "";
+  std::string area = argc >= 3 ? argv[2] : "";
+  std::string name = argc == 4 ? argv[3] : "";
+  if (const auto slash = area.find('/'); slash != std::string::npos) {
+    name = area.substr(slash + 1);
+    area.resize(slash);
+  }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (auto& shot : shots) {
     if (!area.empty() && shot.area != area) continue;
-    if (!name.empty() && shot.name != name) continue;
+    if (!name.empty() && shot.name.rfind(name, 0) != 0) continue;
     const auto file = folder / (shot.area + "-" + shot.name + ".png");
     const int errorsBefore = cs::Log::ErrorCount();
     try {

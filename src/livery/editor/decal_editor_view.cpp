@@ -627,8 +627,8 @@ void BuildDecalEditor(Node& root) {
   box.Get<ui::Image>()->SetColour(theme::kDialog);
   Layout dialogColumn = Layout(box).Column().Gap(theme::kGap).Pad(theme::kGap);
   dialogColumn.GetElement().Fill();
-  auto question = dialogColumn.Label("Garage/Apply or sell them");
-  question->SetTerm("Dialogs/Save changes");
+  auto question = dialogColumn.Label("Dialogs/Save changes");
+  question->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   ElementOf(question->GetNode()).SetPreferredSize({3 * theme::kButtonWidth + 2 * theme::kGap, theme::kTouchTarget});
   Layout answers = dialogColumn.Row().Gap(theme::kGap);
   answers.Size({3 * theme::kButtonWidth + 2 * theme::kGap, theme::kTouchTarget});
@@ -705,7 +705,7 @@ void DecalEditorView::Refresh() {
   const int count = group && group->children ? static_cast<int>(group->children->size()) : 0;
   if (scrollBar.Live()) {
     scrollBar->SetValueWithoutNotify(p->list.scrollPosition);
-    scrollBar->GetNode().SetActive(count > kRows);
+    if (Node* track = scrollBar->GetNode().Parent()) track->SetActive(count > kRows);
   }
   const int first = FirstRow();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {

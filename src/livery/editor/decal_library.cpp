@@ -82,6 +82,7 @@ DecalLibrary& BuildDecalLibrary(Node& parent) {
     auto& icon = iconNode.Add<ui::Image>();
     icon.SetTakesPointer(false);
     item.icon = Ref<ui::Image>(icon);
+    item.rtrans = Ref<ui::Element>(ElementOf(iconNode));
     const int index = i;
     OnClick(item.button, [lib, index] { lib().Pick(index); });
     library.items.push_back(item);
@@ -186,8 +187,7 @@ void DecalLibrary::RefreshItems() {
     item.icon->SetSprite(sprite);
     const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
     const float side = kItem - 2 * kIconInset;
-    ElementOf(item.icon->GetNode())
-        .Pin({0.5f, 0.5f}, {0, 0}, h > w ? Vec2(side * w / h, side) : Vec2(side, side * h / w));
+    item.rtrans->Pin({0.5f, 0.5f}, {0, 0}, h > w ? Vec2(side * w / h, side) : Vec2(side, side * h / w));
   }
 }
 

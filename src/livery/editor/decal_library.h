@@ -23,6 +23,8 @@ class DecalLibrary : public Component {
   struct DecalItem {
     Ref<ui::Button> button;
     Ref<ui::Image> icon;
+    /// The icon's rectangle, fitted into the cell.
+    Ref<ui::Element> rtrans;
     Ref<ui::Image> selectBG;
     const DecalDefine* data = nullptr;
   };

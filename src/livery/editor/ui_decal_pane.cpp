@@ -254,13 +254,12 @@ bool UI_DecalPane::Return() {
   exitDialogShown = true;
   if (exitDialog.Live()) {
     Ref<UI_DecalPane> self(*this);
-    exitDialog->Show(
-        [self] {
-          if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogNo();
-        },
-        [self] {
-          if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogYes();
-        });
+    auto discard = [self] {
+      if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogNo();
+    };
+    exitDialog->Show(discard, [self] {
+      if (UI_DecalPane* pane = self.TryGet()) pane->ExitDialogYes();
+    });
   }
   return false;
 }
@@ -466,6 +465,10 @@ void UI_DecalPane::FocusBGChanged() {
 
 void UI_DecalPane::SetFocusMode(bool on) {
   if (!editingGroup || editingGroup->IsRoot()) return;
+  if (title.Live() && title->target == editingGroup) {
+    title->__FocusChanged(on);
+    return;
+  }
   editingGroup->focusMode = on;
   FocusModeChanged();
   dirty = true;

@@ -390,8 +390,8 @@ void DecalDrawer::PopGroup(CommandList& list, DecalData& group) {
   }
 }
 
-void DecalDrawer::DumpBuffer(CommandList& list, bool withHighlight) {
-  if (withHighlight && _highlightTexture && _matLayers[0]) {
+void DecalDrawer::DumpBuffer(CommandList& list, bool needDumpHighlight) {
+  if (needDumpHighlight && _highlightTexture && _matLayers[0]) {
     const bool focus = _group && _group->focusMode && !_group->IsRoot();
     list.SetRenderTarget(focus ? focusTexture : bufferTexture);
     Material overlay = *_matLayers[0];
@@ -411,7 +411,7 @@ Matrix3x3 DecalDrawer::SelectionTransform() const {
   return selected->MatrixGlobal();
 }
 
-void DecalDrawer::UpdateHighlight(CommandList& list, bool flash) {
+void DecalDrawer::UpdateHighlight(CommandList& list, bool flashSelection) {
   if (!_highlightTexture) return;
   list.SetRenderTarget(_highlightTexture);
   list.ClearTarget(Vec4(0), false);
@@ -429,7 +429,7 @@ void DecalDrawer::UpdateHighlight(CommandList& list, bool flash) {
   } else if (_selectionGroupBuffer && _bufferedSelectionGroup == selected.get()) {
     image = _selectionGroupBuffer->Colour();
   }
-  if (flash) {
+  if (flashSelection) {
     if (!image) return;
     auto draw = [&](const std::shared_ptr<Material>& shared, Vec2 offset, Vec4 colour) {
       if (!shared || !shared->GetShader()) {

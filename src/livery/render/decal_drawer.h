@@ -88,8 +88,8 @@ class DecalDrawer : public ILayerTextureLoader {
   /// Draws the root's children into `target` (null: the target texture).
   void Draw(CommandList& list, DecalData& root, std::shared_ptr<RenderTexture> target);
   /// Copies the drawn buffer into the target texture, with the selection highlight when asked.
-  void DumpBuffer(CommandList& list, bool withHighlight);
-  void UpdateHighlight(CommandList& list, bool flash);
+  void DumpBuffer(CommandList& list, bool needDumpHighlight);
+  void UpdateHighlight(CommandList& list, bool flashSelection);
 
   std::shared_ptr<Texture> LoadTexture2D(DecalData& layer) override;
 
