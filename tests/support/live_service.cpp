@@ -29,14 +29,14 @@ std::string ServerBinary() {
 
 }  // namespace
 
-LiveService::LiveService() {
+LiveService::LiveService(const std::string& configJson) {
   dir_ = fs::temp_directory_path() /
          ("cs-live-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir_);
   const std::string binary = ServerBinary();
   const std::string data = (dir_ / "data").string(), ports = (dir_ / "ports").string();
   const std::string config = (dir_ / "config.json").string();
-  std::ofstream(config) << "{\"echoPort\": -1}";
+  std::ofstream(config) << configJson;
   std::vector<std::string> args{binary,        "--data-dir", data,          "--config", config,
                                 "--http-port", "0",          "--port-file", ports};
   std::vector<char*> argv;

@@ -18,7 +18,8 @@ class GameHarness;
 
 class LiveService {
  public:
-  LiveService();
+  /// `configJson` becomes the service's config file; by default it runs without the UDP echo.
+  explicit LiveService(const std::string& configJson = R"({"echoPort": -1})");
   ~LiveService();
   LiveService(const LiveService&) = delete;
   LiveService& operator=(const LiveService&) = delete;

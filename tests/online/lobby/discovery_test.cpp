@@ -5,9 +5,9 @@
 #include "backend/backend_service.h"
 #include "data/setting_data.h"
 #include "engine/net/net_poller.h"
-#include "online/live_service.h"
 #include "online/lobby_peer.h"
 #include "online/online_dialogs.h"
+#include "support/live_service.h"
 
 #include <gtest/gtest.h>
 

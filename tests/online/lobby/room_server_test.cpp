@@ -3,9 +3,10 @@
 
 #include "data/car_data.h"
 #include "data/data_manager.h"
+#include "engine/net/net_poller.h"
 #include "livery/model/car_decal.h"
-#include "online/lossy_proxy.h"
 #include "online/online_dialogs.h"
+#include "server/rooms/lossy_proxy.h"
 #include "server/rooms/room_server.h"
 
 #include <gtest/gtest.h>
@@ -198,8 +199,8 @@ TEST_F(RoomServerClients, CarDataOfManyChunksReachTheOtherMemberAndTheRaceStarts
 
 TEST_F(RoomServerClients, ThroughALossyLinkOneRoomIsMadeAndThirtyLinesArriveOnceInOrder) {
   Packet::Resend_Frame_Interval = 30;
-  test::LossyProxy hostLink(server->LobbyEndpoint(), 0.2, 0.2, 0.2, 11);
-  test::LossyProxy guestLink(server->LobbyEndpoint(), 0.2, 0.2, 0.2, 12);
+  test::LossyProxy hostLink(server->LobbyEndpoint(), {.loss = 0.2, .duplicate = 0.2, .maxDelayMs = 40});
+  test::LossyProxy guestLink(server->LobbyEndpoint(), {.loss = 0.2, .duplicate = 0.2, .maxDelayMs = 40});
   Lobby& host = Client(hostLink.Endpoint());
   Lobby& guest = Client(guestLink.Endpoint());
   auto room = Create(host, GameMode::Free, "Storm");

@@ -25,6 +25,7 @@ class LossyProxy::Loop {
     thread_.join();
   }
   IpEndpoint Front() const { return front_.LocalEndpoint(); }
+  int Dropped() const { return dropped_; }
 
  private:
   struct Delayed {
@@ -36,7 +37,10 @@ class LossyProxy::Loop {
 
   void Schedule(const std::uint8_t* data, std::size_t size, UdpSocket* via, IpEndpoint to) {
     std::uniform_real_distribution<double> chance(0, 1);
-    if (chance(random_) < faults_.loss) return;
+    if (chance(random_) < faults_.loss) {
+      ++dropped_;
+      return;
+    }
     const int copies = chance(random_) < faults_.duplicate ? 2 : 1;
     std::uniform_int_distribution<int> delay(0, faults_.maxDelayMs);
     for (int i = 0; i < copies; ++i)
@@ -85,6 +89,7 @@ class LossyProxy::Loop {
   std::vector<Delayed> delayed_;
   std::mt19937 random_{20261229};
   std::atomic<bool> stopping_{false};
+  std::atomic<int> dropped_{0};
   std::thread thread_;
 };
 
@@ -92,5 +97,9 @@ LossyProxy::LossyProxy(IpEndpoint server, LinkFaults faults)
     : loop_(std::make_unique<Loop>(server, faults)), endpoint_(loop_->Front()) {}
 
 LossyProxy::~LossyProxy() = default;
+
+int LossyProxy::Dropped() const {
+  return loop_->Dropped();
+}
 
 }  // namespace cs::test

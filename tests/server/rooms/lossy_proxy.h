@@ -25,6 +25,8 @@ class LossyProxy {
 
   /// Where clients send instead of the server.
   IpEndpoint Endpoint() const { return endpoint_; }
+  /// Datagrams lost on purpose so far, both ways.
+  int Dropped() const;
 
  private:
   class Loop;

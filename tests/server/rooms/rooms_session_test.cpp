@@ -153,10 +153,11 @@ TEST_F(RoomsTest, ABackgroundedClientKeepsItsRoomLongerThanASilentOne) {
   auto back = paused->Reply(paused->Send(LobbyCmd::Resume, Body().Put(paused->Id()).Take()));
   ASSERT_TRUE(back);
   EXPECT_EQ((*back)[0], 1);
+  // Counted at once: waiting longer than the silence limit would let the resumed one lapse too.
+  EXPECT_EQ(server_->Counts().rooms, 1);
   // The other one is gone with its room: the server no longer knows its address.
   EXPECT_FALSE(
       silent->Reply(silent->Send(LobbyCmd::Resume, Body().Put(silent->Id()).Take()), std::chrono::milliseconds(300)));
-  EXPECT_EQ(server_->Counts().rooms, 1);
 }
 
 TEST_F(RoomsTest, StatisticsAnswerOnlyTheAccessWord) {
