@@ -170,3 +170,48 @@ TEST(RemoteCarInGame, ASilentCarTurnsIdleAfterASecondAndGlidesBackWithinAPullOfA
 
 }  // namespace
 }  // namespace cs::Online
+
+namespace cs::Online {
+namespace {
+
+TEST_F(OnlineInGame, TwoPlayersPressingMatchReachTheSameBattleTrackPlayableByBoth) {
+  ASSERT_TRUE(game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Database(); }));
+  Lobby& first = Lobby::Ins();
+  first.SetPlayerId(0x3C4D);
+  Lobby second(game.GetGame().GetNet());
+  second.SetPlayerId(0x3C4E);
+  std::optional<FailCode> checked[2];
+  int index = 0;
+  for (Lobby* lobby : {&first, &second}) {
+    ASSERT_TRUE(lobby->SetServer("127.0.0.1", server->LobbyEndpoint().port, server->GameEndpoint().port, 0));
+    lobby->RequestCheckin([&checked, i = index](FailCode code) { checked[i] = code; });
+    ++index;
+  }
+  auto frames = [&](const std::function<bool()>& done, int limit) {
+    return game.WaitFor(
+        [&] {
+          second.Update();
+          return done();
+        },
+        limit);
+  };
+  ASSERT_TRUE(frames([&] { return checked[0] && checked[1]; }, 300));
+  ASSERT_EQ(checked[0], FailCode::Success);
+  ASSERT_EQ(checked[1], FailCode::Success);
+
+  std::shared_ptr<Room> rooms[2];
+  first.RequestMatch([&](std::shared_ptr<Room> room) { rooms[0] = room; });
+  second.RequestMatch([&](std::shared_ptr<Room> room) { rooms[1] = room; });
+  ASSERT_TRUE(frames([&] { return rooms[0] && rooms[1]; }, 15 * 60));
+  EXPECT_EQ(rooms[0]->id, rooms[1]->id);
+  EXPECT_EQ(rooms[0]->mode, GameMode::Battle);
+  EXPECT_EQ(rooms[0]->trackId, rooms[1]->trackId);
+  const auto* track = rooms[0]->Track();
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->validBattle);
+  EXPECT_TRUE(DataManager::Ins().playerData->IsTrackPlayable(track));
+  EXPECT_EQ(rooms[0]->state, RoomState::Prepare);
+}
+
+}  // namespace
+}  // namespace cs::Online
