@@ -15,8 +15,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -258,6 +260,7 @@ Status ServiceConfig::Load(const std::string& path, ServiceConfig& config) {
   if (auto v = TextOf(doc, "bind"); !v.empty()) config.bind = v;
   if (auto v = IntOf(doc, "httpPort")) config.httpPort = static_cast<int>(*v);
   if (auto v = IntOf(doc, "echoPort")) config.echoPort = static_cast<int>(*v);
+  if (auto v = IntOf(doc, "echoDelayMs")) config.echoDelayMs = std::clamp(static_cast<int>(*v), 0, 1000);
   if (auto v = IntOf(doc, "maxBodyBytes"); v && *v > 0) config.maxBodyBytes = static_cast<std::size_t>(*v);
   config.publicUrl = TextOf(doc, "publicUrl");
   if (const JsonValue* tls = doc.Find("tls"); tls && tls->IsObject()) {
@@ -1094,14 +1097,38 @@ class Service::Impl {
 
   void EchoLoop() {
     if (echo_ < 0) return;
-    char buffer[1024];
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+      Clock::time_point due;
+      std::vector<char> bytes;
+      sockaddr_in to;
+    };
+    std::deque<Held> held;  // in arrival order, so also in order of due time
+    constexpr std::size_t kMostHeld = 4096;
+    std::vector<char> buffer(2048);  // probes are up to 1424 bytes
+    const auto delay = std::chrono::milliseconds(config_.echoDelayMs);
     while (!stopping_) {
+      int wait = 200;
+      if (!held.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(held.front().due - Clock::now());
+        wait = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 200));
+      }
       pollfd ready{echo_, POLLIN, 0};
-      if (::poll(&ready, 1, 200) <= 0) continue;
-      sockaddr_in from{};
-      socklen_t length = sizeof from;
-      ssize_t n = ::recvfrom(echo_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-      if (n > 0) ::sendto(echo_, buffer, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), length);
+      if (::poll(&ready, 1, wait) > 0) {
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t n =
+            ::recvfrom(echo_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (n > 0 && held.size() < kMostHeld)
+          held.push_back({Clock::now() + delay, std::vector<char>(buffer.data(), buffer.data() + n), from});
+      }
+      const auto now = Clock::now();
+      while (!held.empty() && held.front().due <= now) {
+        const Held& out = held.front();
+        ::sendto(echo_, out.bytes.data(), out.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&out.to),
+                 sizeof out.to);
+        held.pop_front();
+      }
     }
     ::close(echo_);
     echo_ = -1;

@@ -22,6 +22,8 @@ struct ServiceConfig {
   std::string bind = "127.0.0.1";
   int httpPort = 56080;
   int echoPort = 3075;
+  // Each echo waits this long: a loopback ping would otherwise read 0, which the game takes for no answer.
+  int echoDelayMs = 5;
   std::string publicUrl;  // empty: http(s)://bind:port
   std::string certificate, key;
   std::string titleId;  // empty: any title id is accepted

@@ -244,5 +244,41 @@ TEST_F(Service, HostingAndCloudFunctionsAnswer) {
   EXPECT_NE(Call("cloud/execute", R"({"function":"nope"})", session).Data().Find("scriptError"), nullptr);
 }
 
+TEST_F(Service, TheProbeEchoReturnsAWholeProbeAfterItsDelay) {
+  // A free UDP port for the echo: bind one, note it, let it go.
+  int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  const int port = ntohs(address.sin_port);
+  close(probe);
+  StopService(SIGTERM);
+  StartService("\"echoPort\": " + std::to_string(port) + ", \"echoDelayMs\": 20");
+
+  probe = socket(AF_INET, SOCK_DGRAM, 0);
+  timeval patience{2, 0};
+  setsockopt(probe, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  std::string sent(1424, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7);
+  std::string back(2048, '\0');
+  ssize_t got = -1;
+  auto started = std::chrono::steady_clock::now();
+  // The echo thread may still be opening its socket: ask a few times.
+  for (int attempt = 0; attempt < 10 && got < 0; ++attempt) {
+    started = std::chrono::steady_clock::now();
+    sendto(probe, sent.data(), sent.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    got = recv(probe, back.data(), back.size(), 0);
+  }
+  const auto waited = std::chrono::steady_clock::now() - started;
+  close(probe);
+  ASSERT_EQ(got, static_cast<ssize_t>(sent.size()));
+  back.resize(static_cast<std::size_t>(got));
+  EXPECT_EQ(back, sent);
+  EXPECT_GE(waited, std::chrono::milliseconds(20));
+}
+
 }  // namespace
 }  // namespace cs::test
