@@ -716,7 +716,8 @@ void RoomRules::Leave(Session& s, bool kicked) {
     rooms_.erase(id);
     return;
   }
-  if (wasHost) room->host = SessionOf(room->members.front())->sceneId;
+  if (wasHost)
+    if (const Session* next = SessionOf(room->members.front())) room->host = next->sceneId;
   if (room->state == RoomState::Prepare) AbortPrepare(*room);
   PushRoomUpdate(*room);
 }
