@@ -487,7 +487,8 @@ bool RoomRules::OnCheckin(std::uint32_t id, Reader& r, IpEndpoint from) {
     ForgetMatch(*here);
     here->queue.clear();
     here->inFlight = false;
-    if (here->id != playerId) byPlayer_.erase(here->id);
+    if (auto it = byPlayer_.find(here->id); here->id != playerId && it != byPlayer_.end() && it->second == from)
+      byPlayer_.erase(it);
   } else {
     auto made = std::make_unique<Session>();
     made->lobby = from;
@@ -715,7 +716,8 @@ void RoomRules::Leave(Session& s, bool kicked) {
     rooms_.erase(id);
     return;
   }
-  if (wasHost) room->host = SessionOf(room->members.front())->sceneId;
+  if (wasHost)
+    if (const Session* next = SessionOf(room->members.front())) room->host = next->sceneId;
   if (room->state == RoomState::Prepare) AbortPrepare(*room);
   PushRoomUpdate(*room);
 }

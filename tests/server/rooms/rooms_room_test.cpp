@@ -237,6 +237,29 @@ TEST_F(RoomsTest, AQuitOlderThanTheJoinLeavesThePlayerInHisRoom) {
   EXPECT_EQ(LastUpdate(*host).members.size(), 1u);
 }
 
+TEST_F(RoomsTest, AClientThatTakesNoPushesIsDroppedInsteadOfQueuingWithoutEnd) {
+  settings_.maxQueue = 3;
+  Start();
+  auto host = Player(1);
+  auto deaf = Player(2);
+  const auto room = host->Create(rooms::kFree, "r");
+  ASSERT_EQ(deaf->Join(room.id), 0);
+  deaf->Silence();
+  // Chat to it is dropped at the limit; room changes it must get pile up until it is let go.
+  for (int i = 0; i < 10; ++i) host->Chat("hello " + std::to_string(i));
+  for (std::uint64_t n = 3; n < 6; ++n) {
+    auto visitor = Player(n);
+    ASSERT_EQ(visitor->Join(room.id), 0);
+    host->Pump(std::chrono::milliseconds(50));
+    visitor->Quit();
+    host->Pump(std::chrono::milliseconds(50));
+  }
+  host->Pump(std::chrono::milliseconds(200));
+  const SeenRoom seen = LastUpdate(*host);
+  ASSERT_EQ(seen.members.size(), 1u);
+  EXPECT_EQ(seen.members[0].id, host->Id());
+}
+
 TEST_F(RoomsTest, OnlyTheHostKicksAndAKickedPlayerCannotReturn) {
   auto host = Player(1);
   auto guest = Player(2);
