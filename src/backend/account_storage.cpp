@@ -76,8 +76,9 @@ void BackendAccountStorage::UploadFile(const std::string& name, std::vector<std:
   const std::string names = ToJson(FileNames{{name}}, JsonStyle::Compact);
   service_.Call(
       "files/initiate", names,
-      [this, names, bytes = std::move(bytes), done = std::move(done)](const std::optional<BackendError>& error,
-                                                                      const JsonValue& data) mutable {
+      [this, alive = std::weak_ptr<bool>(alive_), names, bytes = std::move(bytes), done = std::move(done)](
+          const std::optional<BackendError>& error, const JsonValue& data) mutable {
+        if (alive.expired()) return;  // the storage went with its account
         if (error) {
           done(ErrorText(*error));
           return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class BackendAccountStorage final : public AccountStorage {
   HttpClient& http_;
   // File bodies on their way; dropping the storage drops them unanswered.
   std::vector<NetRequest> puts_;
+  // Replies of the service that arrive after the storage went see it expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace cs

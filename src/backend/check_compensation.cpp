@@ -86,21 +86,20 @@ void CheckCompensation::__Result(const std::optional<BackendError>& error,
 void CheckCompensation::GrantAll() {
   const auto player = DataManager::Ins().playerData;
   if (!player) return;
-  const std::string heading = ScriptLocalization::Compensation();
   while (!contents.empty()) {
     const PurchaseContent content = contents.front();
     contents.pop_front();
     if (content.IsEmpty()) continue;
     if (content.car == kOwnedModel && player->HasCar(content.car)) {
-      messages_.push_back(kAlreadyOwned);
+      messages_.push_back({std::nullopt, kAlreadyOwned});
       continue;
     }
-    if (auto error = Purchaser::ProcessContent(content)) messages_.push_back(*error);
+    if (auto error = Purchaser::ProcessContent(content)) messages_.push_back({std::nullopt, *error});
     player->givenCash = static_cast<std::int32_t>(static_cast<std::uint32_t>(player->givenCash) +
                                                   static_cast<std::uint32_t>(content.cash));
     player->givenGold = static_cast<std::int32_t>(static_cast<std::uint32_t>(player->givenGold) +
                                                   static_cast<std::uint32_t>(content.gold));
-    messages_.push_back(Purchaser::ContentMessage(content, heading));
+    messages_.push_back({content, {}});
   }
   DataManager::Ins().Save(true);
   ProcessNext();
@@ -108,15 +107,17 @@ void CheckCompensation::GrantAll() {
 
 void CheckCompensation::ProcessNext() {
   if (messages_.empty()) return;
-  const std::string text = messages_.front();
+  const Message message = messages_.front();
   messages_.pop_front();
   std::weak_ptr<CheckCompensation> weak = weak_from_this();
-  MessageBox::ShowDialog(text,
-                         [weak] {
-                           if (const auto self = weak.lock()) self->ProcessNext();
-                         })
-      .MakeDontDestroy()
-      .AnimateShow();
+  auto next = [weak] {
+    if (const auto self = weak.lock()) self->ProcessNext();
+  };
+  if (message.content) {
+    Purchaser::ShowContentMessage(*message.content, ScriptLocalization::Compensation(), next);
+  } else {
+    MessageBox::ShowDialog(message.text, next).MakeDontDestroy().AnimateShow();
+  }
 }
 
 }  // namespace cs

@@ -38,8 +38,14 @@ class CheckCompensation : public std::enable_shared_from_this<CheckCompensation>
  private:
   void GrantAll();
 
+  /// A grant's own message, or a plain text (the "already has" and missing-model messages).
+  struct Message {
+    std::optional<PurchaseContent> content;
+    std::string text;
+  };
+
   AccountStorage& storage_;
-  std::deque<std::string> messages_;
+  std::deque<Message> messages_;
 };
 
 }  // namespace cs

@@ -131,7 +131,7 @@ TEST_F(GrantsBlacklist, AFailedRemoveShowsItsCodeAndKeepsTheRow) {
   Block(OtherPlayer("other-device", "Grip Greta"));
   BlacklistCanvas* window = OpenFromSettings();
   ASSERT_TRUE(window);
-  ASSERT_EQ(service.Operator("fault friends/remove 1123 1"), 0);
+  ASSERT_EQ(service.Operator("fault friends/remove 1123 2"), 0);
   UiDriver driver(*game);
   ASSERT_TRUE(driver.Tap("FriendRow")) << "FriendRow: " << driver.LastError();
   ASSERT_TRUE(driver.Tap("Online/Remove block")) << driver.LastError();
@@ -143,6 +143,19 @@ TEST_F(GrantsBlacklist, AFailedRemoveShowsItsCodeAndKeepsTheRow) {
   }));
   EXPECT_EQ(boxes.front()->text->GetText(), "Remove item error code = ServiceUnavailable");
   EXPECT_EQ(window->listView.Count(), 1);
+  EXPECT_EQ(PFAccount::Blacklist.Count(), 1);
+
+  // Once the window is closed, a failing remove shows nothing.
+  game->Frames(30);
+  ASSERT_TRUE(driver.Tap("OK")) << driver.LastError();
+  RunUntil(*game, {}, 0.3);
+  window->__Remove();
+  window->__Close();
+  RunUntil(*game, {}, 1.0);
+  boxes.clear();
+  game->GetWorld().FindAll(boxes);
+  std::erase_if(boxes, [](MessageBox* box) { return box->closed; });
+  EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(PFAccount::Blacklist.Count(), 1);
 }
 

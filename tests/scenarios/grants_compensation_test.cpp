@@ -126,6 +126,17 @@ TEST_F(GrantsCompensation, ProductsAreGrantedOnceWithAMessageEachAndTheCarBecome
   EXPECT_EQ(restarted.gold, after.gold);
   EXPECT_EQ(restarted.cash, after.cash);
   EXPECT_EQ(restarted.mainCarName, "Grimblehawker");
+
+  // Granting the car again to its owner grants nothing of that pack.
+  ASSERT_EQ(service.Operator("grant " + account->accountId + " products voskfc"), 0);
+  Start();
+  OpenGarage();
+  ASSERT_TRUE(WaitForBox());
+  EXPECT_EQ(BoxText(OpenBoxes(*game).front()), "You already has Grimblehawker!");
+  const Purse owned = PurseOf(*DataManager::Ins().playerData);
+  EXPECT_EQ(owned.cash, after.cash);
+  EXPECT_EQ(owned.gold, after.gold);
+  EXPECT_EQ(owned.slots, after.slots);
 }
 
 TEST_F(GrantsCompensation, GrantsAreSavedBeforeTheirMessagesSoQuittingUnderAMessageKeepsThem) {

@@ -4,10 +4,13 @@
 #include "backend/livery_server.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/livery_image_bytes.h"
 #include "car/assembly/main_car.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "livery/model/car_decal.h"
 #include "livery/model/decal_data.h"
 #include "support/game_harness.h"
@@ -162,6 +165,29 @@ TEST_F(GrantsLivery, AFailedUploadStillLetsTheCarGoOnlineWithItsLayers) {
   EXPECT_FALSE(LiveryServer::currentCycle);
   EXPECT_TRUE(DataManager::Ins().playerData->uploadedLiveryCache.empty());
   EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(GrantsLivery, TheHostedPictureIsTheBodyAsPaintedAndACarWithoutLiveryHasNone) {
+  ASSERT_TRUE(MainCar::mainCar.Live());
+  ASSERT_FALSE(MainCar::mainCar->decalTexture());
+  EXPECT_EQ(LiveryImageBytes::EncodeLiveryToImageBytes(*MainCar::mainCar), std::vector<std::uint8_t>(8, 0));
+
+  CarStructure& car = Paint(49);
+  const auto bytes = LiveryImageBytes::EncodeLiveryToImageBytes(car);
+  ASSERT_GT(bytes.size(), 8u);
+  const std::int32_t bodyLength = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+  ASSERT_EQ(static_cast<std::size_t>(bodyLength) + 8, bytes.size()) << "no window livery, so no window picture";
+  std::string error;
+  const auto body = DecodeImage(std::span(bytes).subspan(4, bodyLength), ImageFormat::Jpeg, error);
+  ASSERT_TRUE(body) << error;
+  EXPECT_EQ(body->width, car.decalTexture()->Width());
+  // Away from the squares the picture is the paint times the model's colour tint.
+  const Color32 paint = car.colorData()->body;
+  const ColorF tint = car.data()->def()->colorAdd;
+  const Rgba8 corner = body->At(8, 8);
+  EXPECT_NEAR(corner.r, paint.r * tint.r, 6);
+  EXPECT_NEAR(corner.g, paint.g * tint.g, 6);
+  EXPECT_NEAR(corner.b, paint.b * tint.b, 6);
 }
 
 class GrantsLiveryUrl : public GrantsLivery {

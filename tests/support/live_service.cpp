@@ -37,8 +37,8 @@ LiveService::LiveService(const std::string& configJson) {
   const std::string data = (dir_ / "data").string(), ports = (dir_ / "ports").string();
   const std::string config = (dir_ / "config.json").string();
   std::ofstream(config) << configJson;
-  std::vector<std::string> args{binary,        "--data-dir", data,          "--config", config,
-                                "--http-port", "0",          "--port-file", ports};
+  std::vector<std::string> args{binary, "--data-dir",   data, "--config",    config, "--http-port", "0", "--port-file",
+                                ports,  "--lobby-port", "0",  "--game-port", "0"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
