@@ -270,6 +270,39 @@ void UI_GaragePointLooker::LateUpdate() {
   for (auto& n : nodesInter) {
     if (n.Live()) Place(*n, false);
   }
+  Declutter(exterior ? nodes : nodesPaint);
+}
+
+void UI_GaragePointLooker::Declutter(const std::vector<Ref<UI_GarageCCNode>>& shown) {
+  if (!myCamera.Live()) return;
+  // Nearer spots keep their name tags; a tag that would cover one already kept is hidden, its dot stays.
+  const Vec3 camera = myCamera->GetNode().Position();
+  std::vector<std::pair<float, Node*>> tags;
+  for (const auto& n : shown) {
+    ui::Button* button = n.Live() ? n->myButton() : nullptr;
+    Node* tag = button ? button->GetNode().Find("Tag") : nullptr;
+    if (!tag) continue;
+    if (ui::ElementOf(button->GetNode()).AnchoredPosition() == kAway) continue;
+    tags.emplace_back(glm::length(n->GetNode().Position() - camera), tag);
+  }
+  std::sort(tags.begin(), tags.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<Vec2, Vec2>> kept;
+  for (const auto& [distance, tag] : tags) {
+    const auto corners = ui::ElementOf(*tag).WorldCorners();
+    Vec2 lo(corners[0]), hi(corners[0]);
+    for (const Vec3& c : corners) {
+      lo = glm::min(lo, Vec2(c));
+      hi = glm::max(hi, Vec2(c));
+    }
+    // A slight overlap still reads; a third of the tag under another does not.
+    const float area = std::max(1.0f, (hi.x - lo.x) * (hi.y - lo.y));
+    const bool covers = std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
+      const Vec2 a = glm::max(lo, k.first), b = glm::min(hi, k.second);
+      return b.x > a.x && b.y > a.y && (b.x - a.x) * (b.y - a.y) > area / 3;
+    });
+    tag->SetActive(!covers);
+    if (!covers) kept.emplace_back(lo, hi);
+  }
 }
 
 // ---- hiding ----

@@ -84,6 +84,8 @@ class UI_GaragePointLooker : public Component {
   void MakeButton(UI_GarageCCNode& node, std::function<void(UI_GarageCCNode&)> UI_GaragePointLooker::*callback);
   void FilterPaintNodes();
   void Place(UI_GarageCCNode& node, bool shown);
+  /// Hides the name tags that would cover a nearer spot's.
+  void Declutter(const std::vector<Ref<UI_GarageCCNode>>& shown);
 
   bool gathered_ = false;
 };

@@ -209,6 +209,30 @@ TEST_F(LiveryEditorScenario, TheToolbarFollowsTheSelectionAndTheEntryDialogsWrit
   EXPECT_FALSE(pane->controls.rotator.inputer->inputY.Live());
 }
 
+TEST_F(LiveryEditorScenario, EachTapOnTheColourFieldIsOneUndoStep) {
+  UI_DecalPane* pane = Open(false);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->ImportCode(kCode, true));
+  const auto layer = pane->layerRoot()->children->at(0);
+  pane->list.SetSelection(layer, true);
+  pane->controls.GotoTag(DLayerControls::kColour);
+  game->Frames(3);
+  const Color32 before = layer->cl;
+  UiDriver driver(*game);
+  ASSERT_TRUE(driver.Tap("Field")) << driver.LastError();
+  game->Frames(2);
+  const Color32 picked = layer->cl;
+  EXPECT_NE(picked.r + picked.g + picked.b, before.r + before.g + before.b);
+  ASSERT_TRUE(driver.Tap("Field")) << driver.LastError();
+  game->Frames(2);
+  pane->commandSystem().Undo();
+  EXPECT_EQ(layer->cl.r, picked.r);
+  EXPECT_EQ(layer->cl.b, picked.b);
+  pane->commandSystem().Undo();
+  EXPECT_EQ(layer->cl.r, before.r);
+  EXPECT_EQ(layer->cl.b, before.b);
+}
+
 TEST_F(LiveryEditorScenario, APreviewTapCyclesItsSizeAndTheExitDialogsCancelKeepsTheEdits) {
   UI_DecalPane* pane = Open(false);
   ASSERT_NE(pane, nullptr);

@@ -422,8 +422,9 @@ void BuildDecalEditor(Node& root) {
   }
 
   // Right top: the page's actions, and under them the livery as baked over the car's UV layout.
-  Node& actionsNode = Panel(root, "Actions", {1, 1}, {-theme::kPadding, -theme::kPadding},
-                            {4 * theme::kTouchTarget + 3 * 4 + 2 * theme::kGrid, theme::kTouchTarget});
+  // Each button has its own face, so the row closes up when apply hides.
+  Node& actionsNode = Box(root, "Actions", {1, 1}, {-theme::kPadding, -theme::kPadding},
+                          {4 * theme::kTouchTarget + 3 * 4 + 2 * theme::kGrid, theme::kTouchTarget});
   Layout actions = Layout(actionsNode).Row().Gap(4).Pad(0);
   actions.GetElement().Fill();
   pane.applyButton = actions.IconButton(theme::kIconCheck);

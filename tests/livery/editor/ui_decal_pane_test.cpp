@@ -15,6 +15,8 @@
 #include "support/log_guard.h"
 #include "ui/framework/script_localization.h"
 
+#include <functional>
+
 namespace cs {
 namespace {
 
@@ -240,6 +242,30 @@ TEST_F(LiveryEditorTest, AHeldArrowStepsOnceThenAfter30FramesThenEvery5) {
   Commands().Undo();
   EXPECT_EQ(layer->px, 0);
   EXPECT_TRUE(undoableBefore);  // the tap on the row
+}
+
+TEST_F(LiveryEditorTest, AFullLiveryRefusesEveryWayToAddALayer) {
+  Open();
+  std::string full;
+  for (int i = 0; i < 1300; ++i) full += kCode;
+  ASSERT_TRUE(pane->ImportCode(full, true));
+  pane->Redraw();
+  EXPECT_EQ(pane->titleText, "LAYER 1300/1300");
+  const std::string reached = ScriptLocalization::Get("Dialogs/Reached the maximized layer capacity") + " : 1300";
+  pane->list.SetSelection(pane->layerRoot()->children->at(0), true);
+  const auto cursor = Commands().Peek();
+  const auto add = [&] { pane->ShowLibraryAdd(); };
+  const auto duplicate = [&] { pane->TryDuplicate(); };
+  const auto import = [&] { pane->ImportCode(kCode, true); };
+  for (const auto& attempt :
+       {std::function<void()>(add), std::function<void()>(duplicate), std::function<void()>(import)}) {
+    pane->lastMessage.clear();
+    attempt();
+    EXPECT_EQ(pane->lastMessage, reached);
+    EXPECT_EQ(pane->layerRoot()->childrenCount, 1300);
+    EXPECT_EQ(Commands().Peek(), cursor);
+  }
+  EXPECT_FALSE(pane->libraryShown);
 }
 
 TEST_F(LiveryEditorTest, OpeningAndClosingKeepsTheTextureCountFlat) {
