@@ -23,6 +23,7 @@ using ui::ElementOf;
 using ui::Layout;
 
 constexpr float kPaneWidth = 92 * theme::kGrid;
+constexpr float kChooserWidth = kPaneWidth + 24 * theme::kGrid;
 constexpr float kChooserOrder = kMessageBoxCanvasOrder - 110;
 
 /// The dimmed backdrop and the centred panel of a pane; returns the panel's column.
@@ -68,7 +69,7 @@ Ref<ui::Text> Note(Layout& column, std::string_view term) {
 
 void BuildNewDevicePane(Node& root) {
   auto& pane = root.Add<NewDevicePane>();
-  Layout column = Panel(root, {kPaneWidth, 44 * theme::kGrid}, "Account/Welcome");
+  Layout column = Panel(root, {kPaneWidth, 29 * theme::kGrid}, "Account/Welcome");
   Note(column, "Account/New device note");
   Layout row = ButtonRow(column);
   pane.loginButton = row.QuietButton("Account/Log in", theme::kIconUser);
@@ -77,7 +78,7 @@ void BuildNewDevicePane(Node& root) {
 
 void BuildReconnectDialog(Node& root) {
   auto& dialog = root.Add<ReconnectDialog>();
-  Layout column = Panel(root, {kPaneWidth, 40 * theme::kGrid}, "Account/No connection");
+  Layout column = Panel(root, {kPaneWidth, 29 * theme::kGrid}, "Account/No connection");
   Note(column, "Account/No connection note");
   Layout row = ButtonRow(column);
   dialog.offlineButton = row.QuietButton("Account/Play offline");
@@ -87,7 +88,8 @@ void BuildReconnectDialog(Node& root) {
 Ref<ToggleButton> Choice(Layout& column, std::string_view name, Ref<ToggleButtonGroup> group, int index,
                          Ref<ui::Text>& text) {
   Node& node = column.GetNode().AddChild(std::string(name));
-  ElementOf(node).SetPreferredSize({kPaneWidth + 20 * theme::kGrid, theme::kTouchTarget + theme::kGap});
+  ElementOf(node).SetPreferredSize(
+      {kChooserWidth - 2 * theme::kPadding - theme::kSlant, theme::kTouchTarget + theme::kGap});
   auto& face = node.Add<ui::Image>();
   face.SetSprite(theme::PanelSprite());
   face.SetColour(theme::kPanelRaised);
@@ -103,6 +105,7 @@ Ref<ToggleButton> Choice(Layout& column, std::string_view name, Ref<ToggleButton
   auto& toggle = node.Add<ToggleButton>();
   toggle.index = index;
   toggle.group = group;
+  toggle.selectedSprite = theme::PanelSprite();
   toggle.selectedImageColor = {theme::kCool.r * 0.35f, theme::kCool.g * 0.35f, theme::kCool.b * 0.35f, 0.95f};
   toggle.selectedTextColor = theme::kCool;
   return Ref<ToggleButton>(toggle);
@@ -113,7 +116,7 @@ void BuildConflixPDChooser(Node& root) {
   root.Add<ui::Canvas>().SetSortingOrder(static_cast<int>(kChooserOrder));
   root.Add<CanvasRatioScaler>();
   auto& chooser = root.Add<ConflixPDChooser>();
-  Layout column = Panel(root, {kPaneWidth + 24 * theme::kGrid, 52 * theme::kGrid}, "Account/Choose progress");
+  Layout column = Panel(root, {kChooserWidth, 48 * theme::kGrid}, "Account/Choose progress");
   Note(column, "Account/Choose progress note");
   auto& group = column.GetNode().Add<ToggleButtonGroup>();
   group.allowSwitchOff = true;  // the two exclude each other; none is chosen at first
@@ -126,7 +129,7 @@ void BuildConflixPDChooser(Node& root) {
 
 void BuildLinkAccountPane(Node& root) {
   auto& pane = root.Add<LinkAccountPane>();
-  Layout column = Panel(root, {kPaneWidth, 74 * theme::kGrid}, "Account/Register");
+  Layout column = Panel(root, {kPaneWidth, 62 * theme::kGrid}, "Account/Register");
   pane.inputUsername = NamedField(column, "UserName", "Account/User name", ui::ContentType::Standard);
   pane.inputEmail = NamedField(column, "Email", "Account/Email", ui::ContentType::Email);
   pane.inputPS = NamedField(column, "Password", "Account/Password", ui::ContentType::Password);
@@ -138,7 +141,7 @@ void BuildLinkAccountPane(Node& root) {
 
 void BuildLoginAccountPane(Node& root) {
   auto& pane = root.Add<LoginAccountPane>();
-  Layout column = Panel(root, {kPaneWidth + 12 * theme::kGrid, 66 * theme::kGrid}, "Account/Log in title");
+  Layout column = Panel(root, {kPaneWidth + 12 * theme::kGrid, 52 * theme::kGrid}, "Account/Log in title");
   pane.inputUsername = NamedField(column, "UserName", "Account/User name or email", ui::ContentType::Standard);
   pane.inputPS = NamedField(column, "Password", "Account/Password", ui::ContentType::Password);
   Layout social = ButtonRow(column);
@@ -155,7 +158,7 @@ void BuildLoginAccountPane(Node& root) {
 
 void BuildAskUpdatePane(Node& root) {
   auto& pane = root.Add<AskUpdatePane>();
-  Layout column = Panel(root, {kPaneWidth, 44 * theme::kGrid}, "Account/Update available");
+  Layout column = Panel(root, {kPaneWidth + 12 * theme::kGrid, 29 * theme::kGrid}, "Account/Update available");
   pane.versionText = Note(column, "");
   pane.versionText->SetColour(theme::kCool);
   Layout row = ButtonRow(column);
