@@ -43,7 +43,7 @@ bool LiveService::Spawn(int port) {
   const std::string config = (dir_ / "config.json").string();
   std::error_code ignored;
   fs::remove(ports, ignored);
-  std::vector<std::string> args{binary,        "--data-dir",          data,          "--config", config,
+  std::vector<std::string> args{binary,        "--data-dir",         data,          "--config", config,
                                 "--http-port", std::to_string(port), "--port-file", ports};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
