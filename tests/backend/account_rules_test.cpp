@@ -1,8 +1,10 @@
+#include "backend/account/ask_update_pane.h"
 #include "backend/account/link_account_pane.h"
 #include "backend/account/login_account_pane.h"
 #include "backend/load_server_player_data.h"
 #include "backend/localization_updater.h"
 #include "backend/pf_account.h"
+#include "data/data_manager.h"
 #include "engine/i18n/localization.h"
 #include "support/log_guard.h"
 
@@ -130,6 +132,43 @@ TEST_F(AccountState, TheDisplayNameFollowsTheLoginAndItsLink) {
   EXPECT_TRUE(PFAccount::IsLinked);
   EXPECT_TRUE(PFAccount::IsFacebookAccount()) << "no user name and no e-mail: must register";
   EXPECT_EQ(PFAccount::GetAccountDisplayName(), "Ana Drift (Facebook)");
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST_F(AccountState, TheTranslationCheckAppliesTheAdSettingsUnlessANewerTableIsOnItsWay) {
+  // Without a service the title data stays as set and a download ends at once; the rules are what is seen.
+  PFAccount::entityKey = EntityKey{"1A2B3C4D5E6F7081", "title_player_account"};
+  LocalizationUpdater::version = 5;
+  int applied = 0;
+  LocalizationUpdater::applyAdSettings = [&](const std::map<std::string, std::string>&) { ++applied; };
+  const struct {
+    const char* value;
+    int applied;
+  } cases[] = {{"5", 1}, {"4", 1}, {"6", 0}, {"six", 1}};
+  for (const auto& c : cases) {
+    applied = 0;
+    PFAccount::TitleData = std::map<std::string, std::string>{{"LocalizationV", c.value}};
+    int called = 0;
+    LocalizationUpdater::CheckUpdate([&] { ++called; });
+    EXPECT_EQ(called, 1) << c.value << ": start-up always goes on";
+    EXPECT_EQ(applied, c.applied) << c.value;
+  }
+  LocalizationUpdater::applyAdSettings = nullptr;
+}
+
+TEST_F(AccountState, TheNewestVersionIsThePlatformsOwnWhenTheTitleDataNamesOne) {
+  PFAccount::TitleData = std::map<std::string, std::string>{{"version", "1.2"}, {"ios_version", "1.0.1"}};
+  PFAccount::loginKind = DeviceLoginKind::Ios;
+  EXPECT_EQ(AskUpdatePane::NewestVersion(), "1.0.1") << "a lower ios_version still wins on iOS";
+  PFAccount::loginKind = DeviceLoginKind::Android;
+  EXPECT_EQ(AskUpdatePane::NewestVersion(), "1.2");
+  EXPECT_GT(DataManager::CountIntVersion("1.2"), DataManager::CountIntVersion("1.1.9"));
+  PFAccount::loginKind = DeviceLoginKind::Custom;
 }
 
 }  // namespace
