@@ -6,6 +6,8 @@
 #include "data/data_services.h"
 #include "scenarios/accounts_support.h"
 #include "support/log_guard.h"
+#include "ui/controls/ui_setting_pane.h"
+#include "ui/framework/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,52 @@ TEST(AccountsScenario, WithTheServiceStoppedPlayOfflineReachesTheMainScreenAsNAO
   ASSERT_TRUE(test::WaitReal(*game, [&] { return game->GetWorld().ScenePath() == "Scenes/UI/Main"; }));
   EXPECT_FALSE(PFAccount::IsAuthenticated());
   EXPECT_EQ(Services().AccountDisplayName(), "NA (Offline)");
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST(AccountsScenario, AnOfflinePlayerGoesOnlineFromTheSettings) {
+  test::LiveService live;
+  ASSERT_FALSE(live.Url().empty());
+  live.Stop();
+  test::TempFolder data("go-online");
+  test::ExpectedError refused("onnect"), notFound("no account for this device");
+  auto game = test::StartGame(live, data.Path());
+  test::UiDriver ui(*game);
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Play offline") != nullptr; }));
+  ASSERT_TRUE(ui.Tap("Account/Play offline")) << ui.LastError();
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return game->GetWorld().ScenePath() == "Scenes/UI/Main"; }));
+  ASSERT_TRUE(live.Restart());
+  // The new driver's name prompt first.
+  std::vector<InputBox*> boxes;
+  ASSERT_TRUE(test::WaitReal(*game, [&] {
+    boxes.clear();
+    game->GetWorld().FindAll(boxes);
+    return !boxes.empty();
+  }));
+  game->Frames(45);
+  boxes.front()->inputer->SetText("Kei");
+  ASSERT_TRUE(ui.Tap("OK")) << ui.LastError();
+  game->Frames(30);
+  ASSERT_TRUE(ui.Tap("Main/Settings")) << ui.LastError();
+  game->Frames(3);
+  std::vector<UISettingPane*> panes;
+  game->GetWorld().FindAll(panes);
+  ASSERT_FALSE(panes.empty());
+  panes.front()->GotoTag(2);
+  game->Frames(3);
+  EXPECT_EQ(panes.front()->accountText->GetText(), "NA (Offline)");
+  ASSERT_TRUE(ui.Tap("Settings/Log in")) << ui.LastError();
+  // The named driver has progress of their own: it gets an account and is offered a user name.
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Not now") != nullptr; }));
+  EXPECT_TRUE(PFAccount::IsAuthenticated());
+  ASSERT_TRUE(ui.Tap("Account/Not now")) << ui.LastError();
+  game->Frames(3);
+  EXPECT_EQ(panes.front()->accountText->GetText(), "Guest");
 }
 
 }  // namespace
