@@ -43,7 +43,8 @@ bool FolderIsWritable(const std::string& folder) {
 Game::Game(const GameSetup& setup) : setup_(setup) {}
 
 Game::~Game() {
-  InstallServices(nullptr);             // they reach into this game's world
+  InstallServices(nullptr);  // they reach into this game's world
+  ReleaseGame();
   SafeAreaContainer::source = nullptr;  // it reads this game's window
   // Replay files still being written post their hand-offs to this game's dispatcher: let them finish first.
   PlaybackFile::JoinWorkers();

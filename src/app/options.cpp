@@ -30,7 +30,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.set_version_flag("--version", std::string("countersteer ") + kVersion);
   std::string size;
   app.add_option("--data-dir", options.dataDir, "Folder for saves and settings (default: the user's data folder)");
-  app.add_option("--server", options.serverUrl, "Backend and room server, as http://host:port");
+  app.add_option("--server", options.serverUrl,
+                 "Backend and room server, as http://host:port; without it the game plays offline");
   app.add_option("--size", size, "Window size, as WxH")->check([](const std::string& text) {
     return ParseSize(text) ? "" : "must be WxH, as 1280x720";
   });

@@ -9,8 +9,8 @@ inline constexpr const char* kVersion = CS_VERSION;
 
 /// What the command line asked for. Each developer option works as soon as what it names exists.
 struct Options {
-  std::string dataDir;  // empty: the user's data folder
-  std::string serverUrl;
+  std::string dataDir;    // empty: the user's data folder
+  std::string serverUrl;  // empty: no service, the game starts offline
   int width = 1280;
   int height = 720;
   std::string platform = "desktop";

@@ -1,13 +1,20 @@
 #include "app/registry.h"
 
 #include "app/game.h"
+#include "backend/account/ask_update_pane.h"
+#include "backend/account/layouts/account_layouts.h"
+#include "backend/account/link_account_pane.h"
 #include "backend/account_services.h"
+#include "backend/ads/ads_mix.h"
 #include "backend/ads/register_ads.h"
 #include "backend/backend_service.h"
 #include "backend/blacklist_canvas.h"
 #include "backend/layouts/backend_layouts.h"
 #include "backend/livery_server.h"
+#include "backend/localization_updater.h"
+#include "backend/login_flow.h"
 #include "backend/pf_account.h"
+#include "backend/upload_queuer.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/presentation/car_effect_templates.h"
@@ -31,14 +38,79 @@
 #include "online/online_calls.h"
 #include "online/online_manager.h"
 #include "ui/controls/register_controls.h"
+#include "ui/framework/message_box.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/register_screens.h"
 
+#include <memory>
+
 namespace cs {
 namespace {
+
+std::unique_ptr<BackendService>& Backend() {
+  static std::unique_ptr<BackendService> backend;
+  return backend;
+}
+
+/// The settings pane's "go online" reuses one flow.
+std::shared_ptr<LoginFlow>& SettingsFlow() {
+  static std::shared_ptr<LoginFlow> flow;
+  return flow;
+}
+
+DeviceLoginKind LoginKindOf(PlatformKind kind) {
+  switch (kind) {
+    case PlatformKind::Ios:
+      return DeviceLoginKind::Ios;
+    case PlatformKind::Android:
+      return DeviceLoginKind::Android;
+    case PlatformKind::Desktop:
+      break;
+  }
+  return DeviceLoginKind::Custom;
+}
+
+/// The backend account, the upload queue and the translation update, for this game.
+void RegisterBackend(Game& game) {
+  Platform& platform = game.GetPlatform();
+  const std::string& url = game.Setup().options.serverUrl;
+  PFAccount::Reset();
+  // Without --server (tests, tools, a bare run) there is no service and start-up goes on offline at once;
+  // ./play always names the one it started.
+  if (url.empty()) {
+    Backend().reset();
+  } else {
+    Backend() = std::make_unique<BackendService>(game.GetNet().Http(), url, PFAccount::TitleID);
+  }
+  PFAccount::SetService(Backend().get());
+  // The account's storage, block list and hosted liveries use the same service once it is logged in.
+  if (Backend()) AccountServices::Install(*Backend(), game.GetNet().Http(), url);
+  LocalizationUpdater::applyAdSettings = [](const std::map<std::string, std::string>& data) {
+    AdsMix::UpdateSetting(data);
+  };
+  PFAccount::loginKind = LoginKindOf(platform.Kind());
+  PFAccount::platformDeviceId = [&platform] { return platform.DeviceId(); };
+  PFAccount::deviceModel = platform.DeviceModel();
+  PFAccount::operatingSystem = PlatformKindName(platform.Kind());
+  AskUpdatePane::updateChecked = false;
+  SettingsFlow().reset();
+  UploadQueuer::SetWorld(&game.GetWorld());
+  RegisterAccountTemplates(game.GetResources());
+  StartupHooks::startLogin = [](std::function<void(bool)> done) {
+    if (!PFAccount::Service()) {
+      done(false);  // no service at all: straight on, offline
+      return;
+    }
+    LoginFlow::Create()->StartFlow(std::move(done));
+  };
+  StartupHooks::loadLocalLocalization = [] { LocalizationUpdater::LoadLocal(); };
+  StartupHooks::checkLocalizationUpdate = [](std::function<void()> done) {
+    LocalizationUpdater::CheckUpdate(std::move(done));
+  };
+}
 
 /// What the profile asks of the layers above it.
 class GameServices final : public DataServices {
@@ -54,6 +126,27 @@ class GameServices final : public DataServices {
       world_.Instantiate(FPSCounter::kTemplate);
   }
   bool IsPhone() override { return platform_.IsPhone(); }
+  void ShowNewerVersionMessage(const std::string& text) override {
+    MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });
+  }
+  bool IsAuthenticated() override { return PFAccount::IsAuthenticated(); }
+  std::string GetBackendID() override { return PFAccount::GetBackendID(); }
+  std::string DeviceID() override { return PFAccount::DeviceID(); }
+  std::string AccountDisplayName() override { return PFAccount::GetAccountDisplayName(); }
+  bool IsAccountLinked() override { return PFAccount::IsLinked; }
+  void ShowLinkPane(std::function<void(bool)> done) override { LinkAccountPane::ShowLinkPane(std::move(done)); }
+  void GoOnline(std::function<void(bool)> done) override {
+    if (!SettingsFlow()) SettingsFlow() = LoginFlow::Create();
+    SettingsFlow()->StartFlow(std::move(done));
+  }
+  void CheckAppUpdate() override { AskUpdatePane::CheckUpdate(); }
+  bool UploadLater(const std::vector<std::uint8_t>& bytes, const std::string& name) override {
+    if (PFAccount::uploadsHeld) return false;
+    UploadQueuer* queue = UploadQueuer::Ins();
+    if (!queue) return false;
+    queue->UploadLater(bytes, name);
+    return true;
+  }
   bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
 
  private:
@@ -126,6 +219,16 @@ void RegisterGame(Game& game) {
   RegisterProps(resources);
   RegisterAccountHooks(resources);
   RegisterOnline(game);
+  RegisterBackend(game);
+}
+
+void ReleaseGame() {
+  SettingsFlow().reset();
+  AccountServices::Reset();
+  UploadQueuer::SetWorld(nullptr);
+  PFAccount::SetService(nullptr);
+  PFAccount::Reset();
+  Backend().reset();
 }
 
 }  // namespace cs

@@ -21,7 +21,7 @@ void AccountServices::Install(BackendService& service, HttpClient& http, const s
   Storage() = std::make_unique<BackendAccountStorage>(service, http);
   AccountStorage::Install(Storage().get());
   PFAccount::SetRecords(&service);
-  PFAccount::UpdateAccountInfo(service.AccountId());
+  PFAccount::SetAccountId(service.AccountId());
   LiveryServer::InstallDownloads(http, backendUrl);
 }
 
@@ -29,7 +29,7 @@ void AccountServices::Reset() {
   LiveryServer::Reset();
   PFAccount::compensation.reset();
   PFAccount::SetRecords(nullptr);
-  PFAccount::UpdateAccountInfo({});
+  PFAccount::SetAccountId({});
   AccountStorage::Install(nullptr);
   Storage().reset();
 }

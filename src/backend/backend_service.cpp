@@ -10,6 +10,8 @@ namespace cs {
 namespace {
 
 constexpr int kUnavailable = 1123;
+// Ours: the cloud function ran and failed, as opposed to the call failing.
+constexpr int kScriptError = 1499;
 
 BackendError ErrorOf(const HttpResponse& response) {
   JsonValue document;
@@ -21,6 +23,7 @@ BackendError ErrorOf(const HttpResponse& response) {
       if (const JsonValue* name = error->Find("name"); name != nullptr && name->IsString()) out.name = name->AsString();
       if (const JsonValue* message = error->Find("message"); message != nullptr && message->IsString())
         out.message = message->AsString();
+      if (const JsonValue* text = error->Find("text"); text != nullptr && text->IsString()) out.text = text->AsString();
       if (out.code != 0) return out;
     }
   }
@@ -37,6 +40,61 @@ struct DeviceLogin {
     v("deviceId", deviceId);
     v("create", create);
   }
+};
+
+struct PasswordLogin {
+  std::string titleId, userName, email, password;
+  void Fields(FieldVisitor& v) {
+    v("titleId", titleId);
+    if (!email.empty()) {
+      v("email", email);
+    } else {
+      v("userName", userName);
+    }
+    v("password", password);
+  }
+};
+
+struct Credentials {
+  std::string userName, email, password;
+  void Fields(FieldVisitor& v) {
+    v("userName", userName);
+    v("email", email);
+    v("password", password);
+  }
+};
+
+struct DeviceLink {
+  std::string kind, deviceId;
+  bool force = false;
+  void Fields(FieldVisitor& v) {
+    v("kind", kind);
+    v("deviceId", deviceId);
+    v("force", force);
+  }
+};
+
+struct DisplayName {
+  std::string displayName;
+  void Fields(FieldVisitor& v) { v("displayName", displayName); }
+};
+
+struct Recovery {
+  std::string titleId, email;
+  void Fields(FieldVisitor& v) {
+    v("titleId", titleId);
+    v("email", email);
+  }
+};
+
+struct ContentKey {
+  std::string key;
+  void Fields(FieldVisitor& v) { v("key", key); }
+};
+
+struct FileNames {
+  std::vector<std::string> names;
+  void Fields(FieldVisitor& v) { v("names", names); }
 };
 
 struct FriendId {
@@ -99,9 +157,8 @@ void BackendService::Call(const std::string& name, std::string bodyJson, Reply d
   }));
 }
 
-void BackendService::LoginWithDevice(const std::string& kind, const std::string& deviceId, bool create, Reply done) {
-  DeviceLogin body{titleId_, kind, deviceId, create};
-  Call("login/device", ToJson(body, JsonStyle::Compact),
+void BackendService::Login(const std::string& call, std::string bodyJson, Reply done) {
+  Call(call, std::move(bodyJson),
        [this, done = std::move(done)](const std::optional<BackendError>& error, const JsonValue& data) {
          if (!error) {
            session_ = Text(data, "session");
@@ -111,9 +168,82 @@ void BackendService::LoginWithDevice(const std::string& kind, const std::string&
        });
 }
 
+void BackendService::LoginWithDevice(const std::string& kind, const std::string& deviceId, bool create, Reply done) {
+  Login("login/device", ToJson(DeviceLogin{titleId_, kind, deviceId, create}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::LoginWithPassword(const std::string& userName, const std::string& email,
+                                       const std::string& password, Reply done) {
+  Login("login/password", ToJson(PasswordLogin{titleId_, userName, email, password}, JsonStyle::Compact),
+        std::move(done));
+}
+
+void BackendService::RestoreSession(std::string session, std::string accountId) {
+  session_ = std::move(session);
+  accountId_ = std::move(accountId);
+}
+
 void BackendService::Logout() {
   session_.clear();
   accountId_.clear();
+}
+
+void BackendService::AddCredentials(const std::string& userName, const std::string& email, const std::string& password,
+                                    Reply done) {
+  Call("account/addCredentials", ToJson(Credentials{userName, email, password}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::LinkDevice(const std::string& kind, const std::string& deviceId, bool force, Reply done) {
+  Call("account/linkDevice", ToJson(DeviceLink{kind, deviceId, force}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::SetDisplayName(const std::string& displayName, Reply done) {
+  Call("account/displayName", ToJson(DisplayName{displayName}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::SendRecoveryEmail(const std::string& email, Reply done) {
+  Call("account/recover", ToJson(Recovery{titleId_, email}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::GetTitleData(Reply done) {
+  Call("titleData/get", "{}", std::move(done));
+}
+
+void BackendService::GetContentUrl(const std::string& key, Reply done) {
+  Call("content/url", ToJson(ContentKey{key}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::ListFiles(Reply done) {
+  Call("files/list", "{}", std::move(done));
+}
+
+void BackendService::InitiateUpload(const std::string& name, Reply done) {
+  Call("files/initiate", ToJson(FileNames{{name}}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::FinalizeUpload(const std::string& name, Reply done) {
+  Call("files/finalize", ToJson(FileNames{{name}}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::AbortUpload(const std::string& name, Reply done) {
+  Call("files/abort", ToJson(FileNames{{name}}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::DeleteFiles(const std::vector<std::string>& names, Reply done) {
+  Call("files/delete", ToJson(FileNames{names}, JsonStyle::Compact), std::move(done));
+}
+
+void BackendService::ExecuteFunction(const std::string& function, const std::string& argsJson, Reply done) {
+  std::string body = "{\"function\":" + ToJson(function, JsonStyle::Compact) + ",\"args\":" + argsJson + "}";
+  Call("cloud/execute", std::move(body),
+       [done = std::move(done)](const std::optional<BackendError>& error, const JsonValue& data) {
+         if (!error)
+           if (const JsonValue* script = data.Find("scriptError"); script != nullptr && script->IsObject()) {
+             done(BackendError{kScriptError, "ScriptError", Text(*script, "message")}, data);
+             return;
+           }
+         done(error, data);
+       });
 }
 
 void BackendService::ListFriends(FriendsDone done) {

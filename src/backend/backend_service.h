@@ -27,10 +27,40 @@ class BackendService : public PlayerRecords {
 
   /// Logs in by this install's device id; on success the session is kept for later calls.
   void LoginWithDevice(const std::string& kind, const std::string& deviceId, bool create, Reply done);
+  /// Logs in by user name, or by e-mail address when `email` is not empty, with the password.
+  void LoginWithPassword(const std::string& userName, const std::string& email, const std::string& password,
+                         Reply done);
 
   bool LoggedIn() const { return !session_.empty(); }
   const std::string& AccountId() const { return accountId_; }
+  const std::string& Session() const { return session_; }
+  /// Puts back a session kept from earlier (empty: none).
+  void RestoreSession(std::string session, std::string accountId);
   void Logout();
+
+  // The account.
+  void AddCredentials(const std::string& userName, const std::string& email, const std::string& password, Reply done);
+  void LinkDevice(const std::string& kind, const std::string& deviceId, bool force, Reply done);
+  void SetDisplayName(const std::string& displayName, Reply done);
+  void SendRecoveryEmail(const std::string& email, Reply done);
+
+  // Title-wide data.
+  void GetTitleData(Reply done);
+  void GetContentUrl(const std::string& key, Reply done);
+
+  // Entity files of the account.
+  void ListFiles(Reply done);
+  void InitiateUpload(const std::string& name, Reply done);
+  void FinalizeUpload(const std::string& name, Reply done);
+  void AbortUpload(const std::string& name, Reply done);
+  void DeleteFiles(const std::vector<std::string>& names, Reply done);
+
+  /// Runs a cloud function with `argsJson` (a JSON object); a failure of the function itself is an error too.
+  void ExecuteFunction(const std::string& function, const std::string& argsJson, Reply done);
+
+  /// For plain GETs and PUTs of the URLs the service hands out.
+  HttpClient& Http() { return http_; }
+  const std::string& TitleId() const { return titleId_; }
 
   void ListFriends(FriendsDone done) override;
   void RemoveFriend(const std::string& friendId, Done done) override;
@@ -38,6 +68,8 @@ class BackendService : public PlayerRecords {
   void UpdateStatistic(const std::string& name, std::int32_t value, Done done) override;
 
  private:
+  void Login(const std::string& call, std::string bodyJson, Reply done);
+
   HttpClient& http_;
   std::string baseUrl_;
   std::string titleId_;

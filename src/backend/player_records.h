@@ -14,6 +14,10 @@ struct BackendError {
   int code = 0;
   std::string name;
   std::string message;
+  /// The service's full text form, "name (code): message".
+  std::string text;
+
+  std::string FullText() const { return !text.empty() ? text : name + " (" + std::to_string(code) + "): " + message; }
 };
 
 /// One friends-list entry; on this game's backend every "friend" is a blocked player.

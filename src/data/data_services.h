@@ -2,6 +2,7 @@
 // What the game's data asks of the layers above it: dialogs, terms, the backend account, the upload queue,
 // music, the frame-rate counter and the display. The app installs the real ones; until then none of them acts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ class DataServices {
   virtual bool IsAuthenticated() { return false; }
   virtual std::string GetBackendID() { return {}; }
   virtual std::string DeviceID() { return {}; }
+  /// How the settings name the account: "NA (Offline)" while not logged in.
+  virtual std::string AccountDisplayName() { return "NA (Offline)"; }
+  /// The account can be logged in to from another device.
+  virtual bool IsAccountLinked() { return false; }
+  /// Opens the registration pane; `done(true)` after a registration.
+  virtual void ShowLinkPane(std::function<void(bool)> /*done*/) {}
+  /// Runs the login flow again for an offline player; `done(dataReloaded)` once it enters.
+  virtual void GoOnline(std::function<void(bool)> /*done*/) {}
+  /// Once per run on phones: offers the update when the title data names a newer version.
+  virtual void CheckAppUpdate() {}
   /// Queues save bytes for upload as the named cloud file; false when there is no upload queue.
   virtual bool UploadLater(const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*name*/) { return false; }
   virtual std::shared_ptr<IGrantApplier> Purchaser() { return nullptr; }

@@ -673,7 +673,7 @@ class Service::Impl {
       (void)db.Run("SELECT account FROM devices WHERE hash = ?", {hash}, rows);
       if (!rows.empty() && Database::Text(rows[0][0]) != account && !BoolOf(body, "force"))
         return ApiError{1404, "Forbidden", "the device is linked to another account", 409};
-      (void)db.Run("DELETE FROM devices WHERE account = ? AND kind = ?", {account, kind});
+      // The account's other devices stay linked: one account may be played on several devices.
       if (!db.Run("INSERT OR REPLACE INTO devices(hash, kind, account) VALUES(?, ?, ?)", {hash, kind, account}))
         return Unavailable("cannot store the device");
       return Obj();

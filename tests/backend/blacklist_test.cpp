@@ -137,19 +137,19 @@ TEST(IncreseStatists, AnotherAccountStartsFromItsOwnCountNotTheOldOne) {
 TEST(PFAccount, LoggingInToAnotherAccountDropsTheOldBlocksAndCounts) {
   HeldRecords records;
   PFAccount::SetRecords(&records);
-  PFAccount::UpdateAccountInfo("1000000000000001");
+  PFAccount::UpdateAccountInfo(AccountInfo{.id = "1000000000000001"});
   PFAccount::Blacklist.Add("2000000000000002", "rival");
   PFAccount::KickedStatists.Increse();
   records.statGets.front()(std::nullopt, 9);
-  PFAccount::UpdateAccountInfo("1000000000000001");  // the same account again keeps everything
+  PFAccount::UpdateAccountInfo(AccountInfo{.id = "1000000000000001"});  // the same account again keeps everything
   EXPECT_TRUE(PFAccount::Blacklist.IsBlocking(0x2000000000000002));
   EXPECT_EQ(PFAccount::KickedStatists.current, 10);
-  PFAccount::UpdateAccountInfo("3000000000000003");
+  PFAccount::UpdateAccountInfo(AccountInfo{.id = "3000000000000003"});
   EXPECT_EQ(PFAccount::Blacklist.Count(), 0);
   EXPECT_FALSE(PFAccount::Blacklist.IsBlocking(0x2000000000000002));
   EXPECT_EQ(PFAccount::KickedStatists.current, 0);
   EXPECT_FALSE(PFAccount::KickedStatists.downloaded);
-  PFAccount::UpdateAccountInfo("");
+  PFAccount::Reset();
   PFAccount::SetRecords(nullptr);
 }
 

@@ -53,6 +53,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   setup.options.scene = options.scene;
   setup.options.race = options.race;
   setup.options.track = options.track;
+  setup.options.serverUrl = options.server;
   setup.fixedStep = true;
   setup.audio = AudioOutput::Loopback;
   if (options.draw) {

@@ -25,6 +25,8 @@ struct HarnessOptions {
   std::string track;
   /// Keep this data folder (e.g. to restart the game on the same save); empty: a fresh temporary one.
   std::filesystem::path dataDir;
+  /// The backend service's address; empty runs without one, starting offline at once.
+  std::string server;
   /// Screen edges a phone's cut-out or corners hide, in pixels (a simulated safe area).
   std::optional<SafeInsets> safeInsets;
   /// A fresh install asks for ad consent before anything loads; tests start as if the player had answered,

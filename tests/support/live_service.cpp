@@ -33,33 +33,64 @@ LiveService::LiveService(const std::string& configJson) {
   dir_ = fs::temp_directory_path() /
          ("cs-live-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir_);
+  std::ofstream((dir_ / "config.json").string()) << configJson;
+  Spawn(0);
+}
+
+bool LiveService::Spawn(int port) {
   const std::string binary = ServerBinary();
   const std::string data = (dir_ / "data").string(), ports = (dir_ / "ports").string();
   const std::string config = (dir_ / "config.json").string();
-  std::ofstream(config) << configJson;
-  std::vector<std::string> args{binary, "--data-dir",   data, "--config",    config, "--http-port", "0", "--port-file",
-                                ports,  "--lobby-port", "0",  "--game-port", "0"};
+  std::error_code ignored;
+  fs::remove(ports, ignored);
+  std::vector<std::string> args{binary,      "--data-dir",  data,        "--config",    config,
+                                "--http-port", std::to_string(port), "--port-file", ports,
+                                "--lobby-port", "0",          "--game-port", "0"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   if (::posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
   for (int i = 0; i < 200 && pid_ != 0; ++i) {
     std::ifstream in(ports);
-    if (int port = 0; in >> port && port > 0) {
-      url_ = "http://127.0.0.1:" + std::to_string(port);
-      break;
+    if (int found = 0; in >> found && found > 0) {
+      port_ = found;
+      url_ = "http://127.0.0.1:" + std::to_string(port_);
+      return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return false;
 }
 
 LiveService::~LiveService() {
-  if (pid_ != 0) {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
+  Stop();
   std::error_code ignored;
   fs::remove_all(dir_, ignored);
+}
+
+void LiveService::Stop(bool kill) {
+  if (pid_ == 0) return;
+  ::kill(pid_, kill ? SIGKILL : SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = 0;
+}
+
+bool LiveService::Restart() {
+  Stop();
+  return Spawn(port_);
+}
+
+bool LiveService::Operator(const std::vector<std::string>& args) const {
+  std::vector<std::string> all{ServerBinary(), "--data-dir", DataDir().string()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 int LiveService::Operator(const std::string& args) const {

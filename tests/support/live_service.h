@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cs {
 class BackendService;
@@ -28,10 +29,21 @@ class LiveService {
   const std::string& Url() const { return url_; }
   /// Runs an operator subcommand on the service's data, such as "grant ID products gold60"; its exit status.
   int Operator(const std::string& args) const;
+  /// The same with the arguments one by one (no shell between); true when it succeeded.
+  bool Operator(const std::vector<std::string>& args) const;
+  /// The service's data folder (accounts.db, files/, content/).
+  std::filesystem::path DataDir() const { return dir_ / "data"; }
+  /// Stops it cleanly (SIGTERM), or at once as a crash would (SIGKILL); its data stays.
+  void Stop(bool kill = false);
+  /// Starts it again on the same data and port; false when it did not come up.
+  bool Restart();
 
  private:
+  bool Spawn(int port);
+
   std::filesystem::path dir_;
   pid_t pid_ = 0;
+  int port_ = 0;
   std::string url_;
 };
 

@@ -181,10 +181,24 @@ void UISettingPane::BindButtons() {
   bind(toPrivacyPolicyButton, [this] { __ToPrivacyPolicy(); });
   bind(privateSettingsButton, [this] { __ShowPrivateSettings(); });
   bind(deleteProgressButton, [this] { __Delete_Progress(); });
-  // Logging in, out and linking need the backend account, which this build does not carry.
-  for (const auto& button : {linkButton, logoutButton, connectButton}) {
-    bind(button, [] { Log::Warning("Backend accounts are not part of this build yet"); });
-  }
+  bind(linkButton, [this] {
+    Ref<UISettingPane> pane(*this);
+    Services().ShowLinkPane([pane](bool) {
+      if (pane.Live()) pane->UpdateProfile();
+    });
+  });
+  bind(connectButton, [this] {
+    Ref<UISettingPane> pane(*this);
+    Services().GoOnline([pane](bool reloaded) {
+      if (reloaded) {
+        PageManager::LoadScene("Scenes/UI/Main");
+      } else if (pane.Live()) {
+        pane->UpdateProfile();
+      }
+    });
+  });
+  // Logging out comes with switching accounts, which this build does not offer from here yet.
+  bind(logoutButton, [] { Log::Warning("Logging out is not part of this build yet"); });
 }
 
 UISettingPane& UISettingPane::GotoTag(int i) {
@@ -206,9 +220,9 @@ void UISettingPane::UpdateProfile() {
     }
   }
   const bool authenticated = Services().IsAuthenticated();
-  const bool linked = false;  // linking comes with the backend account
+  const bool linked = Services().IsAccountLinked();
   if (accountText.Live()) {
-    accountText->SetText(authenticated ? Services().GetBackendID() : ScriptLocalization::Get("Settings/Offline"));
+    accountText->SetText(Services().AccountDisplayName());
     accountText->SetColour(!authenticated ? Vec4{1, 0, 0, 1} : linked ? accountTextOriginColor : Vec4{1, 0.5f, 0, 1});
   }
   const bool free = noracing();

@@ -54,6 +54,7 @@ void PageMain::OnStart() {
   }
   if (ScreenHooks::startMusic) ScreenHooks::startMusic();
   PageLoader::SetBlackMarginVisible(true);
+  Services().CheckAppUpdate();
   if (adminButton.Live()) {
     adminButton->GetNode().SetActive(Services().IsAuthenticated() && IsAdministrator(Services().GetBackendID()));
     adminButton->onClick.Connect(Ref<PageMain>(*this), [this] { __Admin(); });

@@ -150,6 +150,23 @@ TEST_F(Service, LoginsAnswerTheirErrors) {
   EXPECT_EQ(Call("login/device", R"({"kind":"custom","deviceId":"device-a"})").status, 200);
 }
 
+TEST_F(Service, ALinkedDeviceJoinsTheAccountWithoutUnlinkingItsOtherDevices) {
+  std::string first, second;
+  const std::string session = Login("device-one", &first);
+  Login("device-two", &second);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(Call("account/linkDevice", R"({"kind":"custom","deviceId":"device-two","force":false})", session).Code(),
+            1404)
+      << "a device of another account moves only when forced";
+  ASSERT_EQ(Call("account/linkDevice", R"({"kind":"custom","deviceId":"device-two","force":true})", session).status,
+            200);
+  for (const char* device : {"device-one", "device-two"}) {
+    Answer login =
+        Call("login/device", std::string(R"({"kind":"custom","create":false,"deviceId":")") + device + "\"}");
+    EXPECT_EQ(Member(login.Data().Find("account"), "id"), first) << device;
+  }
+}
+
 TEST_F(Service, RecoveryMailCarriesAOneTimeLink) {
   std::string session = Login("device-a");
   ASSERT_EQ(
