@@ -34,5 +34,6 @@ void AddReplayShots(std::vector<Shot>& shots);
 void AddUpgradeShots(std::vector<Shot>& shots);
 void AddGrantsShots(std::vector<Shot>& shots);
 void AddHudDrivenShots(std::vector<Shot>& shots);
+void AddAdsShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   cs::tour::AddUpgradeShots(shots);
   cs::tour::AddGrantsShots(shots);
   cs::tour::AddHudDrivenShots(shots);
+  cs::tour::AddAdsShots(shots);
 
   int taken = 0;
   int failed = 0;
