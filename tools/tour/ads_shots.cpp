@@ -4,10 +4,14 @@
 #include "backend/ads/register_ads.h"
 #include "backend/ads/rewarded_ad_manager.h"
 #include "backend/ads/stand_in_rewarded.h"
+#include "car/camera/drift_camera.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "events/race/race_manager.h"
 #include "garage/ads_manager.h"
 #include "garage/ui_mouse_orbit.h"
 #include "support/ui_driver.h"
@@ -28,8 +32,8 @@ std::vector<T*> FindAll(World& world) {
   return found;
 }
 
-/// Through the main screen (naming the driver) into the garage.
-void ToGarage(test::GameHarness& game) {
+/// To the main screen, naming the driver on the way.
+void ToMain(test::GameHarness& game) {
   test::UiDriver driver(game);
   driver.WaitForScene("Scenes/UI/Main");
   if (driver.WaitFor([&] { return !FindAll<InputBox>(game.GetWorld()).empty(); }, 120)) {
@@ -38,6 +42,12 @@ void ToGarage(test::GameHarness& game) {
     driver.Tap("OK");
     driver.Frames(30);
   }
+}
+
+/// Through the main screen into the garage.
+void ToGarage(test::GameHarness& game) {
+  ToMain(game);
+  test::UiDriver driver(game);
   driver.Tap("Main/Garage");
   driver.WaitForScene("Scenes/UI/Garage");
   driver.Frames(60);
@@ -57,6 +67,7 @@ void LookAtBillboard(test::GameHarness& game, int banner, float distance, float 
     const Vec3 right = root.Rotation() * Vec3(1, 0, 0);
     Camera* eye = Camera::Main(world);
     if (!eye) return;
+    for (DriftCamera* rig : FindAll<DriftCamera>(world)) rig->SetEnabled(false);
     if (auto* orbit = eye->GetNode().Get<UIMouseOrbit>()) orbit->SetEnabled(false);
     const Vec3 at = centre + front * distance + right * sideways + Vec3(0, -0.6f, 0);
     eye->GetNode().SetPosition(at);
@@ -98,8 +109,14 @@ void AddAdsShots(std::vector<Shot>& shots) {
                      StartWithSettings(game, {{"banner2Enabled", "false"}});
                      ToGarage(game);
                    }});
-  shots.push_back({"ads", "track-billboard", {.race = "Solo", .track = "1"}, [](test::GameHarness& game) {
-                     game.Frames(30);
+  shots.push_back({"ads", "track-billboard", {}, [](test::GameHarness& game) {
+                     ToMain(game);
+                     auto request = std::make_shared<RaceData>();
+                     request->type = RaceType::Solo;
+                     request->track = *DataManager::Database()->dBTracks.GetTrack(1);
+                     RaceManager::LoadRace(std::move(request));
+                     test::UiDriver(game).WaitFor([&] { return !FindAll<AdsMixController>(game.GetWorld()).empty(); });
+                     game.Frames(10);
                      LookAtBillboard(game, 1, 16, 6);
                    }});
   shots.push_back({"ads", "video-playing", {}, [](test::GameHarness& game) {
@@ -111,8 +128,7 @@ void AddAdsShots(std::vector<Shot>& shots) {
                    }});
   shots.push_back({"ads", "house-advert", {}, [](test::GameHarness& game) {
                      InstalledAds().rewarded->failLoads = true;
-                     test::UiDriver driver(game);
-                     driver.WaitForScene("Scenes/UI/Main");
+                     ToMain(game);
                      AdsManager::Ins().ShowAds({}, {});
                      game.Frames(10);
                    }});
