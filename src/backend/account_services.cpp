@@ -1,6 +1,7 @@
 #include "backend/account_services.h"
 
 #include "backend/account_storage.h"
+#include "backend/ads/backend_ads.h"
 #include "backend/backend_service.h"
 #include "backend/livery_server.h"
 #include "backend/pf_account.h"
@@ -15,6 +16,11 @@ std::unique_ptr<BackendAccountStorage>& Storage() {
   return storage;
 }
 
+std::unique_ptr<BackendAds>& Ads() {
+  static std::unique_ptr<BackendAds> ads;
+  return ads;
+}
+
 }  // namespace
 
 void AccountServices::Install(BackendService& service, HttpClient& http, const std::string& backendUrl) {
@@ -23,6 +29,8 @@ void AccountServices::Install(BackendService& service, HttpClient& http, const s
   PFAccount::SetRecords(&service);
   PFAccount::SetAccountId(service.AccountId());
   LiveryServer::InstallDownloads(http, backendUrl);
+  Ads() = std::make_unique<BackendAds>(service);
+  AdsMix::Services().backend = Ads().get();
 }
 
 void AccountServices::Reset() {
@@ -32,6 +40,8 @@ void AccountServices::Reset() {
   PFAccount::SetAccountId({});
   AccountStorage::Install(nullptr);
   Storage().reset();
+  AdsMix::Services().backend = nullptr;
+  Ads().reset();
 }
 
 }  // namespace cs

@@ -1,5 +1,7 @@
 #include "garage/ui_infobar.h"
 
+#include "garage/ads_manager.h"
+
 #include "core/math_utils.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
@@ -72,7 +74,17 @@ void UIInfobar::Count(std::uint64_t frame) {
 }
 
 void UIInfobar::Update() {
-  Count(GetWorld().Time().frame);
+  const std::uint64_t frame = GetWorld().Time().frame;
+  Count(frame);
+  if (frame % kVideoCheckFrames == 0) CheckVideo();
+}
+
+void UIInfobar::CheckVideo() {
+  if (!videoButton.Live() || editorMode) return;
+  AdsManager& ads = AdsManager::Ins();
+  const bool ready = ads.IsWaitEnough() && ads.IsReady();
+  videoButton->SetActive(ready);
+  if (ready && videoDot.Live()) videoDot->SetActive(!videoDot->Active());
 }
 
 void UIInfobar::__GotoVideo() {

@@ -36,6 +36,9 @@ class UIInfobar : public Component {
   void __GotoVideo();
   /// One frame of counting, on the given frame number.
   void Count(std::uint64_t frame);
+  /// Shows the video shortcut while a reward video may be watched; called every kVideoCheckFrames.
+  void CheckVideo();
+  static constexpr std::uint64_t kVideoCheckFrames = 210;
 
  protected:
   void OnStart() override;

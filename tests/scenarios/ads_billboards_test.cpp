@@ -70,7 +70,8 @@ TEST_F(AdsBillboards, WithoutTitleDataTheSecondClientShowsEveryBanner) {
 }
 
 TEST_F(AdsBillboards, ASwitchedOffBannerHidesBothOfItsBoards) {
-  OpenGarage({{"banner2Enabled", "false"}, {"adRatioIos", "0"}});
+  OpenGarage({{"banner2Enabled", "false"}, {"adRatioIos", "0"}, {"autoRefresh", "true"}});
+  EXPECT_FALSE(InstalledAds().first->AdRefresh());  // left off, as the loader set it
   EXPECT_TRUE(slots[1]->firstClient->Active());
   EXPECT_FALSE(slots[2]->firstClient->Active());
   EXPECT_FALSE(slots[2]->secondClient->Active());
@@ -82,7 +83,7 @@ TEST_F(AdsBillboards, TheFirstClientIsToldTheOutcomeAndShowsABoardOnlyOnceItHasA
   EXPECT_TRUE(InstalledAds().first->Started());
   EXPECT_TRUE(launch.user.childDirected);
   EXPECT_TRUE(launch.user.consented);
-  EXPECT_FALSE(InstalledAds().first->AdRefresh() && AdsMix::autoRefreshEnabled);
+  EXPECT_TRUE(InstalledAds().first->AdRefresh());  // the garage turns it on while its page is up
   ASSERT_TRUE(slots[2]->firstClientPlacement.Live());
   EXPECT_TRUE(slots[2]->firstClientPlacement->allowVideo);
   for (auto* validation : FindAll<FirstClientAdsValidation>(game->GetWorld())) {

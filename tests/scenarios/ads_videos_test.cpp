@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/clock.h"
 #include "garage/ads_manager.h"
+#include "garage/ui_infobar.h"
 #include "garage/ui_store.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
@@ -163,6 +164,24 @@ TEST_F(AdsVideos, FailedLoadsWaitLongerEachTimeAndAnOldVideoExpires) {
   EXPECT_TRUE(videos->IsAdReady());
   videos->_adLoadedTime = Now() - 3501 * kSecond;
   EXPECT_FALSE(videos->IsAdReady());
+}
+
+TEST_F(AdsVideos, TheMoneyBarOffersTheVideosOnlyWhileOneMayBeWatched) {
+  PageManager::LoadScene("Scenes/UI/Garage");
+  UiDriver driver(*game);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+  auto* bar = Find<UIInfobar>(game->GetWorld());
+  ASSERT_NE(bar, nullptr);
+  player->nextReadyAdsTime = Now() + 400 * kSecond;  // still 130 s with a video loaded
+  game->Frames(UIInfobar::kVideoCheckFrames + 1);
+  EXPECT_FALSE(bar->videoButton->Active());
+  player->nextReadyAdsTime = Now() - kSecond;
+  game->Frames(UIInfobar::kVideoCheckFrames + 1);
+  ASSERT_TRUE(bar->videoButton->Active());
+  bar->__GotoVideo();
+  game->Frames(2);
+  ASSERT_NE(UIStore::ShowingInstance(), nullptr);
+  EXPECT_TRUE(UIStore::ShowingInstance()->panes[UIStore::kVideoTab]->Active());
 }
 
 }  // namespace

@@ -35,5 +35,6 @@ void AddUpgradeShots(std::vector<Shot>& shots);
 void AddGrantsShots(std::vector<Shot>& shots);
 void AddHudDrivenShots(std::vector<Shot>& shots);
 void AddAccountsShots(std::vector<Shot>& shots);
+void AddAdsShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

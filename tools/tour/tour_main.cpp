@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   cs::tour::AddGrantsShots(shots);
   cs::tour::AddHudDrivenShots(shots);
   cs::tour::AddAccountsShots(shots);
+  cs::tour::AddAdsShots(shots);
 
   int taken = 0;
   int failed = 0;

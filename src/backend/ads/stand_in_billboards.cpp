@@ -112,11 +112,17 @@ void StandInFirstClient::Click(const std::string& placementId) {
 
 // ---- second client ----
 
+void SecondClientSurface::OnCreate() {
+  // Blank until the client is started, as an empty frame rather than a white board.
+  if (surface.Live()) surface->SetEnabled(false);
+}
+
 void SecondClientSurface::Update() {
   ISecondBillboardClient* client = AdsMix::Services().second;
   if (shown_ || !client || !client->Initialized()) return;
   shown_ = true;
-  if (surface.Live()) BillboardSurface::Paint(*surface, BillboardSurface::kSecondPictures, picture);
+  if (surface.Live() && BillboardSurface::Paint(*surface, BillboardSurface::kSecondPictures, picture))
+    surface->SetEnabled(true);
 }
 
 }  // namespace cs

@@ -93,6 +93,7 @@ class SecondClientSurface : public Component {
   int picture = 0;
 
  protected:
+  void OnCreate() override;
   void Update() override;
 
  private:

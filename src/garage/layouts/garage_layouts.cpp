@@ -123,6 +123,15 @@ void BuildGarageScene(Node& root) {
   info.text->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
   info.originTextFontSize = int(theme::kTitleSize);
   page.coingoldInfo = Ref<UIInfobar>(info);
+  // The shortcut to the store's reward videos, with a blinking dot while one is ready.
+  Ref<ui::Button> video = bar.IconButton(theme::kIconPlay);
+  info.videoButton = Ref<Node>(video->GetNode());
+  Node& dot = video->GetNode().AddChild("Dot");
+  ElementOf(dot).Pin({1, 1}, {-theme::kGrid, -theme::kGrid}, {theme::kGap, theme::kGap});
+  auto& dotImage = dot.Add<ui::Image>();
+  dotImage.SetColour(theme::kAccent);
+  dotImage.SetTakesPointer(false);
+  info.videoDot = Ref<Node>(dot);
   bar.Spacer().Grow();
   page.settingButton = bar.IconButton(theme::kIconSettings);
   page.cleanButton = bar.IconButton(theme::kIconCar);
