@@ -1,7 +1,9 @@
 // A solo run in the whole game, as `--race Solo --track 1` starts it: intro, tap, countdown, the drive, the
 // finish with its slow motion, and the result.
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/pop_out_text.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
@@ -13,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -33,6 +37,26 @@ std::unique_ptr<test::GameHarness> StartSolo(std::string& reason) {
     return nullptr;
   }
 }
+
+/// The score texts that popped under the race UI, each once while it shows.
+class PoppedTexts {
+ public:
+  void Look(World& world) {
+    std::vector<PopOutText*> shown;
+    world.FindAll(shown);
+    std::set<const PopOutText*> now;
+    for (PopOutText* pop : shown) {
+      if (!pop->GetNode().ActiveInHierarchy() || !pop->text()) continue;
+      now.insert(pop);
+      if (!showing_.contains(pop)) texts.push_back(pop->text()->GetText());
+    }
+    showing_ = std::move(now);
+  }
+  std::vector<std::string> texts;
+
+ private:
+  std::set<const PopOutText*> showing_;
+};
 
 TEST(SoloScenario, IntroTapCountdownDriveFinishSlowMotionAndResult) {
   std::string reason;
@@ -101,6 +125,35 @@ TEST(SoloScenario, IntroTapCountdownDriveFinishSlowMotionAndResult) {
   game.Seconds(0.2f);
   EXPECT_TRUE(race->toggledToPlayback) << "then the replay behind the result";
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);
+}
+
+TEST(SoloScenario, RunningTwoWheelsOffTheRoadPopsItsCostsOnTheRaceScreen) {
+  std::string reason;
+  auto started = StartSolo(reason);
+  ASSERT_TRUE(started) << reason;
+  test::GameHarness& game = *started;
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
+  ASSERT_TRUE(race && race->car);
+  manager.Intro->Begin();
+  game.Seconds(3.1f);
+  // Up the start straight, then ease off its right-hand edge.
+  game.Hold(Key::Up);
+  game.Seconds(1.5f);
+  PoppedTexts popped;
+  game.Hold(Key::Right);
+  game.Seconds(0.25f);
+  game.Release(Key::Right);
+  for (int frame = 0; frame < 4 * 60 && popped.texts.empty(); ++frame) {
+    game.Frames(1);
+    popped.Look(game.GetWorld());
+  }
+  game.Release(Key::Up);
+  ASSERT_FALSE(popped.texts.empty()) << "no cost showed";
+  std::printf("off the road: popped %s\n", popped.texts.front().c_str());
+  EXPECT_TRUE(popped.texts.front().starts_with("-")) << popped.texts.front();
 }
 
 }  // namespace

@@ -828,6 +828,7 @@ void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLa
 }
 
 constexpr float kCameraLeadIn = 8;  // m before a turn where its track-side camera takes over
+constexpr float kStartCameraBefore = 6, kStartCameraAfter = 30;  // m of road about the start the start camera sees
 
 /// The places the race controller is wired to.
 struct RaceSpots {
@@ -898,25 +899,33 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   out.finishSign = placeAt(spots.AddChild("finishSign"), layout.finishDistance, 0);
   out.pathArrows = root.AddChild("pathArrows");
   root.AddChild("aiPaths");
-  // Track-side cameras: beside each scored turn, eye height, looking at its apex.
+  // Track-side cameras: one over the start, then one beside each scored turn, eye height, looking at its apex.
   Node& cameras = root.AddChild("trackCameras");
   out.trackCameras = cameras;
   auto& group = cameras.Add<CameraGroup>();
   int n = 0;
-  for (const TrackZone& zone : layout.zones) {
-    if (!IsTurnZone(zone.type)) continue;
+  auto addCamera = [&](const TrackZone& zone, float triggerDistance) {
     Vec3 apex;
     const Vec3 eye = TrackCameraSpot(layout, file, zone, occluders, ground, apex);
     Node& node = cameras.AddChild(fmt::format("TrackCamera {}", n++));
     node.SetLocalPosition(eye);
     node.SetLocalRotation(LookRotation(apex - eye));
-    // The camera takes over as the car enters the turn.
     Node& trigger = node.AddChild("TRIGGER");
-    trigger.SetPosition(layout.At(std::max(zone.from - kCameraLeadIn, 0.0f)).position);
+    trigger.SetPosition(layout.At(std::max(triggerDistance, 0.0f)).position);
     node.Add<Camera>().farPlane = 1500;
     node.Add<SecondaryCamera>().TRIGGER = trigger;
     group.cameras.emplace_back(node);
     node.SetActive(false);
+  };
+  // A replay begins at the start, before any turn's camera has taken over, on the nearest camera: it must be one
+  // that sees the start and not a far turn's camera looking through the scenery.
+  addCamera({.type = ZoneType::Acceleration,
+             .from = layout.startDistance - kStartCameraBefore,
+             .to = layout.startDistance + kStartCameraAfter},
+            layout.startDistance);
+  for (const TrackZone& zone : layout.zones) {
+    // The camera takes over as the car enters the turn.
+    if (IsTurnZone(zone.type)) addCamera(zone, zone.from - kCameraLeadIn);
   }
   const TrackStation pit = layout.At(layout.startDistance + 25);
   Node& pitNode = spots.AddChild("pit");

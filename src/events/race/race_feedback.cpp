@@ -1,9 +1,11 @@
 #include "events/race/race_feedback.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/race_flags.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip.h"
+#include "engine/render/camera.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -56,6 +58,25 @@ void RaceFeedback::MimickingScore(int score, Vec2 screen) {
   Popup::RacePopupManager* popups = Popups();
   if (!popups || !popups->mimickingScore.Live()) return;
   popups->mimickingScore->SetData(score).StartPopup(kGreen, Vec3(screen, 0), 70, 0.8f);
+}
+
+std::optional<Vec3> RaceFeedback::WorldToScreen(Vec3 world) const {
+  const Camera* camera = Camera::Main(world_);
+  if (!camera) return std::nullopt;
+  const Vec2 size = ScreenSize();
+  return camera->WorldToScreen(world, glm::ivec2(glm::round(size)));
+}
+
+bool RaceFeedback::HoodCamera() const {
+  const DriftCamera* rig = DriftCamera::instance.TryGet();
+  return rig && rig->type == CAMERA_TYPE::HOOD;
+}
+
+void RaceFeedback::PopOutText(std::string_view text, Vec4 colour, Vec2 screen, float fontSize, float lifeTime) {
+  RaceManager* manager = RaceManager::instance.TryGet();
+  Node* root = manager ? manager->uiRoot.TryGet() : nullptr;
+  if (!root) return;
+  cs::PopOutText::Create(text, root, colour, Vec3(screen, 0), fontSize, lifeTime);
 }
 
 int RaceFeedback::RaceTips() const {

@@ -1,6 +1,6 @@
 #pragma once
-// What a race scene's own judges (gymkhana elements, the touge scorer) tell the player: the race's tips level and
-// its interface sounds and score popups.
+// What a race's judges (the drift scorer, the course elements, the gymkhana elements, the touge scorer) tell the
+// player: the race's tips level, its interface sounds, its floating score texts and its score popups.
 #include "events/course/course_feedback.h"
 
 namespace cs {
@@ -13,6 +13,11 @@ class RaceFeedback : public CourseFeedback {
  public:
   explicit RaceFeedback(World& world) : world_(world) {}
   int RaceTips() const override;
+  /// Through the race's main camera; none while a track-side camera has the view.
+  std::optional<Vec3> WorldToScreen(Vec3 world) const override;
+  bool HoodCamera() const override;
+  /// A score text under the race UI root.
+  void PopOutText(std::string_view text, Vec4 colour, Vec2 screen, float fontSize, float lifeTime) override;
   void PlaySound(std::string_view path, float volume, float pitch) override;
   void ShowTip(std::string_view tip, float seconds) override;
   /// The pixels of the canvas the race's popups are drawn on.

@@ -153,7 +153,7 @@ TEST_F(TrackSceneTest, HeadlessItHasGroundPathsLocatorsAndEveryScoreObject) {
   EXPECT_EQ(scene->Find("Ground")->Layer(), PhysicsLayers::Index("Ground"));
   EXPECT_NE(scene->Find("headCarLocator"), nullptr);
   EXPECT_NE(scene->Find("backCarLocator"), nullptr);
-  EXPECT_EQ(scene->Find("trackCameras")->ChildCount(), 4u);
+  EXPECT_EQ(scene->Find("trackCameras")->ChildCount(), 5u) << "the start camera and one a turn";
   EXPECT_NE(scene->Find("spots/pit"), nullptr);
   EXPECT_NE(resources.Load<PathTrainningData>("PathTrainning/Dockside"), nullptr);
 

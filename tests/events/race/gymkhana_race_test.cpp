@@ -1,6 +1,7 @@
 #include "events/race/gymkhana_race.h"
 
 #include "car/dynamics/handling_rig.h"
+#include "car/presentation/pop_out_text.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,6 +20,7 @@ class GymkhanaRaceTest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterHud(rig.resources);
+    rig.resources.AddTemplate(PopOutText::kTemplate, [](Node& root) { root.Add<PopOutText>(); });
     RaceManager::Paused = false;
     RaceManager::PauseCountdowning = false;
     RaceManager::raceData = std::make_shared<RaceData>();
@@ -109,6 +111,9 @@ TEST_F(GymkhanaRaceTest, ParkingInTheBoxEndsTheRunWithItsPointsTimesTheCombo) {
   rig.Run(0.2f);
   ASSERT_TRUE(race->finished) << "at go the car stands in the box";
   EXPECT_NEAR(race->score->stop, 10 * 1.1f, 1e-4f);
+  std::vector<PopOutText*> popped;
+  manager->uiRoot->GetAllInChildren(popped);
+  EXPECT_EQ(popped.size(), 1u) << "the parking points pop on the race screen";
   EXPECT_FLOAT_EQ(race->score->total, race->score->stop + race->score->donut + race->score->clipping);
   EXPECT_EQ(race->state, BaseRace::State::AfterTrack);
   rig.Run(2.1f);
