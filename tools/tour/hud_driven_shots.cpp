@@ -14,12 +14,14 @@
 #include "events/race/touge_race.h"
 #include "events/replay/ghost_playback.h"
 #include "events/replay/race_popups.h"
+#include "events/replay/text_to_texture.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "support/key_driver.h"
 #include "tour.h"
 #include "ui/hud/battle_score_panes.h"
 #include "ui/hud/gymkhana_panes.h"
 #include "ui/hud/touge_panes.h"
+#include "ui/screens/screen_terms.h"
 
 #include <stdexcept>
 
@@ -139,6 +141,10 @@ void GymkhanaDriven(test::GameHarness& game) {
 void PopupDriven(test::GameHarness& game) {
   RaceManager& manager = NextScene(game);
   auto& race = RaceOf<SoloRace>(manager);
+  // A race started directly skips the start-up that draws the captions: draw them as it would.
+  ScreenTerms::RegisterSources();
+  if (!TextToTexture::Regernerate(game.GetWorld())) throw std::runtime_error("no atlas template");
+  if (!game.WaitFor([] { return TextToTexture::IsCompleted(); }, 10)) throw std::runtime_error("the atlas never came");
   Popup::RacePopupManager& popups = manager.popups.Get();
   const std::vector<Popup::PopupBase*> all = {&popups.perfectTransitionScore.Get(), &popups.wallZoneScore.Get(),
                                               &popups.reverseEntryScore.Get(), &popups.mimickingScore.Get()};
