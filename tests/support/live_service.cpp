@@ -43,9 +43,9 @@ bool LiveService::Spawn(int port) {
   const std::string config = (dir_ / "config.json").string();
   std::error_code ignored;
   fs::remove(ports, ignored);
-  std::vector<std::string> args{binary,      "--data-dir",  data,        "--config",    config,
-                                "--http-port", std::to_string(port), "--port-file", ports,
-                                "--lobby-port", "0",          "--game-port", "0"};
+  std::vector<std::string> args{
+      binary, "--data-dir",   data, "--config",    config, "--http-port", std::to_string(port), "--port-file",
+      ports,  "--lobby-port", "0",  "--game-port", "0"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
