@@ -70,6 +70,16 @@ void DriftInSmoke(test::GameHarness& game) {
   PowerSlide(game, 45);
 }
 
+/// The power slide on a surface of this friction: 0.7 reads as grass, 0.8 as sand.
+void SlideOn(test::GameHarness& game, float friction) {
+  StartFreeRun(game);
+  if (Node* ground = game.GetWorld().SceneRoot().Find("Ground")) {
+    if (auto* collider = ground->Get<Collider>()) collider->SetMaterial({.friction = friction});
+  }
+  Look(CAMERA_TYPE::FOLLOW_FAR);
+  PowerSlide(game, 40);
+}
+
 /// The drift seen through one camera view.
 void Through(test::GameHarness& game, CAMERA_TYPE view) {
   DriftCarV4& car = StartFreeRun(game);
@@ -128,6 +138,8 @@ test::HarnessOptions SmallFreeRun() {
 
 void AddPresentationShots(std::vector<Shot>& shots) {
   shots.push_back({"presentation", "drift-in-smoke", FreeRun(), DriftInSmoke});
+  shots.push_back({"presentation", "grass-spray", FreeRun(), [](test::GameHarness& g) { SlideOn(g, 0.7f); }});
+  shots.push_back({"presentation", "sand-dust", FreeRun(), [](test::GameHarness& g) { SlideOn(g, 0.8f); }});
   struct View {
     CAMERA_TYPE type;
     const char* name;
