@@ -18,8 +18,8 @@ namespace {
 using ui::ElementOf;
 using ui::Layout;
 
-constexpr Vec2 kDot{30 * theme::kGrid, 9 * theme::kGrid};
-constexpr Vec2 kChooserPanel{100 * theme::kGrid, 62 * theme::kGrid};
+constexpr Vec2 kDot{36 * theme::kGrid, 9 * theme::kGrid};
+constexpr Vec2 kChooserPanel{100 * theme::kGrid, 72 * theme::kGrid};
 constexpr Vec2 kTipPanel{70 * theme::kGrid, 14 * theme::kGrid};
 constexpr int kChooserOrder = 50;
 
@@ -32,7 +32,7 @@ ui::Text& AddText(Node& node, float size, Vec4 colour) {
   return text;
 }
 
-/// One region's dot: a toggle named as the region, its name on the left and its ping on the right.
+/// One region's dot: a toggle named as the region, a round mark tinted by its ping, its name and its ping.
 void AddRegionDot(Layout& grid, Region region, Ref<ui::ToggleGroup> group) {
   Node& dot = grid.GetNode().AddChild(std::string(RegionName(region)));
   ElementOf(dot).SetSizeDelta(kDot);
@@ -41,27 +41,36 @@ void AddRegionDot(Layout& grid, Region region, Ref<ui::ToggleGroup> group) {
   face.SetSprite(theme::PanelSprite());
   face.SetColour(theme::kPanelRaised);
   face.SetSlant(theme::kSlant * 0.5f);
+  Node& lamp = dot.AddChild("Lamp");
+  ElementOf(lamp).Pin({0, 0.5f}, {2 * theme::kGrid, 0}, {2 * theme::kGrid, 2 * theme::kGrid});
+  ElementOf(lamp).SetPivot({0, 0.5f});
+  auto& mark = lamp.Add<ui::Image>();
+  mark.SetSprite(theme::PanelSprite());
+  mark.SetTakesPointer(false);
   auto& toggle = dot.Add<ui::Toggle>();
-  toggle.SetTarget(Ref<ui::Graphic>(face));
+  toggle.SetTarget(Ref<ui::Graphic>(mark));
+  ui::StateColours colours;
+  colours.normal = colours.highlighted = colours.pressed = colours.selected = {1, 1, 1, 1};
+  toggle.SetColours(colours);
   toggle.SetGroup(group);
-  Node& mark = dot.AddChild("Selected");
-  ElementOf(mark).Fill(-theme::kGrid * 0.5f);
-  auto& frame = mark.Add<ui::Image>();
+  Node& chosen = dot.AddChild("Selected");
+  ElementOf(chosen).Fill(-theme::kGrid * 0.5f);
+  auto& frame = chosen.Add<ui::Image>();
   frame.SetSprite(theme::FrameSprite());
   frame.SetType(ui::ImageType::Sliced);
   frame.SetFillCentre(false);
   frame.SetColour(theme::kCool);
   frame.SetTakesPointer(false);
-  mark.SetActive(false);
-  toggle.SetCheckmark(Ref<Node>(mark));
+  chosen.SetActive(false);
+  toggle.SetCheckmark(Ref<Node>(chosen));
   auto& item = dot.Add<RegionDot>();
   Node& ping = dot.AddChild("Ping");
-  ElementOf(ping).SetAnchors({0.65f, 0}, {1, 1});
+  ElementOf(ping).SetAnchors({0.7f, 0}, {1, 1});
   ElementOf(ping).SetOffsets({0, 0}, {-theme::kGrid, 0});
   item.text = Ref<ui::Text>(AddText(ping, theme::kBodySize, theme::kText));
   Node& name = dot.AddChild("Name");
-  ElementOf(name).SetAnchors({0, 0}, {0.65f, 1});
-  ElementOf(name).SetOffsets({2 * theme::kGrid, 0}, {0, 0});
+  ElementOf(name).SetAnchors({0, 0}, {0.7f, 1});
+  ElementOf(name).SetOffsets({5 * theme::kGrid, 0}, {0, 0});
   ui::Text& label = AddText(name, theme::kBodySize, theme::kText);
   label.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
   label.SetText(std::string(RegionName(region)));
@@ -71,13 +80,21 @@ void AddRegionDot(Layout& grid, Region region, Ref<ui::ToggleGroup> group) {
 Ref<RegionChooser> BuildChooser(Node& root) {
   ui::DialogLayout dialog = ui::Dialog(root, "Online/Choose a region", kChooserOrder);
   dialog.root->SetName("RegionChooser");
+  ElementOf(dialog.panel.GetNode()).SetSizeDelta(kChooserPanel);
   auto& chooser = dialog.root->Add<RegionChooser>();
-  chooser.autoToggle = dialog.panel.Toggle("Online/Automatic");
-  Layout grid = dialog.panel.Grid(2, kDot);
+  // The dialog's column holds the message and the buttons; the chooser's rows go between them.
+  Node& columnNode = *dialog.message->GetNode().Parent();
+  ElementOf(dialog.message->GetNode()).SetFlexible({1, 0});
+  ElementOf(dialog.message->GetNode()).SetPreferredSize({0, 6 * theme::kGrid});
+  Layout column(columnNode);
+  chooser.autoToggle = column.Toggle("Online/Automatic");
+  Layout grid = column.Grid(2, kDot);
   grid.Size({2 * kDot.x + theme::kGap, 3 * kDot.y + 2 * theme::kGap});
   Ref<ui::ToggleGroup> group = grid.Group(false);
   for (Region region : AllRegions()) AddRegionDot(grid, region, group);
-  chooser.selectionText = dialog.panel.Label("");
+  chooser.selectionText = column.Label("");
+  chooser.selectionText->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  dialog.buttons.GetNode().SetAsLastSibling();
   chooser.backButton = dialog.buttons.QuietButton("Back");
   chooser.okButton = dialog.buttons.Button("OK");
   return chooser;
