@@ -37,6 +37,7 @@
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
+#include "online/screens/net_layouts.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/safe_area.h"
@@ -178,6 +179,7 @@ void RegisterOnline(Game& game) {
   Online::Lobby::Attach(game.GetNet(), &game.GetWorld());
   Online::OnlineManager::Attach(game.GetNet());
   Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
+  Online::RegisterNetScreens(game.GetResources());
 }
 
 }  // namespace

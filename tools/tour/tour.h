@@ -36,5 +36,6 @@ void AddGrantsShots(std::vector<Shot>& shots);
 void AddHudDrivenShots(std::vector<Shot>& shots);
 void AddAccountsShots(std::vector<Shot>& shots);
 void AddAdsShots(std::vector<Shot>& shots);
+void AddOnlineShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

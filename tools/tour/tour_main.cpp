@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   cs::tour::AddHudDrivenShots(shots);
   cs::tour::AddAccountsShots(shots);
   cs::tour::AddAdsShots(shots);
+  cs::tour::AddOnlineShots(shots);
 
   int taken = 0;
   int failed = 0;
