@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -137,6 +138,28 @@ TEST_F(ReplayBarScenario, TheDronePanelFliesEveryTypeAndItsExitBringsTheBarBack)
   EXPECT_FALSE(camera.DroneMode);
   EXPECT_FALSE(bar->isHidden());
   EXPECT_EQ(driver.Reachable("Replay/Pause"), "");
+}
+
+TEST_F(ReplayBarScenario, TheDronePanelsTopButtonsAndTabsStandApartAndAreReachable) {
+  ASSERT_TRUE(StartReplay());
+  ASSERT_TRUE(driver.Tap("Replay/Drone")) << driver.LastError();
+  game.Frames(2);
+  const char* names[] = {"Drone/Exit",  "Drone/Hide",     "Drone/Hover", "Drone/Fly",
+                         "Drone/Orbit", "Drone/Backward", "Drone/Pause", "Drone/Forward"};
+  std::vector<std::array<Vec3, 4>> boxes;
+  for (const char* name : names) {
+    Node* node = driver.Find(name);
+    ASSERT_TRUE(node) << name;
+    EXPECT_EQ(driver.Reachable(name), "") << name;
+    boxes.push_back(ui::ElementOf(*node).WorldCorners());
+  }
+  for (std::size_t a = 0; a < boxes.size(); ++a) {
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const bool apart = boxes[a][2].x <= boxes[b][0].x || boxes[b][2].x <= boxes[a][0].x ||
+                         boxes[a][2].y <= boxes[b][0].y || boxes[b][2].y <= boxes[a][0].y;
+      EXPECT_TRUE(apart) << names[a] << " overlaps " << names[b];
+    }
+  }
 }
 
 }  // namespace

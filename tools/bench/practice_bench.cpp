@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -74,6 +75,10 @@ void MeasurePractice(Report& report) {
     const auto before = std::chrono::steady_clock::now();
     game.Frames(1);
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    if ((f + 1) % (60 * 60) == 0) {  // a line a minute of driving: the whole run takes many minutes on a busy machine
+      const double so = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::fprintf(stderr, "practice: %d s driven, %.1f fps so far\n", (f + 1) / 60, (f + 1) / so);
+    }
     for (Watched& w : cars) {
       DriftCarV4& car = w.car.Get();
       if (car.justHitWall) ++w.wallFrames;

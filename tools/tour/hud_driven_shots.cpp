@@ -212,21 +212,6 @@ void TougePenalty(test::GameHarness& game) {
   if (!punished) throw std::runtime_error("no penalty was counted");
 }
 
-/// A gymkhana round driven until the combo block shows its multiplier.
-void GymkhanaCombo(test::GameHarness& game) {
-  RaceManager& manager = NextScene(game);
-  auto& race = RaceOf<GymkhanaRace>(manager);
-  auto shown = [&] {
-    return race.gymui && race.gymui->combo && race.gymui->combo->GetNode().ActiveInHierarchy() && race.combo > 1;
-  };
-  {
-    RestingCameras resting(game.GetWorld());
-    Drive(game, manager, race.car.Get(), [&] { return shown() || race.finished; });
-  }
-  if (!shown()) throw std::runtime_error("no combo came");
-  game.Seconds(0.4f);
-}
-
 }  // namespace
 
 void AddHudDrivenShots(std::vector<Shot>& shots) {
@@ -237,7 +222,6 @@ void AddHudDrivenShots(std::vector<Shot>& shots) {
   shots.push_back({"runs", "touge-ghost", touge, TougeGhost});
   shots.push_back({"runs", "gymkhana-result-driven", gymkhana, GymkhanaDriven});
   shots.push_back({"runs", "touge-penalty", touge, TougePenalty});
-  shots.push_back({"runs", "gymkhana-combo", gymkhana, GymkhanaCombo});
   shots.push_back({"runs", "popup-driven", solo, PopupDriven});
   shots.push_back({"runs", "battle-final-tapped", solo, BattleFinalTapped});
 }

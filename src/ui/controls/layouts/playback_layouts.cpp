@@ -26,7 +26,7 @@ constexpr float kTopStrip = 12 * theme::kGrid;  // the drone panel's buttons and
 constexpr float kPadSize = 30 * theme::kGrid;
 constexpr Vec2 kLeftPadAt{28 * theme::kGrid, 40 * theme::kGrid};
 constexpr float kSliderY = 4 * theme::kGrid;  // tilt sliders at the bottom, below the tilt band's top
-constexpr float kTabWidth = 20 * theme::kGrid;
+constexpr float kTabWidth = 16 * theme::kGrid;
 
 // Font Awesome glyphs of the bar's buttons.
 constexpr const char* kIconDrone = "\uf0fb";
@@ -134,16 +134,18 @@ Ref<UIDroneController> DronePanel(Node& canvas) {
       CornerButton(node, "Drone/Hide", kIconHide, "Drone/Hide", {0, 1},
                    {theme::kPadding + theme::kButtonWidth * 1.5f + theme::kGap, top}, theme::kButtonWidth);
 
+  // The tabs follow the hide button and end clear of the playback buttons at the right, even on the
+  // narrowest canvas. A pinned rectangle's pivot is its anchor: these are placed by their left edges.
   Node& tabs = node.AddChild("Tabs");
-  ElementOf(tabs).Pin({0.5f, 1}, {0, top}, {3 * kTabWidth + 2 * theme::kGrid, theme::kTouchTarget});
+  ElementOf(tabs).Pin({0, 1}, {theme::kPadding + 2.5f * theme::kButtonWidth + 2 * theme::kGap, top},
+                      {3 * kTabWidth + 2 * theme::kGrid, theme::kTouchTarget});
   auto& group = tabs.Add<ToggleButtonGroup>();
   group.allowSwitchOff = false;
   drone.tags = Ref<ToggleButtonGroup>(group);
   const char* tabTerms[] = {"Drone/Hover", "Drone/Fly", "Drone/Orbit"};
   for (int i = 0; i < 3; ++i) {
     Node& tab = tabs.AddChild(tabTerms[i]);
-    ElementOf(tab).Pin({0, 0.5f}, {kTabWidth / 2 + i * (kTabWidth + theme::kGrid), 0},
-                       {kTabWidth, theme::kTouchTarget});
+    ElementOf(tab).Pin({0, 0.5f}, {i * (kTabWidth + theme::kGrid), 0}, {kTabWidth, theme::kTouchTarget});
     ui::Image& face = tab.Add<ui::Image>();
     face.SetSprite(theme::PanelSprite());
     face.SetColour(theme::kPanel);
@@ -164,7 +166,7 @@ Ref<UIDroneController> DronePanel(Node& canvas) {
   }
 
   Node& playback = node.AddChild("Playback");
-  ElementOf(playback).Pin({1, 1}, {-theme::kPadding - 1.5f * theme::kTouchTarget - theme::kGrid, top},
+  ElementOf(playback).Pin({1, 1}, {-theme::kPadding, top},
                           {3 * theme::kTouchTarget + 2 * theme::kGrid, theme::kTouchTarget});
   ui::Layout buttons = ui::Layout(playback).Row().Gap(theme::kGrid);
   buttons.GetElement().Fill();
