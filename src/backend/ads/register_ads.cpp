@@ -26,15 +26,15 @@ namespace {
 constexpr const char* kAndroidAdUnit = "cs-rewarded-android-01";
 constexpr const char* kIosAdUnit = "cs-rewarded-ios-01";
 
-/// The garage's two billboards: one over the rim rack on the back wall, one on the right wall.
+/// The garage's two billboards, side by side on the wall to the car's right, clear of the car and the buttons.
 class GarageBillboards final : public IGarageAds {
  public:
   void BuildBillboards(Node& room, Node& tapSurface) override {
     Node& group = BuildBillboardGroup(room);
-    BuildBillboardSlot(group, {.position = {-3.2f, 0, -6.2f},
-                               .yaw = 180,
-                               .size = {3.2f, 1.6f},
-                               .height = 2.5f,
+    BuildBillboardSlot(group, {.position = {7.2f, 0, -4.75f},
+                               .yaw = 90,
+                               .size = {2.6f, 1.3f},
+                               .height = 2.2f,
                                .bannerNumber = 1,
                                .picture = 0,
                                .tapSurface = &tapSurface});
