@@ -26,8 +26,7 @@ float FaceZ(const ShellShape& shape, bool front, float x, float y) {
       break;
     }
   }
-  const float w = std::max(0.1f, section[shape.groupStart[2]].x);
-  const float bulge = 0.05f * std::max(0.0f, xr * xr - x * x) / (w * w);
+  const float bulge = EndFaceBulge(xr, x);
   return front ? zEnd + bulge : zEnd - bulge;
 }
 
@@ -300,7 +299,7 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   // windscreen's foot, and the whole dash sits low enough to stay under the bonnet line, however
   // raked the glass.
   const float drop = DashboardDrop(shape.Model());
-  const float nose = std::min(0.63f, shape.Model().lines.windscreenBase - 0.04f);
+  const float nose = std::min(0.78f, shape.Model().lines.windscreenBase - 0.04f);
   const float hoodNose = std::min(0.67f, shape.Model().lines.windscreenBase - 0.04f);
   out.Box(kMatte, Translate({0, 0.78f - drop, (0.21f + nose) / 2}) * RotateX(-8), {1.36f, 0.2f, nose - 0.21f},
           kDarkGrey, 0.0f);
