@@ -26,7 +26,8 @@ float FaceZ(const ShellShape& shape, bool front, float x, float y) {
       break;
     }
   }
-  const float bulge = EndFaceBulge(xr, x);
+  const float w = std::max(0.1f, section[shape.groupStart[2]].x);
+  const float bulge = 0.05f * std::max(0.0f, xr * xr - x * x) / (w * w);
   return front ? zEnd + bulge : zEnd - bulge;
 }
 

@@ -21,8 +21,7 @@ const std::vector<float> kFractions[kGroupCount] = {
 
 constexpr float kGap = 0.0035f;        // half the dark gap between panels, metres
 constexpr float kInnerOffset = 0.02f;  // the dark inner shell seen through the gaps
-constexpr float kEndRound = 0.075f;    // radius of the nose and tail corners in plan
-constexpr float kEndBow = 0.025f;      // the faces between the corners bow out this much more
+constexpr float kNoseBulge = 0.05f;    // nose and tail faces bow out in plan
 constexpr float kSealWidth = 0.03f;    // seals round the windscreen and rear screen
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -37,32 +36,6 @@ const Rgba8 kFloorColour = Shade(0.06f, 0.4f);
 const Rgba8 kInnerColour = Shade(0.03f, 0.2f);
 
 }  // namespace
-
-Vec2 EndFacePoint(float rowX, float t, int cornerColumns, int columns) {
-  const float r = std::min(kEndRound, rowX * 0.5f);
-  const float flat = rowX - r;
-  // The corner takes the first columns, the bowed face the rest.
-  const float k = t * static_cast<float>(columns);
-  const float corner = static_cast<float>(std::min(cornerColumns, columns - 1));
-  if (k <= corner && corner > 0) {
-    const float a = k / corner * kPi * 0.5f;
-    return {flat + r * std::cos(a), r * std::sin(a)};
-  }
-  const float f = corner >= columns ? 1.0f : (k - corner) / (static_cast<float>(columns) - corner);
-  const float x = flat * (1 - f);
-  return {x, EndFaceBulge(rowX, x)};
-}
-
-float EndFaceBulge(float rowX, float x) {
-  const float r = std::min(kEndRound, rowX * 0.5f);
-  const float flat = rowX - r;
-  x = std::abs(x);
-  if (x >= rowX) return 0;
-  if (x > flat) return std::sqrt(std::max(0.0f, r * r - (x - flat) * (x - flat)));
-  const float bow = kEndBow * std::min(1.0f, rowX / 0.7f);
-  const float u = flat > 1e-4f ? x / flat : 0.0f;
-  return r + bow * (1 - u * u);
-}
 
 BodyKit KitFor(int kit) {
   if (kit == 1)
@@ -158,7 +131,8 @@ float ShellShape::TopY(float z, float x) const {
 
 float ShellShape::EndZ(bool front, float x) const {
   const float z = front ? FrontZ() : RearZ();
-  const float bulge = EndFaceBulge(model_.plan.At(z), x);
+  const float w = model_.plan.At(z);
+  const float bulge = kNoseBulge * std::max(0.0f, 1 - (x * x) / (w * w));
   return front ? z + bulge : z - bulge;
 }
 
@@ -423,24 +397,24 @@ class ShellBuilder {
         }
       }
     }
-    // Nose and tail faces: each ring row closed across to the centre line, rounding off the corners in plan.
+    // Nose and tail faces: each ring row closed across to the centre line, bowed out in plan.
     for (int end : {1, -1}) {
       const std::size_t i = end > 0 ? stations_.size() - 1 : 0;
-      const int columns = detail_.panels ? 12 : std::max(3, 9 / detail_.rowStep);
-      const int cornerColumns = detail_.panels ? 4 : 1;
+      const float w = std::max(0.1f, rings[i][shape_.groupStart[kShoulder]].x);
+      const int columns = detail_.panels ? 9 : std::max(2, 9 / detail_.rowStep);
       for (std::size_t rr = 0; rr + 1 < rows_.size(); ++rr) {
         const int p = rows_[rr], pn = rows_[rr + 1];
         for (float side : {-1.0f, 1.0f}) {
           const std::uint64_t s = side < 0 ? 1 : 2;
           for (int k = 0; k < columns; ++k) {
             auto capCorner = [&](int row, int column) {
-              const float t = static_cast<float>(column) / columns;
-              const Vec2 face = EndFacePoint(rings[i][row].x, t, cornerColumns, columns);
-              const float bulge = std::max(0.0f, face.y - offset * t);
+              const float x = rings[i][row].x * (1 - static_cast<float>(column) / columns);
+              const float bulge =
+                  (kNoseBulge - offset) * std::max(0.0f, rings[i][row].x * rings[i][row].x - x * x) / (w * w);
               const std::uint64_t capId = 900000 + (end > 0 ? 1 : 0);
               const std::uint64_t key = column == 0 ? keyOf(i, row, row == last ? 0 : s)
                                                     : keyOf(capId, row, column == columns ? 0 : s * 64 + column);
-              return corner(i, row, side, rings[i][row].z + end * bulge, face.x, key);
+              return corner(i, row, side, rings[i][row].z + end * bulge, x, key);
             };
             PanelGrid::Corner cs[4] = {capCorner(p, k), capCorner(pn, k), capCorner(pn, k + 1), capCorner(p, k + 1)};
             const QuadInfo info{shape_.rowGroup[p], p, stations_[i], side, end};

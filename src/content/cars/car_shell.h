@@ -66,13 +66,6 @@ ShellMeshes BuildShell(const ShellShape& shape, const ShellDetail& detail);
 /// Names of the panels the shell is cut into, in a fixed order.
 const std::vector<std::string>& PanelNames();
 
-/// The nose and tail faces in plan, for a section row reaching out to `rowX`: a gently bowed face that turns
-/// into the flank through a round corner. `t` runs from the flank (0) to the centre line (1); the result is
-/// (x, how far the face stands out beyond the end section).
-Vec2 EndFacePoint(float rowX, float t, int cornerColumns, int columns);
-/// How far the face stands out at x on that row.
-float EndFaceBulge(float rowX, float x);
-
 /// One uv unit in metres on the body atlas: the length and the whole girth fit in 0…1 with room to spare.
 inline constexpr float kBodyUvMetres = 6.4f;
 
