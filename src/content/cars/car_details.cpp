@@ -300,7 +300,7 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   // windscreen's foot, and the whole dash sits low enough to stay under the bonnet line, however
   // raked the glass.
   const float drop = DashboardDrop(shape.Model());
-  const float nose = std::min(0.63f, shape.Model().lines.windscreenBase - 0.04f);
+  const float nose = std::min(0.78f, shape.Model().lines.windscreenBase - 0.04f);
   const float hoodNose = std::min(0.67f, shape.Model().lines.windscreenBase - 0.04f);
   out.Box(kMatte, Translate({0, 0.78f - drop, (0.21f + nose) / 2}) * RotateX(-8), {1.36f, 0.2f, nose - 0.21f},
           kDarkGrey, 0.0f);
@@ -516,13 +516,15 @@ MeshBuilder EngineMesh(const ShellShape& shape) {
   out.Box(kMatte, Translate({-0.5f, 0.58f, z + 0.15f}), {0.18f, 0.18f, 0.25f}, Shade(0.08f));
   out.Box(kMatte, Translate({-0.5f, 0.68f, z + 0.15f}), {0.17f, 0.02f, 0.24f}, Tint(0.8f, 0.1f, 0.1f));
   out.Box(kMatte, Translate({0.52f, 0.55f, z + 0.3f}), {0.1f, 0.18f, 0.12f}, Tint(0.9f, 0.9f, 0.8f));
+  // The strut towers stand inboard of the wells' walls and the inner wings are dark, so that the arches show
+  // dark wells rather than bright bay walls.
   for (float s : {-1.0f, 1.0f})
-    out.Cylinder(kPaint, Translate({s * 0.56f, 0.6f, z - 0.15f}) * RotateX(90), 0.1f, 0.12f, 16, kWhite);
+    out.Cylinder(kPaint, Translate({s * 0.41f, 0.6f, z - 0.15f}) * RotateX(90), 0.09f, 0.12f, 16, kWhite);
   out.Box(kPaint, Translate({0, 0.58f, z - 0.5f}), {1.3f, 0.5f, 0.03f}, Shade(0.85f));
   out.Box(kMatte, Translate({0.3f, 0.74f, z - 0.44f}), {0.14f, 0.1f, 0.1f}, Shade(0.2f));
   out.Box(kMatte, Translate({0, 0.3f, z + 0.1f}), {1.2f, 0.02f, 1.0f}, Shade(0.06f, 0.5f));
   for (float s : {-1.0f, 1.0f})
-    out.Box(kPaint, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.85f));
+    out.Box(kMatte, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.06f, 0.4f));
   // Sits low enough that the closed bonnet clears it.
   MeshBuilder lowered;
   lowered.Append(bay, Translate({0, -0.07f, 0}));
