@@ -10,6 +10,8 @@ namespace cs::bench {
 class Report {
  public:
   void Add(const std::string& name, double value, const std::string& unit);
+  /// Passes on a line a measurement run in a child copy printed.
+  void AddLine(const std::string& line);
 
  private:
   friend int Run(int, char**);
@@ -26,5 +28,10 @@ void AddEngineGroups(std::vector<Group>& groups);
 void AddHandlingGroups(std::vector<Group>& groups);
 void AddAIGroups(std::vector<Group>& groups);
 void AddPracticeGroups(std::vector<Group>& groups);
+void AddSimGroups(std::vector<Group>& groups, std::vector<Group>& children);
+void AddLoadGroups(std::vector<Group>& groups, std::vector<Group>& children);
+
+/// The argument a child copy was given (see child_process.h); empty in the parent.
+std::string ChildArgument();
 
 }  // namespace cs::bench

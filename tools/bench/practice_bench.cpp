@@ -1,15 +1,12 @@
 // AI practice in the whole game, drawn: the player's car and four AI cars lap Dockside for five minutes. Prints
 // the frame rate, and what a watcher would notice: stalls, spins, wall hits, steering that shivers from side to
 // side, and tyre marks laid away from every car (the look-ahead moving a car without its marks staying put).
+#include "ai_free_run.h"
 #include "bench.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/skidmarks.h"
-#include "data/data_manager.h"
-#include "data/tx_database.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/free_run.h"
-#include "events/race/game_intro.h"
-#include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "support/game_harness.h"
 
@@ -40,26 +37,8 @@ struct Watched {
 
 void MeasurePractice(Report& report) {
   test::GameHarness game({.draw = true, .race = "FreeRun", .track = "1"});
-  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
-  const TXDatabase* database = DataManager::Database();
-  const TrackDefine* track = database ? database->dBTracks.GetTrack(1) : nullptr;
-  if (!track) throw std::runtime_error("no Dockside");
-  auto request = std::make_shared<RaceData>();
-  request->type = RaceType::AI_FreeRun;
-  request->track = *track;
-  request->aiNumbers = 4;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
-    throw std::runtime_error("the practice never loaded");
-  game.Frames(1);
+  FreeRunAI* race = &StartAIFreeRun(game);
   RaceManager& manager = RaceManager::instance.Get();
-  auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());
-  if (!race || !manager.Intro) throw std::runtime_error("not an AI practice");
-  manager.Intro->Begin();
-  if (!game.WaitFor([&] { return race->hai && !race->requst && race->hai->driving(); }, 600))
-    throw std::runtime_error("the AI never took the car");
 
   std::vector<Watched> cars{{race->car, race->hai}};
   for (const auto& player : race->aiPlayers) cars.push_back({player->car, player->ai});
