@@ -14,6 +14,7 @@
 #include "backend/localization_updater.h"
 #include "backend/login_flow.h"
 #include "backend/pf_account.h"
+#include "backend/ui_store_membership.h"
 #include "backend/upload_queuer.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
@@ -97,6 +98,8 @@ void RegisterBackend(Game& game) {
   PFAccount::deviceModel = platform.DeviceModel();
   PFAccount::operatingSystem = PlatformKindName(platform.Kind());
   AskUpdatePane::updateChecked = false;
+  UIStoreMembership::playtimeUpdaterInited = false;
+  UIStoreMembership::lastPlayTimeUpdateTime = -290;
   SettingsFlow().reset();
   UploadQueuer::SetWorld(&game.GetWorld());
   RegisterAccountTemplates(game.GetResources());
@@ -159,7 +162,10 @@ class GameServices final : public DataServices {
 void RegisterAccountHooks(Resources& resources) {
   AccountServices::Reset();  // a new game in the same process starts with no service and no checks made
   RegisterBackendTemplates(resources);
-  ScreenHooks::mainStarted = [] { LiveryServer::CheckServerFileInfo(); };
+  ScreenHooks::mainStarted = [] {
+    LiveryServer::CheckServerFileInfo();
+    UIStoreMembership::CheckPlayTimeUpdater();
+  };
   ScreenHooks::garageStarted = [] { PFAccount::CheckCompensation(); };
   ScreenHooks::showBlacklist = [](int sortingOrder) { BlacklistCanvas::Show(sortingOrder); };
   ScreenHooks::startLiveryCycle = [](std::function<void()> done) {

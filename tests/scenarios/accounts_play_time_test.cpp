@@ -1,0 +1,44 @@
+// The play-time sync against the real service: the total played time goes up in whole seconds and the profile
+// takes the service's answer; a refusal changes nothing.
+#include "backend/pf_account.h"
+#include "backend/ui_store_membership.h"
+#include "data/player_data.h"
+#include "scenarios/accounts_support.h"
+#include "support/log_guard.h"
+
+#include <gtest/gtest.h>
+
+namespace cs {
+namespace {
+
+TEST(AccountsScenario, PlayTimeGoesUpInWholeSecondsAndTheAnswerIsTakenButARefusalChangesNothing) {
+  test::LiveService live;
+  ASSERT_FALSE(live.Url().empty());
+  test::TempFolder data("play-time");
+  auto game = test::StartGame(live, data.Path());
+  test::UiDriver ui(*game);
+  test::ExpectedError notFound("no account for this device");
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Create game") != nullptr; }));
+  ASSERT_TRUE(ui.Tap("Account/Create game")) << ui.LastError();
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return game->GetWorld().ScenePath() == "Scenes/UI/Main"; }));
+  ASSERT_TRUE(PFAccount::IsAuthenticated());
+  // The main screen first started before the login had finished, so the sync waits for a signed-in start.
+  EXPECT_FALSE(UIStoreMembership::playtimeUpdaterInited);
+  UIStoreMembership::CheckPlayTimeUpdater();
+  EXPECT_TRUE(UIStoreMembership::playtimeUpdaterInited);
+
+  PlayerData& player = *DataManager::Ins().playerData;
+  player.totalPlayedTime = 120.5f;  // a half goes to the even second
+  UIStoreMembership::CallUpdatePlayTime();
+  EXPECT_TRUE(test::WaitReal(*game, [&] { return player.totalPlayedTime == 120.0f; }));
+
+  test::ExpectedError refused("mSavePt error");
+  player.totalPlayedTime = 0.25f;  // rounds to 0, which the service refuses
+  UIStoreMembership::CallUpdatePlayTime();
+  test::WaitReal(
+      *game, [] { return false; }, 1.0);
+  EXPECT_EQ(player.totalPlayedTime, 0.25f);
+}
+
+}  // namespace
+}  // namespace cs
