@@ -2,6 +2,7 @@
 
 #include "backend/backend_service.h"
 #include "data/data_manager.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "online/online_dialogs.h"
 #include "ui/framework/script_localization.h"
@@ -24,34 +25,9 @@ constexpr std::array<std::pair<Region, std::string_view>, 5> kRegionNames{{
     {Region::SoutheastAsia, "SoutheastAsia"},
 }};
 
+// A JSON string for the request bodies built by hand below.
 std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
+  return ToJson(std::string(text), JsonStyle::Compact);
 }
 
 std::string NotReadyTip() {
