@@ -9,6 +9,7 @@
 #include "engine/ui/theme.h"
 #include "garage/color_picker.h"
 #include "garage/layouts/item_pane_layout.h"
+#include "garage/layouts/layout_parts.h"
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_color_pane.h"
@@ -20,28 +21,14 @@
 namespace cs {
 namespace {
 
+using layout_parts::Box;
+using layout_parts::Panel;
 using ui::ElementOf;
 
 constexpr float kPad = 2 * theme::kGrid;
 constexpr float kFieldSide = 24 * theme::kGrid;
 constexpr float kHueWidth = 5 * theme::kGrid;
 constexpr float kSwatch = 6 * theme::kGrid;
-
-Node& Box(Node& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-  Node& node = parent.AddChild(std::move(name));
-  ElementOf(node).Pin(anchor, position, size);
-  ElementOf(node).SetPivot(anchor);
-  return node;
-}
-
-ui::Image& Panel(Node& node, Vec4 colour, float slant = 0) {
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
-  image.SetType(ui::ImageType::Sliced);
-  image.SetColour(colour);
-  image.SetSlant(slant);
-  return image;
-}
 
 ui::Image& Plain(Node& node, Vec4 colour, bool takesPointer = false) {
   auto& image = node.Add<ui::Image>();

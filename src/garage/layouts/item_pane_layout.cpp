@@ -9,6 +9,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
+#include "garage/layouts/layout_parts.h"
 #include "garage/page_garage.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_config.h"
@@ -20,37 +21,14 @@
 namespace cs {
 namespace {
 
+using layout_parts::Box;
+using layout_parts::Label;
+using layout_parts::Panel;
 using ui::ElementOf;
 
 constexpr float kCell = 112;
 constexpr float kStripHeight = kCell + 2 * theme::kGrid;
 constexpr float kStripBottom = theme::kPadding;
-
-ui::Image& Panel(Node& node, Vec4 colour, float slant = 0) {
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
-  image.SetType(ui::ImageType::Sliced);
-  image.SetColour(colour);
-  image.SetSlant(slant);
-  return image;
-}
-
-ui::Text& Label(Node& node, float size, ui::FontRole role, Vec4 colour) {
-  auto& text = node.Add<ui::Text>();
-  text.SetFontSize(size);
-  text.SetRole(role);
-  text.SetColour(colour);
-  text.SetTakesPointer(false);
-  text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
-  return text;
-}
-
-Node& Box(Node& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  Node& node = parent.AddChild(std::move(name));
-  ElementOf(node).Pin(anchor, position, size);
-  ElementOf(node).SetPivot(pivot);
-  return node;
-}
 
 Node& Filled(Node& parent, std::string name, float inset = 0) {
   Node& node = parent.AddChild(std::move(name));

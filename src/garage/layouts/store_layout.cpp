@@ -7,6 +7,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
+#include "garage/layouts/layout_parts.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
@@ -15,19 +16,12 @@
 namespace cs {
 namespace {
 
+using layout_parts::Box;
+using layout_parts::Panel;
 using ui::ElementOf;
 
 constexpr int kStoreOrder = 60;  // above the garage, below the message boxes
 constexpr Vec2 kWindow{1040, 600};
-
-ui::Image& Panel(Node& node, Vec4 colour, float slant = 0) {
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
-  image.SetType(ui::ImageType::Sliced);
-  image.SetColour(colour);
-  image.SetSlant(slant);
-  return image;
-}
 
 ui::Text& Words(Node& node, float size, ui::FontRole role, Vec4 colour) {
   auto& text = node.Add<ui::Text>();
@@ -38,13 +32,6 @@ ui::Text& Words(Node& node, float size, ui::FontRole role, Vec4 colour) {
   text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   text.SetRichText(true);
   return text;
-}
-
-Node& Box(Node& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-  Node& node = parent.AddChild(std::move(name));
-  ElementOf(node).Pin(anchor, position, size);
-  ElementOf(node).SetPivot(anchor);
-  return node;
 }
 
 Node& Canvas(Node& root, int order) {

@@ -5,6 +5,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
+#include "garage/layouts/layout_parts.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_upgrade.h"
@@ -16,38 +17,15 @@
 namespace cs {
 namespace {
 
+using layout_parts::Box;
+using layout_parts::Label;
+using layout_parts::Panel;
 using ui::ElementOf;
 
 constexpr float kPaneWidth = 60 * theme::kGrid;
 constexpr float kPaneHeight = 58 * theme::kGrid;
 constexpr float kTabHeight = 6 * theme::kGrid;
 constexpr float kNob = 4 * theme::kGrid;
-
-ui::Image& Panel(Node& node, Vec4 colour, float slant = 0) {
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
-  image.SetType(ui::ImageType::Sliced);
-  image.SetColour(colour);
-  image.SetSlant(slant);
-  return image;
-}
-
-ui::Text& Label(Node& node, float size, ui::FontRole role, Vec4 colour) {
-  auto& text = node.Add<ui::Text>();
-  text.SetFontSize(size);
-  text.SetRole(role);
-  text.SetColour(colour);
-  text.SetTakesPointer(false);
-  text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
-  return text;
-}
-
-Node& Box(Node& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  Node& node = parent.AddChild(std::move(name));
-  ElementOf(node).Pin(anchor, position, size);
-  ElementOf(node).SetPivot(pivot);
-  return node;
-}
 
 /// Four tabs across the top of the pane, lit cyan when chosen.
 Ref<ToggleButtonGroup> Tabs(Node& pane, const std::array<const char*, 4>& terms) {

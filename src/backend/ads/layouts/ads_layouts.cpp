@@ -16,6 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
+#include "garage/layouts/layout_parts.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/framework/safe_area.h"
 
@@ -24,38 +25,14 @@
 namespace cs {
 namespace {
 
+using layout_parts::Box;
+using layout_parts::Panel;
 using ui::ElementOf;
 
 // Over the start-up's wait overlay (the consent form comes while it shows), under the black side margins.
 constexpr int kAdsOrder = kWaitOverlayOrder + 100;
 constexpr float kBoardDepth = 0.12f;  // m
 constexpr Vec3 kPostColour{0.18f, 0.19f, 0.21f};
-
-ui::Image& Panel(Node& node, Vec4 colour, float slant = 0) {
-  auto& image = node.Add<ui::Image>();
-  image.SetSprite(theme::PanelSprite());
-  image.SetType(ui::ImageType::Sliced);
-  image.SetColour(colour);
-  image.SetSlant(slant);
-  return image;
-}
-
-ui::Text& Words(Node& node, float size, ui::FontRole role, Vec4 colour) {
-  auto& text = node.Add<ui::Text>();
-  text.SetFontSize(size);
-  text.SetRole(role);
-  text.SetColour(colour);
-  text.SetTakesPointer(false);
-  text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
-  return text;
-}
-
-Node& Box(Node& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-  Node& node = parent.AddChild(std::move(name));
-  ElementOf(node).Pin(anchor, position, size);
-  ElementOf(node).SetPivot(anchor);
-  return node;
-}
 
 /// A canvas over everything with a scrim, and a dialog panel in its middle; returns the panel's column.
 ui::Layout Dialog(Node& root, Vec2 size) {
@@ -137,11 +114,11 @@ void BuildAdVideoScreen(Node& root) {
   screen.stage = Ref<Node>(stage);
 
   Node& brand = Box(root, "Brand", {0.5f, 1}, {0, -110}, {1100, 110});
-  screen.brandText = Ref<ui::Text>(Words(brand, 88, ui::FontRole::Heading, theme::kText));
+  screen.brandText = Ref<ui::Text>(layout_parts::Label(brand, 88, ui::FontRole::Heading, theme::kText));
   Node& line = Box(root, "Line", {0.5f, 1}, {0, -210}, {1100, 60});
-  screen.lineText = Ref<ui::Text>(Words(line, theme::kTitleSize, ui::FontRole::Body, theme::kText));
+  screen.lineText = Ref<ui::Text>(layout_parts::Label(line, theme::kTitleSize, ui::FontRole::Body, theme::kText));
   Node& note = Box(root, "Note", {0, 0}, {theme::kPadding, theme::kPadding + 24}, {600, 40});
-  Words(note, theme::kSmallSize, ui::FontRole::Body, {1, 1, 1, 0.7f}).SetTerm("Ads/Video note");
+  layout_parts::Label(note, theme::kSmallSize, ui::FontRole::Body, {1, 1, 1, 0.7f}).SetTerm("Ads/Video note");
   ElementOf(note).SetPivot({0, 0});
 
   Node& track = Box(root, "Progress", {0.5f, 0}, {0, theme::kPadding}, {ui::kReferenceSize.x - 2 * theme::kPadding, 8});
@@ -155,7 +132,7 @@ void BuildAdVideoScreen(Node& root) {
 
   Node& time = Box(root, "Time", {1, 1}, {-theme::kPadding - theme::kTouchTarget - theme::kGap, -theme::kPadding},
                    {260, theme::kTouchTarget});
-  auto& timeText = Words(time, theme::kTitleSize, ui::FontRole::Heading, theme::kText);
+  auto& timeText = layout_parts::Label(time, theme::kTitleSize, ui::FontRole::Heading, theme::kText);
   timeText.SetAlignment(ui::HorizontalAlign::Right, ui::VerticalAlign::Middle);
   screen.timeText = Ref<ui::Text>(timeText);
   Node& close =
@@ -171,7 +148,7 @@ void BuildAdInspector(Node& root) {
   column.Heading("Ads/Inspector title");
   Node& report = column.GetNode().AddChild("Report");
   ElementOf(report).SetPreferredSize({124 * theme::kGrid, 46 * theme::kGrid});
-  auto& text = Words(report, theme::kSmallSize, ui::FontRole::Body, theme::kText);
+  auto& text = layout_parts::Label(report, theme::kSmallSize, ui::FontRole::Body, theme::kText);
   text.SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
   inspector.reportText = Ref<ui::Text>(text);
   ui::Layout close = column.Row().Centred();
