@@ -260,44 +260,44 @@ void UI_PartItem::SetData(const TireDefine* define) {
   UpdatePartView();
 }
 
-void UI_PartItem::SetData(const std::shared_ptr<EngineData>& engine) {
-  ClearItem();
-  engineData = engine;
-  if (!engine) return;
-  const EngineDefine* def = engine->def();
-  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(engine->path), def ? def->icon : std::string(),
+template <class Data>
+void UI_PartItem::ShowOwned(const Data& owned) {
+  const auto* def = owned.def();
+  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(owned.path), def ? def->icon : std::string(),
                     def ? def->title : std::string()));
   HideRimLayers();
   UpdatePartView();
+}
+
+template <class Item>
+void UI_PartItem::ShowOnSale(const Item& define) {
+  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(define.path), define.icon, define.title));
+  HideRimLayers();
+  SetEquipt(false);
+}
+
+void UI_PartItem::SetData(const std::shared_ptr<EngineData>& engine) {
+  ClearItem();
+  engineData = engine;
+  if (engine) ShowOwned(*engine);
 }
 
 void UI_PartItem::SetData(const EngineDefine* define) {
   ClearItem();
   engineDefine = define;
-  if (!define) return;
-  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(define->path), define->icon, define->title));
-  HideRimLayers();
-  SetEquipt(false);
+  if (define) ShowOnSale(*define);
 }
 
 void UI_PartItem::SetData(const std::shared_ptr<IntakeKitData>& kit) {
   ClearItem();
   kitData = kit;
-  if (!kit) return;
-  const IntakeKitDefine* def = kit->def();
-  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(kit->path), def ? def->icon : std::string(),
-                    def ? def->title : std::string()));
-  HideRimLayers();
-  UpdatePartView();
+  if (kit) ShowOwned(*kit);
 }
 
 void UI_PartItem::SetData(const IntakeKitDefine* define) {
   ClearItem();
   kitDefine = define;
-  if (!define) return;
-  ShowIcon(LoadIcon("Part/" + ResourceUtils::TrimExtension(define->path), define->icon, define->title));
-  HideRimLayers();
-  SetEquipt(false);
+  if (define) ShowOnSale(*define);
 }
 
 void UI_PartItem::SetData(const AppliqueDefine* define) {

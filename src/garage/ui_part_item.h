@@ -129,6 +129,12 @@ class UI_PartItem : public Component, public ui::PointerHandler {
 
  private:
   void ClearItem();
+  /// The icon of an owned engine or intake kit, by its file's path and its define's icon and title.
+  template <class Data>
+  void ShowOwned(const Data& owned);
+  /// The icon of an engine or intake kit on sale.
+  template <class Item>
+  void ShowOnSale(const Item& define);
   void ShowIcon(const std::shared_ptr<ui::Sprite>& sprite);
   void HideRimLayers();
   void ShowSpec(const std::string& text);

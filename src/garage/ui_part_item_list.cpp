@@ -133,21 +133,22 @@ UI_PartItem* UI_PartItemList::SetItems(const std::vector<std::shared_ptr<PartDat
   return selectedItem.TryGet();
 }
 
-UI_PartItem* UI_PartItemList::SetItems(const std::vector<std::shared_ptr<EngineData>>& owned,
-                                       const std::vector<const EngineDefine*>& shop,
-                                       const std::shared_ptr<EngineData>& fitted) {
+template <class Data, class Define>
+UI_PartItem* UI_PartItemList::FillOwnedAndShop(const std::vector<std::shared_ptr<Data>>& owned,
+                                               const std::vector<const Define*>& shop,
+                                               const std::shared_ptr<Data>& fitted) {
   page = 0;
   SetSelectedItem(nullptr, false);
   ClearItems();
   header = Ref<UI_PartItemSpliter>(MakeSpliter({0, 0, 0, 0}, ScriptLocalization::Owned()));
-  for (const auto& engine : owned) {
+  for (const auto& item : owned) {
     UI_PartItem& cell = CreateItem();
-    cell.SetData(engine);
+    cell.SetData(item);
     ownedItems.emplace_back(cell);
-    if (engine == fitted) SetSelectedItem(&cell, false);
+    if (item == fitted) SetSelectedItem(&cell, false);
   }
   splitter = Ref<UI_PartItemSpliter>(MakeSpliter({0, 0, 0, 0}, ScriptLocalization::Shop()));
-  for (const EngineDefine* define : shop) {
+  for (const Define* define : shop) {
     UI_PartItem& cell = CreateItem();
     cell.SetData(define);
     storeItems.emplace_back(cell);
@@ -155,26 +156,16 @@ UI_PartItem* UI_PartItemList::SetItems(const std::vector<std::shared_ptr<EngineD
   return selectedItem.TryGet();
 }
 
+UI_PartItem* UI_PartItemList::SetItems(const std::vector<std::shared_ptr<EngineData>>& owned,
+                                       const std::vector<const EngineDefine*>& shop,
+                                       const std::shared_ptr<EngineData>& fitted) {
+  return FillOwnedAndShop(owned, shop, fitted);
+}
+
 UI_PartItem* UI_PartItemList::SetItems(const std::vector<std::shared_ptr<IntakeKitData>>& owned,
                                        const std::vector<const IntakeKitDefine*>& shop,
                                        const std::shared_ptr<IntakeKitData>& fitted) {
-  page = 0;
-  SetSelectedItem(nullptr, false);
-  ClearItems();
-  header = Ref<UI_PartItemSpliter>(MakeSpliter({0, 0, 0, 0}, ScriptLocalization::Owned()));
-  for (const auto& kit : owned) {
-    UI_PartItem& cell = CreateItem();
-    cell.SetData(kit);
-    ownedItems.emplace_back(cell);
-    if (kit == fitted) SetSelectedItem(&cell, false);
-  }
-  splitter = Ref<UI_PartItemSpliter>(MakeSpliter({0, 0, 0, 0}, ScriptLocalization::Shop()));
-  for (const IntakeKitDefine* define : shop) {
-    UI_PartItem& cell = CreateItem();
-    cell.SetData(define);
-    storeItems.emplace_back(cell);
-  }
-  return selectedItem.TryGet();
+  return FillOwnedAndShop(owned, shop, fitted);
 }
 
 void UI_PartItemList::SetColors(const std::vector<const ColorDefine*>& colors) {

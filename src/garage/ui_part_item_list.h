@@ -100,6 +100,10 @@ class UI_PartItemList : public Component {
   UI_PartItemSpliter& MakeSpliter(Vec4 colour, const std::string& caption);
   void MakeBlank(PartType type);
   void DestroyCell(const Ref<UI_PartItem>& cell);
+  /// The owned ones (the fitted one selected), then the shop's, under their headers.
+  template <class Data, class Define>
+  UI_PartItem* FillOwnedAndShop(const std::vector<std::shared_ptr<Data>>& owned, const std::vector<const Define*>& shop,
+                                const std::shared_ptr<Data>& fitted);
   template <class T>
   void RemoveOwned(const std::shared_ptr<T>& item, std::shared_ptr<T> UI_PartItem::*field);
   template <class T>
