@@ -24,15 +24,8 @@
 namespace cs {
 namespace {
 
-constexpr const char* kStepSound = "Sound/UI/button03a";
-constexpr float kRecordPop = 0.3f;  // s
-
 std::string Term(std::string_view key) {
   return i18n::Localization::Instance().Translate(key);
-}
-template <class G>
-void Show(Ref<G>& graphic, bool shown) {
-  if (G* g = graphic.TryGet()) g->GetNode().SetActive(shown);
 }
 std::string Speed(float kmh) {
   return FormatNumber(kmh, "F2") + " km/h";
@@ -253,10 +246,6 @@ void DonutUI::Tick(float dt) {
 
 // The result pane.
 
-void GymkhanaScoreContent::OnCreate() {
-  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(false);
-}
-
 void GymkhanaScoreContent::SetData(const GymkhanaScoreForm& sc, int rewardIndex, int reward) {
   if (Node* panel = rewardPanel.TryGet()) {
     if (RewardPanel* counter = panel->Get<RewardPanel>()) counter->reward = reward;
@@ -281,62 +270,7 @@ void GymkhanaScoreContent::SetData(const GymkhanaScoreForm& sc, int rewardIndex,
   if (ui::Text* t = goalLevel.TryGet()) t->SetText(TougeScoreForm::GetStarString(rewardIndex));
   if (ui::Text* label = newRecord.TryGet()) label->GetNode().SetActive(isNewRecord);
   if (isNewRecord && player) player->scoreRecords.SetGymkScore(sc.trackID, sc.total);
-  for (Ref<ui::Text>* text : {&total, &scoreDetails, &maxSpd, &avgSpd, &bestRecord, &newRecord, &totalLine})
-    Show(*text, false);
-}
-
-void GymkhanaScoreContent::ShowRecordLabel() {
-  if (!isNewRecord) return;
-  if (ui::Text* label = newRecord.TryGet()) {
-    Node& node = label->GetNode();
-    node.SetActive(true);
-    node.SetLocalScale(Vec3(0));
-    Scale(GetWorld().Tweens(), node, Vec3(1), kRecordPop).SetEase(Ease::BackOut);
-  }
-}
-
-void GymkhanaScoreContent::ClickBG() {
-  if (allshown_) return;
-  allshown_ = true;
-  for (Ref<ui::Text>* text : {&maxSpd, &avgSpd, &total, &scoreDetails, &totalLine, &fail, &bestRecord, &goalLevel})
-    Show(*text, true);
-  ShowRecordLabel();
-  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(true);
-}
-
-void GymkhanaScoreContent::Update() {
-  Tick(GetWorld().Time().delta);
-}
-
-void GymkhanaScoreContent::Tick(float dt) {
-  if (allshown_ || !RevealClock::Due(timeElapsed, timeStep, dt)) return;
-  switch (showStep) {
-    case 0:
-      Show(maxSpd, true);
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 1:
-      Show(avgSpd, true);
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 2:
-      for (Ref<ui::Text>* text : {&total, &scoreDetails, &fail, &totalLine, &bestRecord, &goalLevel}) Show(*text, true);
-      ShowRecordLabel();
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 4:
-      if (Node* panel = rewardPanel.TryGet()) {
-        allshown_ = true;
-        panel->SetActive(true);
-      }
-      break;
-    case 5:
-      timeStep = RevealClock::kNever;
-      break;
-    default:
-      break;
-  }
-  ++showStep;
+  HideFigures();
 }
 
 GymkhanaScorePane* GymkhanaScorePane::Create(World& world) {
@@ -358,29 +292,6 @@ void GymkhanaScorePane::SetData(RaceManager* rm, const GymkhanaScoreForm& score,
   }
   if (GymkhanaScoreContent* content = scorePane.TryGet()) content->SetData(score, rewardIndex, reward);
   if (auto& player = DataManager::Ins().playerData) player->ChangeCoinGold(reward, 0);
-}
-
-void GymkhanaScorePane::CloseDialog() {
-  Destroy();
-  CallOnce(_returnHandler);
-}
-
-void GymkhanaScorePane::Destroy() {
-  if (Node* layer = canvas.TryGet()) layer->Destroy();
-  GetNode().Destroy();
-}
-
-void GymkhanaScorePane::Playback() {
-  if (RaceManager* rm = manager.TryGet()) rm->Playback(true, 0);
-  // The replay bar's exits do not save: keep the reward and the new best score now.
-  DataManager::Ins().Save(true);
-  Destroy();
-}
-
-void GymkhanaScorePane::Restart() {
-  if (RaceManager* rm = manager.TryGet()) rm->Retry();
-  Destroy();
-  CallOnce(_restartHandler);
 }
 
 }  // namespace cs

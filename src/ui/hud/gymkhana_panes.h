@@ -9,6 +9,7 @@
 #include "events/race/gymkhana_race.h"
 #include "events/scoring/score_forms.h"
 #include "ui/hud/circuit_score_pane.h"
+#include "ui/hud/result_reveal.h"
 
 #include <functional>
 #include <string>
@@ -114,48 +115,25 @@ class DonutUI final : public Component {
 };
 
 /// The score, its parts, the speeds, the best record and the tier of a gymkhana run.
-class GymkhanaScoreContent final : public Component {
+class GymkhanaScoreContent final : public ResultReveal {
  public:
-  Ref<ui::Text> total, totalLine, maxSpd, avgSpd, scoreDetails, newRecord, bestRecord, fail;
-  Ref<Node> rewardPanel;
-  Ref<ui::Text> goalLevel;
-  std::vector<Vec4> goalColors;
-  bool isNewRecord = false;
-  float timeElapsed = RevealClock::kStart;
-  float timeStep = RevealClock::kStep;
-  int showStep = 0;
+  Ref<ui::Text> scoreDetails;
 
-  bool allshown() const { return allshown_; }
   void SetData(const GymkhanaScoreForm& sc, int rewardIndex, int reward);
-  void ClickBG();
-  void Tick(float dt);
 
  protected:
-  void OnCreate() override;
-  void Update() override;
-
- private:
-  void ShowRecordLabel();
-  bool allshown_ = false;
+  Ref<ui::Text>* Details() override { return &scoreDetails; }
 };
 
-class GymkhanaScorePane final : public Component {
+class GymkhanaScorePane final : public ResultPane {
  public:
   static constexpr const char* kTemplate = "UI/GymkhanaScorePane";
 
-  Ref<ui::Text> track, racer;
   Ref<GymkhanaScoreContent> scorePane;
-  Ref<RaceManager> manager;
-  Ref<Node> canvas;
-  std::function<void()> _returnHandler, _restartHandler;
 
   static GymkhanaScorePane* Create(World& world);
   void SetData(RaceManager* rm, const GymkhanaScoreForm& score, const std::string& trackName,
                std::function<void()> returnHandler, std::function<void()> restartHandler);
-  void CloseDialog();
-  void Destroy();
-  void Playback();
-  void Restart();
 };
 
 }  // namespace cs

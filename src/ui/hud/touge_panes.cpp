@@ -24,15 +24,9 @@ namespace cs {
 namespace {
 
 constexpr Vec4 kFailRed{1, 0, 0, 1};
-constexpr const char* kStepSound = "Sound/UI/button03a";
-constexpr float kRecordPop = 0.3f;  // s
 
 std::string Term(std::string_view key) {
   return i18n::Localization::Instance().Translate(key);
-}
-template <class G>
-void Show(Ref<G>& graphic, bool shown) {
-  if (G* g = graphic.TryGet()) g->GetNode().SetActive(shown);
 }
 std::string Punish(float seconds) {
   return "+" + FormatNumber(seconds, "F3");
@@ -105,10 +99,6 @@ void TimeAttackUIBar::UpdateTime(TougeScoreForm& score, float tempPunish, bool f
   ShowGoal(index);
 }
 
-void TimeAttackScorePane::OnCreate() {
-  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(false);
-}
-
 void TimeAttackScorePane::SetData(const TougeScoreForm& sc, int rewardIndex, int reward) {
   if (Node* panel = rewardPanel.TryGet()) {
     if (RewardPanel* counter = panel->Get<RewardPanel>()) counter->reward = reward;
@@ -143,60 +133,7 @@ void TimeAttackScorePane::SetData(const TougeScoreForm& sc, int rewardIndex, int
   }
   if (ui::Text* label = newRecord.TryGet()) label->GetNode().SetActive(isNewRecord);
   if (isNewRecord && player) player->scoreRecords.SetTougeSeconds(sc.trackID, sc.timeUsed());
-  for (Ref<ui::Text>* text : {&total, &maxSpd, &avgSpd, &bestRecord, &newRecord, &totalLine}) Show(*text, false);
-}
-
-void TimeAttackScorePane::ShowRecordLabel() {
-  if (!isNewRecord) return;
-  if (ui::Text* label = newRecord.TryGet()) {
-    Node& node = label->GetNode();
-    node.SetActive(true);
-    node.SetLocalScale(Vec3(0));
-    Scale(GetWorld().Tweens(), node, Vec3(1), kRecordPop).SetEase(Ease::BackOut);
-  }
-}
-
-void TimeAttackScorePane::ClickBG() {
-  if (allshown_) return;
-  allshown_ = true;
-  for (Ref<ui::Text>* text : {&maxSpd, &avgSpd, &total, &totalLine, &fail, &bestRecord, &goalLevel}) Show(*text, true);
-  ShowRecordLabel();
-  if (Node* panel = rewardPanel.TryGet()) panel->SetActive(true);
-}
-
-void TimeAttackScorePane::Update() {
-  Tick(GetWorld().Time().delta);
-}
-
-void TimeAttackScorePane::Tick(float dt) {
-  if (allshown_ || !RevealClock::Due(timeElapsed, timeStep, dt)) return;
-  switch (showStep) {
-    case 0:
-      Show(maxSpd, true);
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 1:
-      Show(avgSpd, true);
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 2:
-      for (Ref<ui::Text>* text : {&total, &fail, &totalLine, &bestRecord, &goalLevel}) Show(*text, true);
-      ShowRecordLabel();
-      PlayUiSound(GetWorld(), kStepSound, 0.7f, 1);
-      break;
-    case 4:
-      if (Node* panel = rewardPanel.TryGet()) {
-        allshown_ = true;
-        panel->SetActive(true);
-      }
-      break;
-    case 5:
-      timeStep = RevealClock::kNever;
-      break;
-    default:
-      break;
-  }
-  ++showStep;
+  HideFigures();
 }
 
 TougeScorePane* TougeScorePane::Create(World& world) {
@@ -218,29 +155,6 @@ void TougeScorePane::SetData(RaceManager* rm, const TougeScoreForm& score, const
   }
   if (TimeAttackScorePane* content = scorePane.TryGet()) content->SetData(score, rewardIndex, reward);
   if (auto& player = DataManager::Ins().playerData) player->ChangeCoinGold(reward, 0);
-}
-
-void TougeScorePane::CloseDialog() {
-  Destroy();
-  CallOnce(_returnHandler);
-}
-
-void TougeScorePane::Destroy() {
-  if (Node* layer = canvas.TryGet()) layer->Destroy();
-  GetNode().Destroy();
-}
-
-void TougeScorePane::Playback() {
-  if (RaceManager* rm = manager.TryGet()) rm->Playback(true, 0);
-  // The replay bar's exits do not save: keep the reward and the new best time now.
-  DataManager::Ins().Save(true);
-  Destroy();
-}
-
-void TougeScorePane::Restart() {
-  if (RaceManager* rm = manager.TryGet()) rm->Retry();
-  Destroy();
-  CallOnce(_restartHandler);
 }
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include "events/race/touge_race.h"
 #include "events/scoring/score_forms.h"
 #include "ui/hud/circuit_score_pane.h"
+#include "ui/hud/result_reveal.h"
 
 #include <functional>
 #include <string>
@@ -45,49 +46,21 @@ class TimeAttackUIBar final : public Component {
 };
 
 /// The time, speeds, best record and star tier of a touge run.
-class TimeAttackScorePane final : public Component {
+class TimeAttackScorePane final : public ResultReveal {
  public:
-  Ref<ui::Text> total, totalLine, maxSpd, avgSpd, newRecord, bestRecord, fail;
-  Ref<Node> rewardPanel;
-  Ref<ui::Text> goalLevel;
-  std::vector<Vec4> goalColors;
-  bool isNewRecord = false;
-  float timeElapsed = RevealClock::kStart;
-  float timeStep = RevealClock::kStep;
-  int showStep = 0;
-
-  bool allshown() const { return allshown_; }
   void SetData(const TougeScoreForm& sc, int rewardIndex, int reward);
-  void ClickBG();
-  void Tick(float dt);
-
- protected:
-  void OnCreate() override;
-  void Update() override;
-
- private:
-  void ShowRecordLabel();
-  bool allshown_ = false;
 };
 
 /// The touge result pane on its own dialog layer; pays and stores the record when filled.
-class TougeScorePane final : public Component {
+class TougeScorePane final : public ResultPane {
  public:
   static constexpr const char* kTemplate = "UI/TougeScorePane";
 
-  Ref<ui::Text> track, racer;
   Ref<TimeAttackScorePane> scorePane;
-  Ref<RaceManager> manager;
-  Ref<Node> canvas;
-  std::function<void()> _returnHandler, _restartHandler;
 
   static TougeScorePane* Create(World& world);
   void SetData(RaceManager* rm, const TougeScoreForm& score, const std::string& trackName,
                std::function<void()> closeHandler, std::function<void()> restartHandler);
-  void CloseDialog();
-  void Destroy();
-  void Playback();
-  void Restart();
 };
 
 }  // namespace cs
