@@ -24,12 +24,7 @@ constexpr int kStoreOrder = 60;  // above the garage, below the message boxes
 constexpr Vec2 kWindow{1040, 600};
 
 ui::Text& Words(Node& node, float size, ui::FontRole role, Vec4 colour) {
-  auto& text = node.Add<ui::Text>();
-  text.SetFontSize(size);
-  text.SetRole(role);
-  text.SetColour(colour);
-  text.SetTakesPointer(false);
-  text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+  ui::Text& text = layout_parts::Label(node, size, role, colour);
   text.SetRichText(true);
   return text;
 }
