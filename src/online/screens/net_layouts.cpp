@@ -8,6 +8,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
 #include "online/online_calls.h"
+#include "online/screens/net_list.h"
 #include "online/screens/net_main.h"
 #include "online/screens/region_chooser.h"
 #include "ui/screens/menu_stage.h"
@@ -142,6 +143,7 @@ void BuildNetMainScene(Node& root) {
 
 void RegisterNetScreens(Resources& resources) {
   resources.AddScene(NetMain::ScenePath, BuildNetMainScene);
+  resources.AddScene(NetList::ScenePath, NetList::BuildScene);
 }
 
 }  // namespace cs::Online
