@@ -1,4 +1,8 @@
+#include "car/assembly/car_structure.h"
+#include "car/assembly/damage_part.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -7,17 +11,31 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_system.h"
+#include "events/ai/drift_car_ai.h"
+#include "events/race/free_run.h"
 #include "events/race/game_intro.h"
+#include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
+#include "events/replay/playback_file.h"
 #include "events/replay/playback_manager.h"
 #include "events/replay/race_popups.h"
 #include "events/replay/text_to_texture.h"
 #include "support/key_driver.h"
+#include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/controls/ui_setting_pane.h"
+#include "ui/framework/message_box.h"
+#include "ui/screens/page_manager.h"
 #include "ui/screens/screen_terms.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace cs::tour {
 namespace {
@@ -106,6 +124,167 @@ void ShowReplay(test::GameHarness& game, float seconds) {
   game.Seconds(2.1f + seconds);
 }
 
+/// Gives the file workers a millisecond of wall time per frame while the game waits for them; never true.
+bool Nap() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return false;
+}
+
+/// A free run on Dockside with two AI cars, 8 s driven by them, then the replay opened and run at `speed`
+/// for 1 s from the middle of the run.
+void ShowScrubbedAIReplay(test::GameHarness& game, float speed) {
+  TrackScene(game);
+  const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
+  if (!track) throw std::runtime_error("no Dockside");
+  auto request = std::make_shared<RaceData>();
+  request->type = RaceType::AI_FreeRun;
+  request->track = *track;
+  request->aiNumbers = 2;
+  request->LoadCompetitor();
+  const Ref<RaceManager> previous = RaceManager::instance;
+  RaceManager::LoadRace(request);
+  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600)) {
+    throw std::runtime_error("no AI free run");
+  }
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());
+  if (!race || !manager.playbackManager) throw std::runtime_error("no AI free run");
+  manager.Intro->Begin();
+  if (!game.WaitFor([&] { return race->hai && !race->requst && race->hai->driving(); }, 600)) {
+    throw std::runtime_error("the AI never drove");
+  }
+  game.Seconds(8);
+  race->PlaybackClick();
+  game.Frames(2);
+  PlaybackManager& pm = *manager.playbackManager;
+  if (pm.state != PlaybackState::Replaying) throw std::runtime_error("the replay did not open");
+  pm.Seek((pm.head + pm.tail) / 2, true);
+  RaceManager::playbackSpeed = speed;
+  game.Seconds(1);
+  RaceManager::playbackSpeed = 1;
+  game.Frames(1);
+}
+
+/// The solo car's front bumper dented, then knocked off, and the replay sought to just after the drop.
+void ShowDamageInReplay(test::GameHarness& game) {
+  RaceManager& manager = TrackScene(game);
+  auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
+  if (!race || !race->car || !manager.playbackManager) throw std::runtime_error("no solo race");
+  DriftCarV4& car = race->car.Get();
+  auto* structure = car.GetNode().Get<CarStructure>();
+  Part* part = structure ? structure->GetPart(PartType::Front_Bumper) : nullptr;
+  DamagePart* bumper = part ? part->RootDamagePart() : nullptr;
+  if (!bumper) throw std::runtime_error("no front bumper");
+  game.Seconds(0.5f);
+  manager.Intro->Begin();
+  game.Seconds(3.1f);  // past the intro and the countdown
+  PlaybackManager& pm = *manager.playbackManager;
+  pm.SetReplayCars({&car});
+  pm.StartRecord();
+  const auto record = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) game.Frames(manager.RecordIntervalCount);
+  };
+  const auto crash = [&](PartType type, Vec3 corner, float damage) {
+    const Vec3 point = car.GetNode().TransformPoint(corner);
+    const Vec3 direction = car.GetNode().TransformDirection({0, 0, -1});
+    structure->ApplyDeform([type](PartType t) { return t == type; }, point, direction, damage, 0.5f, 0.5f, Vec3(0));
+  };
+  record(10);
+  crash(PartType::Front_Bumper, {0.8f, 0.4f, 2.2f}, 0.3f);  // a dent on the right
+  record(10);
+  crash(PartType::Front_Bumper, {-0.8f, 0.4f, 2.2f}, 1.0f);  // knocked off from the left
+  record(40);
+  if (!bumper->IsDroped()) throw std::runtime_error("the bumper stayed on");
+  const float tail = pm.tail;
+  pm.StartReplay(0, true);
+  pm.Seek(tail * 0.9f, true);
+  RaceManager::playbackSpeed = 0.1f;
+  game.Frames(30);
+  RaceManager::playbackSpeed = 1;
+}
+
+/// A free run driven straight for 4 s and its replay saved where the game keeps it.
+void SaveFreeRunReplay(test::GameHarness& game) {
+  RaceManager& manager = TrackScene(game);
+  manager.Intro->Begin();
+  game.Hold(Key::Up);
+  game.Seconds(4);
+  game.Release(Key::Up);
+  game.Seconds(1);
+  if (!manager.playbackManager) throw std::runtime_error("no recording");
+  std::optional<bool> saved;
+  PlaybackFile::StartWrite(PlaybackFile::DEFAULT_PATH(), *manager.playbackManager, [&](bool ok) { saved = ok; });
+  if (!game.WaitFor([&] { return saved.has_value() || Nap(); }, 5000) || !*saved) {
+    throw std::runtime_error("the replay was not saved");
+  }
+}
+
+/// From the main screen: the settings' replay tab, and its play button tapped.
+void PlayReplayFromSettings(test::GameHarness& game, test::UiDriver& ui) {
+  {
+    if (!ui.WaitForScene("Scenes/UI/Main", 1200)) throw std::runtime_error("no main screen");
+    // A first start asks for the driver's name.
+    std::vector<InputBox*> boxes;
+    if (game.WaitFor(
+            [&] {
+              boxes.clear();
+              game.GetWorld().FindAll(boxes);
+              return !boxes.empty();
+            },
+            120)) {
+      game.Frames(45);
+      boxes.front()->inputer->SetText("Kei");
+      if (!ui.Tap("OK")) throw std::runtime_error(ui.LastError());
+    }
+    game.Frames(30);
+    if (!ui.Tap("Main/Settings")) throw std::runtime_error(ui.LastError());
+    game.Frames(3);
+    std::vector<UISettingPane*> panes;
+    game.GetWorld().FindAll(panes);
+    if (panes.empty()) throw std::runtime_error("no settings");
+    panes.front()->GotoTag(3);
+  }
+  game.Frames(5);
+  if (!ui.Tap("Settings/Play replay")) throw std::runtime_error(ui.LastError());
+}
+
+/// A fresh start on the data the saving shot left: the saved replay played from the settings.
+void ShowReplayFromSettings(test::GameHarness& game) {
+  test::UiDriver ui(game);
+  PlayReplayFromSettings(game, ui);
+  if (!game.WaitFor([] { return RaceManager::instance.Live() || Nap(); }, 3000)) {
+    throw std::runtime_error("the replay race never came");
+  }
+  RaceManager& manager = TrackScene(game);
+  manager.Intro->Begin();
+  game.Seconds(3);
+}
+
+/// A saved replay cut short, then played from the settings after going back to the garage: the garage comes back, with
+/// no car left over from the failed load.
+void ShowTruncatedReplay(test::GameHarness& game) {
+  SaveFreeRunReplay(game);
+  const std::string path = PlaybackFile::DEFAULT_PATH();
+  const auto size = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, size - 40);
+  RaceManager& manager = RaceManager::instance.Get();
+  manager.currentRace->ReturnGarageClick();
+  test::UiDriver ui(game);
+  if (!ui.WaitForScene("Scenes/UI/Garage", 1200)) throw std::runtime_error("no garage");
+  game.Frames(30);
+  std::vector<DriftCarV4*> before;
+  game.GetWorld().SceneRoot().GetAllInChildren(before);
+  PageManager::LoadScene("Scenes/UI/Main");
+  PlayReplayFromSettings(game, ui);
+  game.WaitFor([] { return Nap(); }, 300);
+  if (!ui.WaitForScene("Scenes/UI/Garage", 1200)) throw std::runtime_error("not back in the garage");
+  game.Frames(60);
+  std::vector<DriftCarV4*> after;
+  game.GetWorld().SceneRoot().GetAllInChildren(after);
+  if (after.size() > before.size()) throw std::runtime_error("a stray car stayed");
+}
+
 }  // namespace
 
 void AddReplayShots(std::vector<Shot>& shots) {
@@ -121,6 +300,25 @@ void AddReplayShots(std::vector<Shot>& shots) {
   shots.push_back({"replay", "popups-translated", solo, [](test::GameHarness& game) { ShowTranslatedPopups(game); }});
   shots.push_back({"replay", "atlas", solo, [](test::GameHarness& game) { ShowAtlas(game); }});
   shots.push_back({"replay", "solo-replay", solo, [](test::GameHarness& game) { ShowReplay(game, 2); }});
+  test::HarnessOptions freeRun;
+  freeRun.race = "FreeRun";
+  freeRun.track = "1";
+  shots.push_back({"replay", "ai-rewind", freeRun, [](test::GameHarness& game) { ShowScrubbedAIReplay(game, -4); }});
+  shots.push_back({"replay", "ai-forward", freeRun, [](test::GameHarness& game) { ShowScrubbedAIReplay(game, 4); }});
+  shots.push_back({"replay", "damage", solo, [](test::GameHarness& game) { ShowDamageInReplay(game); }});
+  // The same data folder for both: the second shot is a fresh start of the game on the first one's save.
+  test::HarnessOptions saving = freeRun;
+  saving.dataDir = std::filesystem::temp_directory_path() / "countersteer-tour-saved-replay";
+  std::filesystem::remove_all(saving.dataDir);
+  std::filesystem::create_directories(saving.dataDir);
+  shots.push_back({"replay", "settings-1-saved", saving, [](test::GameHarness& game) { SaveFreeRunReplay(game); }});
+  test::HarnessOptions restart;
+  restart.dataDir = saving.dataDir;
+  shots.push_back(
+      {"replay", "settings-2-played", restart, [](test::GameHarness& game) { ShowReplayFromSettings(game); }});
+  Shot truncated{"replay", "truncated", freeRun, [](test::GameHarness& game) { ShowTruncatedReplay(game); }};
+  truncated.expectedErrors = 1;  // the cut replay's decoding error
+  shots.push_back(std::move(truncated));
 }
 
 }  // namespace cs::tour

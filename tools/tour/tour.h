@@ -14,6 +14,7 @@ struct Shot {
   std::string name;
   test::HarnessOptions options;
   std::function<void(test::GameHarness&)> play;
+  int expectedErrors = 0;  // errors the shot shows being handled; any others fail it
 };
 
 /// Each area adds its shots; tour_main.cpp lists the areas.

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
       shot.options.draw = true;
       cs::test::GameHarness harness(shot.options);
       if (shot.play) shot.play(harness);
-      if (!harness.Screenshot(file) || cs::Log::ErrorCount() != errorsBefore) throw std::runtime_error("errors logged");
+      if (!harness.Screenshot(file) || cs::Log::ErrorCount() != errorsBefore + shot.expectedErrors)
+        throw std::runtime_error("errors logged");
       std::printf("%s\n", file.c_str());
       ++taken;
     } catch (const std::exception& e) {
