@@ -458,7 +458,7 @@ void NetList::BuildScene(Node& root) {
   page.refreshButton = row.QuietButton("Refresh");
 
   ui::Layout column = screen.body.Column();
-  ui::ElementOf(column.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kListWidth, 5 * kRowHeight + 16 * theme::kGrid});
+  ui::ElementOf(column.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kListWidth, 5 * kRowHeight + 26 * theme::kGrid});
   ui::Layout rows = column.Column();
   rows.Size({kListWidth, 5 * kRowHeight + 4 * theme::kGap});
   Node& first = rows.GetNode().AddChild("RoomListItem");
@@ -478,11 +478,11 @@ void NetList::BuildScene(Node& root) {
   page.prevButton = buttons.QuietButton("Prev");
   page.pageText = buttons.Label("");
   page.nextButton = buttons.QuietButton("Next");
-  buttons.Spacer().Grow();
-  page.keyButton = buttons.QuietButton("Key");
-  page.createButton = buttons.QuietButton("Create");
-  page.watchButton = buttons.Button("Watch");
-  page.joinButton = buttons.Button("Online/Join");
+  ui::Layout actions = column.Row();
+  page.keyButton = actions.QuietButton("Key");
+  page.createButton = actions.QuietButton("Create");
+  page.watchButton = actions.Button("Watch");
+  page.joinButton = actions.Button("Online/Join");
 }
 
 }  // namespace cs::Online
