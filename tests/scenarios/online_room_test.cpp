@@ -249,7 +249,7 @@ TEST_F(QuickMatch, CancelTellsTheServerAndTheClosedPaneNoLongerHearsResumes) {
   EXPECT_TRUE(ui.WaitForScene(NetMain::ScenePath, 5));
 }
 
-TEST_F(QuickMatch, DISABLED_TwoPlayersAreMatchedAndTheRivalLeavingClosesThePaneWithItsName) {
+TEST_F(QuickMatch, TwoPlayersAreMatchedAndTheRivalLeavingClosesThePaneWithItsName) {
   MatchPane& pane = OpenPane();
   std::shared_ptr<Room> theirs;
   rival->RequestMatch([&](std::shared_ptr<Room> r) { theirs = r; });
@@ -260,6 +260,8 @@ TEST_F(QuickMatch, DISABLED_TwoPlayersAreMatchedAndTheRivalLeavingClosesThePaneW
   EXPECT_GT(pane.waitStartCountdown, 14.0f);
   EXPECT_EQ(Lobby::Ins().onResumeMessage.ListenerCount(), listenersBefore);
 
+  // The rival takes the player's car data before it leaves.
+  Frames([] { return false; }, 60);
   rival->RequestRoomQuit(nullptr);
   ASSERT_TRUE(Frames([&] { return !pane.GetNode().Active(); }));
   const auto boxes = OpenBoxes(game.GetWorld());
