@@ -9,7 +9,9 @@
 #include "engine/ui/theme.h"
 #include "online/online_calls.h"
 #include "online/screens/net_list.h"
+#include "online/screens/match_pane.h"
 #include "online/screens/net_main.h"
+#include "online/screens/net_room_layouts.h"
 #include "online/screens/region_chooser.h"
 #include "ui/screens/menu_stage.h"
 
@@ -139,11 +141,13 @@ void BuildNetMainScene(Node& root) {
   page.tip = Ref<Node>(tip);
 
   page.regionChooser = BuildChooser(root);
+  page.matchPane = Ref<Node>(BuildMatchPane(root).GetNode());
 }
 
 void RegisterNetScreens(Resources& resources) {
   resources.AddScene(NetMain::ScenePath, BuildNetMainScene);
   resources.AddScene(NetList::ScenePath, NetList::BuildScene);
+  RegisterNetRoomScreens(resources);
 }
 
 }  // namespace cs::Online

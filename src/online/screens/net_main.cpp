@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "online/lobby.h"
 #include "online/online_manager.h"
+#include "online/screens/match_pane.h"
 #include "online/screens/region_chooser.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
@@ -104,8 +105,8 @@ void NetMain::__Join() {
 }
 
 void NetMain::__Match() {
-  // The quick-match pane takes over from here once it is part of the screen.
-  if (matchPane.Live()) matchPane->SetActive(true);
+  if (!matchPane.Live()) return;
+  if (auto* pane = matchPane->Get<MatchPane>()) pane->StartMatch(*lobby);
 }
 
 void NetMain::__Back() {
