@@ -13,7 +13,10 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "garage/color_picker.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_color_pane.h"
+#include "garage/ui_garage_point_looker.h"
 #include "livery/editor/decal_editor_view.h"
 #include "livery/editor/decal_library.h"
 #include "livery/editor/ui_decal_pane.h"
@@ -23,6 +26,7 @@
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_please_wait.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -217,6 +221,89 @@ void Editor(test::GameHarness& game, const std::function<void(UI_DecalPane&)>& e
   game.Frames(6);
 }
 
+/// Adds the library's first letter from the editor's camera side, turns on Mirror Y, then applies the livery
+/// and leaves the editor; the garage camera then looks at the car from `yaw` degrees.
+void MirroredLetter(test::GameHarness& game, float yaw) {
+  UI_DecalPane* pane = ToEditor(game);
+  if (!pane) return;
+  pane->ShowLibraryAdd();
+  game.Frames(4);
+  if (DecalLibrary* library = pane->library.TryGet()) {
+    const auto letters = std::find(library->tags.begin(), library->tags.end(), "Letters");
+    library->GotoTag(static_cast<int>(letters - library->tags.begin()));
+    library->Pick(0);
+    library->OK();
+  }
+  game.Frames(4);
+  // Where a player would drag it: low on the flank, a hand high.
+  if (const auto layer = pane->list.SelectedLayer()) {
+    layer->Position({-0.1f, 0.36f});
+    layer->Scale(Vec2(0.32f));
+    pane->dirty = true;
+  }
+  game.Frames(4);
+  test::UiDriver driver(game);
+  driver.Tap("MirrorY");
+  game.Frames(4);
+  pane->__ApplyAndReturn();
+  driver.WaitFor([&] { return !UI_DecalPane::isEditing && !DecalQueueDrawer::IsBusy(); }, 600);
+  game.Frames(40);
+  if (PageGarage* page = Find<PageGarage>(game.GetWorld()); page && page->orbit()) {
+    UIMouseOrbit& orbit = *page->orbit();
+    orbit.ApplyOrbit({yaw, 12, 5.6f, orbit.data.focus});
+  }
+  game.Frames(4);
+}
+
+/// Imports a livery in the editor, applies it and leaves: the garage shows the car as saved.
+void AppliedLivery(test::GameHarness& game) {
+  UI_DecalPane* pane = ToEditor(game);
+  if (!pane) return;
+  pane->ImportCode(Livery1(), true);
+  game.Frames(4);
+  pane->__ApplyAndReturn();
+  test::UiDriver(game).WaitFor([&] { return !UI_DecalPane::isEditing && !DecalQueueDrawer::IsBusy(); }, 600);
+  game.Frames(40);
+}
+
+/// A few seconds into the race that the harness started, seen from the chase camera.
+void Racing(test::GameHarness& game) {
+  game.WaitFor([] { return UIPleaseWait::map.empty() && !DecalQueueDrawer::IsBusy(); }, 1800);
+  game.Frames(420);
+  // Off the line and into a slide, so that the chase camera sees a flank.
+  game.Hold(Key::Up);
+  game.Seconds(4.5f);
+  game.Hold(Key::Space);
+  game.Hold(Key::Right);
+  game.Seconds(0.7f);
+  game.Release(Key::Space);
+  game.Release(Key::Right);
+  game.Release(Key::Up);
+}
+
+/// The saved car in the garage, with a new body paint picked under its livery.
+void Repainted(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.WaitForScene("Scenes/UI/Main");
+  driver.Tap("Main/Garage");
+  driver.WaitForScene("Scenes/UI/Garage");
+  driver.Frames(60);
+  PageGarage* page = Find<PageGarage>(game.GetWorld());
+  if (!page) return;
+  page->ClickedCar();
+  game.Frames(30);
+  page->modifyPage()->__SectionChanged(2);
+  game.Frames(30);
+  for (auto& node : page->looker()->nodesPaint) {
+    if (node.Live() && node->paintPosition == PaintPosition::BODY) page->modifyPage()->color.OnColorClick(*node);
+  }
+  game.Frames(30);
+  if (!page->colorPane.Live()) return;
+  page->colorPane->palletButton->SetSelected(true, true);
+  page->colorPane->colorPicker->SetColor(Vec4{0.05f, 0.55f, 0.9f, 1}, true, true, true, true);
+  game.Frames(120);
+}
+
 void AddCar(std::vector<Shot>& shots, const std::string& name, View view, std::string (*code)(), Color32 paint) {
   shots.push_back({"livery", name, {}, [=](test::GameHarness& game) { Car(game, view, code(), paint); }});
 }
@@ -300,6 +387,22 @@ void AddLiveryShots(std::vector<Shot>& shots) {
                        }
                      });
                    }});
+  shots.push_back({"livery", "mirror-y-left", {}, [](test::GameHarness& game) { MirroredLetter(game, 90); }});
+  shots.push_back({"livery", "mirror-y-right", {}, [](test::GameHarness& game) { MirroredLetter(game, -90); }});
+  // Apply, restart, race: the livery travels with the saved car, without the editor's selection frame.
+  test::HarnessOptions applying;
+  applying.dataDir = std::filesystem::temp_directory_path() / "countersteer-tour-applied-livery";
+  std::filesystem::remove_all(applying.dataDir);
+  std::filesystem::create_directories(applying.dataDir);
+  shots.push_back({"livery", "applied-1-garage", applying, AppliedLivery});
+  test::HarnessOptions racing;
+  racing.dataDir = applying.dataDir;
+  racing.race = "Solo";
+  racing.track = "1";
+  shots.push_back({"livery", "applied-2-race", racing, Racing});
+  test::HarnessOptions repainting;
+  repainting.dataDir = applying.dataDir;
+  shots.push_back({"livery", "applied-3-repainted", repainting, Repainted});
   const Color32 blue{30, 70, 150, 255};
   AddCar(shots, "car1-left", {{-8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34}, Livery1, blue);
   AddCar(shots, "car1-right", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34}, Livery1, blue);
