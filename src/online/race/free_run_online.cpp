@@ -6,6 +6,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/frame_data.h"
 #include "car/dynamics/suspension.h"
+#include "car/presentation/start_signal_tower.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -13,8 +14,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "events/race/game_intro.h"
+#include "events/race/race_element.h"
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
+#include "events/replay/drift_evironment.h"
 #include "events/replay/playback.h"
 #include "events/replay/playback_manager.h"
 #include "online/lobby.h"
@@ -37,8 +40,10 @@ namespace {
 /// 29 March 2021 00:00 UTC in ticks: the ghost's loop is counted from it.
 constexpr Ticks kGhostEpochTicks = kUnixEpochTicks + 1'616'976'000LL * kTicksPerSecond;
 constexpr int kLateBeginFrames = 2;
-/// The battle message that carries a member's ping.
+/// Battle messages this race reads or writes.
 constexpr std::uint8_t kUpdatePing = 2;
+constexpr std::uint8_t kContestStartSignal = 7;
+constexpr int kFramesPerPingMs = 17;
 
 float PlatformTime() {
   return static_cast<float>(Clock::Current().Time());
@@ -166,9 +171,14 @@ void FreeRunOnline::DoInit() {
   waitingBegin = true;
   forceStartCall = waitPlayers.empty() ? ForceStartAloneFrames : ForceStartFrames;
 
-  // Contest rooms: the start and end elements are placed by the host and replayed from the room here, once
-  // the placement screen is in the game.
+  // Contest rooms: the elements the host placed are replayed from the room. Placing them, muting spectators and
+  // the signal button belong to the room chat's contest pane and the placement screen, which call in here.
   isContest = room->mode == GameMode::Contest;
+  if (isContest) {
+    roomHooks_.push_back(
+        room->OnRoomElementUpdate.Add([this](const ElementData& element) { OnRoomElementUpdate(element); }, Token()));
+    room->FireElementsUpdate();
+  }
 
   inited = true;
 }
@@ -228,6 +238,12 @@ void FreeRunOnline::Update() {
     UpdatePing(frame);
   }
   CheckConnection(frame);
+  if (!isRacing) return;
+  if (!waterfallSignals.empty()) {
+    lobby.udp.Send(waterfallSignals.back());
+    waterfallSignals.pop_back();
+  }
+  if (ownSignalCall >= 0 && --ownSignalCall < 0) FireStartSignal();
 }
 
 void FreeRunOnline::UpdateHandshake(std::int64_t frame) {
@@ -469,19 +485,108 @@ void FreeRunOnline::CheckConnection(std::int64_t frame) {
 }
 
 void FreeRunOnline::OnBattleMessage(Quarlo::Net::Packet& packet) {
-  // Ping reports: the member's ping drives the travel time of its frames.
   const std::int32_t start = packet.Position;
   try {
     packet.ReadUInt64();
     const auto kind = packet.ReadByte();
-    if (kind != kUpdatePing) return;
-    const std::uint8_t sceneId = packet.ReadByte();
-    const std::int16_t ping = packet.ReadInt16();
-    if (const auto it = netPlayers.find(sceneId); it != netPlayers.end()) it->second->ping = ping;
+    if (kind == kUpdatePing) {
+      // The member's ping drives the travel time of its frames.
+      const std::uint8_t sceneId = packet.ReadByte();
+      const std::int16_t ping = packet.ReadInt16();
+      if (const auto it = netPlayers.find(sceneId); it != netPlayers.end()) it->second->ping = ping;
+    } else if (kind == kContestStartSignal) {
+      const std::int64_t signal = packet.ReadInt64();
+      // The own signal coming back, or a copy of one already fired.
+      if (signal != justStartedSignal) {
+        justStartedSignal = signal;
+        FireStartSignal();
+      }
+    }
   } catch (const std::out_of_range&) {
     Log::Warning("A battle message too short for its kind");
   }
   packet.Position = start;
+}
+
+std::optional<FreeRunOnline::ElementPlacement> FreeRunOnline::DecodeElementPayload(
+    Quarlo::Net::RoomElement kind, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < static_cast<std::size_t>(ElementPayloadSize)) return std::nullopt;
+  Quarlo::Net::Packet packet(bytes);
+  ElementPlacement placement;
+  placement.index = packet.ReadByte();
+  float values[7];
+  for (float& value : values) {
+    value = packet.ReadFloat();
+    if (!std::isfinite(value)) return std::nullopt;
+  }
+  placement.position = Vec3(values[0], values[1], values[2]);
+  placement.rotation = Quat(values[6], values[3], values[4], values[5]);
+  const float length = glm::length(placement.rotation);
+  if (!(length > 1e-6f)) return std::nullopt;
+  placement.rotation /= length;
+  const std::size_t variants = kind == Quarlo::Net::RoomElement::StartPoint ? RaceElement::StartPoints.size()
+                               : kind == Quarlo::Net::RoomElement::EndPoint ? RaceElement::EndPoints.size()
+                                                                            : 0;
+  if (static_cast<std::size_t>(placement.index) >= variants) return std::nullopt;
+  return placement;
+}
+
+void FreeRunOnline::OnRoomElementUpdate(const ElementData& element) {
+  using Quarlo::Net::RoomElement;
+  if (element.Element != RoomElement::StartPoint && element.Element != RoomElement::EndPoint) return;
+  RaceManager* rm = manager.TryGet();
+  if (!rm || !rm->evironment) return;
+  const auto placement = DecodeElementPayload(element.Element, element.data);
+  if (!placement) {
+    Log::Warning("Ignored a {} element of {} bytes that places nothing; the previous one stays",
+                 element.Element == RoomElement::StartPoint ? "start" : "end", element.data.size());
+    return;
+  }
+  RaceElement* made = RaceElement::Create(GetWorld(), element.Element, placement->index);
+  if (!made) return;
+  made->GetNode().SetPosition(placement->position);
+  made->GetNode().SetRotation(placement->rotation);
+  Ref<RaceElement>& slot =
+      element.Element == RoomElement::StartPoint ? rm->evironment->startElement : rm->evironment->endElement;
+  if (RaceElement* previous = slot.TryGet(); previous && previous != made) previous->Dispose();
+  slot = *made;
+}
+
+void FreeRunOnline::SendStartSignal() {
+  if (!isRacing) return;
+  Lobby& lobby = TheLobby();
+  justStartedSignal = Clock::Current().LocalNow();
+  const std::int64_t signal = justStartedSignal;
+  const auto sent = lobby.SendBattleMessage([signal](Quarlo::Net::Packet& packet) {
+    packet.Write(kContestStartSignal);
+    packet.Write(signal);
+  });
+  waterfallSignals.clear();
+  for (int i = 0; i < SignalCopies && sent; ++i) {
+    auto copy = sent->CloneAsNew();
+    copy->MakeNoACK();
+    waterfallSignals.push_back(std::move(copy));
+  }
+  const int ping = localPlayer ? std::max<int>(localPlayer->ping, 0) : 0;
+  ownSignalCall = ping / kFramesPerPingMs;
+  if (ownSignalCall == 0) {
+    ownSignalCall = -1;
+    FireStartSignal();
+  }
+}
+
+void FreeRunOnline::FireStartSignal() {
+  RaceManager* rm = manager.TryGet();
+  RaceElement* element = rm && rm->evironment ? rm->evironment->startElement.TryGet() : nullptr;
+  if (!element) return;
+  StartSignalTower* tower = element->GetNode().GetInChildren<StartSignalTower>();
+  if (!tower) return;
+  const Ref<RaceElement> target(*element);
+  tower->NoticeParent([target](std::int32_t signal) {
+    if (RaceElement* e = target.TryGet()) e->signal = signal;
+  });
+  tower->startRace();
+  element->ResetTransfrom();
 }
 
 void FreeRunOnline::OnResumeMessage(int code) {

@@ -19,6 +19,11 @@
 #include <set>
 #include <vector>
 
+namespace cs::Quarlo::Net {
+struct ElementData;
+enum class RoomElement : std::uint8_t;
+}  // namespace cs::Quarlo::Net
+
 namespace cs {
 class CarData;
 class DriftCarV4;
@@ -35,6 +40,16 @@ class UdpSimple;
 
 class FreeRunOnline : public Race, public IDriverInputModifier {
  public:
+  /// Where the host put a contest's start or end element, as the room carries it.
+  struct ElementPlacement {
+    int index = 0;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
+  static constexpr int ElementPayloadSize = 29;
+  /// Copies of a start signal sent after it without acknowledgement, one a frame.
+  static constexpr int SignalCopies = 3;
+
   /// Frames after set-up before the run begins anyway: nobody to wait for, or members who never answered.
   static constexpr int ForceStartAloneFrames = 30;
   static constexpr int ForceStartFrames = 480;
@@ -91,6 +106,12 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   /// Frames left before the pending forced start; none when none is pending.
   int forceStartCall = -1;
   bool carHeld = false;
+  /// Copies of the last start signal still to send.
+  std::vector<std::shared_ptr<Quarlo::Net::Packet>> waterfallSignals;
+  /// Identity of the last start signal sent or received: its wall-clock ticks.
+  std::int64_t justStartedSignal = 0;
+  /// Frames until the host's own signal fires; none when none is pending.
+  int ownSignalCall = -1;
 
   void DoInit() override;
   void Begin() override;
@@ -108,6 +129,18 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   /// Where in a looping recording of `length` seconds the ghost stands at the server's clock: seconds since
   /// 29 March 2021 00:00 wrapped into the recording in double precision.
   static float GhostStartPosition(std::int64_t serverTicks, float length);
+
+  /// A start or end element's payload; none for one that is short, holds a non-finite value, a rotation of no
+  /// length or names no variant of that kind.
+  static std::optional<ElementPlacement> DecodeElementPayload(Quarlo::Net::RoomElement kind,
+                                                              const std::vector<std::uint8_t>& bytes);
+  /// A start or end element from the room replaces the one on the track; a payload that cannot be used is
+  /// logged and the previous element kept.
+  void OnRoomElementUpdate(const Quarlo::Net::ElementData& element);
+  /// The host's signal: sent to the room reliably and three times more, fired here once the ping has passed.
+  void SendStartSignal();
+  /// Lights the start element's signal tower, when there is one.
+  void FireStartSignal();
 
   /// The relay reader: every record of a forwarded datagram.
   void OnRelayMessage(Quarlo::Net::Packet& packet);
