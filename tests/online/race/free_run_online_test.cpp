@@ -1,0 +1,257 @@
+#include "online/race/free_run_online.h"
+
+#include "car/dynamics/drift_car_v4.h"
+#include "core/file_utils.h"
+#include "data/car_data.h"
+#include "data/data_manager.h"
+#include "data/player_data.h"
+#include "engine/base/clock.h"
+#include "engine/scene/node.h"
+#include "events/race/race_data.h"
+#include "events/race/race_manager.h"
+#include "events/replay/playback.h"
+#include "online/lobby.h"
+#include "online/player.h"
+#include "online/race/relay_frames.h"
+#include "online/room.h"
+#include "support/game_harness.h"
+#include "wire/nano_buf.h"
+#include "wire/packet.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace cs::Online {
+namespace {
+
+constexpr std::uint8_t kRival = 1;
+
+TEST(FreeRunOnlineRules, FramesThinOutWithTheDistanceToTheNearestCar) {
+  struct Case {
+    std::optional<float> distance;
+    bool audience;
+    float interval;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, 1},    {std::nullopt, true, 0.1f}, {0, false, 0.0333334f},    {14.9f, true, 0.0333334f},
+      {307.5f, false, 0.0666668f}, {600, false, 0.1000002f},   {5000, false, 0.1000002f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(FreeRunOnline::SendInterval(c.distance, c.audience), c.interval, 1e-6f)
+        << (c.distance ? *c.distance : -1) << " m";
+  }
+}
+
+TEST(FreeRunOnlineRules, TheGhostStandsWhereTheServerClockSaysToTheMillisecond) {
+  // 29 March 2021 00:00 UTC, then 150 million seconds (a whole number of minutes) and 12.25 s more.
+  constexpr Ticks kEpoch = kUnixEpochTicks + 1'616'976'000LL * kTicksPerSecond;
+  const Ticks server = kEpoch + 150'000'000LL * kTicksPerSecond + 122'500'000LL;
+  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server, 60), 12.25f, 0.001f);
+  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server + 50 * kTicksPerSecond, 60), 2.25f, 0.001f) << "wraps";
+  EXPECT_EQ(FreeRunOnline::GhostStartPosition(server, 0), 0) << "no recording";
+}
+
+TEST(FreeRunOnlineRules, AnElementPayloadThatPlacesNothingIsRefused) {
+  using Quarlo::Net::RoomElement;
+  auto payload = [](std::uint8_t index, std::vector<float> values) {
+    Quarlo::Net::Packet packet;
+    packet.Position = 0;
+    packet.Write(index);
+    for (float v : values) packet.Write(v);
+    return packet.ToBytes();
+  };
+  const std::vector<float> pose{4, 0.5f, -12, 0, 0.7071068f, 0, 0.7071068f};
+  const auto placed = FreeRunOnline::DecodeElementPayload(RoomElement::StartPoint, payload(2, pose));
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->index, 2);
+  EXPECT_EQ(placed->position, Vec3(4, 0.5f, -12));
+  EXPECT_NEAR(placed->rotation.y, 0.7071068f, 1e-6f);
+  EXPECT_NEAR(placed->rotation.w, 0.7071068f, 1e-6f);
+
+  auto cut = payload(0, pose);
+  cut.pop_back();
+  auto nan = pose;
+  nan[1] = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* what;
+    RoomElement kind;
+    std::vector<std::uint8_t> bytes;
+  } refused[] = {
+      {"short", RoomElement::StartPoint, cut},
+      {"empty", RoomElement::EndPoint, {}},
+      {"NaN height", RoomElement::StartPoint, payload(0, nan)},
+      {"no rotation", RoomElement::StartPoint, payload(0, {1, 2, 3, 0, 0, 0, 0})},
+      {"fourth start variant", RoomElement::StartPoint, payload(3, pose)},
+      {"second end variant", RoomElement::EndPoint, payload(1, pose)},
+      {"not a placed element", RoomElement::MuteAudiences, payload(0, pose)},
+  };
+  for (const auto& r : refused) EXPECT_FALSE(FreeRunOnline::DecodeElementPayload(r.kind, r.bytes)) << r.what;
+}
+
+/// The real game on track 1 in a free-run room of two, the rival's frames handed in as the server forwards them.
+class FreeRunInRoom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); }));
+    room = std::make_shared<Room>();
+    room->id = 7;
+    room->mode = GameMode::Free;
+    room->trackId = 1;
+    room->maxPlayers = 4;
+    room->localId = Lobby::Ins().MyId();
+    auto self = Player::CreateLocal();
+    self->id = room->localId;
+    rival = Member(kRival, true);
+    room->players = {self, rival};
+    Lobby::Ins().SetRoom(room);
+    auto request = std::make_shared<RaceData>();
+    request->type = RaceType::Online_Free;
+    ASSERT_NE(room->Track(), nullptr);
+    request->track = *room->Track();
+    RaceManager::LoadRace(request);
+    ASSERT_TRUE(game.WaitFor([this] { return Race() && Race()->inited; }, 900));
+  }
+
+  std::shared_ptr<Player> Member(std::uint8_t sceneId, bool withCar) {
+    auto member = std::make_shared<Player>();
+    member->id = room->localId + sceneId;
+    member->name = "Member " + std::to_string(sceneId);
+    member->id_scene = sceneId;
+    if (withCar) {
+      const auto car = DataManager::Ins().playerData->mainCar();
+      member->carSB.data = FileUtils::Compress(Pelnet::NanoBuf::Encode(car, 0, false));
+      member->carSB.Valid = true;
+    }
+    return member;
+  }
+
+  static FreeRunOnline* Race() {
+    RaceManager* rm = RaceManager::instance.TryGet();
+    return rm ? dynamic_cast<FreeRunOnline*>(rm->currentRace.TryGet()) : nullptr;
+  }
+
+  /// A forwarded record: the length of the rest, the sender, then a sent message's body.
+  static void Forward(std::vector<std::uint8_t>& datagram, const Quarlo::Net::Packet& sent, std::uint8_t sender) {
+    const int body = sent.Length() - RelayFrames::HeaderSize;
+    datagram.push_back(static_cast<std::uint8_t>(body + 1));
+    datagram.push_back(sender);
+    datagram.insert(datagram.end(), sent.data.begin() + RelayFrames::HeaderSize, sent.data.begin() + sent.Length());
+  }
+  /// A frame of a car `ahead` metres in front of ours.
+  static Quarlo::Net::Packet FrameAhead(float ahead) {
+    FrameData frame;
+    Playback::Snapshoot(Race()->car.Get(), frame);
+    frame.position = Race()->car->GetNode().TransformPoint(Vec3(0, 0, ahead));
+    Quarlo::Net::Packet sent;
+    RelayFrames::WriteHeader(sent, 7, 0, kRival);
+    RelayFrames::WriteFrame(sent, frame, Lobby::Ins().watchTime(), SuspensionFrameData{}, nullptr);
+    return sent;
+  }
+  void Deliver(const std::vector<std::uint8_t>& datagram) {
+    Quarlo::Net::Packet packet(datagram);
+    Race()->OnRelayMessage(packet);
+  }
+  void RivalDrivesAhead(float ahead) {
+    std::vector<std::uint8_t> datagram;
+    Forward(datagram, FrameAhead(ahead), kRival);
+    Deliver(datagram);
+  }
+  void BeginWithRival(float ahead) {
+    RivalDrivesAhead(ahead);
+    ASSERT_TRUE(Race()->hasBegin);
+    game.Frames(2);
+  }
+  /// Frames the race sent during `frames` frames, the rival staying `ahead` metres in front.
+  int FramesSent(int frames, std::optional<float> ahead) {
+    int sent = 0;
+    float last = Race()->lastSendFDTime;
+    for (int i = 0; i < frames; ++i) {
+      if (ahead) RivalDrivesAhead(*ahead);
+      game.Frames(1);
+      if (Race()->lastSendFDTime != last) ++sent;
+      last = Race()->lastSendFDTime;
+    }
+    return sent;
+  }
+
+  test::GameHarness game{test::HarnessOptions{}};
+  std::shared_ptr<Room> room;
+  std::shared_ptr<Player> rival;
+};
+
+TEST_F(FreeRunInRoom, TheRivalsCarWaitsAtItsSlotAndItsFirstFrameBeginsTheRunPastAStrangersRecords) {
+  FreeRunOnline& race = *Race();
+  ASSERT_EQ(race.netPlayers.count(kRival), 1u);
+  EXPECT_EQ(race.waitPlayers, (std::set<std::uint8_t>{kRival}));
+  EXPECT_FALSE(race.hasBegin);
+  game.Frames(10);
+  EXPECT_FALSE(race.hasBegin) << "waits for its members";
+
+  Quarlo::Net::Packet ready;
+  RelayFrames::WriteHeader(ready, 7, 0, 9);
+  std::vector<std::uint8_t> datagram;
+  Forward(datagram, ready, 9);
+  Forward(datagram, FrameAhead(5), 5);
+  Forward(datagram, FrameAhead(5), kRival);
+  Deliver(datagram);
+  EXPECT_TRUE(race.hasBegin);
+  EXPECT_TRUE(rival->HasDataRecieved()) << "the stranger's frame did not break the walk";
+}
+
+TEST_F(FreeRunInRoom, AReadyFromTheLastAwaitedMemberBeginsTheRun) {
+  game.Frames(4);
+  Quarlo::Net::Packet ready;
+  RelayFrames::WriteHeader(ready, 7, 0, kRival);
+  std::vector<std::uint8_t> datagram;
+  Forward(datagram, ready, kRival);
+  Deliver(datagram);
+  game.Frames(1);
+  EXPECT_TRUE(Race()->waitPlayers.empty());
+  EXPECT_TRUE(Race()->hasBegin);
+}
+
+TEST_F(FreeRunInRoom, FramesGoOutThirtyASecondNearTenFarOneAloneAndTwiceASecondWhenParked) {
+  BeginWithRival(5);
+  EXPECT_LE(FramesSent(120, 5.0f), 4) << "parked: two a second at most";
+  game.Hold(Key::Up);
+  game.Frames(30);
+  EXPECT_NEAR(FramesSent(120, 5.0f), 60, 2) << "within 15 m";
+  FramesSent(60, 700.0f);  // the rival's drawn car is pulled over to where its frames put it
+  EXPECT_NEAR(FramesSent(120, 700.0f), 20, 2) << "beyond 600 m";
+  room->OnPlayerQuit.Invoke(rival);
+  EXPECT_NEAR(FramesSent(120, std::nullopt), 2, 1) << "nobody else";
+}
+
+TEST_F(FreeRunInRoom, ALateJoinerWithCompleteCarDataDropsInPastOneWhoseDataNeverCome) {
+  BeginWithRival(5);
+  auto stuck = Member(2, false);
+  auto ready = Member(3, true);
+  room->OnPlayerComein.Invoke(stuck, 2);
+  room->OnPlayerComein.Invoke(ready, 3);
+  game.Frames(1);
+  FreeRunOnline& race = *Race();
+  ASSERT_EQ(race.netPlayers.count(3), 1u) << "not held up by the member still without car data";
+  EXPECT_EQ(race.comingPlayers.size(), 1u);
+  ASSERT_TRUE(ready->car.Live());
+  const float dropFrom = ready->car->GetNode().Position().y;
+  game.Frames(3);
+  EXPECT_TRUE(ready->began);
+  EXPECT_LT(ready->car->GetNode().Position().y, dropFrom) << "falls from its lifted start";
+}
+
+TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {
+  BeginWithRival(5);
+  room->OnPlayerQuit.Invoke(rival);
+  game.Frames(2);
+  FreeRunOnline& race = *Race();
+  EXPECT_EQ(race.netPlayers.count(kRival), 0u);
+  ASSERT_EQ(race.offlinePlayers.size(), 1u);
+  ASSERT_TRUE(rival->car.Live());
+  EXPECT_FALSE(rival->car->GetNode().ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace cs::Online
