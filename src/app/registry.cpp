@@ -30,7 +30,9 @@
 #include "data/data_resources.h"
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
+#include "engine/scene/node.h"
 #include "events/ai/ai_templates.h"
+#include "events/race/race_manager.h"
 #include "events/replay/replay_templates.h"
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
@@ -38,6 +40,7 @@
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
+#include "online/race/free_run_online.h"
 #include "online/screens/net_layouts.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
@@ -186,6 +189,9 @@ void RegisterOnline(Game& game) {
   Online::OnlineManager::Attach(game.GetNet());
   Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
   Online::RegisterNetScreens(game.GetResources());
+  RaceManager::raceFactories[RaceType::Online_Free] = [](Node& node) -> Race* {
+    return &node.Add<Online::FreeRunOnline>();
+  };
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "events/race/race.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback.h"
+#include "online/race/damage_syner.h"
 #include "online/udp_connector.h"
 #include "wire/nano_buf.h"
 
@@ -139,11 +140,15 @@ bool Player::InitCar(RaceManager& raceManager, Node& locator, const std::string&
   car = *controller;
   raceManager.ActiveCar(*controller, showcase, false);
   controller->racerName = displayName;
+  damageSyner = std::make_shared<DamageSyner>(*this);
+  damageSyner->Init(false);
   return true;
 }
 
 void Player::InitAsSender(DriftCarV4& ownCar) {
   car = ownCar;
+  damageSyner = std::make_shared<DamageSyner>(*this);
+  damageSyner->Init(true);
 }
 
 void Player::Begin() {

@@ -23,6 +23,8 @@ class Node;
 
 namespace cs::Online {
 
+class DamageSyner;
+
 class Player {
  public:
   static constexpr int EstimateSamples = 45;
@@ -51,6 +53,8 @@ class Player {
   int estimateCount = 0;
   float deltaTime = 0;
   float travalTime = 0;
+  /// The car's damage sync: the local car's sends, a remote member's applies what its frames carry.
+  std::shared_ptr<DamageSyner> damageSyner;
 
   /// The local player as a member, as a created room lists it first.
   static std::shared_ptr<Player> CreateLocal();

@@ -128,6 +128,9 @@ Race* RaceManager::CreateRace(RaceType t) {
     case RaceType::Gymkhana:
       return &GetNode().Add<GymkhanaRace>();
     default:
+      if (const auto factory = raceFactories.find(t); factory != raceFactories.end() && factory->second) {
+        return factory->second(GetNode());
+      }
       Log::Error("Unsupported race type : {}", static_cast<int>(t));
       return nullptr;
   }

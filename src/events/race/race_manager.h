@@ -9,6 +9,7 @@
 #include "events/scoring/drift_race_parameters.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ class RaceManager final : public Component, public RaceFlags {
   static void LoadRace();
 
   Race* CreateRace(RaceType t);
+  /// Race components that layers above this one make (the online races), by type: each adds its component to
+  /// the node it is given.
+  static inline std::map<RaceType, std::function<Race*(Node&)>> raceFactories;
   void Begin();
   void Pause();
   void JustPause() { Paused = true; }

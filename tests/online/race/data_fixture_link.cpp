@@ -1,0 +1,2 @@
+// The data fixture is compiled into the core tests only; the online race tests build real cars on it too.
+#include "data/data_fixture.cpp"
