@@ -40,6 +40,7 @@
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
+#include "online/race/battle_race_online.h"
 #include "online/race/free_run_online.h"
 #include "online/screens/net_layouts.h"
 #include "ui/controls/register_controls.h"
@@ -191,6 +192,9 @@ void RegisterOnline(Game& game) {
   Online::RegisterNetScreens(game.GetResources());
   RaceManager::raceFactories[RaceType::Online_Free] = [](Node& node) -> Race* {
     return &node.Add<Online::FreeRunOnline>();
+  };
+  RaceManager::raceFactories[RaceType::Online_Battle] = [](Node& node) -> Race* {
+    return &node.Add<Online::BattleRaceOnline>();
   };
 }
 
