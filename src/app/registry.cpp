@@ -38,6 +38,7 @@
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
+#include "online/placer/placer_layouts.h"
 #include "online/screens/net_layouts.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
@@ -186,6 +187,7 @@ void RegisterOnline(Game& game) {
   Online::OnlineManager::Attach(game.GetNet());
   Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
   Online::RegisterNetScreens(game.GetResources());
+  Online::RegisterPlacer(game.GetResources());
 }
 
 }  // namespace
