@@ -35,6 +35,7 @@
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
+#include "online/ghost/online_ghost.h"
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
@@ -188,6 +189,7 @@ void RegisterOnline(Game& game) {
   Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
   Online::RegisterNetScreens(game.GetResources());
   Online::RegisterPlacer(game.GetResources());
+  Online::RegisterGhost(game.GetResources(), game.GetPlatform().AssetsFolder());
 }
 
 }  // namespace

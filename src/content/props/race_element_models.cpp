@@ -34,27 +34,29 @@ constexpr float kLineDepth = 0.7f;     // the chequered line along the road
 constexpr float kLineWidth = 12;       // across it
 constexpr float kLampSpacing = 0.42f;  // between lamp centres
 constexpr float kLampRadius = 0.16f;
-constexpr float kRigMass = 450;      // kg: a car knocks a rig over, a tap does not
-constexpr float kBarrierMass = 60;   // kg
-constexpr float kRigZ = 0.9f;        // rigs stand just past the line
-constexpr float kLampGlow = 7;       // lit lamp intensity
-constexpr float kLampEmber = 0.06f;  // a dark lamp still shows its red glass
+constexpr float kRigMass = 450;                  // kg: a car knocks a rig over, a tap does not
+constexpr float kBarrierMass = 60;               // kg
+constexpr float kRigZ = 0.9f;                    // rigs stand just past the line
+constexpr float kLampGlow = 7;                   // lit lamp intensity
+constexpr Vec3 kDarkLens{0.16f, 0.035f, 0.03f};  // a dark lamp still shows its red glass
 
 const Rgba8 kSteel = Shade(0.18f);
 const Rgba8 kDarkSteel = Shade(0.06f);
 const Rgba8 kHazardYellow = Tint(0.95f, 0.72f, 0.05f);
 const Rgba8 kWhitePaint = Shade(0.92f);
 const Rgba8 kBlackPaint = Shade(0.03f);
-const Rgba8 kAccentOrange = Tint(1.0f, 0.42f, 0.06f);
+const Rgba8 kAccentOrange = Tint(0.92f, 0.28f, 0.03f);
 
 std::shared_ptr<Material> MatteMaterial(World& world) {
   if (SceneRenderer* scene = SceneRenderer::For(world)) return MakeMatte(scene->GetRenderer().Device(), {1, 1, 1});
   return Material::Create(nullptr);
 }
 
-std::shared_ptr<Material> LampMaterial(World& world, float intensity) {
-  if (SceneRenderer* scene = SceneRenderer::For(world))
-    return MakeLamp(scene->GetRenderer().Device(), {1.0f, 0.07f, 0.03f}, intensity);
+std::shared_ptr<Material> LampMaterial(World& world, bool lit) {
+  if (SceneRenderer* scene = SceneRenderer::For(world)) {
+    RenderDevice& device = scene->GetRenderer().Device();
+    return lit ? MakeLamp(device, {1.0f, 0.07f, 0.03f}, kLampGlow) : MakeMatte(device, kDarkLens);
+  }
   return Material::Create(nullptr);
 }
 
@@ -126,8 +128,8 @@ void LampBox(Node& root, Node& model, Vec3 centre, bool column) {
 
   MeshBuilder lens;
   lens.Ellipsoid(cars::kMatte, Mat4(1), {kLampRadius, kLampRadius, 0.06f}, 10, cars::kWhite);
-  const auto lit = LampMaterial(root.GetWorld(), kLampGlow);
-  const auto dark = LampMaterial(root.GetWorld(), kLampEmber);
+  const auto lit = LampMaterial(root.GetWorld(), true);
+  const auto dark = LampMaterial(root.GetWorld(), false);
   auto& tower = root.Add<StartSignalTower>();
   const std::array<Ref<Node>*, 10> slots{&tower.L1ON,  &tower.L1OFF, &tower.L2ON,  &tower.L2OFF, &tower.L3ON,
                                          &tower.L3OFF, &tower.L4ON,  &tower.L4OFF, &tower.L5ON,  &tower.L5OFF};
