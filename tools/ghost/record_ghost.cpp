@@ -19,8 +19,9 @@
 namespace {
 
 constexpr int kLongestLap = 240 * 60;  // frames
-constexpr float kLineReach = 10;       // m from the start spot that counts as crossing it
-constexpr float kLeaveStart = 60;      // m the car must be away before coming back counts as a lap
+constexpr float kLineReach = 10;       // m from the start spot that counts as passing it
+constexpr float kLeaveStart = 60;      // m the car must have been away
+constexpr float kSameWay = 0.7f;       // cosine between the travel of the two passes
 
 int Fail(const char* why) {
   std::fprintf(stderr, "countersteer-ghost: %s\n", why);
@@ -50,22 +51,30 @@ int main(int argc, char** argv) {
   auto path = manager.scorerPath();
   if (!path || !path->points || path->points->empty()) return Fail("the track has no course path");
 
-  // A standing start, then a flying lap: from the first pass of the start spot at speed to the next.
+  // A standing start, then a flying lap: from the first time the car comes back past its start spot to the next
+  // time it passes there travelling the same way.
   test::KeyDriver driver(game, car, *path->points, 0.2f);
   const Vec3 spot = car.GetNode().Position();
+  Vec3 last = spot, lapTravel{0};
   const Playback& recorder = *car.playback;
   float lapStart = -1, lapEnd = -1;
   bool away = false;
   driver.DriveUntil(
       [&] {
-        const float fromSpot = glm::distance(car.GetNode().Position(), spot);
+        const Vec3 at = car.GetNode().Position();
+        const Vec3 step = at - last;
+        last = at;
+        const float fromSpot = glm::distance(at, spot);
         if (fromSpot > kLeaveStart) away = true;
-        if (!away || fromSpot > kLineReach) return false;
-        away = false;
+        if (!away || fromSpot > kLineReach || glm::length(step) < 1e-3f) return false;
+        const Vec3 travel = glm::normalize(step);
         if (lapStart < 0) {
           lapStart = recorder.rectime;
+          lapTravel = travel;
+          away = false;
           return false;
         }
+        if (glm::dot(travel, lapTravel) < kSameWay) return false;
         lapEnd = recorder.rectime;
         return true;
       },

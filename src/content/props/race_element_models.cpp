@@ -32,8 +32,8 @@ constexpr float kPostX = 7.6f;         // gantry and gate posts either side of t
 constexpr float kClearance = 5.2f;     // under the beam
 constexpr float kLineDepth = 0.7f;     // the chequered line along the road
 constexpr float kLineWidth = 12;       // across it
-constexpr float kLampSpacing = 0.42f;  // between lamp centres
-constexpr float kLampRadius = 0.16f;
+constexpr float kLampSpacing = 0.56f;  // between lamp centres
+constexpr float kLampRadius = 0.22f;
 constexpr float kRigMass = 450;                  // kg: a car knocks a rig over, a tap does not
 constexpr float kBarrierMass = 60;               // kg
 constexpr float kRigZ = 0.9f;                    // rigs stand just past the line
@@ -116,12 +116,14 @@ void Post(MeshBuilder& mesh, Vec3 at, float height) {
 /// the StartSignalTower on the element root that switches them.
 void LampBox(Node& root, Node& model, Vec3 centre, bool column) {
   MeshBuilder housing;
-  const Vec3 span = column ? Vec3(0.62f, 5 * kLampSpacing + 0.3f, 0.34f) : Vec3(5 * kLampSpacing + 0.3f, 0.62f, 0.34f);
+  const float across = 2 * kLampRadius + 0.3f, along = 5 * kLampSpacing + 0.3f;
+  const Vec3 span = column ? Vec3(across, along, 0.34f) : Vec3(along, across, 0.34f);
   housing.Box(cars::kMatte, Translate(centre), span, kBlackPaint, 0.04f);
   // A visor over each lamp keeps them readable in low sun.
   for (int k = 0; k < 5; ++k) {
     const Vec3 lamp = centre + (column ? Vec3(0, (2 - k) * kLampSpacing, 0) : Vec3((k - 2) * kLampSpacing, 0, 0));
-    housing.Box(cars::kMatte, Translate(lamp + Vec3(0, kLampRadius + 0.05f, -0.26f)), {0.36f, 0.03f, 0.2f}, kDarkSteel);
+    housing.Box(cars::kMatte, Translate(lamp + Vec3(0, kLampRadius + 0.05f, -0.26f)),
+                {2 * kLampRadius + 0.04f, 0.03f, 0.2f}, kDarkSteel);
   }
   housing.Box(cars::kMatte, Translate(centre + Vec3(0, 0, 0.2f)), span * Vec3(0.9f, 0.8f, 0.15f), kAccentOrange);
   Show(model.AddChild("Housing"), housing, MatteMaterial(root.GetWorld()));
@@ -214,12 +216,14 @@ void BuildStartTree(Node& root) {
   Element(root);
   StartLine(root, "Line");
   constexpr float kTreeX = -6.9f;
-  Node& model = Piece(root, "Tree", {kTreeX, 0, kRigZ}, {1, 4.2f, 1}, kRigMass);
+  constexpr float kPylon = 2.2f;  // m up to the lamp column
+  const float column = 5 * kLampSpacing + 0.3f;
+  Node& model = Piece(root, "Tree", {kTreeX, 0, kRigZ}, {1, kPylon + column, 1}, kRigMass);
   MeshBuilder pylon;
-  Post(pylon, {0, 0, 0}, 2.2f);
-  pylon.Box(cars::kMatte, Translate({0, 2.2f, 0}), {0.5f, 0.12f, 0.5f}, kDarkSteel);
+  Post(pylon, {0, 0, 0}, kPylon);
+  pylon.Box(cars::kMatte, Translate({0, kPylon, 0}), {0.6f, 0.12f, 0.6f}, kDarkSteel);
   Show(model, pylon, MatteMaterial(root.GetWorld()));
-  LampBox(root, model, {0, 3.4f, -0.2f}, true);
+  LampBox(root, model, {0, kPylon + 0.06f + column / 2, -0.2f}, true);
   Barrier(root, "BarrierLeft", {-kLineWidth / 2 - 0.6f, 0, -1.6f});
   Barrier(root, "BarrierRight", {kLineWidth / 2 + 0.6f, 0, -1.6f});
 }
