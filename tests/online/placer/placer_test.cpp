@@ -1,5 +1,6 @@
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/presentation/start_signal_tower.h"
 #include "content/props/race_element_models.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
@@ -10,8 +11,10 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "events/race/race_element.h"
+#include "events/replay/drift_evironment.h"
 #include "online/placer/canvas_start_end_chooser.h"
 #include "online/placer/canvas_start_end_placer.h"
+#include "online/placer/contest_elements.h"
 #include "online/placer/placer_layouts.h"
 #include "online/placer/unit_control.h"
 #include "support/log_guard.h"
@@ -281,6 +284,76 @@ TEST_F(PlacerTest, WithoutAMainCameraADragIsRefusedAndLogged) {
   test::ExpectedError guard("no main camera");
   move.Move(3, 3);
   EXPECT_EQ(element.GetNode().Position(), Vec3(0, 0, 20));
+}
+
+TEST_F(PlacerTest, TheRoomsStartReplacesThePreviousOneAndABrokenOneKeepsIt) {
+  DriftEvironment environment;
+  Result placed;
+  placed.index = 1;
+  placed.position = {2, 0, 9};
+  ContestElements::Apply(world, environment, RoomElement::StartPoint, placed.EncodeData());
+  RaceElement* first = environment.startElement.TryGet();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(environment.startSignal) << "its lights answer the start signal";
+  placed.index = 2;
+  ContestElements::Apply(world, environment, RoomElement::StartPoint, placed.EncodeData());
+  RaceElement* second = environment.startElement.TryGet();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->index, 2);
+  EXPECT_TRUE(first->disposed);
+
+  auto broken = placed.EncodeData();
+  broken.resize(20);
+  ContestElements::Apply(world, environment, RoomElement::StartPoint, broken);
+  placed.index = 7;
+  ContestElements::Apply(world, environment, RoomElement::StartPoint, placed.EncodeData());
+  EXPECT_EQ(environment.startElement.TryGet(), second);
+  EXPECT_FALSE(second->disposed);
+}
+
+TEST_F(PlacerTest, AConfirmedPlacementGoesToTheRoomAndACancelledOneDoesNot) {
+  DriftEvironment environment;
+  std::vector<std::vector<std::uint8_t>> sent;
+  int closed = 0;
+  auto send = [&](RoomElement kind, const std::vector<std::uint8_t>& bytes) {
+    EXPECT_EQ(kind, RoomElement::EndPoint);
+    sent.push_back(bytes);
+  };
+  CanvasStartEndChooser* chooser =
+      ContestElements::Place(world, environment, RoomElement::EndPoint, send, [&] { ++closed; });
+  ASSERT_TRUE(chooser);
+  Frame();
+  chooser->__OK();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].size(), Result::kPayloadLength);
+  RaceElement* gate = environment.endElement.TryGet();
+  ASSERT_TRUE(gate);
+  Result echoed;
+  ASSERT_TRUE(echoed.DecodeData(sent[0]));
+  EXPECT_EQ(echoed.position, gate->GetNode().Position());
+
+  chooser = ContestElements::Place(world, environment, RoomElement::EndPoint, send, [&] { ++closed; });
+  ASSERT_TRUE(chooser);
+  Frame();
+  chooser->__Cancel();
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(closed, 2);
+  RaceElement* back = environment.endElement.TryGet();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetNode().Position(), echoed.position) << "the gate stands where it was placed before";
+}
+
+TEST_F(PlacerTest, TheStartSignalRunsTheLightsAndTheElementCountsWithThem) {
+  DriftEvironment environment;
+  EXPECT_FALSE(ContestElements::FireSignal(environment));
+  Result placed;
+  placed.position = {0, 0, 12};
+  ContestElements::Apply(world, environment, RoomElement::StartPoint, placed.EncodeData());
+  Frame();
+  ASSERT_TRUE(ContestElements::FireSignal(environment));
+  for (int i = 0; i < 150; ++i) Frame();
+  EXPECT_EQ(environment.startElement->signal, 2);
+  EXPECT_TRUE(environment.startSignal->L2ON->Active());
 }
 
 }  // namespace
