@@ -37,11 +37,13 @@
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
+#include "online/ghost/online_ghost.h"
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
 #include "online/race/battle_race_online.h"
 #include "online/race/free_run_online.h"
+#include "online/placer/placer_layouts.h"
 #include "online/screens/net_layouts.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
@@ -196,6 +198,8 @@ void RegisterOnline(Game& game) {
   RaceManager::raceFactories[RaceType::Online_Battle] = [](Node& node) -> Race* {
     return &node.Add<Online::BattleRaceOnline>();
   };
+  Online::RegisterPlacer(game.GetResources());
+  Online::RegisterGhost(game.GetResources(), game.GetPlatform().AssetsFolder());
 }
 
 }  // namespace

@@ -39,5 +39,6 @@ void AddAccountsShots(std::vector<Shot>& shots);
 void AddAdsShots(std::vector<Shot>& shots);
 void AddOnlineShots(std::vector<Shot>& shots);
 void AddOnlineRaceShots(std::vector<Shot>& shots);
+void AddOnlinePlacerShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   cs::tour::AddAdsShots(shots);
   cs::tour::AddOnlineShots(shots);
   cs::tour::AddOnlineRaceShots(shots);
+  cs::tour::AddOnlinePlacerShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -5,6 +5,7 @@
 #include "car/presentation/pop_out_text.h"
 #include "content/props/dev_scenes.h"
 #include "content/props/prop_models.h"
+#include "content/props/race_element_models.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/canvas.h"
@@ -99,6 +100,7 @@ void RegisterProps(Resources& resources) {
   resources.AddTemplate("Props/ChristmasTree", props::BuildChristmasTree);
   resources.AddTemplate("Props/RepairIcon", props::BuildRepairIcon);
   resources.AddTemplate("Props/Spectator", props::BuildSpectator);
+  props::RegisterRaceElements(resources);
   props::RegisterDevScenes(resources);
 }
 
