@@ -22,8 +22,9 @@ using ui::Layout;
 /// Above the screens and the race HUD, below dialogs and the pause pane.
 constexpr int kChatOrder = 60;
 constexpr Vec2 kStrip{72 * theme::kGrid, theme::kTouchTarget};
-constexpr Vec2 kPopup{144 * theme::kGrid, 78 * theme::kGrid};
-constexpr float kSideWidth = 50 * theme::kGrid;
+constexpr Vec2 kPopup{132 * theme::kGrid, 64 * theme::kGrid};
+constexpr float kPopupRise = 3 * theme::kGrid;  // clear of the strip below it
+constexpr float kSideWidth = 46 * theme::kGrid;
 constexpr float kToolWidth = 30 * theme::kGrid;
 constexpr float kHistoryInset = theme::kGrid;
 constexpr const char* kIconChat = "\uf075";
@@ -129,7 +130,7 @@ void BuildSide(Layout& row, ChatCanvas& chat) {
   chat.bulletinButton->GetNode().SetName("EditBulletin");
 
   Node& board = side.GetNode().AddChild("Bulletin");
-  ElementOf(board).SetPreferredSize({0, 22 * theme::kGrid});
+  ElementOf(board).SetPreferredSize({0, 17 * theme::kGrid});
   AddFace(board, theme::kPanelRaised, theme::kSlant * 0.25f).SetTakesPointer(false);
   Node& boardText = board.AddChild("Text");
   ElementOf(boardText).Fill(theme::kGrid);
@@ -164,7 +165,7 @@ void BuildPopup(Node& area, ChatCanvas& chat) {
   scrim.Add<ui::Image>().SetColour(theme::kScrim);
 
   Node& panel = popup.AddChild("Panel");
-  ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kPopup);
+  ElementOf(panel).Pin({0.5f, 0.5f}, {0, kPopupRise}, kPopup);
   AddFace(panel, theme::kDialog, theme::kSlant);
   Node& accent = panel.AddChild("Accent");
   ElementOf(accent).SetAnchors({0, 1}, {1, 1});

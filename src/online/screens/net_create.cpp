@@ -12,6 +12,7 @@
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "online/lobby.h"
+#include "ui/framework/safe_area.h"
 #include "ui/framework/ui_stepper.h"
 #include "ui/screens/menu_stage.h"
 #include "ui/screens/page_manager.h"
@@ -181,7 +182,8 @@ using ui::ElementOf;
 using ui::Layout;
 
 constexpr float kFormWidth = 132 * theme::kGrid;
-constexpr float kColumnWidth = 64 * theme::kGrid;
+constexpr float kFormHeight = 74 * theme::kGrid;
+constexpr float kColumnWidth = 58 * theme::kGrid;
 constexpr float kRowHeight = theme::kTouchTarget;
 constexpr float kLabelWidth = 22 * theme::kGrid;
 
@@ -249,7 +251,7 @@ Ref<ui::Toggle> Toggle(Layout& row, const char* name, std::string_view term) {
 }
 
 Layout FormColumn(Layout& parent) {
-  Layout column = parent.Column().Gap(theme::kGap).Stretch();
+  Layout column = parent.Column().Gap(theme::kGrid).Stretch();
   column.GetElement().SetPreferredSize({kColumnWidth, 0});
   return column;
 }
@@ -261,9 +263,16 @@ void NetCreate::BuildScene(Node& root) {
   auto& page = root.AddChild("NetCreate").Add<NetCreate>();
   ui::ScreenLayout screen = ui::Screen(root, "Online/Create a room");
   page.backButton = screen.back;
+  // Header and form stay inside the safe area, clear of a phone's cut-out.
+  screen.root->Add<CanvasRatioScaler>();
+  Node& safe = screen.root->AddChild("Safe");
+  ElementOf(safe).Fill();
+  safe.Add<SafeAreaContainer>();
+  screen.header.GetNode().SetParent(&safe, false);
+  screen.body.GetNode().SetParent(&safe, false);
 
   Layout form = screen.body.Column().Gap(theme::kPadding).Stretch();
-  ElementOf(form.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kFormWidth, 70 * theme::kGrid});
+  ElementOf(form.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kFormWidth, kFormHeight});
 
   Node& tabsNode = form.GetNode().AddChild("Modes");
   ElementOf(tabsNode).SetPreferredSize({0, theme::kTouchTarget});
@@ -290,8 +299,8 @@ void NetCreate::BuildScene(Node& root) {
   Layout keyToggleRow = FormRow(left, "KeyToggleRow", "");
   page.togKey = Toggle(keyToggleRow, "UseKey", "Online/Use a key");
   Node& keyNode = left.GetNode().AddChild("KeyPane");
-  ElementOf(keyNode).SetPreferredSize({0, 2 * kRowHeight + theme::kGap});
-  Layout keyPane = Layout(keyNode).Column().Gap(theme::kGap).Stretch();
+  ElementOf(keyNode).SetPreferredSize({0, 2 * kRowHeight + theme::kGrid});
+  Layout keyPane = Layout(keyNode).Column().Gap(theme::kGrid).Stretch();
   keyPane.GetElement().Fill();
   Layout keyRow = FormRow(keyPane, "KeyRow", "Online/Room key");
   page.keyInput = Field(keyRow, "RoomKey", "Online/Room key");
@@ -312,14 +321,18 @@ void NetCreate::BuildScene(Node& root) {
   Layout pingRow = FormRow(right, "PingRow", "Online/Max ping");
   page.pingStepper = Stepper(pingRow, "Ping");
   page.pingPane = Ref<Node>(*pingRow.GetNode().Parent());
-  Layout joinRow = FormRow(right, "JoinRow", "");
-  page.togAllowNewPlayer = Toggle(joinRow, "AllowNewPlayer", "Online/Join while racing");
+  page.togAllowNewPlayer = Toggle(right, "AllowNewPlayer", "Online/Join while racing");
+  ElementOf(page.togAllowNewPlayer->GetNode()).SetPreferredSize({0, kRowHeight});
   Layout collisionRow = FormRow(right, "CollisionRow", "");
   page.togCollision = Toggle(collisionRow, "Collision", "Online/Car collisions");
   page.collisionPane = Ref<Node>(*collisionRow.GetNode().Parent());
-  Ref<ui::Text> note = right.Note("Online/Collision tip");
+  Ref<ui::Text> note = collisionRow.Note("Online/Collision tip");
   note->GetNode().SetName("CollisionTip");
-  ElementOf(note->GetNode()).SetPreferredSize({0, 5 * theme::kGrid});
+  note->SetWrap(true);
+  note->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Middle);
+  ElementOf(note->GetNode()).SetFlexible({1, 0});
+  ElementOf(note->GetNode()).SetPreferredSize({0, kRowHeight});
+  note->SetBestFit(true, theme::kSmallSize * 0.7f);
   page.collisionAudiencesPane = Ref<Node>(note->GetNode());
 
   Node& actionsNode = form.GetNode().AddChild("Actions");
