@@ -255,6 +255,14 @@ void BackendService::ListFriends(FriendsDone done) {
   });
 }
 
+void BackendService::AddFriend(const std::string& friendId, AddFriendDone done) {
+  Call("friends/add", ToJson(FriendId{friendId}, JsonStyle::Compact),
+       [done = std::move(done)](const std::optional<BackendError>& error, const JsonValue& data) {
+         const JsonValue* created = data.Find("created");
+         done(error, !error && created != nullptr && created->IsBool() && created->AsBool());
+       });
+}
+
 void BackendService::RemoveFriend(const std::string& friendId, Done done) {
   Call("friends/remove", ToJson(FriendId{friendId}, JsonStyle::Compact),
        [done = std::move(done)](const std::optional<BackendError>& error, const JsonValue&) { done(error); });

@@ -63,6 +63,7 @@ class BackendService : public PlayerRecords {
   const std::string& TitleId() const { return titleId_; }
 
   void ListFriends(FriendsDone done) override;
+  void AddFriend(const std::string& friendId, AddFriendDone done) override;
   void RemoveFriend(const std::string& friendId, Done done) override;
   void GetStatistic(const std::string& name, StatisticDone done) override;
   void UpdateStatistic(const std::string& name, std::int32_t value, Done done) override;

@@ -35,8 +35,15 @@ class PlayerRecords {
   using StatisticDone =
       std::function<void(const std::optional<BackendError>& error, std::optional<std::int32_t> value)>;
 
+  /// `created` is true when the service made the entry.
+  using AddFriendDone = std::function<void(const std::optional<BackendError>& error, bool created)>;
+
   virtual ~PlayerRecords() = default;
   virtual void ListFriends(FriendsDone done) = 0;
+  /// Adds an account to the friends list; a seam without a service answers that it is unavailable.
+  virtual void AddFriend(const std::string& /*friendId*/, AddFriendDone done) {
+    done(BackendError{1123, "ServiceUnavailable", "no backend service", {}}, false);
+  }
   virtual void RemoveFriend(const std::string& friendId, Done done) = 0;
   virtual void GetStatistic(const std::string& name, StatisticDone done) = 0;
   /// Writes the absolute value.

@@ -40,5 +40,6 @@ void AddAdsShots(std::vector<Shot>& shots);
 void AddOnlineShots(std::vector<Shot>& shots);
 void AddOnlineRaceShots(std::vector<Shot>& shots);
 void AddOnlinePlacerShots(std::vector<Shot>& shots);
+void AddOnlineChatShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

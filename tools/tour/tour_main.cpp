@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineShots(shots);
   cs::tour::AddOnlineRaceShots(shots);
   cs::tour::AddOnlinePlacerShots(shots);
+  cs::tour::AddOnlineChatShots(shots);
 
   int taken = 0;
   int failed = 0;

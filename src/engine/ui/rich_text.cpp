@@ -48,6 +48,41 @@ std::optional<float> ParseSize(std::u32string_view digits) {
   return std::min(value, kLargestSize);
 }
 
+/// The colour names a tag may use instead of hex digits.
+std::optional<Vec4> NamedColor(std::u32string_view name) {
+  struct Named {
+    std::u32string_view name;
+    Vec4 color;
+  };
+  static constexpr Named kNames[] = {
+      {U"black", {0, 0, 0, 1}},
+      {U"white", {1, 1, 1, 1}},
+      {U"red", {1, 0, 0, 1}},
+      {U"green", {0, 128 / 255.0f, 0, 1}},
+      {U"blue", {0, 0, 1, 1}},
+      {U"yellow", {1, 1, 0, 1}},
+      {U"cyan", {0, 1, 1, 1}},
+      {U"magenta", {1, 0, 1, 1}},
+      {U"orange", {1, 165 / 255.0f, 0, 1}},
+      {U"grey", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
+      {U"lime", {0, 1, 0, 1}},
+      {U"purple", {160 / 255.0f, 32 / 255.0f, 240 / 255.0f, 1}},
+  };
+  for (const auto& named : kNames) {
+    if (named.name == name) return named.color;
+  }
+  return std::nullopt;
+}
+
+/// The value of "color=": "#RRGGBB", "#RRGGBBAA" or a colour name, bare or in single or double quotes.
+std::optional<Vec4> ParseColorValue(std::u32string_view value) {
+  if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (!value.empty() && value.front() == '#') return ParseHexColor(value.substr(1));
+  return NamedColor(value);
+}
+
 /// Reads the tag between '<' and '>' (exclusive), or nothing when it is not one of ours.
 std::optional<Tag> ReadTag(std::u32string_view body, const TextStyle& current) {
   Tag tag{TagKind::Bold, false, current};
@@ -62,8 +97,8 @@ std::optional<Tag> ReadTag(std::u32string_view body, const TextStyle& current) {
   }
   if (body == U"b") return tag.kind = TagKind::Bold, tag.style.bold = true, tag;
   if (body == U"i") return tag.kind = TagKind::Italic, tag.style.italic = true, tag;
-  if (body.starts_with(U"color=#")) {
-    const auto color = ParseHexColor(body.substr(7));
+  if (body.starts_with(U"color=")) {
+    const auto color = ParseColorValue(body.substr(6));
     if (!color) return std::nullopt;
     tag.kind = TagKind::Color;
     tag.style.color = *color;

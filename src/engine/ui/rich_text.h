@@ -1,5 +1,6 @@
 #pragma once
-// The tags a text may carry: <color=#RRGGBB> or <color=#RRGGBBAA>, <b>, <i>, <size=N>, each closed by </…>.
+// The tags a text may carry: <color=#RRGGBB>, <color=#RRGGBBAA> or a named colour (<color=orange>,
+// <color='green'>), <b>, <i>, <size=N>, each closed by </…>.
 #include "engine/base/maths.h"
 
 #include <string>

@@ -7,8 +7,11 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
+#include "online/chat/chat_canvas.h"
 #include "online/online_calls.h"
+#include "online/screens/join_watch_box.h"
 #include "online/screens/match_pane.h"
+#include "online/screens/net_create.h"
 #include "online/screens/net_list.h"
 #include "online/screens/net_main.h"
 #include "online/screens/net_room_layouts.h"
@@ -148,6 +151,9 @@ void RegisterNetScreens(Resources& resources) {
   resources.AddScene(NetMain::ScenePath, BuildNetMainScene);
   resources.AddScene(NetList::ScenePath, NetList::BuildScene);
   RegisterNetRoomScreens(resources);
+  RegisterChatTemplates(resources);
+  RegisterNetCreateScreen(resources);
+  RegisterJoinWatchBox(resources);
 }
 
 }  // namespace cs::Online

@@ -14,6 +14,7 @@
 #include "online/online_calls.h"
 #include "online/online_dialogs.h"
 #include "online/online_manager.h"
+#include "online/screens/join_watch_box.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
@@ -381,13 +382,15 @@ void NetList::GetKeyRoom(const std::string& key) {
       return;
     }
     MessageBox::ShowDialog(
-        "UI/MessageBoxJoinWatch", ScriptLocalization::Online::Join_or_watch() + "?",
+        kJoinWatchBoxPath, ScriptLocalization::Online::Join_or_watch() + "?",
         [self, room] {
           if (self.Live() && !self->disposed) self->TryJoin(room, true);
         },
         [self, room] {
           if (self.Live() && !self->disposed) self->TryJoin(room, false);
-        });
+        })
+        .SetOKButtonText(ScriptLocalization::Get("Online/Join race"))
+        .SetCancelButtonText(ScriptLocalization::Get("Watch"));
   });
 }
 

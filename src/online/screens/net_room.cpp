@@ -5,6 +5,7 @@
 #include "data/track_define.h"
 #include "engine/base/clock.h"
 #include "engine/scene/node.h"
+#include "online/chat/chat_canvas.h"
 #include "online/lobby.h"
 #include "online/online_manager.h"
 #include "online/player.h"
@@ -113,7 +114,7 @@ void NetRoom::OnStart() {
     if (self.Live()) self->StateChanged();
   };
   UpdatePlayers();
-  // The room chat has no window in this game yet; the room screen opens without it.
+  ChatCanvas::CreateChatCanvas(room);
 }
 
 void NetRoom::RefreshPlayerCount() {
@@ -217,6 +218,7 @@ void NetRoom::__Back() {
       ScriptLocalization::Online::Ensure_quit_room(), [] {},
       [self] {
         if (!self.Live()) return;
+        ChatCanvas::DestroyChatCanvas();
         self->lobby->RequestRoomQuit(nullptr);
         PageManager::LoadScene(kNetMainScene);
       });
@@ -224,6 +226,7 @@ void NetRoom::__Back() {
 
 void NetRoom::__ResumeMessage(int result) {
   if (result == 1) return;
+  ChatCanvas::DestroyChatCanvas();
   PageManager::LoadScene(result < 0 ? kMainScene : kNetMainScene);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/toggle_button.h"
+#include "ui/framework/ui_please_wait.h"
 #include "ui/framework/ui_stepper.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
@@ -23,6 +24,7 @@
 namespace cs {
 
 std::string PageTrack::BackPath = "Scenes/UI/Play";
+std::function<void(std::int32_t, std::function<void(bool)>)> PageTrack::createOnlineRoom;
 std::array<float, PageTrack::kRaceTypeCount> PageTrack::cachedScrollPositions{};
 
 namespace {
@@ -410,10 +412,33 @@ void PageTrack::__Next() {
   }
   if (scrollRect.Live()) SetCachedScrollPosition(Type(), scrollRect->NormalisedPosition().x);
   if (raceData->IsOnline()) {
-    Log::Warning("Online rooms are not part of this build yet");
+    if (!createOnlineRoom) {
+      Log::Warning("Online rooms are not part of this build yet");
+      return;
+    }
+    UIPleaseWait& wait = UIPleaseWait::Show();
+    wait.MakeConsist();
+    onlineWait = Ref<UIPleaseWait>(wait);
+    Ref<PageTrack> self(*this);
+    createOnlineRoom(raceData->track.id, [self](bool created) {
+      if (self.Live()) self->__RoomCreated(created);
+    });
     return;
   }
   RaceManager::LoadRace();
+}
+
+void PageTrack::__RoomCreated(bool created) {
+  if (onlineWait.Live() && !onlineWait->disposed) onlineWait->Close();
+  onlineWait = {};
+  // A refused room leaves the player here; the lobby has said why.
+  if (created) PageManager::LoadScene("Scenes/UI/NetRoom");
+}
+
+void PageTrack::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  if (onlineWait.Live() && !onlineWait->disposed) onlineWait->Close();
+  onlineWait = {};
 }
 
 void PageTrack::__Back() {

@@ -22,6 +22,7 @@ class PageTrack;
 class RaceData;
 class ToggleButton;
 class ToggleButtonGroup;
+class UIPleaseWait;
 class UIStepper;
 
 /// One track of the list: picture, name, the lock with its price, and the reward table.
@@ -121,10 +122,18 @@ class PageTrack : public Component {
   void __SelectedItem(UI_TrackItem& item);
   void __DifficultyChanged();
   void __AiNumbersChanged() {}
+  void __RoomCreated(bool created);
+
+  /// Asks the lobby for the room that the room creation screen set up, on this track; `done` says whether the
+  /// room exists. The online layer installs it.
+  static std::function<void(std::int32_t trackId, std::function<void(bool created)> done)> createOnlineRoom;
+  /// The wait overlay while an online room is made.
+  Ref<UIPleaseWait> onlineWait;
 
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   void ShowRewards();

@@ -96,12 +96,21 @@ TEST(RichText, TagsStyleRunsAndBrokenOnesStayText) {
   EXPECT_EQ(runs[3].style.color, base.color);
   EXPECT_EQ(runs[3].style.size, 40);  // left open: lasts to the end
 
+  // Colours by name, bare or quoted, as chat lines and member lists write them.
+  const auto named =
+      ParseRichText(DecodeUtf8("<color='green'>a</color><color=orange>b</color><color=\"cyan\">c"), base);
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[0].style.color, (Vec4{0, 128 / 255.0f, 0, 1}));
+  EXPECT_EQ(named[1].style.color, (Vec4{1, 165 / 255.0f, 0, 1}));
+  EXPECT_EQ(named[2].style.color, (Vec4{0, 1, 1, 1}));
+
   const struct {
     const char* text;
     const char* shown;
   } broken[] = {
       {"<color=#12>x", "<color=#12>x"},
-      {"<color=red>x", "<color=red>x"},
+      {"<color=reddish>x", "<color=reddish>x"},
+      {"<color='red>x", "<color='red>x"},
       {"<b>x", "x"},
       {"x</b></i>", "x"},
       {"<size=-3>x", "<size=-3>x"},
