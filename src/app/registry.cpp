@@ -35,10 +35,13 @@
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
+#include "online/devtools/layouts/devtools_layouts.h"
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
 #include "online/screens/net_layouts.h"
+#include "online/statist/layouts/statist_layouts.h"
+#include "online/statist/statist_pane.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/safe_area.h"
@@ -186,6 +189,9 @@ void RegisterOnline(Game& game) {
   Online::OnlineManager::Attach(game.GetNet());
   Online::OnlineCalls::backend = [] { return dynamic_cast<BackendService*>(PFAccount::Records()); };
   Online::RegisterNetScreens(game.GetResources());
+  Online::RegisterStatistPane(game.GetResources(), game.GetNet());
+  ScreenHooks::showStatistics = [] { Online::StatistPane::Show(); };
+  Online::RegisterDevTools(game.GetResources(), game.GetNet());
 }
 
 }  // namespace
