@@ -1,0 +1,158 @@
+// The administrators' statistics pane over live room servers, the room-server load test with its clients
+// racing, the datagram loss test against a lossy echo, and the scratch test.
+#include "engine/net/udp_socket.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "online/devtools/qos_ping_test.h"
+#include "online/devtools/scratch_test.h"
+#include "online/devtools/tx_server_test.h"
+#include "online/statist/statist_pane.h"
+#include "server/rooms/room_server.h"
+#include "support/ui_driver.h"
+#include "tour.h"
+#include "ui/screens/page_manager.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace cs::tour {
+namespace {
+
+constexpr int kClients = 30;
+
+/// Room servers for the shots; each shot starts its own and they stop when the tour ends.
+std::vector<std::unique_ptr<rooms::RoomServer>> g_servers;
+
+rooms::RoomServer& StartServer() {
+  rooms::RoomServerOptions options;
+  options.lobbyPort = 0;
+  options.gamePort = 0;
+  g_servers.push_back(std::make_unique<rooms::RoomServer>(options));
+  if (!g_servers.back()->Start()) throw std::runtime_error("the room server did not start");
+  return *g_servers.back();
+}
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+/// Frames at a steady pace, so that the servers' replies arrive between them.
+void RunFor(test::GameHarness& game, const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end && !done()) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+/// The load test with its clients racing against `server`.
+Online::TXServerTest* RaceClients(test::GameHarness& game, rooms::RoomServer& server, int clients) {
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  Online::TXServerTest::lobbyPort = server.LobbyEndpoint().port;
+  Online::TXServerTest::gamePort = server.GameEndpoint().port;
+  PageManager::LoadScene(Online::TXServerTest::ScenePath);
+  driver.WaitForScene(Online::TXServerTest::ScenePath);
+  auto* test = Find<Online::TXServerTest>(game.GetWorld());
+  if (!test) throw std::runtime_error("no load test in its scene");
+  test->ipInput->SetText("127.0.0.1");
+  if (!driver.Tap("Dev/Start")) throw std::runtime_error(driver.LastError());
+  test->toBeAddedCount = clients;
+  RunFor(
+      game, [&] { return test->CountIn(Online::MockState::Racing) == clients; }, 60);
+  return test;
+}
+
+void LoadTest(test::GameHarness& game) {
+  auto* test = RaceClients(game, StartServer(), kClients);
+  RunFor(
+      game, [&] { return test->statistData.sentBpsGame > 0; }, 30);
+  game.Frames(61);
+}
+
+void Pane(test::GameHarness& game) {
+  rooms::RoomServer& busy = StartServer();
+  rooms::RoomServer& idle = StartServer();
+  RaceClients(game, busy, kClients);
+  const IpEndpoint busyAt = busy.LobbyEndpoint(), idleAt = idle.LobbyEndpoint();
+  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+    done(Online::GetAvaliableRegionsResult{
+        "tour", {"EastUs", "JapanEast"}, {Online::Region::EastUs, Online::Region::JapanEast}});
+  };
+  Online::StatistPane::serverSource = [busyAt, idleAt](Online::Region region, Online::OnlineCalls::ServerDone done,
+                                                       Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+    const IpEndpoint at = region == Online::Region::EastUs ? busyAt : idleAt;
+    done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
+  };
+  Online::StatistPane& pane = Online::StatistPane::Show();
+  RunFor(
+      game, [&] { return pane.dataList.size() == 3 && pane.dataList[0].sentBpsGame > 0; }, 30);
+  game.Frames(5);
+  Online::StatistPane::regionSource = nullptr;
+  Online::StatistPane::serverSource = nullptr;
+}
+
+/// A probe server that echoes three datagrams in four, so that the loss test has something to count.
+class LossyEcho {
+ public:
+  explicit LossyEcho(NetPoller& net) : socket_(net) {
+    if (!socket_.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("the echo did not open");
+    Listen();
+  }
+  std::uint16_t Port() const { return socket_.LocalEndpoint().port; }
+
+ private:
+  void Listen() {
+    socket_.AsyncReceive([this](const Status& status, std::span<const std::uint8_t> datagram, IpEndpoint from) {
+      if (!status) return;
+      if (++count_ % 4 != 0) socket_.AsyncSendTo(datagram, from);
+      Listen();
+    });
+  }
+  UdpSocket socket_;
+  int count_ = 0;
+};
+
+void LossTest(test::GameHarness& game) {
+  static std::unique_ptr<LossyEcho> echo;
+  echo = std::make_unique<LossyEcho>(game.GetGame().GetNet());
+  Online::QosPingTest::probePort = echo->Port();
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  PageManager::LoadScene(Online::QosPingTest::ScenePath);
+  driver.WaitForScene(Online::QosPingTest::ScenePath);
+  RunFor(
+      game, [] { return false; }, 12);
+  Online::QosPingTest::probePort = Online::QosPingTest::ProbePort;
+}
+
+void Scratch(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  PageManager::LoadScene(Online::ScratchTest::ScenePath);
+  driver.WaitForScene(Online::ScratchTest::ScenePath);
+  driver.Frames(5);
+  if (!driver.Tap("Dev/Front right")) throw std::runtime_error(driver.LastError());
+  if (!driver.Tap("Dev/Soft outline")) throw std::runtime_error(driver.LastError());
+  driver.Frames(5);
+}
+
+}  // namespace
+
+void AddOnlineStatistShots(std::vector<Shot>& shots) {
+  test::HarnessOptions options;
+  options.draw = true;
+  options.scene = "Scenes/UI/Main";
+  shots.push_back({"online-statist", "pane", options, Pane});
+  shots.push_back({"online-statist", "load-test", options, LoadTest});
+  shots.push_back({"online-statist", "loss-test", options, LossTest});
+  shots.push_back({"online-statist", "scratch-test", options, Scratch});
+}
+
+}  // namespace cs::tour
