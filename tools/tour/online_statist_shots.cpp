@@ -1,5 +1,6 @@
-// The administrators' statistics pane over live room servers, the room-server load test with its clients
-// racing, the datagram loss test against a lossy echo, and the scratch test.
+// The administrators' statistics pane over live room servers (the room server program, run beside the tour), the
+// room-server load test with its clients racing, the datagram loss test against a lossy echo, and the scratch test.
+#include "engine/net/net_poller.h"
 #include "engine/net/udp_socket.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -7,31 +8,74 @@
 #include "online/devtools/scratch_test.h"
 #include "online/devtools/tx_server_test.h"
 #include "online/statist/statist_pane.h"
-#include "server/rooms/room_server.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/screens/page_manager.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace cs::tour {
 namespace {
 
 constexpr int kClients = 30;
 
-/// Room servers for the shots; each shot starts its own and they stop when the tour ends.
-std::vector<std::unique_ptr<rooms::RoomServer>> g_servers;
+/// The room server program beside the tour on free ports, admitting every player id, so that the load it
+/// reports is its own; stopped when the tour ends.
+class ServerProcess {
+ public:
+  ServerProcess() : lobby_(FreePort()), game_(FreePort()) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "countersteer-server";
+    std::vector<std::string> args = {program.string(),       "--rooms-only", "--open-admission",   "--lobby-port",
+                                     std::to_string(lobby_), "--game-port",  std::to_string(game_)};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + program.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ~ServerProcess() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  IpEndpoint Lobby() const { return IpEndpoint::Loopback(lobby_); }
+  IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
 
-rooms::RoomServer& StartServer() {
-  rooms::RoomServerOptions options;
-  options.lobbyPort = 0;
-  options.gamePort = 0;
-  g_servers.push_back(std::make_unique<rooms::RoomServer>(options));
-  if (!g_servers.back()->Start()) throw std::runtime_error("the room server did not start");
+ private:
+  static std::uint16_t FreePort() {
+    NetPoller net;
+    UdpSocket probe(net);
+    if (!probe.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("no free UDP port");
+    return probe.LocalEndpoint().port;
+  }
+  std::uint16_t lobby_, game_;
+  pid_t pid_ = 0;
+};
+
+std::vector<std::unique_ptr<ServerProcess>> g_servers;
+
+ServerProcess& StartServer() {
+  g_servers.push_back(std::make_unique<ServerProcess>());
   return *g_servers.back();
 }
 
@@ -52,11 +96,11 @@ void RunFor(test::GameHarness& game, const std::function<bool()>& done, double s
 }
 
 /// The load test with its clients racing against `server`.
-Online::TXServerTest* RaceClients(test::GameHarness& game, rooms::RoomServer& server, int clients) {
+Online::TXServerTest* RaceClients(test::GameHarness& game, ServerProcess& server, int clients) {
   test::UiDriver driver(game);
   driver.Frames(2);
-  Online::TXServerTest::lobbyPort = server.LobbyEndpoint().port;
-  Online::TXServerTest::gamePort = server.GameEndpoint().port;
+  Online::TXServerTest::lobbyPort = server.Lobby().port;
+  Online::TXServerTest::gamePort = server.Game().port;
   PageManager::LoadScene(Online::TXServerTest::ScenePath);
   driver.WaitForScene(Online::TXServerTest::ScenePath);
   auto* test = Find<Online::TXServerTest>(game.GetWorld());
@@ -77,10 +121,10 @@ void LoadTest(test::GameHarness& game) {
 }
 
 void Pane(test::GameHarness& game) {
-  rooms::RoomServer& busy = StartServer();
-  rooms::RoomServer& idle = StartServer();
+  ServerProcess& busy = StartServer();
+  ServerProcess& idle = StartServer();
   RaceClients(game, busy, kClients);
-  const IpEndpoint busyAt = busy.LobbyEndpoint(), idleAt = idle.LobbyEndpoint();
+  const IpEndpoint busyAt = busy.Lobby(), idleAt = idle.Lobby();
   Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
     done(Online::GetAvaliableRegionsResult{
         "tour", {"EastUs", "JapanEast"}, {Online::Region::EastUs, Online::Region::JapanEast}});
@@ -98,7 +142,7 @@ void Pane(test::GameHarness& game) {
   Online::StatistPane::serverSource = nullptr;
 }
 
-/// A probe server that echoes three datagrams in four, so that the loss test has something to count.
+/// A probe server that echoes six datagrams in seven, so that the loss test has something to count.
 class LossyEcho {
  public:
   explicit LossyEcho(NetPoller& net) : socket_(net) {
@@ -111,7 +155,7 @@ class LossyEcho {
   void Listen() {
     socket_.AsyncReceive([this](const Status& status, std::span<const std::uint8_t> datagram, IpEndpoint from) {
       if (!status) return;
-      if (++count_ % 4 != 0) socket_.AsyncSendTo(datagram, from);
+      if (++count_ % 7 != 3) socket_.AsyncSendTo(datagram, from);
       Listen();
     });
   }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kScratchShader = "shaders/dev_scratch";
 constexpr int kSourceSize = 256;
-constexpr float kOutlineLine = 0.12f;  // m of each drawn outline direction
+constexpr float kOutlineLine = 0.3f;  // m of each drawn outline direction
 constexpr float kZeroSum = 1e-5f;
 
 // The source drawn over the whole target, with one scratch: pale streaks that fade out to the radius.
@@ -112,7 +112,10 @@ void ScratchTest::OnStart() {
   sourceMaterial->cull = CullMode::Off;
   renderTexture = RenderTexture::Create({.width = TextureSize, .height = TextureSize, .depth = false, .mips = false});
   if (viewer.Live()) {
-    if (auto material = viewer->GetMaterial()) material->SetTexture("uMainTex", renderTexture->Colour());
+    if (auto material = viewer->GetMaterial()) {
+      material->SetTexture("uMainTex", renderTexture->Colour());
+      material->SetVector("uMainTexST", Vec4(1, 1, 0.5f, 0.5f));  // the card's uvs run from -0.5 to 0.5
+    }
   }
   Redraw();
 }
@@ -264,7 +267,10 @@ class ScratchStage : public Component {
 
 void BuildScratchTestScene(Node& root) {
   constexpr Rgba8 kWhite{255, 255, 255, 255};
-  Node& eye = root.AddChild("Camera");
+  // Away from the origin, where the garage's kept car stands.
+  Node& place = root.AddChild("Place");
+  place.SetLocalPosition({80, 0, 0});
+  Node& eye = place.AddChild("Camera");
   eye.SetTag("MainCamera");
   auto& camera = eye.Add<Camera>();
   camera.drawSky = false;
@@ -275,14 +281,15 @@ void BuildScratchTestScene(Node& root) {
   auto& stage = root.AddChild("Stage").Add<ScratchStage>();
   auto& test = root.AddChild("ScratchTest").Add<ScratchTest>();
 
-  // The scratched texture on a card facing the camera, left.
-  Node& card = root.AddChild("Viewer");
-  card.SetLocalPosition({-1.9f, 0.02f, 0.4f});
-  stage.viewer = Ref<MeshRenderer>(AddMesh(card, MakeGround({3.2f, 3.2f}, 1, 3.2f), nullptr));
+  // The scratched texture on a card turned to face the camera, left.
+  Node& card = place.AddChild("Viewer");
+  card.SetLocalPosition({-1.7f, 1.1f, 0.4f});
+  card.SetLocalEulerAngles({-54, 0, 0});
+  stage.viewer = Ref<MeshRenderer>(AddMesh(card, MakeGround({2.8f, 2.8f}, 1, 2.8f), nullptr));
   test.viewer = stage.viewer;
 
   // A hard-edged body whose outline directions are shown, right.
-  Node& bodyNode = root.AddChild("Body");
+  Node& bodyNode = place.AddChild("Body");
   bodyNode.SetLocalPosition({1.9f, 0.7f, 0.6f});
   bodyNode.SetLocalEulerAngles({0, 30, 0});
   auto& outline = bodyNode.Add<SoftOutlineTest>();
@@ -292,13 +299,13 @@ void BuildScratchTestScene(Node& root) {
   outline.directions = stage.directions;
 
   // Two markers tied by a line, in front.
-  Node& a = root.AddChild("Target0");
+  Node& a = place.AddChild("Target0");
   a.SetLocalPosition({-1.2f, 0.9f, -1.9f});
   stage.marker0 = Ref<MeshRenderer>(AddMesh(a, MakeSphere(0.12f, 8, kWhite), nullptr));
-  Node& b = root.AddChild("Target1");
+  Node& b = place.AddChild("Target1");
   b.SetLocalPosition({1.3f, 0.6f, -1.6f});
   stage.marker1 = Ref<MeshRenderer>(AddMesh(b, MakeSphere(0.12f, 8, kWhite), nullptr));
-  Node& lineNode = root.AddChild("Line");
+  Node& lineNode = place.AddChild("Line");
   auto& lineRenderer = lineNode.Add<LineRenderer>();
   lineRenderer.faceCamera = true;
   lineRenderer.colour = {255, 107, 15, 255};
@@ -309,24 +316,26 @@ void BuildScratchTestScene(Node& root) {
   tie.target1 = Ref<Node>(b);
   tie.lineRenderer = Ref<LineRenderer>(lineRenderer);
 
-  // The actions along the bottom.
+  // The actions along the bottom: the four corners, and over them the two outline actions.
   ui::ScreenLayout screen = ui::Screen(root, "Dev/Scratch test");
   screen.back->GetNode().SetActive(false);
-  ui::Layout bar = screen.body.Row().Centred().Gap(theme::kGap);
-  ui::ElementOf(bar.GetNode()).Pin({0.5f, 0}, {0, theme::kPadding}, {0, theme::kTouchTarget});
-  ui::ElementOf(bar.GetNode()).SetPivot({0.5f, 0});
+  ui::Layout bars = screen.body.Column().Centred().Gap(theme::kGap);
+  ui::ElementOf(bars.GetNode()).Pin({0.5f, 0}, {0, theme::kPadding}, {0, 2 * theme::kTouchTarget + theme::kGap});
+  ui::ElementOf(bars.GetNode()).SetPivot({0.5f, 0});
+  ui::Layout outlines = bars.Row().Centred().Gap(theme::kGap);
+  ui::Layout scratches = bars.Row().Centred().Gap(theme::kGap);
   Ref<ScratchTest> scratch(test);
   Ref<SoftOutlineTest> soft(outline);
+  outlines.Button("Dev/Soft outline")->onClick.Connect(soft, [soft] { soft->DoSoftOutline(); });
+  outlines.QuietButton("Dev/Restore outline")->onClick.Connect(soft, [soft] { soft->RestoreOutline(); });
   const std::pair<const char*, void (ScratchTest::*)()> corners[] = {{"Dev/Front left", &ScratchTest::ScrachFL},
                                                                      {"Dev/Front right", &ScratchTest::ScrachFR},
                                                                      {"Dev/Rear left", &ScratchTest::ScrachRL},
                                                                      {"Dev/Rear right", &ScratchTest::ScrachRR}};
   for (const auto& [term, action] : corners) {
-    Ref<ui::Button> button = bar.QuietButton(term);
+    Ref<ui::Button> button = scratches.QuietButton(term);
     button->onClick.Connect(scratch, [scratch, action = action] { (scratch.Get().*action)(); });
   }
-  bar.Button("Dev/Soft outline")->onClick.Connect(soft, [soft] { soft->DoSoftOutline(); });
-  bar.QuietButton("Dev/Restore outline")->onClick.Connect(soft, [soft] { soft->RestoreOutline(); });
 }
 
 }  // namespace cs::Online

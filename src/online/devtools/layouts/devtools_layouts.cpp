@@ -1,5 +1,6 @@
 #include "online/devtools/layouts/devtools_layouts.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/element.h"
@@ -14,7 +15,17 @@
 namespace cs::Online {
 namespace {
 
-constexpr Vec2 kResultPanel{90 * theme::kGrid, 46 * theme::kGrid};
+constexpr Vec2 kResultPanel{90 * theme::kGrid, 52 * theme::kGrid};
+constexpr Vec4 kBackdrop{0.045f, 0.05f, 0.065f, 1};
+
+/// These scenes have no world to show: a camera clears the screen behind their panels.
+void AddBackdrop(Node& root) {
+  Node& eye = root.AddChild("Camera");
+  eye.SetTag("MainCamera");
+  auto& camera = eye.Add<Camera>();
+  camera.drawSky = false;
+  camera.clearColour = kBackdrop;
+}
 
 /// A text for many lines of figures, left-aligned from the top.
 Ref<ui::Text> Readout(ui::Layout& column, Vec2 size) {
@@ -28,6 +39,7 @@ Ref<ui::Text> Readout(ui::Layout& column, Vec2 size) {
 }
 
 void BuildServerTestScene(Node& root) {
+  AddBackdrop(root);
   ui::ScreenLayout screen = ui::Screen(root, "Dev/Load test");
   screen.back->GetNode().SetActive(false);
   auto& test = root.AddChild("ServerTest").Add<TXServerTest>();
@@ -40,20 +52,23 @@ void BuildServerTestScene(Node& root) {
   test.ipInput = address.Field("Dev/Server address");
   test.ipInput->SetText(Lobby::TestServerAddress);
   test.startButton = address.Button("Dev/Start");
-  test.addButton = address.QuietButton("Dev/Add");
-  test.gameButton = address.QuietButton("Dev/Game");
-  test.debugText = Readout(column, {0, 26 * theme::kGrid});
+  ui::Layout more = column.Row().Gap(theme::kGap);
+  more.GetElement().SetPreferredSize({0, theme::kTouchTarget});
+  test.addButton = more.QuietButton("Dev/Add");
+  test.gameButton = more.QuietButton("Dev/Game");
+  test.debugText = Readout(column, {0, 22 * theme::kGrid});
 }
 
 void BuildQosPingTestScene(Node& root) {
+  AddBackdrop(root);
   ui::ScreenLayout screen = ui::Screen(root, "Dev/Loss test");
   screen.back->GetNode().SetActive(false);
   auto& test = root.AddChild("QosPingTest").Add<QosPingTest>();
   ui::Layout panel = screen.body.Panel();
-  ui::ElementOf(panel.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kResultPanel.x, 34 * theme::kGrid});
+  ui::ElementOf(panel.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {64 * theme::kGrid, 22 * theme::kGrid});
   ui::Layout column = panel.Column().Pad(theme::kPadding).Stretch();
   column.GetElement().Fill();
-  test.text = Readout(column, {0, 26 * theme::kGrid});
+  test.text = Readout(column, {0, 16 * theme::kGrid});
 }
 
 }  // namespace

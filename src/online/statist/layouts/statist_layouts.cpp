@@ -15,7 +15,7 @@ namespace cs::Online {
 namespace {
 
 constexpr int kPaneOrder = 9000;  // over the screens, under the message boxes
-constexpr Vec2 kWindowSize{152 * theme::kGrid, 82 * theme::kGrid};
+constexpr Vec2 kWindowSize{150 * theme::kGrid, 64 * theme::kGrid};
 constexpr float kRowHeight = 6 * theme::kGrid;
 // The selected row's light; its alpha is switched between 0 and 1.
 constexpr Vec4 kSelectedRow{0.04f, 0.30f, 0.36f, 0};
