@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace cs::Online {
 
 void QosPingTest::OnStart() {
@@ -41,9 +43,11 @@ void QosPingTest::Receive() {
     if (datagram.empty()) {
       Log::Warning("Received byte count {}", datagram.size());
     } else {
+      const std::size_t count = std::min(datagram.size(), test.recvBuffer.size());
+      std::copy_n(datagram.begin(), count, test.recvBuffer.begin());
       ++test.recvCount;
-      test.counter500.MarkReceived(datagram, datagram.size());
-      test.counter1472.MarkReceived(datagram, datagram.size());
+      test.counter500.MarkReceived(test.recvBuffer, count);
+      test.counter1472.MarkReceived(test.recvBuffer, count);
     }
     test.Receive();
   });

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cs {
 class NetPoller;
@@ -46,6 +47,8 @@ class QosPingTest : public Component {
   bool disposed = false;
   std::string region;
   IpEndpoint endPoint;
+  /// Where each echo is read into; a longer one is cut to its size.
+  std::vector<std::uint8_t> recvBuffer = std::vector<std::uint8_t>(RecvBufferLength);
 
   /// The result text as it stands.
   std::string ResultText() const;

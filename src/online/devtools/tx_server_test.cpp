@@ -1,6 +1,5 @@
 #include "online/devtools/tx_server_test.h"
 
-#include "car/presentation/fps_counter.h"
 #include "data/data_services.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
@@ -38,7 +37,7 @@ void TXServerTest::FillRoomCreate() {
 }
 
 void TXServerTest::OnStart() {
-  FPSCounter::SetVisible(true);
+  Services().SetFpsCounterVisible(true);
   Services().SetTargetFrameRate(60);
   RaiseDescriptorLimit();
   Ref<TXServerTest> self(*this);
