@@ -5,10 +5,14 @@
 #include "online/statist/statist_pane.h"
 #include "server/rooms/room_server.h"
 #include "support/game_harness.h"
+#include "support/live_service.h"
 #include "support/ui_driver.h"
+#include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <functional>
@@ -106,6 +110,40 @@ TEST_F(OnlineLoadTest, FortyClientsRaceInRoomsOfEightToTwelveAndThePaneAgrees) {
   // Five seconds on, a second reply gives the traffic rates: the fake frames keep the game port busy.
   ASSERT_TRUE(Run([&] { return pane.dataList[0].recvBpsGame > 0; }, 15));
   EXPECT_GT(pane.dataList[0].sentBpsGame, 0);
+  ASSERT_TRUE(ui.Tap("Online/Close")) << ui.LastError();
+  game.Frames(2);
+  EXPECT_FALSE(ui.Find("StatistPane"));
+}
+
+TEST_F(OnlineLoadTest, TheAdministratorsPaneFindsItsServersThroughTheBackend) {
+  const IpEndpoint lobby = server->LobbyEndpoint(), relay = server->GameEndpoint();
+  test::LiveService live(fmt::format(
+      R"({{"echoPort": -1, "regions": [{{"name": "JapanEast", "serverAddress": "127.0.0.1", "lobbyPort": {},
+          "gamePort": {}}}, {{"name": "EastUs", "serverAddress": "none"}}]}})",
+      lobby.port, relay.port));
+  ASSERT_FALSE(live.Url().empty());
+  auto account = test::SignIn(game, live, "statist-admin");
+  ASSERT_TRUE(account);
+
+  // East US names no IPv4 address: its row stays empty; Japan East's server answers.
+  ASSERT_TRUE(ScreenHooks::showStatistics);
+  ScreenHooks::showStatistics();
+  StatistPane* pane = nullptr;
+  ASSERT_TRUE(Run(
+      [&] {
+        Node* found = ui.Find("StatistPane");
+        pane = found ? found->Get<StatistPane>() : nullptr;
+        return pane && pane->dataList.size() == 3 && pane->dataList[1].first.has_value();
+      },
+      20));
+  EXPECT_EQ(pane->dataList[0].region, Region::EastUs);
+  EXPECT_FALSE(pane->dataList[0].first.has_value());
+  EXPECT_EQ(pane->dataList[1].region, Region::JapanEast);
+  EXPECT_EQ(pane->serverRemotes.size(), 1u);
+  EXPECT_TRUE(pane->dataList[2].total);
+  pane->__Close();  // the main screen's name prompt lies over the pane here
+  game.Frames(2);
+  EXPECT_FALSE(ui.Find("StatistPane"));
 }
 
 }  // namespace

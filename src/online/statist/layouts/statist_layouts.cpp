@@ -74,6 +74,7 @@ void BuildRow(Node& root) {
 }
 
 void BuildPane(Node& root) {
+  root.SetName("StatistPane");
   ui::ElementOf(root).Fill();
   root.Add<ui::Canvas>().SetSortingOrder(kPaneOrder);
   auto& pane = root.Add<StatistPane>();
