@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "online/devtools/tx_server_test.h"
+#include "online/statist/statist_pane.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
@@ -107,6 +108,24 @@ void MeasureLoad(Report& report) {
     std::this_thread::sleep_until(next);
   }
 
+  // The administrators' pane over the same server, as one region: what it shows once its first reply is in.
+  const IpEndpoint lobby = IpEndpoint::Loopback(lobbyPort);
+  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+    done(Online::GetAvaliableRegionsResult{"bench", {"EastUs"}, {Online::Region::EastUs}});
+  };
+  Online::StatistPane::serverSource = [lobby](Online::Region region, Online::OnlineCalls::ServerDone done,
+                                              Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+    done(Online::GetServerRemoteResult{lobby.AddressText(), lobby.port, 0, region});
+  };
+  Online::StatistPane& pane = Online::StatistPane::Show();
+  for (int i = 0; i < 600 && !(pane.dataList.size() == 2 && pane.dataList[0].first); ++i) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+  }
+  Online::StatistPane::regionSource = nullptr;
+  Online::StatistPane::serverSource = nullptr;
+  const bool paneAnswered = pane.dataList.size() == 2 && pane.dataList[0].first.has_value();
+
   std::map<std::uint16_t, int> rooms;
   int smallest = 99, largest = 0;
   for (const auto& client : test->clients) {
@@ -133,6 +152,11 @@ void MeasureLoad(Report& report) {
   report.Add("online-load-server-game-sent", stats.sentBpsGame / 1048576.0, "MiB/s");
   report.Add("online-load-server-game-recv", stats.recvBpsGame / 1048576.0, "MiB/s");
   report.Add("online-load-server-lobby-sent", stats.sentBpsLobby / 1048576.0, "MiB/s");
+  if (paneAnswered) {
+    report.Add("online-load-pane-players", pane.dataList[0].playersTotal, "players");
+    report.Add("online-load-pane-rooms", pane.dataList[0].roomCount, "rooms");
+    report.Add("online-load-pane-rooms-running", pane.dataList[0].roomRunningCount, "rooms");
+  }
   if (!frameMs.empty()) {
     report.Add("online-load-client-frame-mean", sum / static_cast<double>(frameMs.size()), "ms");
     report.Add("online-load-client-frame-p99", frameMs[frameMs.size() * 99 / 100], "ms");
