@@ -38,6 +38,7 @@
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
 #include "online/ghost/online_ghost.h"
+#include "online/devtools/layouts/devtools_layouts.h"
 #include "online/lobby.h"
 #include "online/online_calls.h"
 #include "online/online_manager.h"
@@ -45,6 +46,8 @@
 #include "online/race/free_run_online.h"
 #include "online/placer/placer_layouts.h"
 #include "online/screens/net_layouts.h"
+#include "online/statist/layouts/statist_layouts.h"
+#include "online/statist/statist_pane.h"
 #include "ui/controls/register_controls.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/safe_area.h"
@@ -200,6 +203,9 @@ void RegisterOnline(Game& game) {
   };
   Online::RegisterPlacer(game.GetResources());
   Online::RegisterGhost(game.GetResources(), game.GetPlatform().AssetsFolder());
+  Online::RegisterStatistPane(game.GetResources(), game.GetNet());
+  ScreenHooks::showStatistics = [] { Online::StatistPane::Show(); };
+  Online::RegisterDevTools(game.GetResources(), game.GetNet());
 }
 
 }  // namespace

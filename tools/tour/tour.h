@@ -41,5 +41,6 @@ void AddOnlineShots(std::vector<Shot>& shots);
 void AddOnlineRaceShots(std::vector<Shot>& shots);
 void AddOnlinePlacerShots(std::vector<Shot>& shots);
 void AddOnlineChatShots(std::vector<Shot>& shots);
+void AddOnlineStatistShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

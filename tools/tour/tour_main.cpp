@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineRaceShots(shots);
   cs::tour::AddOnlinePlacerShots(shots);
   cs::tour::AddOnlineChatShots(shots);
+  cs::tour::AddOnlineStatistShots(shots);
 
   int taken = 0;
   int failed = 0;

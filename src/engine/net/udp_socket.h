@@ -36,8 +36,9 @@ struct UdpRead {
 /// once more, with an error.
 class UdpSocket {
  public:
-  /// Longest datagram the game sends, bytes. Longer sends are refused; longer datagrams are still read.
-  static constexpr std::size_t kMaxDatagram = 1400;
+  /// Longest datagram the game sends, bytes: what fits one 1500-byte Ethernet frame. The lobby's packets stop
+  /// at 1400, the loss test's largest probe is 1424. Longer sends are refused; longer datagrams are still read.
+  static constexpr std::size_t kMaxDatagram = 1472;
   /// Longest datagram the socket can read, bytes.
   static constexpr std::size_t kMaxReceive = 65536;
 

@@ -111,7 +111,8 @@ TEST_F(UdpSocketTest, RefusesToSendOverTheLimitAndNeverCutsWhatItReads) {
   const Bytes tooLong(UdpSocket::kMaxDatagram + 1, 7);
   const Status refused = a.SendTo(tooLong, b.LocalEndpoint());
   EXPECT_FALSE(refused.Ok());
-  EXPECT_NE(refused.Message().find("1400-byte limit"), std::string::npos) << refused.Message();
+  EXPECT_NE(refused.Message().find(std::to_string(UdpSocket::kMaxDatagram) + "-byte limit"), std::string::npos)
+      << refused.Message();
   int asyncRefusals = 0;
   a.AsyncSendTo(tooLong, b.LocalEndpoint(), [&](const Status& status) { asyncRefusals += status.Ok() ? 0 : 1; });
 

@@ -1,0 +1,172 @@
+// The room server under the load test's full press: five hundred scripted clients in this process against the
+// room server program on loopback, run at 60 frames a second. Reports how many race and fail, how long they
+// took, the rooms they filled, the server's own load and traffic, and what the clients cost a frame.
+#include "bench.h"
+#include "engine/net/net_poller.h"
+#include "engine/net/udp_socket.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "online/devtools/tx_server_test.h"
+#include "online/statist/statist_pane.h"
+#include "support/game_harness.h"
+#include "support/ui_driver.h"
+#include "ui/screens/page_manager.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace cs::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kSteadySeconds = 20;  // of racing after the last client started
+constexpr double kMostSeconds = 240;
+
+std::uint16_t FreeUdpPort() {
+  NetPoller net;
+  UdpSocket probe(net);
+  if (!probe.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("no free UDP port");
+  return probe.LocalEndpoint().port;
+}
+
+/// The room server program beside this one, on its own ports, admitting every player id.
+class ServerProcess {
+ public:
+  ServerProcess(std::uint16_t lobby, std::uint16_t game) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "countersteer-server";
+    std::vector<std::string> args = {program.string(),      "--rooms-only", "--open-admission",  "--lobby-port",
+                                     std::to_string(lobby), "--game-port",  std::to_string(game)};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + program.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ~ServerProcess() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+void MeasureLoad(Report& report) {
+  Online::RaiseDescriptorLimit();
+  const std::uint16_t lobbyPort = FreeUdpPort(), gamePort = FreeUdpPort();
+  ServerProcess server(lobbyPort, gamePort);
+  test::GameHarness game(test::HarnessOptions{.scene = "Scenes/UI/Main"});
+  test::UiDriver ui(game);
+  ui.Frames(2);
+  Online::TXServerTest::lobbyPort = lobbyPort;
+  Online::TXServerTest::gamePort = gamePort;
+  PageManager::LoadScene(Online::TXServerTest::ScenePath);
+  if (!ui.WaitForScene(Online::TXServerTest::ScenePath)) throw std::runtime_error("no load test scene");
+  Node* node = ui.Find("ServerTest");
+  auto* test = node ? node->Get<Online::TXServerTest>() : nullptr;
+  if (!test) throw std::runtime_error("no load test in its scene");
+  test->ipInput->SetText("127.0.0.1");
+  if (!ui.Tap("Dev/Start")) throw std::runtime_error(ui.LastError());
+
+  const auto pressed = Clock::now();
+  auto next = pressed;
+  double allRacingAfter = -1, steadyFrom = -1;
+  std::vector<double> frameMs;
+  while (true) {
+    const auto began = Clock::now();
+    game.Frames(1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+    if (steadyFrom >= 0) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    const int racing = test->CountIn(Online::MockState::Racing);
+    if (allRacingAfter < 0 && racing == Online::TXServerTest::ClientsPerPress) allRacingAfter = seconds;
+    if (steadyFrom < 0 && test->toBeAddedCount == 0) steadyFrom = seconds;
+    if (steadyFrom >= 0 && seconds - steadyFrom > kSteadySeconds) break;
+    if (seconds > kMostSeconds) break;
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    std::this_thread::sleep_until(next);
+  }
+
+  // The administrators' pane over the same server, as one region: what it shows once its first reply is in.
+  const IpEndpoint lobby = IpEndpoint::Loopback(lobbyPort);
+  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+    done(Online::GetAvaliableRegionsResult{"bench", {"EastUs"}, {Online::Region::EastUs}});
+  };
+  Online::StatistPane::serverSource = [lobby](Online::Region region, Online::OnlineCalls::ServerDone done,
+                                              Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+    done(Online::GetServerRemoteResult{lobby.AddressText(), lobby.port, 0, region});
+  };
+  Online::StatistPane& pane = Online::StatistPane::Show();
+  for (int i = 0; i < 600 && !(pane.dataList.size() == 2 && pane.dataList[0].first); ++i) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+  }
+  Online::StatistPane::regionSource = nullptr;
+  Online::StatistPane::serverSource = nullptr;
+  const bool paneAnswered = pane.dataList.size() == 2 && pane.dataList[0].first.has_value();
+
+  std::map<std::uint16_t, int> rooms;
+  int smallest = 99, largest = 0;
+  for (const auto& client : test->clients) {
+    if (!client->Room()) continue;
+    ++rooms[client->Room()->id];
+    smallest = std::min<int>(smallest, client->Room()->maxPlayers);
+    largest = std::max<int>(largest, client->Room()->maxPlayers);
+  }
+  const Online::StatistData& stats = test->statistData;
+  std::sort(frameMs.begin(), frameMs.end());
+  double sum = 0;
+  for (double ms : frameMs) sum += ms;
+  report.Add("online-load-clients", static_cast<double>(test->clients.size()), "clients");
+  report.Add("online-load-racing", test->CountIn(Online::MockState::Racing), "clients");
+  report.Add("online-load-errors", test->CountIn(Online::MockState::Error), "clients");
+  report.Add("online-load-all-racing-after", allRacingAfter, "s");
+  report.Add("online-load-rooms", static_cast<double>(rooms.size()), "rooms");
+  report.Add("online-load-room-limit-min", smallest, "players");
+  report.Add("online-load-room-limit-max", largest, "players");
+  report.Add("online-load-server-players", stats.playersTotal, "players");
+  report.Add("online-load-server-rooms-running", stats.roomRunningCount, "rooms");
+  report.Add("online-load-server-cpu", stats.cpu, "%");
+  report.Add("online-load-server-ram", stats.ram / 1048576.0, "MiB");
+  report.Add("online-load-server-game-sent", stats.sentBpsGame / 1048576.0, "MiB/s");
+  report.Add("online-load-server-game-recv", stats.recvBpsGame / 1048576.0, "MiB/s");
+  report.Add("online-load-server-lobby-sent", stats.sentBpsLobby / 1048576.0, "MiB/s");
+  if (paneAnswered) {
+    report.Add("online-load-pane-players", pane.dataList[0].playersTotal, "players");
+    report.Add("online-load-pane-rooms", pane.dataList[0].roomCount, "rooms");
+    report.Add("online-load-pane-rooms-running", pane.dataList[0].roomRunningCount, "rooms");
+  }
+  if (!frameMs.empty()) {
+    report.Add("online-load-client-frame-mean", sum / static_cast<double>(frameMs.size()), "ms");
+    report.Add("online-load-client-frame-p99", frameMs[frameMs.size() * 99 / 100], "ms");
+  }
+}
+
+}  // namespace
+
+void AddOnlineGroups(std::vector<Group>& groups) {
+  groups.push_back({"online-load", MeasureLoad});
+}
+
+}  // namespace cs::bench

@@ -1,0 +1,202 @@
+// The administrators' statistics pane over live room servers (the room server program, run beside the tour), the
+// room-server load test with its clients racing, the datagram loss test against a lossy echo, and the scratch test.
+#include "engine/net/net_poller.h"
+#include "engine/net/udp_socket.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "online/devtools/qos_ping_test.h"
+#include "online/devtools/scratch_test.h"
+#include "online/devtools/tx_server_test.h"
+#include "online/statist/statist_pane.h"
+#include "support/ui_driver.h"
+#include "tour.h"
+#include "ui/screens/page_manager.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace cs::tour {
+namespace {
+
+constexpr int kClients = 30;
+
+/// The room server program beside the tour on free ports, admitting every player id, so that the load it
+/// reports is its own; stopped when the tour ends.
+class ServerProcess {
+ public:
+  ServerProcess() : lobby_(FreePort()), game_(FreePort()) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "countersteer-server";
+    std::vector<std::string> args = {program.string(),       "--rooms-only", "--open-admission",   "--lobby-port",
+                                     std::to_string(lobby_), "--game-port",  std::to_string(game_)};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + program.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ~ServerProcess() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  IpEndpoint Lobby() const { return IpEndpoint::Loopback(lobby_); }
+  IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
+
+ private:
+  static std::uint16_t FreePort() {
+    NetPoller net;
+    UdpSocket probe(net);
+    if (!probe.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("no free UDP port");
+    return probe.LocalEndpoint().port;
+  }
+  std::uint16_t lobby_, game_;
+  pid_t pid_ = 0;
+};
+
+std::vector<std::unique_ptr<ServerProcess>> g_servers;
+
+ServerProcess& StartServer() {
+  g_servers.push_back(std::make_unique<ServerProcess>());
+  return *g_servers.back();
+}
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+/// Frames at a steady pace, so that the servers' replies arrive between them.
+void RunFor(test::GameHarness& game, const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end && !done()) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+/// The load test with its clients racing against `server`.
+Online::TXServerTest* RaceClients(test::GameHarness& game, ServerProcess& server, int clients) {
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  Online::TXServerTest::lobbyPort = server.Lobby().port;
+  Online::TXServerTest::gamePort = server.Game().port;
+  PageManager::LoadScene(Online::TXServerTest::ScenePath);
+  driver.WaitForScene(Online::TXServerTest::ScenePath);
+  auto* test = Find<Online::TXServerTest>(game.GetWorld());
+  if (!test) throw std::runtime_error("no load test in its scene");
+  test->ipInput->SetText("127.0.0.1");
+  if (!driver.Tap("Dev/Start")) throw std::runtime_error(driver.LastError());
+  test->toBeAddedCount = clients;
+  RunFor(
+      game, [&] { return test->CountIn(Online::MockState::Racing) == clients; }, 60);
+  return test;
+}
+
+void LoadTest(test::GameHarness& game) {
+  auto* test = RaceClients(game, StartServer(), kClients);
+  RunFor(
+      game, [&] { return test->statistData.sentBpsGame > 0; }, 30);
+  game.Frames(61);
+}
+
+void Pane(test::GameHarness& game) {
+  ServerProcess& busy = StartServer();
+  ServerProcess& idle = StartServer();
+  RaceClients(game, busy, kClients);
+  const IpEndpoint busyAt = busy.Lobby(), idleAt = idle.Lobby();
+  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+    done(Online::GetAvaliableRegionsResult{
+        "tour", {"EastUs", "JapanEast"}, {Online::Region::EastUs, Online::Region::JapanEast}});
+  };
+  Online::StatistPane::serverSource = [busyAt, idleAt](Online::Region region, Online::OnlineCalls::ServerDone done,
+                                                       Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+    const IpEndpoint at = region == Online::Region::EastUs ? busyAt : idleAt;
+    done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
+  };
+  Online::StatistPane& pane = Online::StatistPane::Show();
+  RunFor(
+      game, [&] { return pane.dataList.size() == 3 && pane.dataList[0].sentBpsGame > 0; }, 30);
+  game.Frames(5);
+  Online::StatistPane::regionSource = nullptr;
+  Online::StatistPane::serverSource = nullptr;
+}
+
+/// A probe server that echoes six datagrams in seven, so that the loss test has something to count.
+class LossyEcho {
+ public:
+  explicit LossyEcho(NetPoller& net) : socket_(net) {
+    if (!socket_.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("the echo did not open");
+    Listen();
+  }
+  std::uint16_t Port() const { return socket_.LocalEndpoint().port; }
+
+ private:
+  void Listen() {
+    socket_.AsyncReceive([this](const Status& status, std::span<const std::uint8_t> datagram, IpEndpoint from) {
+      if (!status) return;
+      if (++count_ % 7 != 3) socket_.AsyncSendTo(datagram, from);
+      Listen();
+    });
+  }
+  UdpSocket socket_;
+  int count_ = 0;
+};
+
+void LossTest(test::GameHarness& game) {
+  static std::unique_ptr<LossyEcho> echo;
+  echo = std::make_unique<LossyEcho>(game.GetGame().GetNet());
+  Online::QosPingTest::probePort = echo->Port();
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  PageManager::LoadScene(Online::QosPingTest::ScenePath);
+  driver.WaitForScene(Online::QosPingTest::ScenePath);
+  RunFor(
+      game, [] { return false; }, 12);
+  Online::QosPingTest::probePort = Online::QosPingTest::ProbePort;
+}
+
+void Scratch(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  PageManager::LoadScene(Online::ScratchTest::ScenePath);
+  driver.WaitForScene(Online::ScratchTest::ScenePath);
+  driver.Frames(5);
+  if (!driver.Tap("Dev/Front right")) throw std::runtime_error(driver.LastError());
+  if (!driver.Tap("Dev/Soft outline")) throw std::runtime_error(driver.LastError());
+  driver.Frames(5);
+}
+
+}  // namespace
+
+void AddOnlineStatistShots(std::vector<Shot>& shots) {
+  test::HarnessOptions options;
+  options.draw = true;
+  options.scene = "Scenes/UI/Main";
+  shots.push_back({"online-statist", "pane", options, Pane});
+  shots.push_back({"online-statist", "load-test", options, LoadTest});
+  shots.push_back({"online-statist", "loss-test", options, LossTest});
+  shots.push_back({"online-statist", "scratch-test", options, Scratch});
+}
+
+}  // namespace cs::tour
