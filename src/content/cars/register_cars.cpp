@@ -384,8 +384,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
     Node& parent = front ? *frontArms : (beam ? *beam->Parent() : suspensionNode);
     const Vec3 at =
         front ? Vec3{side * kArmRoot, kAxleHeight, frontZ} : Vec3{side * kArmRoot, kAxleHeight, m.RearAxle()};
-    corners[corner] = BuildWheelCorner(parent, beam ? Vec3(0) : at, front ? nullptr : beam, corner, shared.disc.Get(),
-                                       shared.ring.Get(), shared.sides.Get());
+    corners[corner] = BuildWheelCorner(parent, front || !beam ? at : Vec3(0), front ? nullptr : beam, corner,
+                                       shared.disc.Get(), shared.ring.Get(), shared.sides.Get());
   }
   auto wire = [&](int i, Ref<Node>& top, Ref<Node>& arm, Ref<Node>& hub, Ref<Node>& tire, Ref<Node>& damper,
                   Ref<Node>& brake, Ref<Node>& disc) {
@@ -479,6 +479,9 @@ void DressPiece(Node& root, Dress dress) {
     }
     case Dress::Spoiler: {
       auto& spoiler = root.Add<SpoilerStructure>();
+      // A wing stands on feet at the mount's half-span; a lip sits on the boot's centre line.
+      const Node* foot = root.Find("LFoot");
+      spoiler.type = foot && foot->Get<MeshRenderer>() ? 2 : 0;
       if (Node* foot = root.Find("LFoot")) spoiler.LFoot = *foot;
       if (Node* foot = root.Find("RFoot")) spoiler.RFoot = *foot;
       if (Node* wing = root.Find("Wing")) {
@@ -837,28 +840,35 @@ void RegisterCars(Resources& resources) {
   cars::RegisterParts(resources, shape);
   cars::AddCarTemplate(resources, "Part/_Cages/Cage0",
                        [shape](Node& root) { cars::Show(root, cars::Built(cars::RollCageMesh(*shape))); });
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip0", [shape](Node& root) {
+  // Shared spoilers are authored about their mount on the boot, which the assembly moves them to; a wing's
+  // feet stand at its own x = 0 and are moved out to the mount's half-span.
+  const float spoilerZ = -1.95f;
+  const Vec3 spoilerMount{0, shape->Model().deck.At(spoilerZ), spoilerZ};
+  auto onMount = [spoilerMount](const cars::MeshBuilder& piece, float footX = 0) {
+    return cars::Recentred(cars::Built(piece), spoilerMount + Vec3(footX, 0, 0));
+  };
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip0", [shape, onMount](Node& root) {
     cars::Child(root, "LFoot");
     cars::Child(root, "RFoot");
-    cars::MeshChild(root, "Wing", cars::Built(cars::LipSpoiler(*shape)));
+    cars::MeshChild(root, "Wing", onMount(cars::LipSpoiler(*shape)));
   });
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing0", [shape](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing0", [shape, onMount](Node& root) {
     constexpr float kFoot = 0.45f;
-    cars::MeshChild(root, "LFoot", cars::Built(cars::WingFoot(*shape, -kFoot)));
-    cars::MeshChild(root, "RFoot", cars::Built(cars::WingFoot(*shape, kFoot)));
-    cars::MeshChild(root, "Wing", cars::Built(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
+    cars::MeshChild(root, "LFoot", onMount(cars::WingFoot(*shape, -kFoot), -kFoot));
+    cars::MeshChild(root, "RFoot", onMount(cars::WingFoot(*shape, kFoot), kFoot));
+    cars::MeshChild(root, "Wing", onMount(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
   });
   // A tall ducktail, and a high wing on swan necks.
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip1", [shape](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip1", [shape, onMount](Node& root) {
     cars::Child(root, "LFoot");
     cars::Child(root, "RFoot");
-    cars::MeshChild(root, "Wing", cars::Built(cars::LipSpoiler(*shape, 2.2f)));
+    cars::MeshChild(root, "Wing", onMount(cars::LipSpoiler(*shape, 2.2f)));
   });
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing1", [shape](Node& root) {
-    constexpr float kFoot = 0.38f;
-    cars::MeshChild(root, "LFoot", cars::Built(cars::WingFoot(*shape, -kFoot, 1.8f)));
-    cars::MeshChild(root, "RFoot", cars::Built(cars::WingFoot(*shape, kFoot, 1.8f)));
-    Node& wing = cars::MeshChild(root, "Wing", cars::Built(cars::WingBlade(*shape, 1, 0.17f)));
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing1", [shape, onMount](Node& root) {
+    constexpr float kFoot = 0.4f;
+    cars::MeshChild(root, "LFoot", onMount(cars::WingFoot(*shape, -kFoot, 1.8f), -kFoot));
+    cars::MeshChild(root, "RFoot", onMount(cars::WingFoot(*shape, kFoot, 1.8f), kFoot));
+    Node& wing = cars::MeshChild(root, "Wing", onMount(cars::WingBlade(*shape, 1, 0.17f)));
     wing.SetLocalScale({1.6f, 1, 1});
   });
   cars::AddCarTemplate(resources, "Part/_Drivers/KOVA_NO1", cars::BuildDriver);
