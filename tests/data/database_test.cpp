@@ -113,8 +113,8 @@ TEST_F(Database, LookupsAndListings) {
   const auto spoilers = Db().GetPartDefines("S13", PartType::Spoiler, PositionType::NA);
   ASSERT_FALSE(spoilers.empty());
   EXPECT_TRUE(DBSpoilers::IsSharedSpoiler(spoilers.back()->path));
-  EXPECT_EQ(Db().GetPartDefines("E36", PartType::Hood, PositionType::NA).size(), 1u);
-  EXPECT_EQ(Db().GetPartDefines("S13", PartType::Plugin, PositionType::Tow1).size(), 1u);
+  EXPECT_EQ(Db().GetPartDefines("E36", PartType::Hood, PositionType::NA).size(), 3u);      // one per body kit
+  EXPECT_EQ(Db().GetPartDefines("S13", PartType::Plugin, PositionType::Tow1).size(), 2u);  // hook and loop
   EXPECT_EQ(&Db().GetTireSideMesh(static_cast<RimSize>(7), TireSide::N), &Db().tireMeshL[1]);
   const CarDefine* s13 = Db().GetCarDefine("S13");
   EXPECT_TRUE(s13->IsTypeAvailiable(PartType::Seat));

@@ -134,6 +134,7 @@ TEST_F(UpgradeTest, AnUpgradeFillsAKnobChargesAndMakesTheCarStronger) {
 
   const float torque = car->engine->torque;
   const float driven = ReadSavedEngine(*car->engine).torque;
+  player->coins = 20'000;  // a first stage costs more than a new profile's money: a couple of runs' worth
   const Price before = Money();
   main.__Upgrade();
   game->Frames(40);

@@ -42,5 +42,6 @@ void AddOnlineRaceShots(std::vector<Shot>& shots);
 void AddOnlinePlacerShots(std::vector<Shot>& shots);
 void AddOnlineChatShots(std::vector<Shot>& shots);
 void AddOnlineStatistShots(std::vector<Shot>& shots);
+void AddContentCarShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlinePlacerShots(shots);
   cs::tour::AddOnlineChatShots(shots);
   cs::tour::AddOnlineStatistShots(shots);
+  cs::tour::AddContentCarShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -104,6 +104,30 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
   if (shape.Model().popUpLamps) return PopUpLamps(shape);
   MeshBuilder out;
   const float belt = shape.Model().belt.At(shape.FrontZ());
+  if (shape.Model().headLamps == "quad") {
+    // Four round lamps behind one glass, a kidney grille between them.
+    BothSides([&](float s) {
+      LampUnit(out, shape, true, kMatte, s * 0.2f, s * 0.6f, belt - 0.005f, belt + 0.1f);
+      for (float x : {0.3f, 0.48f}) {
+        const float z = FaceZ(shape, true, x, belt + 0.048f) + 0.0085f;
+        out.Lathe(kMetal, Translate({s * x, belt + 0.048f, z}), {{0.05f, -0.004f}, {0.05f, 0.002f}, {0.042f, 0.004f}},
+                  20, kChromeTint);
+        out.Lathe(kHeadLamp, Translate({s * x, belt + 0.048f, z}), {{0.042f, 0.003f}, {0.0f, 0.012f}}, 20, kWhite);
+      }
+      FacePatch(out, shape, true, kMatte, kBlack, s * 0.02f, s * 0.17f, belt - 0.02f, belt + 0.09f, 0.006f);
+      FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.015f, s * 0.175f, belt + 0.088f, belt + 0.098f, 0.008f);
+    });
+    return out;
+  }
+  if (shape.Model().headLamps == "slim") {
+    // Narrow swept slits at the wing tops and a thin bar of indicators below.
+    BothSides([&](float s) {
+      LampUnit(out, shape, true, kHeadLamp, s * 0.34f, s * 0.66f, belt + 0.018f, belt + 0.06f);
+      FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.35f, s * 0.65f, belt + 0.03f, belt + 0.036f, 0.0095f);
+      LampUnit(out, shape, true, kAmberLamp, s * 0.2f, s * 0.34f, belt + 0.03f, belt + 0.052f);
+    });
+    return out;
+  }
   BothSides([&](float s) {
     auto span = [&](float a, float b) { return std::pair{s * a, s * b}; };
     auto [hx0, hx1] = span(0.2f, 0.5f);
@@ -125,6 +149,33 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
 MeshBuilder RearLamps(const ShellShape& shape) {
   MeshBuilder out;
   const float belt = shape.Model().belt.At(shape.RearZ());
+  if (shape.Model().tailLamps == "round") {
+    // Twin round lamps each side on a black panel.
+    FacePatch(out, shape, false, kMatte, kBlack, -0.66f, 0.66f, belt - 0.01f, belt + 0.11f, 0.004f);
+    BothSides([&](float s) {
+      for (int k = 0; k < 2; ++k) {
+        const float x = 0.38f + k * 0.16f, y = belt + 0.05f;
+        const float z = FaceZ(shape, false, x, y) - 0.0085f;
+        out.Lathe(kMetal, Translate({s * x, y, z}) * RotateY(180),
+                  {{0.058f, -0.004f}, {0.058f, 0.002f}, {0.05f, 0.004f}}, 20, kChromeTint);
+        out.Lathe(k == 0 ? kTailLamp : kAmberLamp, Translate({s * x, y, z}) * RotateY(180),
+                  {{0.05f, 0.003f}, {0.0f, 0.01f}}, 20, kWhite);
+      }
+      FacePatch(out, shape, false, kHeadLamp, kWhite, s * 0.16f, s * 0.26f, belt + 0.025f, belt + 0.075f, 0.0085f);
+    });
+    return out;
+  }
+  if (shape.Model().tailLamps == "bar") {
+    // One red bar across the whole tail, the reverse lamps set into its middle.
+    LampUnit(out, shape, false, kTailLamp, -0.68f, 0.68f, belt + 0.02f, belt + 0.085f);
+    FacePatch(out, shape, false, kHeadLamp, kWhite, -0.1f, 0.1f, belt + 0.035f, belt + 0.07f, 0.0088f);
+    for (int rib = 0; rib < 2; ++rib) {
+      const float y = belt + 0.04f + rib * 0.025f;
+      FacePatch(out, shape, false, kMatte, Shade(0.25f), -0.66f, -0.12f, y, y + 0.004f, 0.0088f);
+      FacePatch(out, shape, false, kMatte, Shade(0.25f), 0.12f, 0.66f, y, y + 0.004f, 0.0088f);
+    }
+    return out;
+  }
   BothSides([&](float s) {
     LampUnit(out, shape, false, kTailLamp, s * 0.13f, s * 0.56f, belt + 0.01f, belt + 0.115f);
     LampUnit(out, shape, false, kAmberLamp, s * 0.56f, s * 0.67f, belt + 0.01f, belt + 0.09f);
@@ -165,6 +216,26 @@ MeshBuilder BodyTrim(const ShellShape& shape) {
 MeshBuilder FrontBumperTrim(const ShellShape& shape) {
   MeshBuilder out;
   const float sill = shape.Model().sill.At(shape.FrontZ()) - shape.Kit().frontLip;
+  if (shape.Kit().openMouth) {
+    // One wide mouth over a black splitter, with brake ducts at its ends.
+    const float y0 = sill + 0.03f, y1 = sill + 0.16f;
+    FacePatch(out, shape, true, kMatte, kBlack, -0.56f, 0.56f, y0, y1, 0.002f);
+    for (int bar = 0; bar < 2; ++bar) {
+      const float y = y0 + 0.035f + bar * 0.05f;
+      FacePatch(out, shape, true, kMatte, Shade(0.16f), -0.55f, 0.55f, y, y + 0.008f, 0.005f);
+    }
+    FacePatch(out, shape, true, kMatte, Shade(0.06f), -0.7f, 0.7f, sill - 0.005f, sill + 0.02f, 0.03f);
+    BothSides([&](float s) {
+      FacePatch(out, shape, true, kMatte, kBlack, s * 0.6f, s * 0.7f, y0 + 0.02f, y1 - 0.02f, 0.003f);
+      const float z = 1.98f, y = sill + 0.22f;
+      const float x = shape.SideX(z, y) + 0.004f;
+      out.Box(kAmberLamp, Translate({s * x, y, z}), {0.01f, 0.035f, 0.09f}, kWhite);
+    });
+    const float py = y1 + 0.06f;
+    FacePatch(out, shape, true, kMatte, kBlack, -0.175f, 0.175f, py - 0.05f, py + 0.05f, 0.006f);
+    FacePatch(out, shape, true, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.042f, py + 0.042f, 0.01f);
+    return out;
+  }
   // Intake with a mesh of bars.
   const float y0 = sill + 0.04f, y1 = sill + 0.12f;
   FacePatch(out, shape, true, kMatte, kBlack, -0.42f, 0.42f, y0, y1, 0.002f);
@@ -237,16 +308,16 @@ MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
   return out;
 }
 
-MeshBuilder WingFoot(const ShellShape& shape, float x) {
+MeshBuilder WingFoot(const ShellShape& shape, float x, float height) {
   MeshBuilder out;
   const float z = -1.95f, y = shape.TopY(z, std::abs(x));
-  out.Box(kPaint, Translate({x, y + 0.09f, z}) * RotateX(-12), {0.025f, 0.2f, 0.12f}, kWhite);
+  out.Box(kPaint, Translate({x, y + 0.1f * height - 0.01f, z}) * RotateX(-12), {0.025f, 0.2f * height, 0.12f}, kWhite);
   return out;
 }
 
-MeshBuilder WingBlade(const ShellShape& shape, float span) {
+MeshBuilder WingBlade(const ShellShape& shape, float span, float raise) {
   MeshBuilder out;
-  const float z = -1.98f, y = shape.TopY(z, 0.45f) + 0.19f;
+  const float z = -1.98f, y = shape.TopY(z, 0.45f) + 0.19f + raise;
   // An aerofoil of unit span: thick leading edge, thin trailing edge, end plates at ±span/2.
   constexpr int kSpan = 8;
   const std::vector<Vec2> foil = {{0.13f, 0},        {0.09f, 0.018f},   {0.0f, 0.016f}, {-0.12f, 0.004f},
@@ -268,7 +339,7 @@ MeshBuilder WingBlade(const ShellShape& shape, float span) {
   return out;
 }
 
-MeshBuilder LipSpoiler(const ShellShape& shape) {
+MeshBuilder LipSpoiler(const ShellShape& shape, float height) {
   MeshBuilder out;
   const float z = shape.RearZ() + 0.1f;
   constexpr int kSteps = 10;
@@ -277,7 +348,7 @@ MeshBuilder LipSpoiler(const ShellShape& shape) {
     const float x = (static_cast<float>(s) / kSteps - 0.5f) * 1.3f;
     const float y = shape.TopY(z, std::abs(x));
     front.push_back(out.Vertex({x, y - 0.002f, z + 0.07f}, {0.5f, 0.5f}, kWhite));
-    topRow.push_back(out.Vertex({x, y + 0.035f, z - 0.02f}, {0.5f, 0.5f}, kWhite));
+    topRow.push_back(out.Vertex({x, y + 0.035f * height, z - 0.02f * height}, {0.5f, 0.5f}, kWhite));
     back.push_back(out.Vertex({x, y - 0.005f, z - 0.045f}, {0.5f, 0.5f}, kWhite));
   }
   for (int s = 0; s < kSteps; ++s) {
@@ -325,32 +396,61 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   return out;
 }
 
-MeshBuilder SeatMesh() {
+MeshBuilder SeatMesh(int style) {
   MeshBuilder out;
-  // Bucket seat with bolsters; origin on the floor under the seat.
-  const Rgba8 cloth = Shade(0.14f), bolster = Tint(0.25f, 0.06f, 0.05f);
+  if (style == 1) {
+    // Reclining road seat: flat cushion, square back, separate headrest on two posts.
+    const Rgba8 cloth = Tint(0.32f, 0.3f, 0.27f);
+    out.Box(kMatte, Translate({0, 0.12f, 0.02f}), {0.48f, 0.11f, 0.5f}, cloth, 0.02f);
+    const Mat4 back = Translate({0, 0.16f, -0.23f}) * RotateX(-14);
+    out.Box(kMatte, back * Translate({0, 0.29f, 0}), {0.48f, 0.56f, 0.12f}, cloth, 0.02f);
+    for (float x : {-0.07f, 0.07f})
+      out.Cylinder(kMetal, back * Translate({x, 0.6f, 0}) * RotateX(90), 0.006f, 0.08f, 6, Shade(0.6f));
+    out.Box(kMatte, back * Translate({0, 0.7f, 0.0f}), {0.26f, 0.13f, 0.09f}, cloth, 0.02f);
+    out.Box(kMetal, Translate({0, 0.04f, 0}), {0.36f, 0.06f, 0.44f}, Shade(0.2f));
+    return out;
+  }
+  // Bucket seat with bolsters; origin on the floor under the seat. The racing shell is blue with a
+  // harness slot in its back.
+  const Rgba8 cloth = style == 2 ? Tint(0.06f, 0.1f, 0.3f) : Shade(0.14f);
+  const Rgba8 bolster = style == 2 ? Tint(0.08f, 0.14f, 0.45f) : Tint(0.25f, 0.06f, 0.05f);
   out.Box(kMatte, Translate({0, 0.12f, 0.02f}), {0.44f, 0.1f, 0.48f}, cloth, 0.0f);
   for (float s : {-1.0f, 1.0f}) out.Box(kMatte, Translate({s * 0.22f, 0.16f, 0.02f}), {0.07f, 0.12f, 0.46f}, bolster);
   const Mat4 back = Translate({0, 0.16f, -0.23f}) * RotateX(-18);
   out.Box(kMatte, back * Translate({0, 0.32f, 0}), {0.44f, 0.64f, 0.1f}, cloth);
   for (float s : {-1.0f, 1.0f})
     out.Box(kMatte, back * Translate({s * 0.22f, 0.28f, 0.04f}), {0.07f, 0.5f, 0.14f}, bolster);
-  out.Box(kMatte, back * Translate({0, 0.72f, 0.0f}), {0.26f, 0.16f, 0.1f}, cloth);
+  out.Box(kMatte, back * Translate({0, 0.72f, 0.0f}), {style == 2 ? 0.4f : 0.26f, 0.16f, 0.1f}, cloth);
+  if (style == 2)
+    for (float x : {-0.08f, 0.08f}) out.Box(kMatte, back * Translate({x, 0.6f, 0.052f}), {0.05f, 0.1f, 0.004f}, kBlack);
   out.Box(kMetal, Translate({0, 0.04f, 0}), {0.36f, 0.06f, 0.44f}, Shade(0.2f));
   return out;
 }
 
-MeshBuilder SteeringWheelMesh() {
+MeshBuilder SteeringWheelMesh(int style) {
   MeshBuilder out;
-  // Rim in the local x-y plane, turning about z; the boss towards −z (the driver).
+  // Rim in the local x-y plane, turning about z; the boss towards −z (the driver). The deep dish stands its rim
+  // towards the driver on drilled metal spokes; the small suede wheel has a yellow top marker.
+  const float radius = style == 2 ? 0.165f : 0.18f, dish = style == 1 ? -0.07f : 0.0f;
   std::vector<Vec3> rim;
   for (int s = 0; s <= 28; ++s) {
     const float a = 2 * kPi * s / 28;
-    rim.push_back({0.18f * std::cos(a), 0.18f * std::sin(a), 0});
+    rim.push_back({radius * std::cos(a), radius * std::sin(a), dish});
   }
-  out.Tube(kMatte, Mat4(1), rim, 0.016f, 8, Shade(0.06f));
-  for (float a : {0.0f, 180.0f, 270.0f})
-    out.Box(kMatte, RotateZ(a) * Translate({0.09f, 0, 0.02f}), {0.18f, 0.035f, 0.012f}, Shade(0.1f));
+  out.Tube(kMatte, Mat4(1), rim, style == 2 ? 0.019f : 0.016f, 8, style == 2 ? Shade(0.18f) : Shade(0.06f));
+  if (style == 1) {
+    for (float a : {90.0f, 210.0f, 330.0f})
+      out.Box(kMetal, RotateZ(a) * Translate({0.1f, 0, dish * 0.5f}) * RotateY(-21), {0.2f, 0.04f, 0.006f},
+              Shade(0.8f));
+    out.Box(kMatte, Translate({0, radius, dish}), {0.02f, 0.03f, 0.04f}, Tint(0.8f, 0.1f, 0.05f));
+  } else if (style == 2) {
+    for (float a : {0.0f, 180.0f})
+      out.Box(kMatte, RotateZ(a) * Translate({0.085f, -0.02f, 0.02f}), {0.17f, 0.05f, 0.012f}, Shade(0.1f));
+    out.Box(kMatte, Translate({0, radius, 0}), {0.02f, 0.03f, 0.045f}, Tint(0.95f, 0.8f, 0.1f));
+  } else {
+    for (float a : {0.0f, 180.0f, 270.0f})
+      out.Box(kMatte, RotateZ(a) * Translate({0.09f, 0, 0.02f}), {0.18f, 0.035f, 0.012f}, Shade(0.1f));
+  }
   out.Cylinder(kMatte, Translate({0, 0, -0.01f}), 0.05f, 0.05f, 14, Shade(0.08f));
   out.Cylinder(kMatte, Translate({0, 0, 0.12f}), 0.025f, 0.2f, 8, Shade(0.1f));
   return out;
@@ -374,32 +474,78 @@ void Dial(MeshBuilder& out, Vec3 at, float radius, int ticks) {
 }
 }  // namespace
 
-MeshBuilder SpeedometerMesh() {
+MeshBuilder SpeedometerMesh(int style) {
   MeshBuilder out;
   out.Box(kMatte, Translate({0, 0, 0.01f}), {0.34f, 0.13f, 0.01f}, Shade(0.05f));
-  Dial(out, {-0.075f, 0, 0}, 0.055f, 9);
-  Dial(out, {0.075f, 0, 0}, 0.055f, 13);
+  if (style == 1) {
+    // Three dials, the rev counter large in the middle.
+    Dial(out, {-0.12f, -0.01f, 0}, 0.04f, 7);
+    Dial(out, {0, 0, 0}, 0.06f, 13);
+    Dial(out, {0.12f, -0.01f, 0}, 0.04f, 9);
+  } else if (style == 2) {
+    // A digital dash: a cyan rev bar over a lit read-out.
+    out.Box(kMatte, Translate({0, 0, 0}), {0.3f, 0.1f, 0.006f}, Shade(0.02f));
+    for (int k = 0; k < 10; ++k)
+      out.Box(kHeadLamp, Translate({-0.12f + k * 0.027f, 0.025f, -0.004f}), {0.02f, 0.02f, 0.004f},
+              k < 7 ? Tint(0.2f, 0.9f, 1.0f) : Tint(1.0f, 0.3f, 0.1f));
+    out.Box(kHeadLamp, Translate({0, -0.025f, -0.004f}), {0.09f, 0.03f, 0.004f}, Tint(0.9f, 0.9f, 0.9f));
+  } else {
+    Dial(out, {-0.075f, 0, 0}, 0.055f, 9);
+    Dial(out, {0.075f, 0, 0}, 0.055f, 13);
+  }
   return out;
 }
 
-MeshBuilder GaugeMesh() {
+MeshBuilder GaugeMesh(int style) {
   MeshBuilder out;
-  Dial(out, {0, 0, 0}, 0.026f, 7);
+  if (style == 1) {
+    // A larger dial in an orange cup.
+    out.Cylinder(kMatte, Translate({0, 0, 0.012f}), 0.036f, 0.03f, 20, Tint(0.9f, 0.4f, 0.05f));
+    Dial(out, {0, 0, 0}, 0.03f, 9);
+  } else if (style == 2) {
+    // A square digital read-out.
+    out.Box(kMatte, Translate({0, 0, 0.006f}), {0.06f, 0.04f, 0.014f}, Shade(0.08f));
+    out.Box(kHeadLamp, Translate({0, 0, -0.002f}), {0.046f, 0.022f, 0.004f}, Tint(0.3f, 1.0f, 0.4f));
+  } else {
+    Dial(out, {0, 0, 0}, 0.026f, 7);
+  }
   return out;
 }
 
-MeshBuilder ShifterMesh() {
+MeshBuilder ShifterMesh(int style) {
   MeshBuilder out;
   out.Box(kMatte, Translate({0, 0.0f, 0}), {0.12f, 0.02f, 0.14f}, kBlack);
-  out.Cylinder(kMetal, Translate({0, 0.09f, 0}) * RotateX(90), 0.008f, 0.18f, 8, Shade(0.5f));
-  out.Ellipsoid(kMatte, Translate({0, 0.19f, 0}), {0.025f, 0.025f, 0.025f}, 6, Shade(0.1f));
+  if (style == 1) {
+    // Tall chrome lever with a white ball.
+    out.Cylinder(kMetal, Translate({0, 0.13f, 0}) * RotateX(90), 0.007f, 0.26f, 8, Shade(0.9f));
+    out.Ellipsoid(kMatte, Translate({0, 0.27f, 0}), {0.028f, 0.028f, 0.028f}, 8, Shade(0.95f));
+  } else if (style == 2) {
+    // Short throw with a red teardrop knob and a boot.
+    out.Cylinder(kMatte, Translate({0, 0.03f, 0}) * RotateX(90), 0.035f, 0.05f, 10, Shade(0.06f));
+    out.Cylinder(kMetal, Translate({0, 0.08f, 0}) * RotateX(90), 0.008f, 0.1f, 8, Shade(0.5f));
+    out.Ellipsoid(kMatte, Translate({0, 0.14f, 0}), {0.022f, 0.035f, 0.022f}, 8, Tint(0.8f, 0.08f, 0.05f));
+  } else {
+    out.Cylinder(kMetal, Translate({0, 0.09f, 0}) * RotateX(90), 0.008f, 0.18f, 8, Shade(0.5f));
+    out.Ellipsoid(kMatte, Translate({0, 0.19f, 0}), {0.025f, 0.025f, 0.025f}, 6, Shade(0.1f));
+  }
   return out;
 }
 
-MeshBuilder HandBrakeMesh() {
+MeshBuilder HandBrakeMesh(int style) {
   MeshBuilder out;
-  out.Box(kMatte, Translate({0, 0.06f, 0.05f}) * RotateX(-20), {0.035f, 0.035f, 0.24f}, Shade(0.08f));
-  out.Box(kMetal, Translate({0, 0.1f, 0.16f}) * RotateX(-20), {0.02f, 0.02f, 0.03f}, Shade(0.6f));
+  if (style == 1) {
+    // Upright hydraulic lever with a red grip.
+    out.Box(kMetal, Translate({0, 0.02f, 0}), {0.06f, 0.04f, 0.1f}, Shade(0.3f));
+    out.Box(kMetal, Translate({0, 0.14f, 0.02f}) * RotateX(15), {0.02f, 0.24f, 0.02f}, Shade(0.75f));
+    out.Box(kMatte, Translate({0, 0.25f, 0.05f}) * RotateX(15), {0.03f, 0.09f, 0.03f}, Tint(0.8f, 0.08f, 0.05f));
+  } else if (style == 2) {
+    // Long chrome lever with a black button.
+    out.Box(kMetal, Translate({0, 0.07f, 0.07f}) * RotateX(-24), {0.03f, 0.03f, 0.3f}, Shade(0.9f));
+    out.Box(kMatte, Translate({0, 0.135f, 0.21f}) * RotateX(-24), {0.022f, 0.022f, 0.025f}, kBlack);
+  } else {
+    out.Box(kMatte, Translate({0, 0.06f, 0.05f}) * RotateX(-20), {0.035f, 0.035f, 0.24f}, Shade(0.08f));
+    out.Box(kMetal, Translate({0, 0.1f, 0.16f}) * RotateX(-20), {0.02f, 0.02f, 0.03f}, Shade(0.6f));
+  }
   return out;
 }
 
@@ -410,9 +556,8 @@ MeshBuilder CharmMesh() {
   return out;
 }
 
-MeshBuilder HarnessMesh(bool on) {
+MeshBuilder HarnessMesh(bool on, Rgba8 strap) {
   MeshBuilder out;
-  const Rgba8 strap = Tint(0.1f, 0.2f, 0.7f);
   if (on) {
     for (float s : {-0.08f, 0.08f})
       out.Tube(kMatte, Mat4(1), {{s, 0.7f, -0.3f}, {s * 0.8f, 0.55f, -0.12f}, {s * 0.6f, 0.2f, 0.05f}}, 0.012f, 4,
@@ -481,33 +626,30 @@ MeshBuilder DriverHands(Vec3 wheel) {
   return out;
 }
 
-MeshBuilder EngineMesh(const ShellShape& shape) {
+MeshBuilder EngineMesh(const ShellShape& shape, int cylinders, Rgba8 cover) {
   MeshBuilder bay;
   MeshBuilder& out = bay;
   const float z = shape.Model().FrontAxle() + 0.18f;
-  const Rgba8 alloy = Shade(0.55f), cover = Tint(0.55f, 0.06f, 0.05f), black = kBlack;
-  // Inline four along the car: block, head, cam cover with a spark plug strip, sump.
+  const Rgba8 alloy = Shade(0.55f), black = kBlack;
+  const int n = std::clamp(cylinders, 2, 8);
+  auto bore = [&](int c) { return z - 0.24f + 0.48f / n * (c + 0.5f); };
+  // Inline engine along the car: block, head, cam cover with a spark plug strip, sump.
   out.Box(kMetal, Translate({0, 0.44f, z}), {0.36f, 0.32f, 0.58f}, Shade(0.3f));
   out.Box(kMetal, Translate({0, 0.64f, z}), {0.32f, 0.1f, 0.56f}, alloy);
   out.Box(kPaint, Translate({0, 0.715f, z}), {0.26f, 0.06f, 0.52f}, kWhite, 0.0f);
   out.Box(kMetal, Translate({0, 0.722f, z}), {0.28f, 0.05f, 0.54f}, cover);
   out.Box(kMatte, Translate({0, 0.752f, z}), {0.07f, 0.012f, 0.44f}, black);
-  for (int c = 0; c < 4; ++c)
-    out.Cylinder(kMatte, Translate({0, 0.765f, z - 0.18f + c * 0.12f}) * RotateX(90), 0.013f, 0.03f, 6,
-                 Tint(0.2f, 0.2f, 0.6f));
+  for (int c = 0; c < n; ++c)
+    out.Cylinder(kMatte, Translate({0, 0.765f, bore(c)}) * RotateX(90), 0.013f, 0.03f, 6, Tint(0.2f, 0.2f, 0.6f));
   // Intake plenum and runners on the right, exhaust manifold on the left.
   out.Box(kMetal, Translate({0.26f, 0.7f, z}), {0.12f, 0.12f, 0.5f}, alloy);
-  for (int c = 0; c < 4; ++c)
-    out.Tube(kMetal, Mat4(1),
-             {{0.26f, 0.66f, z - 0.18f + c * 0.12f},
-              {0.2f, 0.6f, z - 0.18f + c * 0.12f},
-              {0.16f, 0.6f, z - 0.18f + c * 0.12f}},
-             0.022f, 8, alloy);
+  for (int c = 0; c < n; ++c)
+    out.Tube(kMetal, Mat4(1), {{0.26f, 0.66f, bore(c)}, {0.2f, 0.6f, bore(c)}, {0.16f, 0.6f, bore(c)}}, 0.022f, 8,
+             alloy);
   out.Cylinder(kMetal, Translate({0.26f, 0.7f, z + 0.32f}), 0.04f, 0.14f, 12, alloy);
-  for (int c = 0; c < 4; ++c)
-    out.Tube(kMetal, Mat4(1),
-             {{-0.17f, 0.55f, z - 0.18f + c * 0.12f}, {-0.25f, 0.5f, z - 0.1f + c * 0.05f}, {-0.25f, 0.35f, z}}, 0.022f,
-             8, Tint(0.45f, 0.3f, 0.22f));
+  for (int c = 0; c < n; ++c)
+    out.Tube(kMetal, Mat4(1), {{-0.17f, 0.55f, bore(c)}, {-0.25f, 0.5f, z - 0.1f + c * 0.2f / n}, {-0.25f, 0.35f, z}},
+             0.022f, 8, Tint(0.45f, 0.3f, 0.22f));
   // Radiator with its fan, battery, washer bottle, strut towers, firewall and bay floor.
   const float front = shape.FrontZ() - 0.22f;
   out.Box(kMatte, Translate({0, 0.5f, front}), {0.72f, 0.34f, 0.05f}, Shade(0.12f));

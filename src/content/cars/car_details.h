@@ -18,23 +18,24 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side);
 /// Exhaust tip, authored at x = 0 of its own node; `x` is where the tip sits across the car.
 MeshBuilder ExhaustTip(const ShellShape& shape, float x);
 /// Rear wing: feet and blade. `wingOnly` gives the unit-wide blade alone.
-MeshBuilder WingFoot(const ShellShape& shape, float x);
-MeshBuilder WingBlade(const ShellShape& shape, float span);
+MeshBuilder WingFoot(const ShellShape& shape, float x, float height = 1);
+MeshBuilder WingBlade(const ShellShape& shape, float span, float raise = 0);
 /// Small lip spoiler on the boot lid of the stock car.
-MeshBuilder LipSpoiler(const ShellShape& shape);
+MeshBuilder LipSpoiler(const ShellShape& shape, float height = 1);
 
 /// Dashboard, door cards, carpet and rear bench: the fixed cabin.
 // How far the dash and its dials sit below their stock height, to stay under this body's cowl.
 float DashboardDrop(const CarModel& model);
 MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive);
-MeshBuilder SeatMesh();
-MeshBuilder SteeringWheelMesh();
-MeshBuilder SpeedometerMesh();
-MeshBuilder GaugeMesh();
-MeshBuilder ShifterMesh();
-MeshBuilder HandBrakeMesh();
+/// Interior pieces come in three styles each (0 the stock one).
+MeshBuilder SeatMesh(int style = 0);
+MeshBuilder SteeringWheelMesh(int style = 0);
+MeshBuilder SpeedometerMesh(int style = 0);
+MeshBuilder GaugeMesh(int style = 0);
+MeshBuilder ShifterMesh(int style = 0);
+MeshBuilder HandBrakeMesh(int style = 0);
 MeshBuilder CharmMesh();
-MeshBuilder HarnessMesh(bool on);
+MeshBuilder HarnessMesh(bool on, Rgba8 strap = Tint(0.1f, 0.2f, 0.7f));
 MeshBuilder RollCageMesh(const ShellShape& shape);
 
 /// The driver in the seat, hands at ten to two on a wheel at `wheel` (relative to the hips).
@@ -43,7 +44,8 @@ MeshBuilder DriverHelmet();
 MeshBuilder DriverHands(Vec3 wheel);
 
 /// Engine bay: block, head, plenum, manifold, radiator, battery; authored in body space.
-MeshBuilder EngineMesh(const ShellShape& shape);
+/// `cylinders` in a row under a cam cover of colour `cover`.
+MeshBuilder EngineMesh(const ShellShape& shape, int cylinders = 4, Rgba8 cover = Tint(0.55f, 0.06f, 0.05f));
 MeshBuilder HeatShield(const ShellShape& shape);
 /// Intake upgrade pieces by level: air filter, intercooler, turbo (compressor side A, turbine side B).
 MeshBuilder AirFilter(int level);

@@ -68,7 +68,7 @@ std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
   auto out = std::make_shared<CarMeshes>();
   out->model = model;
   for (int kit = 0; kit < kBodyKits; ++kit) {
-    const ShellShape shape(model, KitFor(kit));
+    const ShellShape shape(model, KitFor(model, kit));
     ShellMeshes shell = BuildShell(shape, {});
     shell.panels["mainBody"].Append(BodyTrim(shape));
     shell.panels["frontBumper"].Append(FrontBumperTrim(shape));

@@ -10,7 +10,7 @@
 
 namespace cs::cars {
 
-inline constexpr int kBodyKits = 2;  // 0 stock, 1 the aero kit
+inline constexpr int kBodyKits = 3;  // 0 stock, 1 the aero kit, 2 the wide street kit
 
 /// A panel's mesh and where its node sits: panels are authored in body space unless a hinge or mount moves them.
 struct BodyPanel {

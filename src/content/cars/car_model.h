@@ -53,12 +53,15 @@ struct CarModel {
   float rearTrack = 1.5f;
   bool popUpLamps = true;
   bool rightHandDrive = true;
-  Profile deck;       // centre of bonnet and boot, and the lid line under the cabin
-  Profile roof;       // greenhouse top, only where it rises above the deck
-  Profile belt;       // shoulder crease
-  Profile sill;       // lower edge of the body
-  Profile plan;       // half width at the crease
-  Profile roofWidth;  // half width of the roof: tumblehome
+  bool rearSolidAxle = false;  // a live rear axle: both rear wheels on one beam
+  std::string headLamps;       // "" projectors, "quad" four round lamps, "slim" narrow slits (fixed lamps only)
+  std::string tailLamps;       // "" wide units, "round" twin round lamps, "bar" one bar across the tail
+  Profile deck;                // centre of bonnet and boot, and the lid line under the cabin
+  Profile roof;                // greenhouse top, only where it rises above the deck
+  Profile belt;                // shoulder crease
+  Profile sill;                // lower edge of the body
+  Profile plan;                // half width at the crease
+  Profile roofWidth;           // half width of the roof: tumblehome
   PanelLines lines;
   // Panels built into the car because the database sells no part for them ("fenderFL", "skirtL", …).
   std::vector<std::string> fixedPanels;
@@ -73,6 +76,9 @@ struct CarModel {
     v("rearTrack", rearTrack);
     v("popUpLamps", popUpLamps);
     v("rightHandDrive", rightHandDrive);
+    v("rearSolidAxle", rearSolidAxle);
+    v("headLamps", headLamps);
+    v("tailLamps", tailLamps);
     v("deck", deck.keys);
     v("roof", roof.keys);
     v("belt", belt.keys);

@@ -40,7 +40,21 @@ const Rgba8 kInnerColour = Shade(0.03f, 0.2f);
 BodyKit KitFor(int kit) {
   if (kit == 1)
     return {.frontLip = 0.06f, .rearLip = 0.04f, .skirtDrop = 0.045f, .archFlare = 0.035f, .bonnetVents = true};
+  if (kit == 2)
+    return {.frontLip = 0.085f, .rearLip = 0.065f, .skirtDrop = 0.06f, .archFlare = 0.07f, .openMouth = true};
   return {};
+}
+
+BodyKit KitFor(const CarModel& model, int kit) {
+  BodyKit out = KitFor(kit);
+  // Panels built into the body stay stock, so a kit must not reshape what they meet.
+  auto fixed = [&](const char* prefix) {
+    return std::any_of(model.fixedPanels.begin(), model.fixedPanels.end(),
+                       [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+  };
+  if (fixed("fender")) out.archFlare = 0;
+  if (fixed("skirt")) out.skirtDrop = 0;
+  return out;
 }
 
 const std::vector<std::string>& PanelNames() {

@@ -16,8 +16,11 @@ struct BodyKit {
   float skirtDrop = 0;  // sills reach lower between the arches
   float archFlare = 0;  // arches stand out this far
   bool bonnetVents = false;
+  bool openMouth = false;  // one wide intake with a splitter in place of the stock grille and fog lamps
 };
 BodyKit KitFor(int kit);
+/// The kit as it fits `model`: no flares or deeper skirts where the model builds its wings or sills in.
+BodyKit KitFor(const CarModel& model, int kit);
 
 /// How finely the shell is sampled: the close-up car, a rival, or a car far away.
 struct ShellDetail {

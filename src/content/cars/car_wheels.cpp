@@ -65,7 +65,11 @@ MeshBuilder RimSpokes(int type, int offset) {
   const float r = RimRadius(RimSize::M) - 0.012f;
   const float face = kRimLipZ - 0.02f;
   const float hubZ = face - 0.03f - offset * 0.025f;  // the hub sinks deeper as the rim widens: dish
-  const Rgba8 colour = type == 2 ? Shade(0.9f) : type == 3 ? Tint(0.85f, 0.78f, 0.55f) : kRimSilver;
+  // Each design's own base shade; the rim's colour set tints it further.
+  const Rgba8 shades[kRimTypes] = {kRimSilver,   kRimSilver,   Shade(0.9f),  Tint(0.85f, 0.78f, 0.55f),
+                                   Shade(0.42f), Shade(0.92f), Shade(0.16f), Tint(0.62f, 0.45f, 0.28f),
+                                   Shade(0.7f),  Shade(0.85f)};
+  const Rgba8 colour = shades[std::clamp(type, 0, kRimTypes - 1)];
   // Hub: a raised ring round the lugs.
   out.Lathe(kMetal, Mat4(1), {{0.075f, hubZ - 0.02f}, {0.068f, hubZ}, {0.058f, hubZ + 0.012f}, {0.0f, hubZ + 0.012f}},
             24, colour);
@@ -86,12 +90,50 @@ MeshBuilder RimSpokes(int type, int offset) {
         Spoke(out, 2 * kPi * s / 12, 0.105f, r, 0.026f, 0.05f, face - 0.006f, face, 0.012f, colour);
       break;
     }
-    default:  // six split spokes
+    case 3:  // six split spokes
       for (int s = 0; s < 6; ++s) {
         const float a = 2 * kPi * s / 6;
         Spoke(out, a - 0.07f, 0.065f, r, 0.035f, 0.03f, hubZ, face, 0.022f, colour);
         Spoke(out, a + 0.07f, 0.065f, r, 0.035f, 0.03f, hubZ, face, 0.022f, colour);
       }
+      break;
+    case 4:  // seven slim straight spokes
+      for (int s = 0; s < 7; ++s) Spoke(out, 2 * kPi * s / 7, 0.06f, r, 0.03f, 0.022f, hubZ, face, 0.03f, colour);
+      break;
+    case 5:  // turbofan: sixteen blades swept round a flat face
+      out.Lathe(kMetal, Mat4(1), {{0.095f, hubZ + 0.006f}, {0.075f, hubZ}}, 32, colour);
+      for (int s = 0; s < 16; ++s) {
+        const float a = 2 * kPi * s / 16;
+        Spoke(out, a, 0.07f, 0.125f, 0.03f, 0.036f, hubZ, hubZ + 0.008f, 0.014f, colour);
+        Spoke(out, a + 0.14f, 0.12f, r, 0.04f, 0.05f, hubZ + 0.008f, face, 0.014f, colour);
+      }
+      break;
+    case 6: {  // steel wheel: a pressed disc with four round-ended slots
+      out.Lathe(kMetal, Mat4(1), {{r, face - 0.004f}, {0.16f, hubZ + 0.02f}, {0.1f, hubZ + 0.006f}, {0.075f, hubZ}}, 36,
+                colour);
+      for (int s = 0; s < 4; ++s)
+        Spoke(out, 2 * kPi * s / 4 + kPi / 4, 0.115f, 0.155f, 0.045f, 0.05f, hubZ + 0.022f, hubZ + 0.026f, 0.004f,
+              Shade(0.04f));
+      break;
+    }
+    case 7:  // deep dish with eight short spokes
+      out.Lathe(kMetal, Mat4(1), {{r, face}, {0.14f, face - 0.004f}}, 36, Shade(0.85f));
+      for (int s = 0; s < 8; ++s)
+        Spoke(out, 2 * kPi * s / 8, 0.06f, 0.145f, 0.03f, 0.034f, hubZ, face - 0.004f, 0.024f, colour);
+      break;
+    case 8:  // five Y-shaped spokes
+      for (int s = 0; s < 5; ++s) {
+        const float a = 2 * kPi * s / 5;
+        Spoke(out, a, 0.06f, 0.13f, 0.04f, 0.036f, hubZ, hubZ + 0.012f, 0.026f, colour);
+        Spoke(out, a - 0.16f, 0.12f, r, 0.026f, 0.026f, hubZ + 0.01f, face, 0.022f, colour);
+        Spoke(out, a + 0.16f, 0.12f, r, 0.026f, 0.026f, hubZ + 0.01f, face, 0.022f, colour);
+      }
+      break;
+    default:  // aero disc: a flat face with five narrow vents near the rim
+      out.Lathe(kMetal, Mat4(1), {{r, face}, {0.075f, hubZ + 0.004f}}, 36, colour);
+      for (int s = 0; s < 5; ++s)
+        Spoke(out, 2 * kPi * s / 5 + kPi / 5, 0.15f, r - 0.012f, 0.03f, 0.05f, face - 0.005f, face + 0.002f, 0.003f,
+              Shade(0.05f));
       break;
   }
   return out;
@@ -100,7 +142,7 @@ MeshBuilder RimSpokes(int type, int offset) {
 MeshBuilder RimAccent(int type) {
   MeshBuilder out;
   const float face = kRimLipZ - 0.05f + 0.012f;
-  const Rgba8 cap = type == 3 ? Shade(0.15f) : Shade(0.6f);
+  const Rgba8 cap = (type == 3 || type == 7) ? Shade(0.15f) : type == 6 ? Shade(0.8f) : Shade(0.6f);
   out.Lathe(kMetal, Mat4(1), {{0.042f, face}, {0.03f, face + 0.012f}, {0.0f, face + 0.014f}}, 20, cap);
   return out;
 }
@@ -122,9 +164,17 @@ MeshBuilder RimOutside(RimSize size, int offset) {
   return out;
 }
 
-MeshBuilder LugNut() {
+MeshBuilder LugNut(int style) {
   MeshBuilder out;
-  out.Lathe(kMetal, Mat4(1), {{0.009f, 0}, {0.009f, 0.01f}, {0.007f, 0.016f}, {0, 0.016f}}, 6, Shade(0.85f), false);
+  if (style == 1) {  // anodised gold, with a washer
+    out.Lathe(kMetal, Mat4(1), {{0.013f, 0}, {0.013f, 0.003f}, {0.009f, 0.003f}, {0.009f, 0.013f}, {0, 0.015f}}, 6,
+              Tint(0.95f, 0.72f, 0.2f), false);
+  } else if (style == 2) {  // long red tuner nuts, round and slim
+    out.Lathe(kMetal, Mat4(1), {{0.008f, 0}, {0.008f, 0.024f}, {0.006f, 0.028f}, {0, 0.028f}}, 10,
+              Tint(0.85f, 0.08f, 0.06f), false);
+  } else {
+    out.Lathe(kMetal, Mat4(1), {{0.009f, 0}, {0.009f, 0.01f}, {0.007f, 0.016f}, {0, 0.016f}}, 6, Shade(0.85f), false);
+  }
   return out;
 }
 
@@ -196,11 +246,11 @@ MeshBuilder BrakeDisc() {
   return out;
 }
 
-MeshBuilder Caliper(Rgba8 colour) {
+MeshBuilder Caliper(Rgba8 colour, int segments) {
   MeshBuilder out;
   constexpr float kFace = 0.12f;
-  // A block straddling the disc's edge towards the back, with rounded ends.
-  for (int s = 0; s < 6; ++s) {
+  // A block straddling the disc's edge towards the back, with rounded ends; more segments make it longer.
+  for (int s = 0; s < segments; ++s) {
     const float a = kPi * 0.62f + s * 0.09f;
     const Vec3 at{0.138f * std::cos(a), 0.138f * std::sin(a), kFace + 0.012f};
     out.Box(kMatte, Translate(at) * RotateZ(glm::degrees(a)), {0.05f, 0.03f, 0.05f}, colour);
@@ -208,9 +258,9 @@ MeshBuilder Caliper(Rgba8 colour) {
   return out;
 }
 
-MeshBuilder Damper(Rgba8 spring) {
+MeshBuilder Damper(Rgba8 spring, Rgba8 body) {
   MeshBuilder out;
-  out.Cylinder(kMetal, Translate({0, 0.14f, 0}) * RotateX(90), 0.028f, 0.28f, 8, Shade(0.25f));
+  out.Cylinder(kMetal, Translate({0, 0.14f, 0}) * RotateX(90), 0.028f, 0.28f, 8, body);
   out.Cylinder(kMetal, Translate({0, 0.32f, 0}) * RotateX(90), 0.012f, 0.1f, 6, Shade(0.8f));
   out.Cylinder(kMetal, Translate({0, 0.2f, 0}) * RotateX(90), 0.055f, 0.012f, 10, Shade(0.3f));
   std::vector<Vec3> coil;
@@ -219,6 +269,15 @@ MeshBuilder Damper(Rgba8 spring) {
     coil.push_back({0.045f * std::cos(a), 0.2f + 0.16f * t, 0.045f * std::sin(a)});
   }
   out.Tube(kMatte, Mat4(1), coil, 0.008f, 4, spring);
+  return out;
+}
+
+MeshBuilder AxleBeam(float length) {
+  MeshBuilder out;
+  // The axle tube across the car, with the differential's round housing in its middle.
+  out.Cylinder(kMatte, RotateY(90), 0.035f, length, 10, Shade(0.14f));
+  out.Cylinder(kMatte, Translate({0, 0, 0.02f}), 0.11f, 0.12f, 14, Shade(0.18f));
+  out.Cylinder(kMetal, Translate({0, 0, -0.05f}), 0.085f, 0.03f, 14, Shade(0.3f));
   return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Wheels and what turns behind them: rims of four designs, tyres, brake discs, calipers and dampers.
+// Wheels and what turns behind them: rims of ten designs, tyres, brake discs, calipers and dampers.
 // Each is authored about its own axis z with +z facing outwards from the car.
 #include "content/cars/mesh_builder.h"
 
@@ -8,7 +8,7 @@ namespace cs::cars {
 enum class RimSize { S, M, L };
 enum class TireWidth { S, N, W };
 
-inline constexpr int kRimTypes = 4;
+inline constexpr int kRimTypes = 10;
 inline constexpr int kRimOffsets = 4;  // "rim_et0" … "rim_et3"
 inline constexpr float kTireRadius = 0.316f;
 inline constexpr float kRimLipZ = 0.1375f;       // outer face of every rim barrel
@@ -17,13 +17,14 @@ inline constexpr float kRimOffsetStep = 0.036f;  // each offset step widens the 
 inline constexpr int kLugs = 5;
 
 float RimRadius(RimSize size);
-/// Spoke face of design `type` (0…3) for offset face `offset`: deeper dish as the offset grows.
+/// Spoke face of design `type` (0…9) for offset face `offset`: deeper dish as the offset grows.
 MeshBuilder RimSpokes(int type, int offset);
 /// Centre cap and accents of a design.
 MeshBuilder RimAccent(int type);
 /// Barrel and lip for a size and offset step.
 MeshBuilder RimOutside(RimSize size, int offset);
-MeshBuilder LugNut();
+/// Style 0 steel hex, 1 gold with a washer, 2 long red tuner nuts.
+MeshBuilder LugNut(int style = 0);
 /// Where lug `index` sits on the face, in rim space.
 Vec3 LugPosition(int index);
 
@@ -32,8 +33,10 @@ MeshBuilder TireSides(RimSize size, TireWidth width);
 float TireWidthOf(TireWidth width);
 
 MeshBuilder BrakeDisc();
-MeshBuilder Caliper(Rgba8 colour);
+MeshBuilder Caliper(Rgba8 colour, int segments = 6);
 /// A coil-over standing on the origin, about 0.5 m tall.
-MeshBuilder Damper(Rgba8 spring);
+MeshBuilder Damper(Rgba8 spring, Rgba8 body = Shade(0.25f));
+/// A beam axle across the car (along x), centred on the origin: tube and differential.
+MeshBuilder AxleBeam(float length);
 
 }  // namespace cs::cars

@@ -184,6 +184,18 @@ std::shared_ptr<Mesh> Built(const MeshBuilder& builder) {
   return builder.Build();
 }
 
+/// A copy of `mesh` with its vertex colours multiplied by `tint` (absent colours count as white).
+std::shared_ptr<Mesh> Tinted(const std::shared_ptr<Mesh>& mesh, Vec3 tint) {
+  if (!mesh || tint == Vec3(1)) return mesh;
+  auto copy = mesh->Clone();
+  std::vector<Rgba8> colours = copy->Colours();
+  colours.resize(copy->Positions().size(), Rgba8{255, 255, 255, 255});
+  auto scale = [](std::uint8_t c, float f) { return static_cast<std::uint8_t>(std::clamp(c * f, 0.0f, 255.0f)); };
+  for (Rgba8& c : colours) c = {scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), c.a};
+  copy->SetColours(std::move(colours));
+  return copy;
+}
+
 const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
 const PositionType kCornerPositions[4] = {PositionType::FL, PositionType::FR, PositionType::RL, PositionType::RR};
 
@@ -193,18 +205,21 @@ struct CornerNodes {
        *brake = nullptr, *disc = nullptr;
 };
 
-CornerNodes BuildWheelCorner(Node& suspension, const CarModel& m, int corner, const std::shared_ptr<Mesh>& disc,
+/// One wheel corner: its arm at `armAt` under `armParent`. A wheel on a beam axle hangs its damper and hub from
+/// the beam instead, which its own arm node only stands beside.
+CornerNodes BuildWheelCorner(Node& armParent, Vec3 armAt, Node* beam, int corner, const std::shared_ptr<Mesh>& disc,
                              const std::shared_ptr<Mesh>& ring, const std::shared_ptr<Mesh>& sides) {
   CornerNodes out;
   const std::string c = kCorners[corner];
   const bool front = corner < 2;
   const float side = (corner % 2 == 0) ? -1.0f : 1.0f;  // left is −x
-  const float axle = front ? m.FrontAxle() : m.RearAxle();
-  Node& arm = Child(suspension, "suspension" + c, {side * kArmRoot, kAxleHeight, axle});
+  Node& arm = beam && beam->Name() == "suspension" + c ? *beam : Child(armParent, "suspension" + c, armAt);
   out.arm = &arm;
-  out.damper = &Child(arm, "damper" + c, {side * kStrutX, 0, 0});
+  Node& holder = beam ? *beam : arm;
+  const float inboard = beam ? kArmRoot : 0;  // the beam's origin is the car's centre line
+  out.damper = &Child(holder, "damper" + c, {side * (kStrutX + inboard), 0, 0});
   const float hubX = front ? kFrontHub : kRearHub;
-  Node& hub = Child(arm, "hub" + c, {side * hubX, 0, 0});
+  Node& hub = Child(holder, "hub" + c, {side * (hubX + inboard), 0, 0});
   out.hub = &hub;
   const float tireX = kArmRoot + hubX + (front ? kFrontTireOut : 0);
   auto tire = [&](Node& parent, Vec3 at) {
@@ -351,9 +366,27 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
                           {side * track, kAxleHeight + kTireTopAbove, axle});
   }
   CornerNodes corners[4];
-  for (int corner = 0; corner < 4; ++corner)
-    corners[corner] =
-        BuildWheelCorner(suspensionNode, m, corner, shared.disc.Get(), shared.ring.Get(), shared.sides.Get());
+  // A beam axle is one arm, "suspensionRL", across the car at the rear axle; the front arms then sit a
+  // wheelbase ahead of it in a holder at the same z, since the wheelbase is read from the arms' local z.
+  Node* beam = nullptr;
+  Node* frontArms = &suspensionNode;
+  float frontZ = m.FrontAxle();
+  if (m.rearSolidAxle) {
+    Node& axle = Child(suspensionNode, "rearAxle", {0, kAxleHeight, m.RearAxle()});
+    beam = &Child(axle, "suspensionRL");
+    MeshChild(*beam, "beam", Built(AxleBeam(2 * (kArmRoot + kRearHub) - 0.2f)));
+    frontArms = &Child(suspensionNode, "frontArms", {0, 0, m.RearAxle()});
+    frontZ = m.wheelbase;
+  }
+  for (int corner = 0; corner < 4; ++corner) {
+    const bool front = corner < 2;
+    const float side = (corner % 2 == 0) ? -1.0f : 1.0f;
+    Node& parent = front ? *frontArms : (beam ? *beam->Parent() : suspensionNode);
+    const Vec3 at =
+        front ? Vec3{side * kArmRoot, kAxleHeight, frontZ} : Vec3{side * kArmRoot, kAxleHeight, m.RearAxle()};
+    corners[corner] = BuildWheelCorner(parent, front || !beam ? at : Vec3(0), front ? nullptr : beam, corner,
+                                       shared.disc.Get(), shared.ring.Get(), shared.sides.Get());
+  }
   auto wire = [&](int i, Ref<Node>& top, Ref<Node>& arm, Ref<Node>& hub, Ref<Node>& tire, Ref<Node>& damper,
                   Ref<Node>& brake, Ref<Node>& disc) {
     top = *tops[i], arm = *corners[i].arm, hub = *corners[i].hub, tire = *corners[i].tire;
@@ -369,6 +402,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   structure.suspension = suspension;
   roll.suspension = suspension;
   roll.trunkDoor = hinge;
+  roll.rearSolidAxle = m.rearSolidAxle;
 
   CarLayout layout;
   layout.axleDistance = m.FrontAxle() - m.RearAxle();
@@ -378,6 +412,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   layout.FR = {s.tireFR, s.tireTopFR, s.wheelFR, s.suspensionFR, s.hubFR};
   layout.RL = {s.tireRL, s.tireTopRL, {}, s.suspensionRL, s.hubRL};
   layout.RR = {s.tireRR, s.tireTopRR, {}, s.suspensionRR, s.hubRR};
+  layout.chassis.rearSolidAxle = m.rearSolidAxle;
   root.Add<DriftCarV4>(layout);
   root.Add<RoadwayChecker>();
   root.Add<SteerWheel>().driver = driver;
@@ -444,6 +479,9 @@ void DressPiece(Node& root, Dress dress) {
     }
     case Dress::Spoiler: {
       auto& spoiler = root.Add<SpoilerStructure>();
+      // A wing stands on feet at the mount's half-span; a lip sits on the boot's centre line.
+      const Node* foot = root.Find("LFoot");
+      spoiler.type = foot && foot->Get<MeshRenderer>() ? 2 : 0;
       if (Node* foot = root.Find("LFoot")) spoiler.LFoot = *foot;
       if (Node* foot = root.Find("RFoot")) spoiler.RFoot = *foot;
       if (Node* wing = root.Find("Wing")) {
@@ -554,6 +592,30 @@ const std::map<std::string, std::vector<ModelPart>>& ModelParts() {
   return kParts;
 }
 
+/// The parts every model has under its own folder: lamps, mirror and exhaust, and each kit's panels as
+/// "K<kit>_<PANEL>".
+const std::vector<ModelPart>& GenericModelParts() {
+  static const std::vector<ModelPart> kParts = [] {
+    static std::vector<std::string> names;  // keeps the names the parts point at
+    const std::pair<const char*, const char*> panels[] = {
+        {"BUMPER_FRONT", "frontBumper"}, {"BUMPER_REAR", "rearBumper"}, {"HOOD", "bonnet"},
+        {"FENDER_FL", "fenderFL"},       {"FENDER_FR", "fenderFR"},     {"FENDER_RL", "fenderRL"},
+        {"FENDER_RR", "fenderRR"},       {"SKIRT_L", "skirtL"},         {"SKIRT_R", "skirtR"}};
+    names.reserve(kBodyKits * std::size(panels));
+    std::vector<ModelPart> parts = {{"LAMP_FRONT", "lampsFront", 0, Dress::FrontLamp},
+                                    {"LAMP_REAR", "lampsRear", 0, Dress::RearLamp},
+                                    {"MIRROR", "", 0, Dress::None},
+                                    {"EXHAUST", "exhaust", 0, Dress::None}};
+    for (int kit = 0; kit < kBodyKits; ++kit)
+      for (const auto& [name, panel] : panels) {
+        names.push_back("K" + std::to_string(kit) + "_" + name);
+        parts.push_back({names.back().c_str(), panel, kit, Dress::Panel});
+      }
+    return parts;
+  }();
+  return kParts;
+}
+
 std::shared_ptr<Mesh> ModelPiece(const CarMeshes& car, const std::string& panel, int kit) {
   if (panel == "lampsFront") return car.lampsFront;
   if (panel == "lampsRear") return car.lampsRear;
@@ -592,9 +654,10 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
       Show(root, Recentred(lazy->Get().panels[kit].at("rearBumper"), {0, m.sill.At(-half) + 0.15f, -half + 0.1f}));
     });
   }
-  const auto parts = ModelParts().find(model.folder);
-  if (parts == ModelParts().end()) return;
-  for (const ModelPart& part : parts->second) {
+  std::vector<ModelPart> parts = GenericModelParts();
+  if (const auto named = ModelParts().find(model.folder); named != ModelParts().end())
+    parts.insert(parts.end(), named->second.begin(), named->second.end());
+  for (const ModelPart& part : parts) {
     AddCarTemplate(resources, "Part/" + model.folder + "/" + part.name, [lazy, part](Node& root) {
       auto mesh = ModelPiece(lazy->Get(), part.panel, part.kit);
       if (part.dress == Dress::Panel)
@@ -628,6 +691,8 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
                  [](Node& root) { Show(root, Built(Caliper(Tint(0.85f, 0.1f, 0.05f)))); });
   AddCarTemplate(resources, "Part/_Brakes/Caliper1",
                  [](Node& root) { Show(root, Built(Caliper(Tint(0.95f, 0.75f, 0.1f)))); });
+  AddCarTemplate(resources, "Part/_Brakes/Caliper2",
+                 [](Node& root) { Show(root, Built(Caliper(Tint(0.1f, 0.35f, 0.9f), 9))); });
   // Plug-ins at a plug hole's origin: a tow strap and a roof scoop.
   AddCarTemplate(resources, "Part/_Plugins/TowStrap0", [](Node& root) {
     MeshBuilder strap;
@@ -640,42 +705,73 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
     scoop.Box(kMatte, Translate({0, 0.035f, 0.181f}), {0.34f, 0.035f, 0.004f}, Tint(0.05f, 0.05f, 0.05f));
     Show(root, scoop.Build());
   });
-  AddCarTemplate(resources, "Part/_Lugs/Nut0", [](Node& root) { Show(root, Built(LugNut())); });
-  AddCarTemplate(resources, "Part/_Lugs/Nut1", [](Node& root) { Show(root, Built(LugNut())); });
+  // A second tow strap in yellow, looped.
+  AddCarTemplate(resources, "Part/_Plugins/TowStrap1", [](Node& root) {
+    MeshBuilder strap;
+    strap.Tube(kMatte, Mat4(1),
+               {{0, 0, 0.03f}, {0.03f, -0.05f, 0.035f}, {0, -0.09f, 0.04f}, {-0.03f, -0.05f, 0.035f}, {0, 0, 0.03f}},
+               0.008f, 4, Tint(0.95f, 0.8f, 0.1f));
+    Show(root, strap.Build());
+  });
+  for (int style = 0; style < 3; ++style)
+    AddCarTemplate(resources, "Part/_Lugs/Nut" + Digit(style),
+                   [style](Node& root) { Show(root, Built(LugNut(style))); });
   AddCarTemplate(resources, "Part/_Dampers/Strut0",
                  [](Node& root) { Show(root, Built(Damper(Tint(0.25f, 0.25f, 0.27f)))); });
   AddCarTemplate(resources, "Part/_Dampers/Coilover0",
                  [](Node& root) { Show(root, Built(Damper(Tint(0.9f, 0.3f, 0.05f)))); });
+  AddCarTemplate(resources, "Part/_Dampers/Coilover1",
+                 [](Node& root) { Show(root, Built(Damper(Tint(0.1f, 0.8f, 0.9f), Tint(0.9f, 0.7f, 0.2f)))); });
 
   // Interior pieces, each at its holder's origin.
-  AddCarTemplate(resources, "Part/_Seats/Bucket0", [](Node& root) {
-    auto seat = Built(SeatMesh());
-    auto& seats = root.Add<Seat>();
-    seats.L = MeshChild(root, "L", seat, {-kDriverX, 0, 0});
-    seats.R = MeshChild(root, "R", seat, {kDriverX, 0, 0});
-  });
-  AddCarTemplate(resources, "Part/_Harness/Harness0", [](Node& root) {
-    for (const char* side : {"left", "right"}) {
-      const float x = side[0] == 'l' ? -kDriverX : kDriverX;
-      Node& holder = Child(root, side, {x, 0, 0});
-      const std::string l = side[0] == 'l' ? "l" : "r";
-      MeshChild(holder, l + "On", Built(HarnessMesh(true)));
-      MeshChild(holder, l + "Off", Built(HarnessMesh(false))).SetActive(false);
-    }
-  });
-  AddCarTemplate(resources, "Part/_Gauges/Gauge0", [](Node& root) { Show(root, Built(GaugeMesh())); });
-  AddCarTemplate(resources, "Part/_Speedometers/Cluster0", [](Node& root) {
-    auto cluster = Built(SpeedometerMesh());
-    MeshChild(root, "left", cluster);
-    MeshChild(root, "right", cluster);
-  });
-  AddCarTemplate(resources, "Part/_Charms/Charm0", [](Node& root) { props::BuildCharm(root, ShowOn); });
-  AddCarTemplate(resources, "Part/_SteeringWheels/Wheel0", [](Node& root) { Show(root, Built(SteeringWheelMesh())); });
-  AddCarTemplate(resources, "Part/_Shifters/Shifter0", [](Node& root) { Show(root, Built(ShifterMesh())); });
-  AddCarTemplate(resources, "Part/_HandBrakes/HandBrake0", [](Node& root) { Show(root, Built(HandBrakeMesh())); });
+  // Interior pieces in three styles each. Seats: "Bucket0" the bucket, "Bucket1" the road seat, "Bucket2" the
+  // racing shell.
+  for (int style = 0; style < 3; ++style) {
+    const std::string n = Digit(style);
+    AddCarTemplate(resources, "Part/_Seats/Bucket" + n, [style](Node& root) {
+      auto seat = Built(SeatMesh(style));
+      auto& seats = root.Add<Seat>();
+      seats.L = MeshChild(root, "L", seat, {-kDriverX, 0, 0});
+      seats.R = MeshChild(root, "R", seat, {kDriverX, 0, 0});
+    });
+    const Rgba8 straps[3] = {Tint(0.1f, 0.2f, 0.7f), Tint(0.8f, 0.08f, 0.06f), Tint(0.95f, 0.75f, 0.1f)};
+    AddCarTemplate(resources, "Part/_Harness/Harness" + n, [strap = straps[style]](Node& root) {
+      for (const char* side : {"left", "right"}) {
+        const float x = side[0] == 'l' ? -kDriverX : kDriverX;
+        Node& holder = Child(root, side, {x, 0, 0});
+        const std::string l = side[0] == 'l' ? "l" : "r";
+        MeshChild(holder, l + "On", Built(HarnessMesh(true, strap)));
+        MeshChild(holder, l + "Off", Built(HarnessMesh(false, strap))).SetActive(false);
+      }
+    });
+    AddCarTemplate(resources, "Part/_Gauges/Gauge" + n, [style](Node& root) { Show(root, Built(GaugeMesh(style))); });
+    AddCarTemplate(resources, "Part/_Speedometers/Cluster" + n, [style](Node& root) {
+      auto cluster = Built(SpeedometerMesh(style));
+      MeshChild(root, "left", cluster);
+      MeshChild(root, "right", cluster);
+    });
+    // Charms: the red one as made, then recoloured blue and gold.
+    const Vec3 charmTints[3] = {{1, 1, 1}, {0.15f, 0.4f, 1.4f}, {1.3f, 1.1f, 0.2f}};
+    AddCarTemplate(resources, "Part/_Charms/Charm" + n, [tint = charmTints[style]](Node& root) {
+      props::BuildCharm(root, [tint](Node& node, std::shared_ptr<Mesh> mesh) { Show(node, Tinted(mesh, tint)); });
+    });
+    AddCarTemplate(resources, "Part/_SteeringWheels/Wheel" + n,
+                   [style](Node& root) { Show(root, Built(SteeringWheelMesh(style))); });
+    AddCarTemplate(resources, "Part/_Shifters/Shifter" + n,
+                   [style](Node& root) { Show(root, Built(ShifterMesh(style))); });
+    AddCarTemplate(resources, "Part/_HandBrakes/HandBrake" + n,
+                   [style](Node& root) { Show(root, Built(HandBrakeMesh(style))); });
+  }
 
-  // Engine bay and intake upgrades, in engine (body) space.
+  // Engine bays and intake upgrades, in engine (body) space: "SR" the red four, then the other engines.
   AddCarTemplate(resources, "Part/_Engines/SR", [shape](Node& root) { Show(root, Built(EngineMesh(*shape))); });
+  const std::tuple<const char*, int, Rgba8> engines[] = {{"Six", 6, Shade(0.08f)},
+                                                         {"FourBlue", 4, Tint(0.1f, 0.25f, 0.7f)},
+                                                         {"SixSilver", 6, Shade(0.7f)},
+                                                         {"Three", 3, Tint(0.85f, 0.65f, 0.15f)}};
+  for (const auto& [name, cylinders, cover] : engines)
+    AddCarTemplate(resources, std::string("Part/_Engines/") + name,
+                   [shape, cylinders, cover](Node& root) { Show(root, Built(EngineMesh(*shape, cylinders, cover))); });
   AddCarTemplate(resources, "Part/_Engines/SRKit", [shape](Node& root) {
     const float z = shape->Model().FrontAxle() + 0.18f;
     Child(root, "AF", {0.42f, 0.5f, z + 0.42f}, {-60, 0, 0});
@@ -744,16 +840,36 @@ void RegisterCars(Resources& resources) {
   cars::RegisterParts(resources, shape);
   cars::AddCarTemplate(resources, "Part/_Cages/Cage0",
                        [shape](Node& root) { cars::Show(root, cars::Built(cars::RollCageMesh(*shape))); });
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip0", [shape](Node& root) {
+  // Shared spoilers are authored about their mount on the boot, which the assembly moves them to; a wing's
+  // feet stand at its own x = 0 and are moved out to the mount's half-span.
+  const float spoilerZ = -1.95f;
+  const Vec3 spoilerMount{0, shape->Model().deck.At(spoilerZ), spoilerZ};
+  auto onMount = [spoilerMount](const cars::MeshBuilder& piece, float footX = 0) {
+    return cars::Recentred(cars::Built(piece), spoilerMount + Vec3(footX, 0, 0));
+  };
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip0", [shape, onMount](Node& root) {
     cars::Child(root, "LFoot");
     cars::Child(root, "RFoot");
-    cars::MeshChild(root, "Wing", cars::Built(cars::LipSpoiler(*shape)));
+    cars::MeshChild(root, "Wing", onMount(cars::LipSpoiler(*shape)));
   });
-  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing0", [shape](Node& root) {
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing0", [shape, onMount](Node& root) {
     constexpr float kFoot = 0.45f;
-    cars::MeshChild(root, "LFoot", cars::Built(cars::WingFoot(*shape, -kFoot)));
-    cars::MeshChild(root, "RFoot", cars::Built(cars::WingFoot(*shape, kFoot)));
-    cars::MeshChild(root, "Wing", cars::Built(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
+    cars::MeshChild(root, "LFoot", onMount(cars::WingFoot(*shape, -kFoot), -kFoot));
+    cars::MeshChild(root, "RFoot", onMount(cars::WingFoot(*shape, kFoot), kFoot));
+    cars::MeshChild(root, "Wing", onMount(cars::WingBlade(*shape, 1))).SetLocalScale({1.45f, 1, 1});
+  });
+  // A tall ducktail, and a high wing on swan necks.
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Lip1", [shape, onMount](Node& root) {
+    cars::Child(root, "LFoot");
+    cars::Child(root, "RFoot");
+    cars::MeshChild(root, "Wing", onMount(cars::LipSpoiler(*shape, 2.2f)));
+  });
+  cars::AddCarTemplate(resources, "Part/_Spoilers/Wing1", [shape, onMount](Node& root) {
+    constexpr float kFoot = 0.4f;
+    cars::MeshChild(root, "LFoot", onMount(cars::WingFoot(*shape, -kFoot, 1.8f), -kFoot));
+    cars::MeshChild(root, "RFoot", onMount(cars::WingFoot(*shape, kFoot, 1.8f), kFoot));
+    Node& wing = cars::MeshChild(root, "Wing", onMount(cars::WingBlade(*shape, 1, 0.17f)));
+    wing.SetLocalScale({1.6f, 1, 1});
   });
   cars::AddCarTemplate(resources, "Part/_Drivers/KOVA_NO1", cars::BuildDriver);
   // The database's shared parts, each a generated piece.
@@ -761,33 +877,67 @@ void RegisterCars(Resources& resources) {
   const std::tuple<const char*, const char*, Dress> kShared[] = {
       {"_Rims/RIM_CLASSIC5", "Part/_Rims/Rim0", Dress::None},
       {"_Rims/RIM_MESH8", "Part/_Rims/Rim1", Dress::None},
+      {"_Rims/RIM_DISH12", "Part/_Rims/Rim2", Dress::None},
+      {"_Rims/RIM_SPLIT6", "Part/_Rims/Rim3", Dress::None},
+      {"_Rims/RIM_STAR7", "Part/_Rims/Rim4", Dress::None},
+      {"_Rims/RIM_FAN16", "Part/_Rims/Rim5", Dress::None},
+      {"_Rims/RIM_STEEL4", "Part/_Rims/Rim6", Dress::None},
+      {"_Rims/RIM_DEEP8", "Part/_Rims/Rim7", Dress::None},
+      {"_Rims/RIM_Y5", "Part/_Rims/Rim8", Dress::None},
+      {"_Rims/RIM_AERO5", "Part/_Rims/Rim9", Dress::None},
       {"_Lugs/LUG_STEEL", "Part/_Lugs/Nut0", Dress::Lug},
       {"_Lugs/LUG_ALLOY", "Part/_Lugs/Nut1", Dress::Lug},
+      {"_Lugs/LUG_TUNER", "Part/_Lugs/Nut2", Dress::Lug},
       {"_Dampers/DAMPER_STOCK", "Part/_Dampers/Strut0", Dress::FixedDamper},
       {"_Dampers/DAMPER_COILOVER", "Part/_Dampers/Coilover0", Dress::Damper},
+      {"_Dampers/DAMPER_RACE", "Part/_Dampers/Coilover1", Dress::Damper},
       {"_Brakes/BRAKE_STOCK", "Part/_Brakes/Caliper0", Dress::Brake},
       {"_Brakes/BRAKE_4POT", "Part/_Brakes/Caliper1", Dress::Brake},
+      {"_Brakes/BRAKE_6POT", "Part/_Brakes/Caliper2", Dress::Brake},
       {"_Spoilers/SPOILER_6", "Part/_Spoilers/Lip0", Dress::Spoiler},
       {"_Spoilers/SPOILER_T1", "Part/_Spoilers/Wing0", Dress::Spoiler},
+      {"_Spoilers/SPOILER_DUCK", "Part/_Spoilers/Lip1", Dress::Spoiler},
+      {"_Spoilers/SPOILER_GT", "Part/_Spoilers/Wing1", Dress::Spoiler},
       {"_Bumpers/BUMPER_AERO_FRONT", "Part/S13/_Bumpers/Front1", Dress::Panel},
       {"_Bumpers/BUMPER_AERO_REAR", "Part/S13/_Bumpers/Rear1", Dress::Panel},
+      {"_Bumpers/BUMPER_STREET_FRONT", "Part/S13/_Bumpers/Front2", Dress::Panel},
+      {"_Bumpers/BUMPER_STREET_REAR", "Part/S13/_Bumpers/Rear2", Dress::Panel},
       {"_Plugins/TOW_HOOK", "Part/_Plugins/TowStrap0", Dress::None},
+      {"_Plugins/TOW_LOOP", "Part/_Plugins/TowStrap1", Dress::None},
       {"_Plugins/ROOF_SCOOP", "Part/_Plugins/Scoop0", Dress::None},
       {"_Engines/TK20", "Part/_Engines/SR", Dress::Engine},
-      {"_Engines/GH26", "Part/_Engines/SR", Dress::Engine},
-      {"_Engines/TK20_KIT_TURBO", "Part/_Engines/SRKit", Dress::Kit},
-      {"_Engines/TK20_KIT_NA", "Part/_Engines/SRKit", Dress::Kit},
-      {"_Engines/GH26_KIT_TURBO", "Part/_Engines/SRKit", Dress::Kit},
+      {"_Engines/GH26", "Part/_Engines/Six", Dress::Engine},
+      {"_Engines/AX16", "Part/_Engines/FourBlue", Dress::Engine},
+      {"_Engines/HV30", "Part/_Engines/SixSilver", Dress::Engine},
+      {"_Engines/ZR12", "Part/_Engines/Three", Dress::Engine},
       {"_Interior/omamori/OMAMORI_RED", "Part/_Charms/Charm0", Dress::None},
+      {"_Interior/omamori/OMAMORI_BLUE", "Part/_Charms/Charm1", Dress::None},
+      {"_Interior/omamori/OMAMORI_GOLD", "Part/_Charms/Charm2", Dress::None},
       {"_Interior/steering/STOCK_WHEEL", "Part/_SteeringWheels/Wheel0", Dress::None},
-      {"_Interior/steering/DEEP_DISH", "Part/_SteeringWheels/Wheel0", Dress::None},
+      {"_Interior/steering/DEEP_DISH", "Part/_SteeringWheels/Wheel1", Dress::None},
+      {"_Interior/steering/SUEDE_WHEEL", "Part/_SteeringWheels/Wheel2", Dress::None},
       {"_Interior/speedometer/STOCK_SPEEDO", "Part/_Speedometers/Cluster0", Dress::Speedometer},
+      {"_Interior/speedometer/TRIPLE_DIALS", "Part/_Speedometers/Cluster1", Dress::Speedometer},
+      {"_Interior/speedometer/DIGITAL_DASH", "Part/_Speedometers/Cluster2", Dress::Speedometer},
       {"_Interior/shifter/STOCK_SHIFTER", "Part/_Shifters/Shifter0", Dress::None},
+      {"_Interior/shifter/CHROME_SHIFTER", "Part/_Shifters/Shifter1", Dress::None},
+      {"_Interior/shifter/SHORT_SHIFTER", "Part/_Shifters/Shifter2", Dress::None},
       {"_Interior/handbrake/STOCK_HANDBRAKE", "Part/_HandBrakes/HandBrake0", Dress::None},
+      {"_Interior/handbrake/HYDRO_HANDBRAKE", "Part/_HandBrakes/HandBrake1", Dress::None},
+      {"_Interior/handbrake/LONG_HANDBRAKE", "Part/_HandBrakes/HandBrake2", Dress::None},
       {"_Interior/gauge/BOOST_GAUGE", "Part/_Gauges/Gauge0", Dress::None},
-      {"_Interior/seat/STOCK_SEAT", "Part/_Seats/Bucket0", Dress::None},
+      {"_Interior/gauge/OIL_GAUGE", "Part/_Gauges/Gauge1", Dress::None},
+      {"_Interior/gauge/DIGITAL_GAUGE", "Part/_Gauges/Gauge2", Dress::None},
+      {"_Interior/seat/STOCK_SEAT", "Part/_Seats/Bucket1", Dress::None},
       {"_Interior/seat/BUCKET_SEAT", "Part/_Seats/Bucket0", Dress::None},
-      {"_Interior/harness/HARNESS_4PT", "Part/_Harness/Harness0", Dress::Harness}};
+      {"_Interior/seat/RACE_SHELL", "Part/_Seats/Bucket2", Dress::None},
+      {"_Interior/harness/HARNESS_4PT", "Part/_Harness/Harness0", Dress::Harness},
+      {"_Interior/harness/HARNESS_6PT", "Part/_Harness/Harness1", Dress::Harness},
+      {"_Interior/harness/HARNESS_CAM", "Part/_Harness/Harness2", Dress::Harness}};
+  // Every engine takes a turbo and a plain intake kit, laid out in the same bay.
+  for (const char* engine : {"TK20", "GH26", "AX16", "HV30", "ZR12"})
+    for (const char* kit : {"_KIT_TURBO", "_KIT_NA"})
+      cars::AddDatabasePart(resources, std::string("_Engines/") + engine + kit, "Part/_Engines/SRKit", Dress::Kit);
   for (const auto& [path, piece, dress] : kShared) cars::AddDatabasePart(resources, path, piece, dress);
 }
 

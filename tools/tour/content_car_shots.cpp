@@ -1,0 +1,166 @@
+// Every car of the database as the game builds it: from three sides in its stock kit, three-quarter views of each
+// kit, every rim design side by side, and the garage's rim and paint lists.
+#include "car/assembly/car_objects.h"
+#include "car/assembly/car_structure.h"
+#include "data/data_manager.h"
+#include "data/part_data.h"
+#include "data/tx_database.h"
+#include "engine/physics/collider.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "garage/page_garage.h"
+#include "garage/ui_garage_color_pane.h"
+#include "garage/ui_garage_item_pane.h"
+#include "garage/ui_garage_point_looker.h"
+#include "studio.h"
+#include "support/ui_driver.h"
+#include "tour.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/ui_please_wait.h"
+
+#include <glm/geometric.hpp>
+
+namespace cs::tour {
+namespace {
+
+void Light(World& world) {
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return;
+  Environment& env = scene->GetRenderer().Env();
+  env = Environment{};
+  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
+  env.sunColour = {3.0f, 2.6f, 2.1f};
+  env.skyZenith = {0.07f, 0.18f, 0.48f};
+  env.skyHorizon = {0.55f, 0.6f, 0.68f};
+  env.groundColour = {0.2f, 0.19f, 0.18f};
+  env.fogDensity = 0.004f;
+  env.fogStart = 40;
+  env.ambient = 1.5f;
+}
+
+/// An empty lit stage with solid ground, once the database has loaded.
+bool OpenStage(test::GameHarness& game, const View& view) {
+  World& world = game.GetWorld();
+  game.WaitFor([&] { return world.ScenePath() == "Scenes/UI/Main" && UIPleaseWait::map.empty(); }, 1800);
+  game.Frames(2);
+  OpenEmptyStage(game, "Tour/ContentCarStudio");
+  Light(world);
+  AddCameraAndFloor(world, view);
+  Node& ground = world.SceneRoot().AddChild("Ground");
+  ground.SetLayer(1);  // "Ground"
+  ground.SetLocalPosition({0, -0.5f, 0});
+  ground.Add<Collider>(BoxShape{{40, 0.5f, 40}});
+  return DataManager::Database() != nullptr;
+}
+
+/// The model's car with the parts of suit `kit` (0 the stock one) fitted.
+void CarStage(test::GameHarness& game, const std::string& model, int kit, const View& view) {
+  if (!OpenStage(game, view)) return;
+  const TXDatabase& db = *DataManager::Database();
+  const CarDefine* define = db.GetCarDefine(model);
+  if (!define) throw std::runtime_error("no car model " + model);
+  auto car = define->CreateCar();
+  const auto suits = define->GetAllSuits();
+  if (kit > 0 && kit < static_cast<int>(suits.size())) {
+    for (const auto& [type, path] : suits[kit]->Slots()) {
+      if (path->empty()) {
+        car->Takedown(type, PositionType::NA);
+      } else if (const PartDefine* part = db.GetPartDefine(*path)) {
+        car->Equip(PartData::Create(*part), PositionType::NA);
+      }
+    }
+  }
+  std::string error;
+  if (car->player.expired()) car->InitRuntime(nullptr, &error);
+  if (!car_objects::CreateCarObject(game.GetWorld(), car, false, false)) throw std::runtime_error("did not build");
+  game.WaitFor([] { return UIPleaseWait::map.empty(); }, 900);
+  game.Frames(4);
+}
+
+/// Every rim design in a row, each in a tyre-sized ring of floor space.
+void RimStage(test::GameHarness& game) {
+  if (!OpenStage(game, {{0, 0.45f, 4.2f}, {0, 0.36f, 0}, 40})) return;
+  World& world = game.GetWorld();
+  for (int type = 0; type < 10; ++type) {
+    const std::string path = "Part/_Rims/Rim" + std::to_string(type);
+    if (!world.GetResources().FindTemplate(path)) throw std::runtime_error("no " + path);
+    Node& rim = world.Instantiate(path, &world.SceneRoot());
+    const float x = -1.68f + (type % 5) * 0.84f, y = type < 5 ? 0.78f : 0.26f;
+    rim.SetLocalPosition({x, y, 0});
+  }
+  game.Frames(4);
+}
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  return found.empty() ? nullptr : found.front();
+}
+
+/// Into the garage and onto the car's modify page.
+PageGarage* ToModifyPage(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.WaitForScene("Scenes/UI/Main");
+  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
+    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
+    driver.Frames(30);
+    driver.Tap("OK");
+    driver.Frames(30);
+  }
+  driver.Tap("Main/Garage");
+  driver.WaitForScene("Scenes/UI/Garage");
+  driver.Frames(60);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  if (!page) return nullptr;
+  page->ClickedCar();
+  game.Frames(30);
+  return page->looker() && page->modifyPage() ? page : nullptr;
+}
+
+void GarageRims(test::GameHarness& game) {
+  PageGarage* page = ToModifyPage(game);
+  if (!page) return;
+  for (auto& node : page->looker()->nodes)
+    if (node.Live() && node->partType == PartType::Rim && node->positionType == PositionType::FL && !node->partsKit) {
+      page->modifyPage()->facade.OnPartClick(*node);
+      break;
+    }
+  game.Frames(100);
+}
+
+void GaragePaints(test::GameHarness& game) {
+  PageGarage* page = ToModifyPage(game);
+  if (!page) return;
+  page->modifyPage()->__SectionChanged(2);
+  game.Frames(30);
+  for (auto& node : page->looker()->nodesPaint)
+    if (node.Live() && node->paintPosition == PaintPosition::BODY) page->modifyPage()->color.OnColorClick(*node);
+  game.Frames(100);
+}
+
+}  // namespace
+
+void AddContentCarShots(std::vector<Shot>& shots) {
+  const char* models[] = {"S13", "E36", "FC3S-VOSK", "AKI-HB", "RYU-SD", "KAZE-RS"};
+  const std::pair<const char*, View> sides[] = {{"front", {{0, 0.9f, 7.5f}, {0, 0.6f, 0}, 30}},
+                                                {"side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}}},
+                                                {"rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30}}};
+  for (const char* model : models) {
+    const std::string id = model;
+    for (const auto& [side, view] : sides)
+      shots.push_back({"content", "car-" + id + "-" + side, {}, [id, view](test::GameHarness& game) {
+                         CarStage(game, id, 0, view);
+                       }});
+    for (int kit = 0; kit < 3; ++kit)
+      shots.push_back({"content", "car-" + id + "-kit" + std::to_string(kit), {}, [id, kit](test::GameHarness& game) {
+                         CarStage(game, id, kit, {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}, 36});
+                       }});
+  }
+  shots.push_back({"content", "car-rims-all", {}, RimStage});
+  shots.push_back({"content", "car-garage-rims", {}, GarageRims});
+  shots.push_back({"content", "car-garage-paints", {}, GaragePaints});
+}
+
+}  // namespace cs::tour
