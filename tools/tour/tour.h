@@ -38,5 +38,6 @@ void AddHudDrivenShots(std::vector<Shot>& shots);
 void AddAccountsShots(std::vector<Shot>& shots);
 void AddAdsShots(std::vector<Shot>& shots);
 void AddOnlineShots(std::vector<Shot>& shots);
+void AddContentTrackShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

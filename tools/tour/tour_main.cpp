@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   cs::tour::AddAccountsShots(shots);
   cs::tour::AddAdsShots(shots);
   cs::tour::AddOnlineShots(shots);
+  cs::tour::AddContentTrackShots(shots);
 
   int taken = 0;
   int failed = 0;
