@@ -248,13 +248,14 @@ TEST_F(Database, TrackFamiliesAndBattleBits) {
   EXPECT_EQ(tracks.GetTotalUnlockCount(3), 2);
   EXPECT_EQ(tracks.GetTotalUnlockCount(1), 1);
   auto profile = NewProfile();
-  EXPECT_EQ(tracks.GetBattleTrackIndexBits(), 0b001);
+  // The battle tracks in table order are 1, 2, 3, 4, 21, 6, 7 and 9; 1, 21 and 6 are free.
+  EXPECT_EQ(tracks.GetBattleTrackIndexBits(), 0b110001);
   profile->UnlockTrack(2);
-  EXPECT_EQ(tracks.GetBattleTrackIndexBits(), 0b111);
+  EXPECT_EQ(tracks.GetBattleTrackIndexBits(), 0b110111);
   EXPECT_EQ(tracks.GetBattleTrackId(1), 2);
   EXPECT_EQ(tracks.GetBattleTrackId(-1), -1);
   EXPECT_EQ(tracks.GetBattleTrackId(3), 4) << "the mountain pass hosts battles; the gymkhana lot does not";
-  EXPECT_EQ(tracks.GetBattleTrackId(4), -1);
+  EXPECT_EQ(tracks.GetBattleTrackId(8), -1);
 }
 
 TEST_F(Database, DriversFallBackToTheFirst) {

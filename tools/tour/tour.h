@@ -43,5 +43,6 @@ void AddOnlinePlacerShots(std::vector<Shot>& shots);
 void AddOnlineChatShots(std::vector<Shot>& shots);
 void AddOnlineStatistShots(std::vector<Shot>& shots);
 void AddContentCarShots(std::vector<Shot>& shots);
+void AddContentTrackShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

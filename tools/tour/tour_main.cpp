@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineChatShots(shots);
   cs::tour::AddOnlineStatistShots(shots);
   cs::tour::AddContentCarShots(shots);
+  cs::tour::AddContentTrackShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -16,7 +16,7 @@ struct TrackSegment {
   float radius = 0;  // m, arcs
   float angle = 0;   // degrees, arcs; negative turns left
   float rise = 0;    // m the road climbs over the piece
-  float width = 0;   // m; 0 keeps the track's width
+  float width = 0;   // m; 0 or the track's width (a piece of its own width is refused)
   /// The scored zone on this piece: "Acceleration", "LeftTurn", "RightTurn", "LeftTransition",
   /// "RightTransition", or empty for none.
   std::string zone;
@@ -29,7 +29,8 @@ struct TrackSegment {
   bool touchAndGo = false;
   /// Braking costs nothing here.
   bool canDaccel = false;
-  /// The piece's landmark: "tower", "banner", "stand", "mast" or empty for the default of its kind.
+  /// The piece's landmark: "tower", "banner", "stand", "mast", "pit", "building", "crane" or empty for the default
+  /// of its kind.
   std::string landmark;
 
   void Fields(FieldVisitor& v) {
@@ -74,6 +75,7 @@ struct TrackPalette {
   std::string concrete = "#c9c4b8";
   std::string accent = "#f26b1d";
   std::string cool = "#2fb3c6";
+  std::string foliage = "#4f7a32";  // tree crowns
 
   void Fields(FieldVisitor& v) {
     v("asphalt", asphalt);
@@ -81,6 +83,7 @@ struct TrackPalette {
     v("concrete", concrete);
     v("accent", accent);
     v("cool", cool);
+    v("foliage", foliage);
   }
 };
 
@@ -128,8 +131,11 @@ struct TrackFile {
   TrackScoring scoring;
   std::uint32_t seed = 1;  // scenery placement
   float hills = 9;         // m, height of the terrain's hills away from the road; 0 lays a flat lot
-  /// The far scenery: "docks" (containers and cranes) or "mountains" (high ridges only).
+  /// The far scenery: "docks" (containers and cranes), "mountains" (high ridges only), "hills" (low ridges) or
+  /// "city" (tower blocks with lit windows, and stars).
   std::string skyline = "docks";
+  /// Trees every 100 m of road on each side, set back beyond the verges; 0 plants none.
+  float trees = 0;
   std::vector<TrackGymkhanaElement> gymkhana;
 
   void Fields(FieldVisitor& v) {
@@ -146,6 +152,7 @@ struct TrackFile {
     v("seed", seed);
     v("hills", hills);
     v("skyline", skyline);
+    v("trees", trees);
     v("gymkhana", gymkhana);
   }
 };

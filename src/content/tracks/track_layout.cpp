@@ -108,6 +108,11 @@ bool LayOutTrack(const TrackFile& file, std::string_view source, TrackLayout& ou
   float along = 0;
   for (std::size_t i = 0; i < file.segments.size(); ++i) {
     const TrackSegment& segment = file.segments[i];
+    // The road, its edges, walls and scenery are all laid at the track's width; a piece of another width would
+    // be judged on edges the tarmac does not have.
+    if (segment.width > 0 && segment.width != file.width) {
+      return refuse(fmt::format("segment {} has a width of its own; every piece keeps the track's width", i));
+    }
     Piece piece;
     piece.segment = &segment;
     piece.start = along;

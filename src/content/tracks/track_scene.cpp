@@ -56,35 +56,40 @@ namespace cs {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kShoulder = 3;          // m of run-off beside the road, part of the ground
-constexpr float kKerb = 1.1f;           // m of kerb and tarmac edge beyond the painted road
-constexpr float kVerge = 6;             // m beyond the road's edge where the grass verge ends and sand begins
-constexpr float kTarmacFriction = 1;    // the car's handling is set on tarmac; anything above 0.9 reads so
-constexpr float kGrassFriction = 0.7f;  // read as grass (exactly 0.7)
-constexpr float kSandFriction = 0.6f;   // read as sand (any other value up to 0.9)
-constexpr float kWallGap = 1.5f;        // m from the road edge to a wall's face
-constexpr float kWallHeight = 1.1f;     // m
-constexpr float kPropStep = 10;         // m: something close to the road this often
-constexpr float kTerrainCell = 9;       // m
-constexpr float kTerrainMargin = 110;   // m beyond the track's bounds
-constexpr float kSkylineRadius = 520;   // m from the track's centre
-constexpr float kCellSize = 60;         // m, static batching cells
-constexpr float kCarHeight = 1.3f;      // m, touch planes
-constexpr float kTouchEndBefore = 6;    // m before its zone ends, a wall zone's planes stop
-constexpr int kFreeRunCars = 5;         // the player and four AI cars
-constexpr float kGridRow = 8;           // m between rows of the free-run grid
-constexpr float kGridSide = 2.5f;       // m either side of the centre line
-constexpr float kIntroMoveSpeed = 2;    // m/s the intro camera drifts
-constexpr float kIntroSeconds = 6;      // s of intro before the race begins by itself
-constexpr float kAIPathTorque = 400;    // N·m: the car class the AI line is tuned for
+constexpr float kShoulder = 3;            // m of run-off beside the road, part of the ground
+constexpr float kKerb = 1.1f;             // m of kerb and tarmac edge beyond the painted road
+constexpr float kVerge = 6;               // m beyond the road's edge where the grass verge ends and sand begins
+constexpr float kTarmacFriction = 1;      // the car's handling is set on tarmac; anything above 0.9 reads so
+constexpr float kGrassFriction = 0.7f;    // read as grass (exactly 0.7)
+constexpr float kSandFriction = 0.6f;     // read as sand (any other value up to 0.9)
+constexpr float kWallGap = 1.5f;          // m from the road edge to a wall's face
+constexpr float kWallHeight = 1.1f;       // m
+constexpr float kPropStep = 10;           // m: something close to the road this often
+constexpr float kTerrainCell = 9;         // m
+constexpr float kTerrainMargin = 110;     // m beyond the track's bounds
+constexpr float kTerrainReach = 13;       // m: a little more than a terrain cell's diagonal
+constexpr float kSkylineRadius = 520;     // m from the track's centre
+constexpr float kCellSize = 60;           // m, static batching cells
+constexpr float kCarHeight = 1.3f;        // m, touch planes
+constexpr float kTouchEndBefore = 6;      // m before its zone ends, a wall zone's planes stop
+constexpr int kFreeRunCars = 5;           // the player and four AI cars
+constexpr float kGridRow = 8;             // m between rows of the free-run grid
+constexpr float kGridSide = 2.5f;         // m either side of the centre line
+constexpr int kOnlineRows = 4;            // rows of the online grid, three cars each
+constexpr float kOnlineRow = 7;           // m between its rows
+constexpr float kOnlineAcross = 4;        // m between its columns
+constexpr float kStartAfterHeadSpot = 3;  // m from the leader's spot to the start mark (the layout's rule)
+constexpr float kIntroMoveSpeed = 2;      // m/s the intro camera drifts
+constexpr float kIntroSeconds = 6;        // s of intro before the race begins by itself
+constexpr float kAIPathTorque = 400;      // N·m: the car class the AI line is tuned for
 
 struct Palette {
-  Rgba8 asphalt, ground, concrete, accent, cool;
+  Rgba8 asphalt, ground, concrete, accent, cool, foliage;
 };
 
 Palette ReadPalette(const TrackPalette& p) {
-  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground), ParseHexColour(p.concrete), ParseHexColour(p.accent),
-          ParseHexColour(p.cool)};
+  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground), ParseHexColour(p.concrete),
+          ParseHexColour(p.accent),  ParseHexColour(p.cool),   ParseHexColour(p.foliage)};
 }
 
 Vec3 ToVec3(const std::array<float, 3>& a) {
@@ -382,12 +387,21 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       Vec3 p{lo.x + c * kTerrainCell, 0, lo.z + r * kTerrainCell};
       const Nearest near = NearestStation(layout, p);
       const float away = std::max(0.0f, near.distance - clear);
+      // Near the road the ground keeps under every station a terrain triangle could reach, so that on a steep
+      // road the ground never comes up through the tarmac.
+      float base = near.station->position.y;
+      if (near.distance < clear + kTerrainReach) {
+        for (const TrackStation& s : layout.stations) {
+          if (glm::distance(Vec2(s.position.x, s.position.z), Vec2(p.x, p.z)) < clear + kTerrainReach)
+            base = std::min(base, s.position.y);
+        }
+      }
       const float hills = TilingNoise(p.x / 70, p.z / 70, 64, file.seed) * file.hills +
                           TilingNoise(p.x / 23, p.z / 23, 64, file.seed + 3) * file.hills * 0.22f;
       // Hills grow away from the road and settle again at the grid's border, where the skirt takes over.
       const float border = std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
       const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f) * std::clamp((border - kTerrainCell) / 60, 0.0f, 1.0f);
-      p.y = near.station->position.y - 0.15f + rise * rise * hills;
+      p.y = base - 0.15f + rise * rise * hills;
       // Near the road: worn earth and a darker verge; further out the ground colour with a light dusting.
       const float wear = std::clamp(1 - away / 10, 0.0f, 1.0f);
       const float mottle = 0.9f + 0.12f * TilingNoise(p.x / 11, p.z / 11, 64, file.seed + 9);
@@ -449,22 +463,49 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
   }
 }
 
+/// Lit windows on the four faces of a block `size` wide at `base`, in rows and columns; some stay dark.
+void AddWindows(MeshBuilder& lamps, Vec3 base, Vec3 size, float yaw, std::uint32_t seed, int salt) {
+  const Quat turn = AngleAxis(yaw, kUp);
+  const int rows = std::max(1, static_cast<int>(size.y / 3.5f) - 1);
+  for (int face = 0; face < 4; ++face) {
+    const Quat faceTurn = turn * AngleAxis(90.0f * face, kUp);
+    const float width = face % 2 ? size.z : size.x;
+    const float depth = (face % 2 ? size.x : size.z) / 2 + 0.05f;
+    const int columns = std::max(1, static_cast<int>(width / 3));
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (Hash01(salt * 7 + face * 131 + c, r, seed) < 0.45f) continue;
+        const float x = -width / 2 + (c + 0.5f) * width / columns;
+        const float y = 3 + r * 3.5f;
+        // The face looks away from the block's middle: corners counter-clockwise seen from outside.
+        const Vec3 a = base + faceTurn * Vec3(x + 0.7f, y, -depth), b = base + faceTurn * Vec3(x - 0.7f, y, -depth);
+        const Vec3 c2 = base + faceTurn * Vec3(x - 0.7f, y + 1.6f, -depth);
+        const Vec3 d = base + faceTurn * Vec3(x + 0.7f, y + 1.6f, -depth);
+        lamps.AddQuad(a, b, c2, d, {255, 255, 255, 255});
+      }
+    }
+  }
+}
+
 void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
                   const Looks& looks) {
   if (!looks.Drawn()) return;
   Vec3 lo, hi;
   const Vec3 centre = TrackCentre(layout, lo, hi);
   MeshBuilder far;
+  MeshBuilder lights;
   constexpr int kSteps = 72;
-  const bool docks = file.skyline != "mountains";
+  const bool docks = file.skyline == "docks";
+  const bool city = file.skyline == "city";
+  // Mountains tower over the pass; hills roll low behind a circuit; in the city the ridges are far and faint.
+  const float height = file.skyline == "mountains" ? 190.0f : file.skyline == "hills" ? 45.0f : 70.0f;
   // Ridges: two bands of hills, the nearer darker, fading into the fog's colour.
-  for (int band = 0; band < 2; ++band) {
+  for (int band = city ? 1 : 0; band < 2; ++band) {
     const float radius = kSkylineRadius + band * 160;
     const Rgba8 colour = Shade(band ? palette.cool : palette.ground, band ? 0.55f : 0.5f);
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
-        const float height = docks ? 70.0f : 190.0f;  // mountains tower over the pass
         const float h =
             top ? 28 + height * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21)
                 : -8;
@@ -493,11 +534,42 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
     far.AddBox(base + Vec3(0, 41, -10), {2, 2, 46}, 0, crane);
     far.AddBox(base + Vec3(0, 44, 4), {3, 4, 3}, 0, Shade(palette.concrete, 0.9f));
   }
+  // The city: a ring of tower blocks round the streets, dark against the sky, with lit windows and red lamps on
+  // the tallest roofs.
+  const float cityReach = std::max(hi.x - lo.x, hi.z - lo.z) / 2 + 90;
+  for (int i = 0; city && i < 64; ++i) {
+    const float a = 2 * kPi * (static_cast<float>(i) + 0.6f * Hash01(i, 1, file.seed)) / 64;
+    const float r = cityReach + 30 + 150 * Hash01(i, 2, file.seed);
+    const float tall = 18 + 80 * std::pow(Hash01(i, 4, file.seed), 2.0f);
+    const Vec3 size{14 + 16 * Hash01(i, 6, file.seed), tall, 14 + 14 * Hash01(i, 8, file.seed)};
+    const Vec3 base = centre + Vec3(std::sin(a) * r, -0.5f, std::cos(a) * r);
+    const float yaw = glm::degrees(a);
+    far.AddBox(base + Vec3(0, tall / 2, 0), size, yaw, Shade(palette.concrete, 0.35f + 0.2f * Hash01(i, 9, file.seed)));
+    AddWindows(lights, base, size, yaw, file.seed, i);
+    if (tall > 60) lights.AddBox(base + Vec3(0, tall + 0.6f, 0), {1.2f, 1.2f, 1.2f}, yaw, {255, 60, 40, 255});
+  }
+  // Stars over the city, high enough to clear the glow at the horizon.
+  for (int i = 0; city && i < 260; ++i) {
+    const float a = 2 * kPi * Hash01(i, 11, file.seed);
+    const float up = 0.25f + 1.2f * Hash01(i, 12, file.seed);
+    const Vec3 dir{std::cos(up) * std::sin(a), std::sin(up), std::cos(up) * std::cos(a)};
+    const Vec3 at = centre + dir * 700.0f;
+    const Vec3 side = glm::normalize(glm::cross(kUp, dir)) * (0.8f + 1.2f * Hash01(i, 13, file.seed));
+    const Vec3 lift = glm::normalize(glm::cross(dir, side)) * glm::length(side);
+    lights.AddQuad(at - side - lift, at - side + lift, at + side + lift, at + side - lift, {255, 255, 255, 255});
+  }
   Node& node = root.AddChild("Skyline");
   auto& renderer = node.Add<MeshRenderer>();
   renderer.mesh = far.Build();
   renderer.materials = {looks.scenery};
   renderer.castShadows = false;
+  if (!lights.Empty()) {
+    Node& lit = node.AddChild("Lights");
+    auto& lamps = lit.Add<MeshRenderer>();
+    lamps.mesh = lights.Build();
+    lamps.materials = {looks.lamp};
+    lamps.castShadows = false;
+  }
 }
 
 // --- Scenery ---
@@ -527,9 +599,44 @@ void AddLightMast(MeshBuilder& out, MeshBuilder& lamps, Vec3 at, Rgba8 metal) {
   lamps.AddBox(at + Vec3(0, 13.85f, 0), {2.3f, 0.2f, 0.35f}, 0, {255, 255, 255, 255});
 }
 
-void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float heading, const Palette& palette,
-                 std::uint32_t seed, int index) {
-  if (kind == "tower") {
+void AddLandmark(MeshBuilder& out, MeshBuilder& lamps, const std::string& kind, Vec3 at, float heading,
+                 const Palette& palette, std::uint32_t seed, int index) {
+  if (kind == "building") {
+    // An office block with lit windows and a sign on its roof, its face to the road.
+    const float tall = 22 + 18 * Hash01(index, 21, seed);
+    const Vec3 size{18, tall, 14};
+    const Quat turn = AngleAxis(heading, kUp);
+    const Vec3 base = at + turn * Vec3(0, 0, -6);
+    out.AddBox(base + Vec3(0, tall / 2, 0), size, heading, Shade(palette.concrete, 0.55f + 0.15f * (index % 2)));
+    out.AddBox(base + Vec3(0, 1.6f, 0) + turn * Vec3(0, 0, 7.2f), {18.4f, 3.2f, 0.6f}, heading,
+               Shade(palette.concrete, 0.9f));
+    AddWindows(lamps, base, size, heading, seed, 100 + index);
+    out.AddBox(base + Vec3(0, tall + 2, 0), {12, 3.2f, 0.3f}, heading, Shade({30, 30, 34, 255}, 1));
+    lamps.AddBox(base + Vec3(0, tall + 2, 0) + turn * Vec3(0, 0, 0.2f), {10.5f, 2.2f, 0.1f}, heading,
+                 {255, 255, 255, 255});
+  } else if (kind == "pit") {
+    // The pit building: a long low block of garages with open doors, a control room on top and the team banner.
+    const Quat turn = AngleAxis(heading, kUp);
+    out.AddBox(at + Vec3(0, 3, 0) + turn * Vec3(0, 0, -4), {42, 6, 9}, heading, Shade(palette.concrete, 0.95f));
+    for (int bay = 0; bay < 6; ++bay) {
+      const Vec3 door = at + turn * Vec3(-17.5f + 7 * bay, 2.2f, 0.55f);
+      out.AddBox(door, {5.6f, 4.4f, 0.1f}, heading, Shade({34, 36, 40, 255}, 1));
+      out.AddBox(door + Vec3(0, 2.5f, 0), {5.8f, 0.4f, 0.16f}, heading, bay % 2 ? palette.accent : palette.cool);
+    }
+    out.AddBox(at + Vec3(0, 7.5f, 0) + turn * Vec3(0, 0, -5), {30, 3, 6}, heading, Shade(palette.concrete, 0.8f));
+    out.AddBox(at + Vec3(0, 7.6f, 0) + turn * Vec3(0, 0, -1.95f), {28, 1.8f, 0.1f}, heading,
+               Shade({70, 110, 140, 255}, 1));
+    out.AddBox(at + Vec3(0, 9.6f, 0) + turn * Vec3(0, 0, -2), {32, 1, 0.3f}, heading, palette.accent);
+  } else if (kind == "crane") {
+    // A harbour crane on its legs, boom over the water side.
+    const Quat turn = AngleAxis(heading, kUp);
+    for (float x : {-5.0f, 5.0f})
+      for (float z : {-4.0f, 4.0f}) out.AddBox(at + turn * Vec3(x, 12, z), {1, 24, 1}, heading, palette.accent);
+    out.AddBox(at + Vec3(0, 24.5f, 0), {12, 2, 10}, heading, Shade(palette.accent, 0.85f));
+    out.AddBox(at + Vec3(0, 27, 0) + turn * Vec3(0, 0, -14), {2, 1.6f, 48}, heading, palette.accent);
+    out.AddBox(at + Vec3(0, 28, 0) + turn * Vec3(0, 0, 3), {5, 4, 5}, heading, Shade(palette.concrete, 0.9f));
+    lamps.AddBox(at + Vec3(0, 30.3f, 0) + turn * Vec3(0, 0, 3), {0.8f, 0.8f, 0.8f}, heading, {255, 255, 255, 255});
+  } else if (kind == "tower") {
     out.AddBox(at + Vec3(0, 9, 0), {4, 18, 4}, heading, Shade(palette.concrete, 0.95f));
     out.AddBox(at + Vec3(0, 19, 0), {5.5f, 2.5f, 5.5f}, heading, palette.accent);
     out.AddBox(at + Vec3(0, 21, 0), {1, 2, 1}, heading, palette.cool);
@@ -569,8 +676,64 @@ void AddLandmark(MeshBuilder& out, const std::string& kind, Vec3 at, float headi
   }
 }
 
+/// A tree: a trunk and a rounded crown of `colour`, `tall` metres high.
+void AddTree(MeshBuilder& out, Vec3 at, float tall, Rgba8 colour) {
+  out.AddCylinder(at, 0.22f, tall * 0.45f, 5, Shade({92, 70, 52, 255}, 1));
+  const Vec3 centre = at + Vec3(0, tall * 0.62f, 0);
+  const Vec3 radii{tall * 0.26f, tall * 0.38f, tall * 0.26f};
+  constexpr int kSides = 7, kRings = 4;
+  std::vector<std::uint32_t> ring;
+  const auto top = out.AddVertex(centre + Vec3(0, radii.y, 0), kUp, {0, 0}, Shade(colour, 1.1f));
+  const auto bottom = out.AddVertex(centre - Vec3(0, radii.y, 0), -kUp, {0, 1}, Shade(colour, 0.6f, 0.6f));
+  for (int r = 1; r < kRings; ++r) {
+    const float polar = kPi * static_cast<float>(r) / kRings;
+    for (int k = 0; k < kSides; ++k) {
+      const float a = 2 * kPi * (static_cast<float>(k) + 0.5f * (r % 2)) / kSides;
+      const Vec3 n{std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a)};
+      ring.push_back(out.AddVertex(centre + n * radii, n, {0, 0}, Shade(colour, 0.75f + 0.3f * n.y)));
+    }
+  }
+  for (int k = 0; k < kSides; ++k) {
+    const int next = (k + 1) % kSides;
+    out.AddTriangle(top, ring[k], ring[next]);
+    for (int r = 0; r + 1 < kRings - 1; ++r) {
+      const auto a = ring[r * kSides + k], b = ring[r * kSides + next];
+      const auto c = ring[(r + 1) * kSides + k], d = ring[(r + 1) * kSides + next];
+      out.AddTriangle(a, d, b);
+      out.AddTriangle(a, c, d);
+    }
+    out.AddTriangle(bottom, ring[(kRings - 2) * kSides + next], ring[(kRings - 2) * kSides + k]);
+  }
+}
+
+/// Trees beside the road, set back beyond the verges, on the ground under them; never on another stretch of road.
+void PlantTrees(MeshBuilder& out, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
+                const Occluders& ground) {
+  if (!(file.trees > 0)) return;
+  const float half = file.width / 2;
+  const float step = 100 / file.trees;
+  int n = 0;
+  for (float d = 0; d < layout.length; d += step) {
+    for (float side : {-1.0f, 1.0f}) {
+      ++n;
+      const TrackStation s = layout.At(d + step * Hash01(n, 1, file.seed));
+      const float away = half + kShoulder + kVerge + 3 + 28 * Hash01(n, 2, file.seed);
+      const Vec3 foot = s.position + s.right * side * away;
+      if (NearestStation(layout, foot).distance < half + kShoulder + kVerge + 2) continue;
+      const auto y = ground.TopAt(foot.x, foot.z);
+      if (!y) continue;
+      // Autumn mixes the crown colour with the palette's accent; each tree its own shade.
+      const float mix = Hash01(n, 3, file.seed);
+      const Rgba8 colour = mix < 0.6f ? palette.foliage : mix < 0.85f ? palette.accent : palette.ground;
+      AddTree(out, {foot.x, *y - 0.1f, foot.z}, 7 + 6 * Hash01(n, 4, file.seed),
+              Shade(colour, 0.85f + 0.3f * Hash01(n, 5, file.seed)));
+    }
+  }
+}
+
 void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, const std::vector<WallRun>& walls,
-                  const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders) {
+                  const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders,
+                  const Occluders& ground) {
   MeshBuilder props;
   MeshBuilder lamps;
   const float half = file.width / 2;
@@ -622,15 +785,19 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
     if (!arc && segment.landmark.empty()) continue;
     const TrackStation mid = layout.At((from + to) / 2);
     const float outside = arc ? (segment.angle > 0 ? -1.0f : 1.0f) : 1.0f;
-    const float offset = segment.landmark == "stand" ? half + kShoulder + 9 : half + kShoulder + 14;
+    const float offset = segment.landmark == "stand" || segment.landmark == "pit" ? half + kShoulder + 9
+                         : segment.landmark == "building"                         ? half + kShoulder + 12
+                                                                                  : half + kShoulder + 14;
     const Vec3 at = mid.position + mid.right * outside * offset;
     const float facing = mid.heading + (outside > 0 ? -90 : 90);
-    AddLandmark(props, segment.landmark.empty() ? "mast" : segment.landmark, at, facing, palette, file.seed, landmark);
+    AddLandmark(props, lamps, segment.landmark.empty() ? "mast" : segment.landmark, at, facing, palette, file.seed,
+                landmark);
     Node& billboard = spots.AddChild(fmt::format("Billboard {}", landmark++));
     billboard.SetLocalPosition(at + Vec3(0, 5.2f, 0));
     billboard.SetLocalRotation(AngleAxis(facing, kUp));
   }
   props.BakeHeightOcclusion(layout.stations.front().position.y - 0.2f, 0.9f, 0.55f);
+  PlantTrees(props, file, layout, palette, ground);
   occluders.Add(props);
   if (looks.Drawn()) {
     AddMesh(root, "Props", props, looks.scenery);
@@ -892,9 +1059,20 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
     out.multiLocators.emplace_back(
         placeAt(grid.AddChild(fmt::format("multiLocator {}", i)), headDistance - back, side));
   }
+  // The online grid: twelve places on the road, three across and four deep, the leader's and chaser's spots first.
   Node& online = root.AddChild("onlineLocators");
   out.onlineLocators.emplace_back(place(online.AddChild("onlineLocator 0"), layout.headCarLocator));
   out.onlineLocators.emplace_back(place(online.AddChild("onlineLocator 1"), layout.backCarLocator));
+  const float leader = layout.startDistance - kStartAfterHeadSpot;
+  for (int row = 0; row < kOnlineRows; ++row) {
+    for (int column = -1; column <= 1; ++column) {
+      if (column == 0 && row < 2) continue;  // the two spots above
+      const auto i = out.onlineLocators.size();
+      out.onlineLocators.emplace_back(placeAt(online.AddChild(fmt::format("onlineLocator {}", i)),
+                                              leader - kOnlineRow * static_cast<float>(row),
+                                              kOnlineAcross * static_cast<float>(column)));
+    }
+  }
   out.startSign = placeAt(spots.AddChild("startSign"), layout.startDistance, 0);
   out.finishSign = placeAt(spots.AddChild("finishSign"), layout.finishDistance, 0);
   out.pathArrows = root.AddChild("pathArrows");
@@ -1137,7 +1315,7 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   Node& spots = root.AddChild("spots");
   // The props along the road stand apart from the road and walls, so that low quality can hide them.
   Node& trackside = root.AddChild("Trackside");
-  BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders);
+  BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders, groundOnly);
   BuildSkyline(root, file, layout, palette, looks);
   BuildBillboards(root, file, layout, walls);
   const RaceSpots raceSpots = BuildSpots(root, layout, file, spots, occluders, groundOnly);

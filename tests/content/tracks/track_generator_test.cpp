@@ -25,6 +25,9 @@ namespace cs {
 namespace {
 
 const std::string kTracks = std::string(CS_SOURCE_DIR) + "/assets/tracks/";
+const char* const kTrackNames[] = {"ClubCircuit",  "ClubCircuitReverse",  "Dockside",     "GymkhanaGround",
+                                   "GymkhanaLot",  "HarbourWall",         "MidnightLoop", "MidnightWard",
+                                   "MountainPass", "MountainPassDownhill"};
 
 TrackFile Venue() {
   TrackFile file;
@@ -116,6 +119,7 @@ TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
       {"zone 1 begins before the start", [](TrackFile& f) { f.segments[0].zone = "", f.runUp = 110; }},
       {"names an unknown zone \"Drift\"", [](TrackFile& f) { f.segments[8].zone = "Drift"; }},
       {"course points must be 2 to 3 m apart", [](TrackFile& f) { f.spacing = 5; }},
+      {"segment 3 has a width of its own", [](TrackFile& f) { f.segments[3].width = f.width + 2; }},
   };
   for (const auto& row : table) {
     TrackFile file = Venue();
@@ -132,8 +136,8 @@ TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
 class TrackSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Dockside, the gymkhana lot, the mountain pass and the quarry both ways, in file-name order.
-    ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4, 2, 3}));
+    // Every track of the game, in file-name order.
+    ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{2, 3, 1, 8, 5, 9, 21, 7, 4, 6}));
     // Outside a race the scene's controller has no request and sets nothing up.
     RaceManager::raceData.reset();
     test::ExpectedError noRequest("No race data!");
@@ -182,10 +186,10 @@ TEST(TrackGround, TheRoadIsTarmacTheVergesGrassAndTheLandBeyondSand) {
   Resources resources;
   World world{resources};
   PhysicsSystem physics{world};
-  ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{1, 5, 4, 2, 3}));
+  ASSERT_EQ(RegisterTracks(resources, kTracks), (std::vector<int>{2, 3, 1, 8, 5, 9, 21, 7, 4, 6}));
   RaceManager::raceData.reset();
   const auto ground = PhysicsLayers::Mask({"Ground"});
-  for (const char* name : {"Dockside", "GymkhanaLot", "MountainPass"}) {
+  for (const char* name : kTrackNames) {
     test::ExpectedError noRequest("No race data!");
     Node& scene = world.Instantiate(*resources.FindScene(std::string("Scenes/Map/") + name), nullptr, name);
     world.Step(World::kFixedStep);
@@ -229,6 +233,42 @@ TEST_F(TrackSceneTest, NoFailVolumeHoldsTheRoadAndTheCourseNeverRunsBehindAWallZ
         EXPECT_GT(dist, 0) << "a course point behind a touch plane";
       }
     }
+  }
+}
+
+TEST(TrackScenes, EveryTrackHasTwelveOnlinePlacesOnTheRoadAndNoFailVolumeOnItsCourse) {
+  Resources resources;
+  World world{resources};
+  PhysicsSystem physics{world};
+  ASSERT_EQ(RegisterTracks(resources, kTracks).size(), std::size(kTrackNames));
+  RaceManager::raceData.reset();
+  const auto ground = PhysicsLayers::Mask({"Ground"});
+  for (const char* name : kTrackNames) {
+    test::ExpectedError noRequest("No race data!");
+    Node& scene = world.Instantiate(*resources.FindScene(std::string("Scenes/Map/") + name), nullptr, name);
+    world.Step(World::kFixedStep);
+    const GeneratedTrack* track = scene.Get<GeneratedTrack>();
+    ASSERT_TRUE(track) << name;
+    const RaceManager* rm = scene.GetInChildren<RaceManager>();
+    ASSERT_TRUE(rm && rm->headCarLocator && rm->backCarLocator) << name;
+    EXPECT_NEAR(glm::distance(rm->headCarLocator->Position(), rm->backCarLocator->Position()), 7, 0.5f) << name;
+    ASSERT_EQ(rm->onlineLocators.size(), 12u) << name;
+    for (std::size_t i = 0; i < rm->onlineLocators.size(); ++i) {
+      const Vec3 at = rm->onlineLocators[i]->Position();
+      const auto hit = physics.Physics().Raycast(at + Vec3(0, 1, 0), {0, -1, 0}, 2, ground);
+      ASSERT_TRUE(hit) << name << ": online place " << i << " stands over the ground";
+      EXPECT_FLOAT_EQ(hit->friction, 1) << name << ": online place " << i << " is on the road";
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_GT(glm::distance(at, rm->onlineLocators[j]->Position()), 3.5f) << name << ": places " << i << ", " << j;
+    }
+    std::vector<FailCollider*> volumes;
+    scene.GetAllInChildren(volumes);
+    for (const PathPoint& p : *track->course->points) {
+      for (FailCollider* volume : volumes)
+        ASSERT_FALSE(volume->CheckHit(p.position + Vec3(0, 0.5f, 0))) << name << ": a fail volume on point " << p.index;
+    }
+    scene.Destroy();
+    world.Step(World::kFixedStep);
   }
 }
 

@@ -1,0 +1,143 @@
+// Every track of the game driven in the whole game: the AI drivers of each class finish a battle on every track,
+// and a driver with only a person's keys and reaction time earns a reward on every solo track and every touge.
+// The figures printed here are the ones the tracks' reward tiers are set from.
+#include "car/dynamics/drift_car_v4.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
+#include "events/race/battle_ai_race.h"
+#include "events/race/game_intro.h"
+#include "events/race/race_data.h"
+#include "events/race/race_manager.h"
+#include "events/race/solo_race.h"
+#include "events/race/touge_race.h"
+#include "events/scoring/drift_race_scorer.h"
+#include "events/scoring/score_forms.h"
+#include "support/game_harness.h"
+#include "support/key_driver.h"
+#include "ui/hud/solo_score_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace cs {
+namespace {
+
+constexpr int kLongestRun = 200 * 60;  // frames before a run counts as never finished
+
+/// Loads a race of `type` on `track` into the running game and taps its intro; the race component, or null.
+template <class R>
+R* Start(test::GameHarness& game, const TrackDefine& track, RaceType type,
+         LevelDifficulty difficulty = LevelDifficulty::EASY) {
+  auto request = std::make_shared<RaceData>();
+  request->type = type;
+  request->track = track;
+  request->difficulty = difficulty;
+  request->firstHead = true;
+  request->LoadCompetitor();
+  const Ref<RaceManager> previous = RaceManager::instance;
+  RaceManager::LoadRace(request);
+  if (!game.WaitFor([&] { return RaceManager::instance.Live() && RaceManager::instance != previous; }, 600)) {
+    return nullptr;
+  }
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<R*>(manager.currentRace.TryGet());
+  if (!race || !manager.Intro) return nullptr;
+  return race;
+}
+
+std::vector<const TrackDefine*> Tracks(bool (*wanted)(const TrackDefine&)) {
+  std::vector<const TrackDefine*> out;
+  for (const TrackDefine& track : DataManager::Database()->dBTracks.tracks)
+    if (wanted(track)) out.push_back(&track);
+  return out;
+}
+
+/// The game, started on the first track's free run; the tests load their races into it one after another.
+class ContentTracks : public testing::Test {
+ protected:
+  test::GameHarness game{{.race = "FreeRun", .track = "1"}};
+  void SetUp() override {
+    ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  }
+};
+
+TEST_F(ContentTracks, TheAIOfEveryClassFinishesABattleOnEveryTrack) {
+  // Both cars are driven by their AI: the player's starter as the leader, the class's driver as the chaser.
+  for (const TrackDefine* track : Tracks([](const TrackDefine&) { return true; })) {
+    for (LevelDifficulty difficulty : {LevelDifficulty::EASY, LevelDifficulty::NORMAL, LevelDifficulty::HARD}) {
+      SCOPED_TRACE(testing::Message() << track->name << ", class " << static_cast<int>(difficulty));
+      BattleAIRace* race = Start<BattleAIRace>(game, *track, RaceType::Battle, difficulty);
+      ASSERT_TRUE(race);
+      race->heroUseAI = true;
+      RaceManager::instance->Intro->Begin();
+      const bool finished = game.WaitFor([&] { return race->state == BattleAIRace::State::AfterTrack; }, kLongestRun);
+      ASSERT_TRUE(finished) << "the battle never ended";
+      const auto& lead = race->scorer->leadScore;
+      const auto& chase = race->scorer->chasScore;
+      ASSERT_TRUE(lead && chase);
+      std::printf("AI battle on %s, class %d: leader %.1f%s, chaser %.1f%s\n", track->name.c_str(),
+                  static_cast<int>(difficulty), lead->finalScore, lead->IsBigFailed() ? " (failed)" : "",
+                  chase->CountFinalScore(), chase->IsBigFailed() ? " (failed)" : "");
+      EXPECT_FALSE(lead->IsBigFailed()) << "the leader finishes";
+      EXPECT_FALSE(chase->IsBigFailed()) << "the chaser finishes";
+    }
+  }
+}
+
+TEST_F(ContentTracks, TheKeyDriverEarnsARewardOnEverySoloTrack) {
+  for (const TrackDefine* track : Tracks([](const TrackDefine& t) { return t.validSolo; })) {
+    SCOPED_TRACE(track->name);
+    SoloRace* race = Start<SoloRace>(game, *track, RaceType::Solo);
+    ASSERT_TRUE(race && race->car);
+    RaceManager& manager = RaceManager::instance.Get();
+    manager.Intro->Begin();
+    game.Seconds(3.1f);
+    ASSERT_EQ(race->state, SoloRace::State::InTrack);
+    auto path = manager.scorerPath();
+    ASSERT_TRUE(path && race->scorer && race->scorer->leadScore);
+    test::KeyDriver driver(game, race->car.Get(), *path->points, 0.2f);
+    const bool finished = driver.DriveUntil([&] { return race->finished; }, kLongestRun);
+    driver.ReleaseAll();
+    ASSERT_TRUE(finished) << "the run never finished; the driver stopped near path point " << driver.Nearest().index;
+    const CircuitScoreForm& score = *race->scorer->leadScore;
+    const bool passed = !score.IsBigFailed();
+    const int tier = SoloScorePane::RewardTier(score.finalScore);
+    const int reward = track->GetSoloRewards(passed, tier);
+    std::printf("keys on %s: %.1f points, tier %d, reward %d\n", track->name.c_str(), score.finalScore, tier, reward);
+    EXPECT_TRUE(passed) << "failed (" << static_cast<int>(score.bigFail) << ") near path point "
+                        << driver.Nearest().index;
+    EXPECT_GT(reward, 0);
+    game.Seconds(2.5f);  // the slow motion and the result
+  }
+}
+
+TEST_F(ContentTracks, TheKeyDriverFinishesEveryTougeWithinItsSlowestTier) {
+  for (const TrackDefine* track : Tracks([](const TrackDefine& t) { return t.validTouge; })) {
+    SCOPED_TRACE(track->name);
+    TougeRace* race = Start<TougeRace>(game, *track, RaceType::Touge);
+    ASSERT_TRUE(race && race->car && race->scorer);
+    RaceManager& manager = RaceManager::instance.Get();
+    manager.Intro->Begin();
+    game.Seconds(3.1f);
+    auto path = manager.scorerPath();
+    ASSERT_TRUE(path);
+    test::KeyDriver driver(game, race->car.Get(), *path->points, 0.2f);
+    const bool ended = driver.DriveUntil([&] { return race->scorer->IsFinished(); }, kLongestRun);
+    driver.ReleaseAll();
+    ASSERT_TRUE(ended) << "the run never ended; the driver stopped near path point " << driver.Nearest().index;
+    const TougeScoreForm& form = *race->scorer->leadScore;
+    const int reward = track->touge.GetReward(form.timeUsed());
+    std::printf("keys on the touge of %s: %.2f s (%.2f s of penalty), reward %d, tier %d\n", track->name.c_str(),
+                form.timeUsed(), form.punishSeconds, reward, track->touge.GetRewardIndex(form.timeUsed()));
+    EXPECT_FALSE(form.IsBigFailed());
+    EXPECT_GT(reward, 0);
+    game.Seconds(2.5f);
+  }
+}
+
+}  // namespace
+}  // namespace cs

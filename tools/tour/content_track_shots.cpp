@@ -1,0 +1,131 @@
+// Every track of the game as a player sees it: the car's own AI drifting it, once from the race camera behind the
+// car and once from the track-side camera of the turn it is in.
+#include "car/camera/drift_camera.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/world.h"
+#include "events/course/path_point.h"
+#include "events/race/game_intro.h"
+#include "events/race/race_manager.h"
+#include "events/race/solo_race.h"
+#include "tour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cs::tour {
+
+namespace {
+
+constexpr float kDriftAngle = 18;  // degrees of slide that read as a drift in a picture
+
+/// Stops the cameras drawing while the car drives to its spot, which the picture does not need; the returned
+/// cameras draw again when handed to `Unblind`.
+std::vector<Camera*> Blind(World& world) {
+  std::vector<Camera*> cameras, blinded;
+  world.FindAll(cameras);
+  for (Camera* camera : cameras) {
+    if (camera->onDemand) continue;
+    camera->onDemand = true;
+    blinded.push_back(camera);
+  }
+  return blinded;
+}
+void Unblind(const std::vector<Camera*>& cameras) {
+  for (Camera* camera : cameras) camera->onDemand = false;
+}
+
+/// Lets the car's AI drive the track until it is sliding through the `turn`-th turn zone (counting from 1), and
+/// returns the race camera.
+DriftCamera& DriveIntoDrift(test::GameHarness& game, int turn) {
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
+  if (!race || !race->car || !manager.Intro) throw std::runtime_error("no AI solo run");
+  manager.Intro->Begin();
+  DriftCarV4& car = race->car.Get();
+  auto path = manager.scorerPath();
+  if (!path || path->points->empty()) throw std::runtime_error("no course");
+  const PathPoints& points = *path->points;
+  int turnsSeen = 0;
+  int lastZone = 0;
+  const std::vector<Camera*> blinded = Blind(game.GetWorld());
+  const bool drifting = game.WaitFor(
+      [&] {
+        // The course point nearest the car tells the zone it is in.
+        const Vec3 at = car.GetNode().Position();
+        const PathPoint* nearest = &points.front();
+        for (const PathPoint& p : points)
+          if (glm::distance(p.position, at) < glm::distance(nearest->position, at)) nearest = &p;
+        const bool turning = IsTurnZone(nearest->zoneType) || IsTransitionZone(nearest->zoneType);
+        if (turning && nearest->zoneIndex != lastZone) ++turnsSeen, lastZone = nearest->zoneIndex;
+        return turning && turnsSeen >= turn && std::abs(car.angleDrift) > kDriftAngle && car.speed * 3.6f > 35;
+      },
+      60 * 90);
+  Unblind(blinded);
+  if (!drifting) throw std::runtime_error("the car never drifted there");
+  if (!manager.driftCamera) throw std::runtime_error("no race camera");
+  std::printf("%s: %.0f km/h at %.0f° of drift\n", RaceManager::raceData->track.name.c_str(), car.speed * 3.6f,
+              car.angleDrift);
+  return manager.driftCamera.Get();
+}
+
+void Report(test::GameHarness& game) {
+  if (SceneRenderer* renderer = SceneRenderer::For(game.GetWorld())) {
+    const RenderStats& stats = renderer->GetRenderer().Stats();
+    std::printf("  %d triangles in %d draw calls\n", stats.triangles, stats.drawCalls);
+  }
+}
+
+/// The track files' ids, as the game's data lists them; read before any game runs.
+std::vector<int> TrackIds() {
+  std::vector<int> ids;
+  const std::filesystem::path folder = std::filesystem::path(CS_SOURCE_DIR) / "assets" / "tracks";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".json") continue;
+    std::FILE* f = std::fopen(entry.path().c_str(), "rb");
+    if (!f) continue;
+    char head[256] = {};
+    std::fread(head, 1, sizeof head - 1, f);
+    std::fclose(f);
+    const std::string text = head;
+    const auto key = text.find("\"id\":");
+    if (key != std::string::npos) ids.push_back(std::stoi(text.substr(key + 5)));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+void AddContentTrackShots(std::vector<Shot>& shots) {
+  for (int id : TrackIds()) {
+    const test::HarnessOptions run{.race = "AI_Solo", .track = std::to_string(id)};
+    // Behind the car in the second turn, where the course has opened up.
+    shots.push_back({"content-tracks", std::to_string(id) + "-drift", run, [](test::GameHarness& game) {
+                       DriveIntoDrift(game, 2);
+                       game.Frames(2);
+                       Report(game);
+                     }});
+    // The first turn's track-side camera as the car slides past it.
+    shots.push_back({"content-tracks", std::to_string(id) + "-camera", run, [](test::GameHarness& game) {
+                       DriftCamera& rig = DriveIntoDrift(game, 1);
+                       rig.type = CAMERA_TYPE::CCTV;
+                       rig.SetCamera();
+                       game.Frames(20);
+                       Report(game);
+                     }});
+  }
+}
+
+}  // namespace cs::tour
