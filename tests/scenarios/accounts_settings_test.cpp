@@ -142,6 +142,19 @@ TEST_F(AccountsSettings, DeletingTheAccountGivesAFreshProfileAndANewGameOnANewAc
   EXPECT_EQ(DataManager::Ins().playerData->coins, 9999);
 }
 
+TEST_F(AccountsSettings, ADeletionAnsweredAfterThePaneWentStillLeavesAFreshProfile) {
+  DataManager::Ins().playerData->coins = 123456;
+  ASSERT_TRUE(ui->Tap("Settings/Delete account")) << ui->LastError();
+  game->Frames(3);
+  pane->daInput->SetText("DELETE");
+  game->Frames(2);
+  ASSERT_TRUE(ui->Tap("Settings/Delete for good")) << ui->LastError();
+  pane->__Next();  // gone before the service answers
+  ASSERT_TRUE(Wait([&] { return MessageText(*game).find("Deleting success.") != std::string::npos; }));
+  EXPECT_EQ(DataManager::Ins().playerData->coins, 9999);
+  EXPECT_EQ(Find<UIPleaseWait>(*game), nullptr);
+}
+
 TEST_F(AccountsSettings, ADeletionTheServiceRefusesShowsItsMessageAndKeepsEverything) {
   DataManager::Ins().playerData->coins = 4242;
   ASSERT_EQ(live.Operator("fault cloud/execute 1123 1"), 0);

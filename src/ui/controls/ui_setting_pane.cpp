@@ -301,19 +301,15 @@ void UISettingPane::__LogoutAccount() {
 void UISettingPane::__DoLogout() {
   const bool idle = !SettingPaneAccountHooks::uploadsIdle || SettingPaneAccountHooks::uploadsIdle();
   if (idle || !SettingPaneAccountHooks::flushUploads) {
-    __LogoutDone();
+    __LogoutDone({});
     return;
   }
   uiwait = Ref<UIPleaseWait>(UIPleaseWait::Show(ScriptLocalization::Dialogs::Saving_current_game_progress() + "..."));
-  Ref<UISettingPane> self(*this);
-  SettingPaneAccountHooks::flushUploads([self] {
-    if (self.Live()) self->__LogoutDone();
-  });
+  SettingPaneAccountHooks::flushUploads([wait = uiwait] { __LogoutDone(wait); });
 }
 
-void UISettingPane::__LogoutDone() {
-  if (uiwait.Live()) uiwait->Close();
-  uiwait.Reset();
+void UISettingPane::__LogoutDone(Ref<UIPleaseWait> wait) {
+  if (wait.Live()) wait->Close();
   if (SettingPaneAccountHooks::showLoginPane) SettingPaneAccountHooks::showLoginPane();
 }
 
@@ -368,33 +364,28 @@ void UISettingPane::DoDeleteAccount() {
   UIPleaseWait::Show(Ref<SceneObject>(self), "Please wait ...").MakeConsist();
   Log::Info("Start calling cloud script DeleteAccount");
   if (!SettingPaneAccountHooks::deleteAccount) {
-    __Delete_Error("no backend service is configured", "The account cannot be deleted now.");
+    __Delete_Error(self, "no backend service is configured", "The account cannot be deleted now.");
     return;
   }
   SettingPaneAccountHooks::deleteAccount(
-      [self] {
-        if (self.Live()) self->__Delete_Result();
-      },
-      [self](const std::string& report, const std::string& message) {
-        if (self.Live()) self->__Delete_Error(report, message);
-      });
+      [self] { __Delete_Result(self); },
+      [self](const std::string& report, const std::string& message) { __Delete_Error(self, report, message); });
 }
 
-void UISettingPane::__Delete_Result() {
-  Ref<UISettingPane> self(*this);
-  UIPleaseWait::Dispose(Ref<SceneObject>(self));
+void UISettingPane::__Delete_Result(Ref<UISettingPane> pane) {
+  UIPleaseWait::Dispose(Ref<SceneObject>(pane));
   DataManager& data = DataManager::Ins();
   data.ReLoad(data.CreateData());
   data.Save(true);
   if (SettingPaneAccountHooks::flushUploads) SettingPaneAccountHooks::flushUploads(nullptr);
   MessageBox::ShowDialog("Deleting success.\nPlease wait seconds to start a new game.",
-                         [self] { __StartNewAccount(self); })
+                         [pane] { __StartNewAccount(pane); })
       .MakeDontDestroy()
       .AnimateShow();
 }
 
-void UISettingPane::__Delete_Error(const std::string& report, const std::string& message) {
-  UIPleaseWait::Dispose(Ref<SceneObject>(Ref<UISettingPane>(*this)));
+void UISettingPane::__Delete_Error(Ref<UISettingPane> pane, const std::string& report, const std::string& message) {
+  UIPleaseWait::Dispose(Ref<SceneObject>(pane));
   Log::Error("Deleting the account failed: {}", report);
   MessageBox::ShowDialog(message);
 }

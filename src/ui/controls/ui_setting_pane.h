@@ -110,7 +110,8 @@ class UISettingPane final : public Component {
   static void __EnterName(UISettingPane* pane, const std::string& v);
   void __LogoutAccount();
   void __DoLogout();
-  void __LogoutDone();
+  /// The upload is over (or none was waiting): the login pane. It also comes when the pane has gone meanwhile.
+  static void __LogoutDone(Ref<UIPleaseWait> wait);
   void __LinkAccount();
   void __LogOnline();
   void __EnterGame(bool dataReloaded);
@@ -119,8 +120,9 @@ class UISettingPane final : public Component {
   void __DeleteConfirm();
   /// Deletes the backend account; does nothing while none is logged in.
   void DoDeleteAccount();
-  void __Delete_Result();
-  void __Delete_Error(const std::string& report, const std::string& message);
+  /// The service's answers to the deletion; they act on the profile even when the pane has gone meanwhile.
+  static void __Delete_Result(Ref<UISettingPane> pane);
+  static void __Delete_Error(Ref<UISettingPane> pane, const std::string& report, const std::string& message);
   /// After a deletion: a new log-in flow for a new game; `pane` may be gone by then.
   static void __StartNewAccount(Ref<UISettingPane> pane);
   static void __AfterDeletionLogin(Ref<UISettingPane> pane);
