@@ -4,6 +4,7 @@
 #include "backend/account/ask_update_pane.h"
 #include "backend/account/layouts/account_layouts.h"
 #include "backend/account/link_account_pane.h"
+#include "backend/account/settings_account.h"
 #include "backend/account_services.h"
 #include "backend/ads/ads_mix.h"
 #include "backend/ads/register_ads.h"
@@ -66,12 +67,6 @@ std::unique_ptr<BackendService>& Backend() {
   return backend;
 }
 
-/// The settings pane's "go online" reuses one flow.
-std::shared_ptr<LoginFlow>& SettingsFlow() {
-  static std::shared_ptr<LoginFlow> flow;
-  return flow;
-}
-
 DeviceLoginKind LoginKindOf(PlatformKind kind) {
   switch (kind) {
     case PlatformKind::Ios:
@@ -109,7 +104,7 @@ void RegisterBackend(Game& game) {
   AskUpdatePane::updateChecked = false;
   UIStoreMembership::playtimeUpdaterInited = false;
   UIStoreMembership::lastPlayTimeUpdateTime = -290;
-  SettingsFlow().reset();
+  SettingsAccount::Install();
   UploadQueuer::SetWorld(&game.GetWorld());
   RegisterAccountTemplates(game.GetResources());
   StartupHooks::startLogin = [](std::function<void(bool)> done) {
@@ -149,8 +144,10 @@ class GameServices final : public DataServices {
   bool IsAccountLinked() override { return PFAccount::IsLinked; }
   void ShowLinkPane(std::function<void(bool)> done) override { LinkAccountPane::ShowLinkPane(std::move(done)); }
   void GoOnline(std::function<void(bool)> done) override {
-    if (!SettingsFlow()) SettingsFlow() = LoginFlow::Create();
-    SettingsFlow()->StartFlow(std::move(done));
+    // The settings pane's "go online" reuses its flow.
+    auto& flow = SettingsAccount::Login();
+    if (!flow) flow = LoginFlow::Create();
+    flow->StartFlow(std::move(done));
   }
   void CheckAppUpdate() override { AskUpdatePane::CheckUpdate(); }
   bool UploadLater(const std::vector<std::uint8_t>& bytes, const std::string& name) override {
@@ -251,7 +248,7 @@ void RegisterGame(Game& game) {
 }
 
 void ReleaseGame() {
-  SettingsFlow().reset();
+  SettingsAccount::Login().reset();
   AccountServices::Reset();
   UploadQueuer::SetWorld(nullptr);
   PFAccount::SetService(nullptr);

@@ -35,7 +35,9 @@ constexpr std::int64_t kSessionSeconds = 7 * 24 * 3600;
 constexpr std::int64_t kDownloadSeconds = 900;
 constexpr std::int64_t kUploadSeconds = 3600;
 constexpr std::int64_t kRecoverySeconds = 3600;
-constexpr std::int64_t kDeletedSeconds = 600;
+// The game tells a player whose account was just deleted to wait seconds for a new game: logins answer
+// "deleted" only that long.
+constexpr std::int64_t kDeletedSeconds = 10;
 constexpr std::int64_t kFailedLoginWindow = 900;
 constexpr int kMaxFailedLogins = 5;
 constexpr int kMinLobbyVersion = 11;

@@ -6,6 +6,7 @@
 #include "backend/account/login_account_pane.h"
 #include "backend/account/new_device_pane.h"
 #include "backend/account/reconnect_dialog.h"
+#include "backend/account_services.h"
 #include "backend/backend_service.h"
 #include "backend/pf_account.h"
 #include "data/data_manager.h"
@@ -18,8 +19,10 @@
 #include "ui/controls/ui_setting_pane.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/toggle_button.h"
+#include "ui/framework/ui_please_wait.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -81,7 +84,9 @@ void WaitFor(test::GameHarness& game, const bool& done) {
   Require(done, "the service did not answer");
 }
 
-void LogInRegistered(test::GameHarness& game) {
+/// Logs in to the tour's service by this install's device; with `credentials` also registers a user name.
+/// `storage` connects the cloud save and the account's other services to it, as the start-up does.
+void LogIn(test::GameHarness& game, bool credentials, bool storage) {
   if (!Service()) Service() = std::make_unique<test::LiveService>();
   Require(!Service()->Url().empty(), "the service did not start");
   Client() = std::make_unique<BackendService>(game.GetGame().GetNet().Http(), Service()->Url(), PFAccount::TitleID);
@@ -97,13 +102,55 @@ void LogInRegistered(test::GameHarness& game) {
                             });
   WaitFor(game, done);
   done = false;
-  Client()->AddCredentials("kei_drift", "kei@drift.example", "secret99",
-                           [&](const std::optional<BackendError>& error, const JsonValue&) {
-                             Require(!error, "the registration failed");
-                             PFAccount::UpdateAccountInfo(std::string("kei_drift"));
-                             done = true;
-                           });
-  WaitFor(game, done);
+  if (credentials)
+    Client()->AddCredentials("kei_drift", "kei@drift.example", "secret99",
+                             [&](const std::optional<BackendError>& error, const JsonValue&) {
+                               Require(!error, "the registration failed");
+                               PFAccount::UpdateAccountInfo(std::string("kei_drift"));
+                               done = true;
+                             });
+  if (credentials) WaitFor(game, done);
+  if (storage) AccountServices::Install(*Client(), game.GetGame().GetNet().Http(), Service()->Url());
+}
+
+void LogInRegistered(test::GameHarness& game) {
+  LogIn(game, true, false);
+}
+
+/// The settings' profile tab of a guest account (logged in by its device, not registered).
+UISettingPane& GuestProfile(test::GameHarness& game, test::UiDriver& driver) {
+  ToMain(game);
+  LogIn(game, false, true);
+  Require(driver.Tap("Main/Settings"), driver.LastError());
+  game.Frames(3);
+  Require(driver.Tap("Settings/Profile"), driver.LastError());
+  game.Frames(3);
+  return *FindComponent<UISettingPane>(game.GetWorld());
+}
+
+/// Runs frames with a millisecond of wall time each until `done` holds, so that the service's answers come.
+void WaitUntil(test::GameHarness& game, const std::function<bool()>& done, const std::string& what) {
+  for (int i = 0; i < 5000 && !done(); ++i) {
+    game.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Require(done(), what);
+}
+
+std::string BoxText(World& world) {
+  std::vector<MessageBox*> boxes;
+  world.FindAll(boxes);
+  return boxes.empty() || !boxes.back()->text.Live() ? std::string() : boxes.back()->text->GetText();
+}
+
+/// The deletion panel with the word typed, confirmed: the wait overlay, then the service's answer.
+void ConfirmDeletion(test::GameHarness& game, test::UiDriver& driver) {
+  UISettingPane& pane = GuestProfile(game, driver);
+  Require(driver.Tap("Settings/Delete account"), driver.LastError());
+  game.Frames(3);
+  pane.daInput->SetText("delete");
+  game.Frames(2);
+  Require(driver.Tap("Settings/Delete for good"), driver.LastError());
 }
 
 }  // namespace
@@ -173,6 +220,88 @@ void AddAccountsShots(std::vector<Shot>& shots) {
                      FindComponent<UISettingPane>(game.GetWorld())->GotoTag(2);
                      Settle(game);
                    }});
+  // The settings' account actions, through the pane's buttons against the tour's service.
+  shots.push_back({"accounts", "settings-logout-ask", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     GuestProfile(game, driver);
+                     Require(driver.Tap("Settings/Log out"), driver.LastError());
+                     Settle(game);
+                   }});
+  shots.push_back({"accounts", "settings-logout-saving", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     GuestProfile(game, driver);
+                     DataManager::Ins().Save(true);  // progress waiting for its upload
+                     Require(driver.Tap("Settings/Log out"), driver.LastError());
+                     game.Frames(30);
+                     Require(driver.Tap("OK"), driver.LastError());
+                     game.Frames(1);
+                     Require(FindComponent<UIPleaseWait>(game.GetWorld()) != nullptr, "no saving overlay");
+                   }});
+  shots.push_back({"accounts", "settings-logout-login", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     GuestProfile(game, driver);
+                     DataManager::Ins().Save(true);
+                     Require(driver.Tap("Settings/Log out"), driver.LastError());
+                     game.Frames(30);
+                     Require(driver.Tap("OK"), driver.LastError());
+                     WaitUntil(
+                         game, [&] { return FindComponent<LoginAccountPane>(game.GetWorld()) != nullptr; },
+                         "no login pane after logging out");
+                     Settle(game);
+                   }});
+  shots.push_back({"accounts", "settings-linked", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     GuestProfile(game, driver);
+                     Require(driver.Tap("Settings/Link"), driver.LastError());
+                     game.Frames(3);
+                     LinkAccountPane* link = FindComponent<LinkAccountPane>(game.GetWorld());
+                     Require(link != nullptr, "no link pane");
+                     // A name of its own each run: the tour's service keeps its accounts.
+                     const std::string name =
+                         "kei" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000);
+                     link->inputUsername->SetText(name);
+                     link->inputEmail->SetText(name + "@drift.example");
+                     link->inputPS->SetText("secret99");
+                     link->inputPsRe->SetText("secret99");
+                     game.Frames(2);
+                     Require(driver.Tap("Account/Sign up"), driver.LastError());
+                     WaitUntil(
+                         game, [&] { return !BoxText(game.GetWorld()).empty(); }, "no confirmation");
+                     Settle(game);
+                   }});
+  shots.push_back({"accounts", "settings-delete-confirm", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     UISettingPane& pane = GuestProfile(game, driver);
+                     Require(driver.Tap("Settings/Delete account"), driver.LastError());
+                     game.Frames(3);
+                     pane.daInput->SetText("delete");
+                     Settle(game);
+                   }});
+  shots.push_back({"accounts", "settings-delete-wait", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     ConfirmDeletion(game, driver);
+                     game.Frames(1);
+                     Require(FindComponent<UIPleaseWait>(game.GetWorld()) != nullptr, "no wait overlay");
+                   }});
+  shots.push_back({"accounts", "settings-delete-done", plain, [](test::GameHarness& game) {
+                     test::UiDriver driver(game);
+                     ConfirmDeletion(game, driver);
+                     WaitUntil(
+                         game, [&] { return BoxText(game.GetWorld()).find("Deleting success.") != std::string::npos; },
+                         "the deletion never answered");
+                     Settle(game);
+                   }});
+  Shot refused{"accounts", "settings-delete-error", plain, [](test::GameHarness& game) {
+                 test::UiDriver driver(game);
+                 if (!Service()) Service() = std::make_unique<test::LiveService>();
+                 Require(Service()->Operator("fault cloud/execute 1123 1") == 0, "the fault was not set");
+                 ConfirmDeletion(game, driver);
+                 WaitUntil(
+                     game, [&] { return !BoxText(game.GetWorld()).empty(); }, "the deletion never answered");
+                 Settle(game);
+               }};
+  refused.expectedErrors = 1;  // the service's refusal, logged with its full report
+  shots.push_back(std::move(refused));
 }
 
 }  // namespace cs::tour

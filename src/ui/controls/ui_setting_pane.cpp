@@ -181,24 +181,9 @@ void UISettingPane::BindButtons() {
   bind(toPrivacyPolicyButton, [this] { __ToPrivacyPolicy(); });
   bind(privateSettingsButton, [this] { __ShowPrivateSettings(); });
   bind(deleteProgressButton, [this] { __Delete_Progress(); });
-  bind(linkButton, [this] {
-    Ref<UISettingPane> pane(*this);
-    Services().ShowLinkPane([pane](bool) {
-      if (pane.Live()) pane->UpdateProfile();
-    });
-  });
-  bind(connectButton, [this] {
-    Ref<UISettingPane> pane(*this);
-    Services().GoOnline([pane](bool reloaded) {
-      if (reloaded) {
-        PageManager::LoadScene("Scenes/UI/Main");
-      } else if (pane.Live()) {
-        pane->UpdateProfile();
-      }
-    });
-  });
-  // Logging out comes with switching accounts, which this build does not offer from here yet.
-  bind(logoutButton, [] { Log::Warning("Logging out is not part of this build yet"); });
+  bind(linkButton, [this] { __LinkAccount(); });
+  bind(connectButton, [this] { __LogOnline(); });
+  bind(logoutButton, [this] { __LogoutAccount(); });
 }
 
 UISettingPane& UISettingPane::GotoTag(int i) {
@@ -301,6 +286,59 @@ void UISettingPane::__EnterName(UISettingPane* pane, const std::string& v) {
   if (!profile) return;
   profile->playerName = name;
   DataManager::Ins().Save(true);
+  if (SettingPaneAccountHooks::pushDisplayName) SettingPaneAccountHooks::pushDisplayName();
+}
+
+void UISettingPane::__LogoutAccount() {
+  Ref<UISettingPane> self(*this);
+  MessageBox::ShowDialog(
+      ScriptLocalization::Dialogs::Logout_and_switch_to_another_account(), [] {},
+      [self] {
+        if (self.Live()) self->__DoLogout();
+      });
+}
+
+void UISettingPane::__DoLogout() {
+  const bool idle = !SettingPaneAccountHooks::uploadsIdle || SettingPaneAccountHooks::uploadsIdle();
+  if (idle || !SettingPaneAccountHooks::flushUploads) {
+    __LogoutDone({});
+    return;
+  }
+  uiwait = Ref<UIPleaseWait>(UIPleaseWait::Show(ScriptLocalization::Dialogs::Saving_current_game_progress() + "..."));
+  SettingPaneAccountHooks::flushUploads([wait = uiwait] { __LogoutDone(wait); });
+}
+
+void UISettingPane::__LogoutDone(Ref<UIPleaseWait> wait) {
+  if (wait.Live()) wait->Close();
+  if (SettingPaneAccountHooks::showLoginPane) SettingPaneAccountHooks::showLoginPane();
+}
+
+void UISettingPane::__LinkAccount() {
+  Ref<UISettingPane> self(*this);
+  Services().ShowLinkPane([self](bool linked) {
+    if (!linked) return;
+    if (self.Live()) self->__Next();
+    MessageBox::ShowDialog(ScriptLocalization::Dialogs::Account_linked_successful());
+  });
+}
+
+void UISettingPane::__LogOnline() {
+  Ref<UISettingPane> self(*this);
+  Services().GoOnline([self](bool dataReloaded) {
+    if (self.Live()) {
+      self->__EnterGame(dataReloaded);
+    } else if (dataReloaded) {
+      PageManager::LoadScene("Scenes/UI/Main");
+    }
+  });
+}
+
+void UISettingPane::__EnterGame(bool dataReloaded) {
+  if (dataReloaded) {
+    PageManager::LoadScene("Scenes/UI/Main");
+  } else {
+    UpdateProfile();
+  }
 }
 
 void UISettingPane::__Delete() {
@@ -320,9 +358,50 @@ void UISettingPane::__DeleteConfirm() {
 }
 
 void UISettingPane::DoDeleteAccount() {
-  // Offline there is no account to delete; deleting one comes with the backend account.
   if (!Services().IsAuthenticated()) return;
-  Log::Warning("Backend accounts are not part of this build yet");
+  if (deleteAccountPane.Live()) deleteAccountPane->SetActive(false);
+  Ref<UISettingPane> self(*this);
+  UIPleaseWait::Show(Ref<SceneObject>(self), "Please wait ...").MakeConsist();
+  Log::Info("Start calling cloud script DeleteAccount");
+  if (!SettingPaneAccountHooks::deleteAccount) {
+    __Delete_Error(self, "no backend service is configured", "The account cannot be deleted now.");
+    return;
+  }
+  SettingPaneAccountHooks::deleteAccount(
+      [self] { __Delete_Result(self); },
+      [self](const std::string& report, const std::string& message) { __Delete_Error(self, report, message); });
+}
+
+void UISettingPane::__Delete_Result(Ref<UISettingPane> pane) {
+  UIPleaseWait::Dispose(Ref<SceneObject>(pane));
+  DataManager& data = DataManager::Ins();
+  data.ReLoad(data.CreateData());
+  data.Save(true);
+  if (SettingPaneAccountHooks::flushUploads) SettingPaneAccountHooks::flushUploads(nullptr);
+  MessageBox::ShowDialog("Deleting success.\nPlease wait seconds to start a new game.",
+                         [pane] { __StartNewAccount(pane); })
+      .MakeDontDestroy()
+      .AnimateShow();
+}
+
+void UISettingPane::__Delete_Error(Ref<UISettingPane> pane, const std::string& report, const std::string& message) {
+  UIPleaseWait::Dispose(Ref<SceneObject>(pane));
+  Log::Error("Deleting the account failed: {}", report);
+  MessageBox::ShowDialog(message);
+}
+
+void UISettingPane::__StartNewAccount(Ref<UISettingPane> pane) {
+  if (!SettingPaneAccountHooks::startNewLogin) {
+    __AfterDeletionLogin(pane);
+    return;
+  }
+  SettingPaneAccountHooks::startNewLogin([pane](bool) { __AfterDeletionLogin(pane); });
+}
+
+void UISettingPane::__AfterDeletionLogin(Ref<UISettingPane> pane) {
+  if (SettingPaneAccountHooks::forgetLogin) SettingPaneAccountHooks::forgetLogin();
+  UIPleaseWait::Dispose(Ref<SceneObject>(pane));
+  PageManager::LoadScene("Scenes/UI/Main");
 }
 
 void UISettingPane::__Delete_Progress() {
@@ -342,6 +421,7 @@ void UISettingPane::__DoDelete() {
   data.ReLoad(data.CreateData());
   if (data.playerData) data.playerData->SetBackendID(backend);
   data.Save(true);
+  if (SettingPaneAccountHooks::flushUploads) SettingPaneAccountHooks::flushUploads(nullptr);
   PageManager::LoadScene("Scenes/UI/Main");
 }
 

@@ -33,6 +33,29 @@ struct SettingPaneAdsHooks {
   static inline std::function<void()> openAdInspector;
 };
 
+/// What the pane reaches of the backend account beyond the shared services: the cloud save's queue, the login
+/// pane, the account's deletion and the log-in flow it starts. The backend installs them; without them logging
+/// out goes straight to nothing and no account can be deleted.
+struct SettingPaneAccountHooks {
+  /// True when no progress waits for upload and none is being sent.
+  static inline std::function<bool()> uploadsIdle;
+  /// Sends what waits at once; `done` (may be empty) runs when that is over, whatever came of it.
+  static inline std::function<void(std::function<void()> done)> flushUploads;
+  /// Lets the player log in to another account.
+  static inline std::function<void()> showLoginPane;
+  /// Runs the backend's account deletion; exactly one of the two answers comes, on the main thread. A failure
+  /// gives the backend's full error report and the message meant for the player.
+  static inline std::function<void(std::function<void()> deleted,
+                                   std::function<void(const std::string& report, const std::string& message)> failed)>
+      deleteAccount;
+  /// Starts a new log-in flow in place of the pane's; `done(dataReloaded)` once it enters the game.
+  static inline std::function<void(std::function<void(bool)> done)> startNewLogin;
+  /// Forgets the pane's log-in flow.
+  static inline std::function<void()> forgetLogin;
+  /// Pushes the driver's name to the account's display name.
+  static inline std::function<void()> pushDisplayName;
+};
+
 class UISettingPane final : public Component {
  public:
   static constexpr const char* PREFAB_PATH = "UI/SettingPane";
@@ -85,11 +108,24 @@ class UISettingPane final : public Component {
   void __ConfigControl();
   void __RenameDriver();
   static void __EnterName(UISettingPane* pane, const std::string& v);
+  void __LogoutAccount();
+  void __DoLogout();
+  /// The upload is over (or none was waiting): the login pane. It also comes when the pane has gone meanwhile.
+  static void __LogoutDone(Ref<UIPleaseWait> wait);
+  void __LinkAccount();
+  void __LogOnline();
+  void __EnterGame(bool dataReloaded);
   void __Delete();
   void __DeleteInputChanged(const std::string& text);
   void __DeleteConfirm();
   /// Deletes the backend account; does nothing while none is logged in.
   void DoDeleteAccount();
+  /// The service's answers to the deletion; they act on the profile even when the pane has gone meanwhile.
+  static void __Delete_Result(Ref<UISettingPane> pane);
+  static void __Delete_Error(Ref<UISettingPane> pane, const std::string& report, const std::string& message);
+  /// After a deletion: a new log-in flow for a new game; `pane` may be gone by then.
+  static void __StartNewAccount(Ref<UISettingPane> pane);
+  static void __AfterDeletionLogin(Ref<UISettingPane> pane);
   void __Delete_Progress();
   static void __DoDelete();
   void __Language();

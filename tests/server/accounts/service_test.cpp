@@ -6,11 +6,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace cs::test {
 namespace {
@@ -221,6 +223,18 @@ TEST_F(Service, DeletedAccountsRefuseTheirSessionAndLogins) {
   ASSERT_EQ(Call("cloud/execute", R"({"function":"AccountDelete"})", session).status, 200);
   EXPECT_EQ(Call("files/initiate", R"({"names":["pd"]})", session).Code(), 1402);
   EXPECT_EQ(Call("login/device", R"({"kind":"custom","deviceId":"device-a","create":true})").Code(), 1322);
+}
+
+TEST_F(Service, ADeletedAccountsDeviceGetsANewAccountAfterAFewSeconds) {
+  std::string before;
+  std::string session = Login("device-a", &before);
+  ASSERT_EQ(Call("cloud/execute", R"({"function":"AccountDelete"})", session).status, 200);
+  std::this_thread::sleep_for(std::chrono::seconds(11));
+  EXPECT_EQ(Call("login/device", R"({"kind":"custom","deviceId":"device-a","create":false})").Code(), 1001);
+  std::string after;
+  Login("device-a", &after);
+  EXPECT_FALSE(after.empty());
+  EXPECT_NE(after, before);
 }
 
 TEST_F(Service, DataSurvivesARestartAndOperatorChangesApply) {
