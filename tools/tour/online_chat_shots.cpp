@@ -117,6 +117,23 @@ void JoinWatch(test::GameHarness& game) {
   game.Frames(40);
 }
 
+/// A contest that the player hosts, seen on the track: the strip at the top left, the host's tools on the right.
+void OnTrack(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  driver.Frames(60);
+  auto room = std::make_shared<Online::Room>();
+  room->localId = 0x5101;
+  room->mode = Online::GameMode::Contest;
+  room->players = {Member(0x5101, "Ren", "Stria S13", 0, 318, 28),
+                   Member(0x5102, "Kai Moreau", "Kestrel RX", 1, 402, 64)};
+  room->hostPsid = 0;
+  Online::Lobby::Ins().SetRoom(room);
+  auto& chat = Online::ChatCanvas::CreateChatCanvas(room).IgnoreMargin();
+  chat.__Message("Kai Moreau", "lights look good, send it");
+  chat.SetRaceRunning();
+  driver.Frames(20);
+}
+
 struct Size {
   const char* suffix;
   int width, height;
@@ -143,6 +160,12 @@ void AddOnlineChatShots(std::vector<Shot>& shots) {
     shots.push_back({"online-chat", "room-bulletin" + s, options, Bulletin});
     shots.push_back({"online-chat", "join-watch" + s, options, JoinWatch});
   }
+  test::HarnessOptions race;
+  race.race = "FreeRun";
+  race.track = "1";
+  race.width = 1920;
+  race.height = 1080;
+  shots.push_back({"online-chat", "on-track-1920x1080", race, OnTrack});
 }
 
 }  // namespace cs::tour

@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/element.h"
+#include "engine/ui/theme.h"
 #include "online/lobby.h"
 #include "online/player.h"
 #include "ui/framework/message_box.h"
@@ -282,6 +284,12 @@ void ChatCanvas::CheckPrivilege() {
 
 void ChatCanvas::SetRaceRunning() {
   IsRaceRunning = true;
+  // On the track the bottom corners belong to the driving controls: the strip moves to the top left.
+  if (strip.Live()) {
+    ui::Element& element = ui::ElementOf(strip.Get());
+    element.Pin({0, 1}, {theme::kPadding, -theme::kPadding}, element.SizeDelta());
+    element.SetPivot({0, 1});
+  }
   CheckPrivilege();
 }
 

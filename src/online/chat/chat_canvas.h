@@ -63,6 +63,7 @@ class ChatCanvas : public Component {
   // ---- Scene references of the template ----
   Ref<ui::Canvas> canvas;
   Ref<SafeAreaContainer> safeArea;
+  Ref<Node> strip;
   Ref<ui::Button> bubbleButton;
   Ref<ui::Text> lineText;
   Ref<Node> popup;

@@ -79,6 +79,7 @@ ui::Image& AddFace(Node& node, Vec4 colour, float slant) {
 
 void BuildStrip(Node& area, ChatCanvas& chat) {
   Node& strip = area.AddChild("Strip");
+  chat.strip = Ref<Node>(strip);
   ElementOf(strip).Pin({0, 0}, {theme::kPadding, theme::kPadding}, kStrip);
   ElementOf(strip).SetPivot({0, 0});
   AddFace(strip, theme::kPanel, theme::kSlant * 0.5f).SetTakesPointer(false);
@@ -219,6 +220,12 @@ void BuildTools(Node& area, ChatCanvas& chat) {
   chat.placeEndButton = host.QuietButton("Online/Place end", "\uf11e");
   chat.signalButton = host.Button("Online/Start signal", theme::kIconPlay);
   chat.muteAudiencesToggle = host.Toggle("Online/Mute spectators");
+  // Over the track the toggle needs a face of its own, as the buttons have.
+  if (auto* catcher = chat.muteAudiencesToggle->GetNode().Get<ui::Image>()) {
+    catcher->SetSprite(theme::PanelSprite());
+    catcher->SetColour(theme::kPanel);
+    catcher->SetSlant(theme::kSlant * 0.5f);
+  }
   chat.contestPane = Ref<Node>(contest);
 }
 

@@ -291,6 +291,36 @@ TEST_F(ChatOverlay, MembersRepairsAndTheMemberListShowAsSystemLines) {
   Room::AudienceCount = 0;
 }
 
+TEST_F(ChatOverlay, ContestToolsShowOnlyWhileRacingForTheHostAndFollowWatching) {
+  room->mode = GameMode::Contest;
+  room->hostPsid = 0;
+  chat->CheckPrivilege();
+  EXPECT_FALSE(chat->contestPane->Active());
+  EXPECT_FALSE(chat->watchDrivePane->Active());
+
+  chat->SetRaceRunning();
+  EXPECT_TRUE(chat->contestPane->Active());
+  EXPECT_TRUE(chat->placeStartButton->GetNode().Active());
+  EXPECT_TRUE(chat->watchDrivePane->Active());
+  EXPECT_TRUE(chat->watchButton->GetNode().Active());
+  EXPECT_FALSE(chat->driveButton->GetNode().Active());
+
+  chat->SetWatching(true);
+  EXPECT_FALSE(chat->placeStartButton->GetNode().Active());
+  EXPECT_FALSE(chat->placeEndButton->GetNode().Active());
+  EXPECT_FALSE(chat->watchButton->GetNode().Active());
+  EXPECT_TRUE(chat->driveButton->GetNode().Active());
+
+  room->hostPsid = 1;  // the host role moved on: the next RoomUpdate takes the tools away
+  room->OnRoomUpdated.Invoke(room);
+  EXPECT_FALSE(chat->contestPane->Active());
+  EXPECT_FALSE(chat->bulletinButton->GetNode().Active());
+  EXPECT_TRUE(chat->watchDrivePane->Active());
+  room->SetLocalAudience();
+  chat->CheckPrivilege();
+  EXPECT_FALSE(chat->watchDrivePane->Active());
+}
+
 TEST_F(ChatOverlay, OneOverlaySurvivesSceneLoadsAndLeavingTheRoomEndsIt) {
   EXPECT_EQ(&ChatCanvas::CreateChatCanvas(std::make_shared<Room>()), chat);
   EXPECT_EQ(chat->room, room);
