@@ -1,12 +1,11 @@
 #pragma once
-// Graphics test components of the developer scene "Scenes/Dev/ScratchTest": a scratch drawn into a car
-// texture at one of its corners, a smoothed outline direction per vertex, and a line between two objects.
-#include "engine/render/line_renderer.h"
+// The scratch test of the developer scene "Scenes/Dev/ScratchTest": a scratch drawn into a car texture at one
+// of its corners.
+#include "engine/base/maths.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 
 #include <memory>
-#include <vector>
 
 namespace cs {
 class Node;
@@ -45,37 +44,5 @@ class ScratchTest : public Component {
 
   Vec4 hit_{0};
 };
-
-/// Puts into each vertex's outline direction the normalised sum of the normals of every vertex at exactly the
-/// same place, so that an outline pushed out along it does not split at hard edges; shows the directions as
-/// short lines.
-class SoftOutlineTest : public Component {
- public:
-  /// The outline direction of every vertex of each mesh below the object, w = 0, in the meshes' order.
-  std::vector<std::vector<Vec4>> tangents;
-  Ref<MeshRenderer> directions;
-
-  void DoSoftOutline();
-  void RestoreOutline();
-
- private:
-  std::vector<MeshRenderer*> Meshes() const;
-  void ShowDirections();
-};
-
-/// A line of width 0.07 between two objects, with a short ray down from each; a development aid.
-class Line2Obj : public Component {
- public:
-  static constexpr float Width = 0.07f;     // m
-  static constexpr float RayLength = 0.5f;  // m
-
-  Ref<Node> target0, target1;
-  Ref<LineRenderer> lineRenderer;
-
- protected:
-  void LateUpdate() override;
-};
-
-void BuildScratchTestScene(Node& root);
 
 }  // namespace cs::Online

@@ -2,6 +2,9 @@
 // and the line between two objects.
 #include "online/devtools/scratch_test.h"
 
+#include "online/devtools/line2obj.h"
+#include "online/devtools/soft_outline_test.h"
+
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "support/game_harness.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
+#include "online/devtools/layouts/scratch_scene.h"
 #include "online/devtools/qos_ping_test.h"
 #include "online/devtools/scratch_test.h"
 #include "online/devtools/tx_server_test.h"
