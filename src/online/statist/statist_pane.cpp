@@ -208,7 +208,6 @@ void StatistPane::Update() {
       break;
     }
     packet.SetLength(static_cast<std::int32_t>(read.size));
-    packet.ep = Quarlo::Net::IPEndPoint{};
     if (read.size > 0 && packet.data[0] == Packet::MagicHeaderNoACK) ReadReply(packet, read.from);
   }
 }
