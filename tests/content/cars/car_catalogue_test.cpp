@@ -1,5 +1,6 @@
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "content/cars/car_appliques.h"
 #include "content/cars/register_cars.h"
 #include "core/math_utils.h"
 #include "core/reflection.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace cs::test {
@@ -147,6 +149,22 @@ TEST_F(CarCatalogue, AFirstUpgradeTakesTwoRunsAndASecondCarLessThanAnHour) {
     secondCar = std::min(secondCar, Worth(define->CreateCar()->GetBuyPrice(false)));
   }
   EXPECT_LE(secondCar, start + 15 * run);
+}
+
+TEST_F(CarCatalogue, EveryAppliqueIsAPatternThatLeavesPaintShowing) {
+  const auto appliques = Db().GetAppliqueDefines();
+  EXPECT_EQ(appliques.size(), 8u);
+  for (const AppliqueDefine* applique : appliques) {
+    const std::string name = ResourceUtils::TrimExtension(applique->path.substr(applique->path.find('/') + 1));
+    const auto& known = cars::AppliqueNames();
+    ASSERT_NE(std::find(known.begin(), known.end(), name), known.end()) << applique->path;
+    const Image image = cars::AppliqueImage(name);
+    int opaque = 0;
+    for (std::size_t a = 3; a < image.rgba.size(); a += 4) opaque += image.rgba[a] > 0;
+    const int pixels = image.width * image.height;
+    EXPECT_GT(opaque, pixels / 100) << name;
+    EXPECT_LT(opaque, pixels * 9 / 10) << name;
+  }
 }
 
 }  // namespace
