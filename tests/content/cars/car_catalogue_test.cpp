@@ -1,5 +1,8 @@
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/suspension_structure.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "content/cars/car_appliques.h"
 #include "content/cars/register_cars.h"
 #include "core/math_utils.h"
@@ -93,6 +96,25 @@ TEST_F(CarCatalogue, EveryCarBuildsInEveryKitAndEveryPartItCanTake) {
     piece.Destroy();
   }
   world->Step(World::kFixedStep);
+}
+
+TEST_F(CarCatalogue, TheHatchbackCarriesBothRearWheelsOnOneBeamAndKeepsItsWheelbase) {
+  auto car = Db().GetCarDefine("AKI-HB")->CreateCar();
+  std::string error;
+  ASSERT_TRUE(car->InitRuntime(nullptr, &error)) << error;
+  CarStructure* built = car_objects::CreateCarObject(*world, car, false, false);
+  ASSERT_NE(built, nullptr);
+  Node& root = built->GetNode();
+  ASSERT_TRUE(root.Get<BodyRoll>()->rearSolidAxle);
+  ASSERT_TRUE(root.Get<DriftCarV4>()->layout.chassis.rearSolidAxle);
+  const SuspensionStructure& s = *built->suspension;
+  EXPECT_EQ(s.hubRL->Parent(), s.hubRR->Parent());
+  EXPECT_EQ(s.hubRL->Parent(), s.suspensionRL.TryGet());
+  EXPECT_NEAR(s.AxleDistance(), 2.4f, 1e-4f);
+  // The wheels stand where the body's arches are: at the axles, a track apart.
+  const float rearZ = root.Find("rollCenter/suspension/rearAxle")->Position().z;
+  EXPECT_NEAR(s.tireFL->Position().z - rearZ, 2.4f, 0.02f);
+  EXPECT_NEAR(s.tireRR->Position().x - s.tireRL->Position().x, 1.42f, 0.12f);
 }
 
 TEST_F(CarCatalogue, BuyingThenSellingNeverGains) {
