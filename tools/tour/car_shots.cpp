@@ -1,5 +1,6 @@
 // The cars in a plain studio: views round it, the cockpit, the engine bay, the aero kit, the livery
 // atlas as a numbered grid, and each level of detail.
+#include "car/assembly/part.h"
 #include "content/cars/mesh_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
@@ -72,6 +73,15 @@ Node* Put(World& world, Node& parent, const std::string& path) {
   return &world.Instantiate(path, &parent);
 }
 
+/// A shared spoiler, moved onto its mount as the assembly does.
+void PutSpoiler(World& world, Node& facade, const std::string& path) {
+  Node* spoiler = Put(world, facade, path);
+  SpoilerStructure* structure = spoiler ? spoiler->Get<SpoilerStructure>() : nullptr;
+  if (!structure) return;
+  const Node* mount = facade.Find(structure->type == 2 ? "sharedSpoilerPositor2" : "sharedSpoilerPositor");
+  if (mount) structure->Plug(mount->LocalPosition(), nullptr);
+}
+
 /// Fills the car's empty holders the way a stock car in the garage has them.
 void Dress(World& world, Node& car, const Studio& studio) {
   Node& facade = *car.Find("rollCenter/facadeParent");
@@ -117,9 +127,9 @@ void Dress(World& world, Node& car, const Studio& studio) {
     Node& hinge = *facade.Find("trunkDoorParent");
     if (Node* trunk = hinge.Find("trunkDoor")) trunk->Destroy();
     Put(world, hinge, "Part/" + studio.model + "/Kit1/Trunk_Replace");
-    Put(world, facade, "Part/_Spoilers/Wing0");
+    PutSpoiler(world, facade, "Part/_Spoilers/SPOILER_T1");
   } else {
-    Put(world, facade, "Part/_Spoilers/Lip0");
+    PutSpoiler(world, facade, "Part/_Spoilers/SPOILER_6");
     // The car model leaves bonnet, wings, skirts and bumpers to the owned car's parts.
     for (const char* name : {"fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR"})
       Put(world, facade, "Part/" + studio.model + "/Kit0/" + name);

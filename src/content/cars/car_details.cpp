@@ -107,7 +107,7 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
   if (shape.Model().headLamps == "quad") {
     // Four round lamps behind one glass, a kidney grille between them.
     BothSides([&](float s) {
-      LampUnit(out, shape, true, kMatte, s * 0.2f, s * 0.6f, belt - 0.005f, belt + 0.1f);
+      FacePatch(out, shape, true, kMatte, kBlack, s * 0.2f, s * 0.6f, belt - 0.005f, belt + 0.1f, 0.004f);
       for (float x : {0.3f, 0.48f}) {
         const float z = FaceZ(shape, true, x, belt + 0.048f) + 0.0085f;
         out.Lathe(kMetal, Translate({s * x, belt + 0.048f, z}), {{0.05f, -0.004f}, {0.05f, 0.002f}, {0.042f, 0.004f}},

@@ -19,6 +19,7 @@
 #include "car/presentation/harness.h"
 #include "car/presentation/steer_wheel.h"
 
+#include "content/cars/car_appliques.h"
 #include "content/cars/car_details.h"
 #include "content/cars/car_generator.h"
 #include "content/cars/car_wheels.h"
@@ -834,6 +835,7 @@ void RegisterCars(Resources& resources) {
   if (!models.empty()) first = models.front();
   for (const auto& model : models)
     if (model.folder == "S13") first = model;
+  cars::RegisterAppliques(resources);
   auto idle = std::make_shared<cars::LazyCar>(first);
   resources.AddTemplate("Car/IdleCarModel", [idle](Node& root) { cars::BuildIdleCar(root, *idle); });
   auto shape = std::make_shared<cars::ShellShape>(first, cars::BodyKit{});

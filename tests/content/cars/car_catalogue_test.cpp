@@ -1,5 +1,9 @@
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/suspension_structure.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "content/cars/car_appliques.h"
 #include "content/cars/register_cars.h"
 #include "core/math_utils.h"
 #include "core/reflection.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace cs::test {
@@ -93,6 +98,25 @@ TEST_F(CarCatalogue, EveryCarBuildsInEveryKitAndEveryPartItCanTake) {
   world->Step(World::kFixedStep);
 }
 
+TEST_F(CarCatalogue, TheHatchbackCarriesBothRearWheelsOnOneBeamAndKeepsItsWheelbase) {
+  auto car = Db().GetCarDefine("AKI-HB")->CreateCar();
+  std::string error;
+  ASSERT_TRUE(car->InitRuntime(nullptr, &error)) << error;
+  CarStructure* built = car_objects::CreateCarObject(*world, car, false, false);
+  ASSERT_NE(built, nullptr);
+  Node& root = built->GetNode();
+  ASSERT_TRUE(root.Get<BodyRoll>()->rearSolidAxle);
+  ASSERT_TRUE(root.Get<DriftCarV4>()->layout.chassis.rearSolidAxle);
+  const SuspensionStructure& s = *built->suspension;
+  EXPECT_EQ(s.hubRL->Parent(), s.hubRR->Parent());
+  EXPECT_EQ(s.hubRL->Parent(), s.suspensionRL.TryGet());
+  EXPECT_NEAR(s.AxleDistance(), 2.4f, 1e-4f);
+  // The wheels stand where the body's arches are: at the axles, a track apart.
+  const float rearZ = root.Find("rollCenter/suspension/rearAxle")->Position().z;
+  EXPECT_NEAR(s.tireFL->Position().z - rearZ, 2.4f, 0.02f);
+  EXPECT_NEAR(s.tireRR->Position().x - s.tireRL->Position().x, 1.42f, 0.12f);
+}
+
 TEST_F(CarCatalogue, BuyingThenSellingNeverGains) {
   for (const CarDefine* define : Db().shopCarDefines) {
     auto car = define->CreateCar();
@@ -147,6 +171,22 @@ TEST_F(CarCatalogue, AFirstUpgradeTakesTwoRunsAndASecondCarLessThanAnHour) {
     secondCar = std::min(secondCar, Worth(define->CreateCar()->GetBuyPrice(false)));
   }
   EXPECT_LE(secondCar, start + 15 * run);
+}
+
+TEST_F(CarCatalogue, EveryAppliqueIsAPatternThatLeavesPaintShowing) {
+  const auto appliques = Db().GetAppliqueDefines();
+  EXPECT_EQ(appliques.size(), 8u);
+  for (const AppliqueDefine* applique : appliques) {
+    const std::string name = ResourceUtils::TrimExtension(applique->path.substr(applique->path.find('/') + 1));
+    const auto& known = cars::AppliqueNames();
+    ASSERT_NE(std::find(known.begin(), known.end(), name), known.end()) << applique->path;
+    const Image image = cars::AppliqueImage(name);
+    int opaque = 0;
+    for (std::size_t a = 3; a < image.rgba.size(); a += 4) opaque += image.rgba[a] > 0;
+    const int pixels = image.width * image.height;
+    EXPECT_GT(opaque, pixels / 100) << name;
+    EXPECT_LT(opaque, pixels * 9 / 10) << name;
+  }
 }
 
 }  // namespace
