@@ -1,5 +1,6 @@
 #include "online/race/free_run_online.h"
 
+#include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/assembly/car_structure.h"
 #include "car/camera/drift_camera.h"
@@ -18,7 +19,9 @@
 #include "events/race/race_manager.h"
 #include "events/replay/car_playback.h"
 #include "events/replay/drift_evironment.h"
+#include "events/replay/ghost_playback.h"
 #include "events/replay/playback.h"
+#include "events/replay/playback_file.h"
 #include "events/replay/playback_manager.h"
 #include "online/lobby.h"
 #include "online/online_dialogs.h"
@@ -180,7 +183,63 @@ void FreeRunOnline::DoInit() {
     room->FireElementsUpdate();
   }
 
+  // A hosted livery's address that changes goes to the room with the car data at once.
+  if (const auto& cycle = LiveryServer::currentCycle) {
+    lobbyHooks_.push_back(cycle->OnUrlChanged.Add(
+        [] {
+          if (Lobby::Exists()) Lobby::Ins().SendMyCarData(true);
+        },
+        Token()));
+  }
+
   inited = true;
+  SetUpGhost();
+}
+
+void FreeRunOnline::SetUpGhost() {
+  if (!raceData || raceData->track.id != GhostTrackId) return;
+  const auto bytes = GetWorld().GetResources().Load<std::vector<std::uint8_t>>(GhostRecord);
+  if (!bytes) {
+    Log::Warning("Track {} has no ghost recording \"{}\"", GhostTrackId, GhostRecord);
+    return;
+  }
+  const Ref<FreeRunOnline> self(*this);
+  PlaybackFile::DecodeCreate(
+      GetWorld(), "", *bytes,
+      [self](std::shared_ptr<PlaybackManager> replay) {
+        // A damaged recording may call back off the main thread with nothing: then nothing is touched.
+        if (replay && self.Live()) self->OnGhostDecoded(std::move(replay));
+      },
+      false);
+}
+
+void FreeRunOnline::OnGhostDecoded(std::shared_ptr<PlaybackManager> replay) {
+  RaceManager* rm = manager.TryGet();
+  if (!rm || replay->cars.empty() || replay->recorders.empty()) return;
+  DriftCarV4* ghost = replay->cars.front().TryGet();
+  if (!ghost || !replay->recorders.front()) return;
+  ghostReplay = replay;
+  ghostPlay = replay->recorders.front()->Copy();
+  ghostCar = *ghost;
+  rm->ActiveCar(*ghost, false, false);
+  ghost->Reset();
+  ghostPlay->Bind(*ghost);
+  ghost->playback = ghostPlay;
+  GhostPlayback::ActiveGhostCar(*ghost);
+  ghost->racerName.clear();
+  ghost->GetNode().SetActive(false);
+  if (hasBegin) StartGhost();
+}
+
+void FreeRunOnline::StartGhost() {
+  DriftCarV4* ghost = ghostCar.TryGet();
+  if (!ghost || !ghostPlay) return;
+  ghost->GetNode().SetActive(true);
+  ghost->SetTogglePlayback(true);
+  // Seconds since the ghost's epoch reach 1.5e8: wrapped in double precision before they become a float.
+  ghostPlay->SingleStartReplay(GhostStartPosition(TheLobby().ServerTime(), ghostPlay->RecordLength()), true);
+  ghostBegun = true;
+  ghostFrameTime = static_cast<float>(Clock::Current().UnscaledTime());
 }
 
 void FreeRunOnline::Begin() {
@@ -204,6 +263,7 @@ void FreeRunOnline::Begin() {
   }
   if (playback) playback->StartRecord();
   nextSendFDTime = PlatformTime();
+  StartGhost();
 }
 
 void FreeRunOnline::BeginNow() {
@@ -244,6 +304,12 @@ void FreeRunOnline::Update() {
     waterfallSignals.pop_back();
   }
   if (ownSignalCall >= 0 && --ownSignalCall < 0) FireStartSignal();
+  RaceManager* rm = manager.TryGet();
+  if (ghostBegun && ghostPlay && rm && rm->playbackManager && rm->playbackManager->state == PlaybackState::Recording) {
+    const float now = static_cast<float>(Clock::Current().UnscaledTime());
+    ghostPlay->SingleReplay(now - ghostFrameTime);
+    ghostFrameTime = now;
+  }
 }
 
 void FreeRunOnline::UpdateHandshake(std::int64_t frame) {

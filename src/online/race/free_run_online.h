@@ -27,6 +27,7 @@ enum class RoomElement : std::uint8_t;
 namespace cs {
 class CarData;
 class DriftCarV4;
+class Playback;
 class PlaybackManager;
 struct FrameData;
 }  // namespace cs
@@ -112,6 +113,12 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   std::int64_t justStartedSignal = 0;
   /// Frames until the host's own signal fires; none when none is pending.
   int ownSignalCall = -1;
+  // The ghost car that loops on the ghost track in step with the server clock.
+  std::shared_ptr<Playback> ghostPlay;
+  Ref<DriftCarV4> ghostCar;
+  bool ghostBegun = false;
+  float ghostFrameTime = 0;
+  std::shared_ptr<PlaybackManager> ghostReplay;
 
   void DoInit() override;
   void Begin() override;
@@ -176,6 +183,9 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   std::optional<float> NearestCarDistance() const;
   void UnhookLocalCar();
   void HoldCar(bool hold);
+  void SetUpGhost();
+  void OnGhostDecoded(std::shared_ptr<PlaybackManager> replay);
+  void StartGhost();
 
   std::vector<Subscription> roomHooks_;
   std::vector<Subscription> lobbyHooks_;
