@@ -313,12 +313,9 @@ void FreeRunOnline::Update() {
 }
 
 void FreeRunOnline::UpdateHandshake(std::int64_t frame) {
+  // A spectator's heartbeats, sent every frame's work below, stand in for its ready packets.
   if (waitingBegin) {
-    if (localAudience) {
-      SendHeartbeatWhenDue(frame);
-    } else if (frame % 2 == 0) {
-      SendReady();
-    }
+    if (!localAudience && frame % 2 == 0) SendReady();
     return;
   }
   if (TheLobby().watchTime() >= netBeginEstimateTime) {

@@ -94,7 +94,9 @@ TEST(FreeRunOnlineRules, AnElementPayloadThatPlacesNothingIsRefused) {
 /// The real game on track 1 in a free-run room of two, the rival's frames handed in as the server forwards them.
 class FreeRunInRoom : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Enter(false); }
+
+  void Enter(bool asSpectator) {
     ASSERT_TRUE(game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); }));
     room = std::make_shared<Room>();
     room->id = 7;
@@ -105,7 +107,8 @@ class FreeRunInRoom : public ::testing::Test {
     auto self = Player::CreateLocal();
     self->id = room->localId;
     rival = Member(kRival, true);
-    room->players = {self, rival};
+    room->players = asSpectator ? std::vector<std::shared_ptr<Player>>{rival} : std::vector{self, rival};
+    if (asSpectator) room->SetLocalAudience();
     Lobby::Ins().SetRoom(room);
     auto request = std::make_shared<RaceData>();
     request->type = RaceType::Online_Free;
@@ -140,11 +143,12 @@ class FreeRunInRoom : public ::testing::Test {
     datagram.push_back(sender);
     datagram.insert(datagram.end(), sent.data.begin() + RelayFrames::HeaderSize, sent.data.begin() + sent.Length());
   }
-  /// A frame of a car `ahead` metres in front of ours.
+  /// A frame of a car `ahead` metres in front of ours (of the rival's own car for a spectator).
   static Quarlo::Net::Packet FrameAhead(float ahead) {
     FrameData frame;
-    Playback::Snapshoot(Race()->car.Get(), frame);
-    frame.position = Race()->car->GetNode().TransformPoint(Vec3(0, 0, ahead));
+    DriftCarV4& from = Race()->car.Live() ? Race()->car.Get() : Race()->netPlayers.at(kRival)->car.Get();
+    Playback::Snapshoot(from, frame);
+    frame.position = from.GetNode().TransformPoint(Vec3(0, 0, ahead));
     Quarlo::Net::Packet sent;
     RelayFrames::WriteHeader(sent, 7, 0, kRival);
     RelayFrames::WriteFrame(sent, frame, Lobby::Ins().watchTime(), SuspensionFrameData{}, nullptr);
@@ -240,6 +244,26 @@ TEST_F(FreeRunInRoom, ALateJoinerWithCompleteCarDataDropsInPastOneWhoseDataNever
   game.Frames(3);
   EXPECT_TRUE(ready->began);
   EXPECT_LT(ready->car->GetNode().Position().y, dropFrom) << "falls from its lifted start";
+}
+
+class SpectatorInRoom : public FreeRunInRoom {
+ protected:
+  void SetUp() override { Enter(true); }
+};
+
+TEST_F(SpectatorInRoom, ASpectatorHasNoCarSendsHeartbeatsAndNeverAFrame) {
+  FreeRunOnline& race = *Race();
+  EXPECT_FALSE(race.car.Live());
+  EXPECT_EQ(race.localPlayer, nullptr);
+  ASSERT_NE(race.localAudience, nullptr);
+  EXPECT_EQ(race.framePacket.data[4], Room::PSID_AUDIENCE) << "frames name the spectator entry";
+  game.Frames(25);
+  EXPECT_NEAR(race.audienceWaterfall, FreeRunOnline::AudienceWaterfall - 5, 1) << "one every fifth frame at first";
+  EXPECT_EQ(race.framePacket.Length(), RelayFrames::HeaderSize + 8) << "a heartbeat carries the player id";
+  RivalDrivesAhead(5);
+  game.Frames(30);
+  EXPECT_TRUE(race.hasBegin);
+  EXPECT_EQ(race.lastSendFDTime, -1);
 }
 
 TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {
