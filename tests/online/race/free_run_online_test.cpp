@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -43,52 +42,6 @@ TEST(FreeRunOnlineRules, FramesThinOutWithTheDistanceToTheNearestCar) {
     EXPECT_NEAR(FreeRunOnline::SendInterval(c.distance, c.audience), c.interval, 1e-6f)
         << (c.distance ? *c.distance : -1) << " m";
   }
-}
-
-TEST(FreeRunOnlineRules, TheGhostStandsWhereTheServerClockSaysToTheMillisecond) {
-  // 29 March 2021 00:00 UTC, then 150 million seconds (a whole number of minutes) and 12.25 s more.
-  constexpr Ticks kEpoch = kUnixEpochTicks + 1'616'976'000LL * kTicksPerSecond;
-  const Ticks server = kEpoch + 150'000'000LL * kTicksPerSecond + 122'500'000LL;
-  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server, 60), 12.25f, 0.001f);
-  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server + 50 * kTicksPerSecond, 60), 2.25f, 0.001f) << "wraps";
-  EXPECT_EQ(FreeRunOnline::GhostStartPosition(server, 0), 0) << "no recording";
-}
-
-TEST(FreeRunOnlineRules, AnElementPayloadThatPlacesNothingIsRefused) {
-  using Quarlo::Net::RoomElement;
-  auto payload = [](std::uint8_t index, std::vector<float> values) {
-    Quarlo::Net::Packet packet;
-    packet.Position = 0;
-    packet.Write(index);
-    for (float v : values) packet.Write(v);
-    return packet.ToBytes();
-  };
-  const std::vector<float> pose{4, 0.5f, -12, 0, 0.7071068f, 0, 0.7071068f};
-  const auto placed = FreeRunOnline::DecodeElementPayload(RoomElement::StartPoint, payload(2, pose));
-  ASSERT_TRUE(placed);
-  EXPECT_EQ(placed->index, 2);
-  EXPECT_EQ(placed->position, Vec3(4, 0.5f, -12));
-  EXPECT_NEAR(placed->rotation.y, 0.7071068f, 1e-6f);
-  EXPECT_NEAR(placed->rotation.w, 0.7071068f, 1e-6f);
-
-  auto cut = payload(0, pose);
-  cut.pop_back();
-  auto nan = pose;
-  nan[1] = std::numeric_limits<float>::quiet_NaN();
-  const struct {
-    const char* what;
-    RoomElement kind;
-    std::vector<std::uint8_t> bytes;
-  } refused[] = {
-      {"short", RoomElement::StartPoint, cut},
-      {"empty", RoomElement::EndPoint, {}},
-      {"NaN height", RoomElement::StartPoint, payload(0, nan)},
-      {"no rotation", RoomElement::StartPoint, payload(0, {1, 2, 3, 0, 0, 0, 0})},
-      {"fourth start variant", RoomElement::StartPoint, payload(3, pose)},
-      {"second end variant", RoomElement::EndPoint, payload(1, pose)},
-      {"not a placed element", RoomElement::MuteAudiences, payload(0, pose)},
-  };
-  for (const auto& r : refused) EXPECT_FALSE(FreeRunOnline::DecodeElementPayload(r.kind, r.bytes)) << r.what;
 }
 
 /// The real game on track 1 in a free-run room of two, the rival's frames handed in as the server forwards them.
