@@ -494,7 +494,7 @@ void FreeRunOnline::SpawnComing(const std::shared_ptr<Player>& player) {
     netPlayers.erase(same);
     DestroyPlayerCar(*old);
   }
-  while (!offlinePlayers.empty() && offlinePlayers.size() + netPlayers.size() >= MaxCars) {
+  while (!offlinePlayers.empty() && offlinePlayers.size() + netPlayers.size() > MaxCars) {
     const auto gone = offlinePlayers.front();
     offlinePlayers.pop_front();
     DestroyPlayerCar(*gone);
