@@ -1,5 +1,6 @@
 #include "online/race/free_run_online.h"
 
+#include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "car/assembly/car_structure.h"
 #include "car/camera/drift_camera.h"
@@ -20,8 +21,11 @@
 #include "events/replay/drift_evironment.h"
 #include "events/replay/playback.h"
 #include "events/replay/playback_manager.h"
+#include "online/chat/chat_canvas.h"
+#include "online/ghost/online_ghost.h"
 #include "online/lobby.h"
 #include "online/online_dialogs.h"
+#include "online/placer/contest_elements.h"
 #include "online/player.h"
 #include "online/race/damage_syner.h"
 #include "online/race/relay_frames.h"
@@ -37,8 +41,6 @@
 namespace cs::Online {
 namespace {
 
-/// 29 March 2021 00:00 UTC in ticks: the ghost's loop is counted from it.
-constexpr Ticks kGhostEpochTicks = kUnixEpochTicks + 1'616'976'000LL * kTicksPerSecond;
 constexpr int kLateBeginFrames = 2;
 /// Battle messages this race reads or writes.
 constexpr std::uint8_t kUpdatePing = 2;
@@ -61,14 +63,6 @@ float FreeRunOnline::SendInterval(std::optional<float> distance, bool audienceWa
   if (*distance > FarDistance) return NearInterval + FarExtraInterval;
   const float t = std::min((*distance - NearDistance) / (FarDistance - NearDistance), 1.0f);
   return NearInterval + t * FarExtraInterval;
-}
-
-float FreeRunOnline::GhostStartPosition(std::int64_t serverTicks, float length) {
-  if (!(length > 0)) return 0;
-  const double seconds = static_cast<double>(serverTicks - kGhostEpochTicks) / static_cast<double>(kTicksPerSecond);
-  double wrapped = std::fmod(seconds, static_cast<double>(length));
-  if (wrapped < 0) wrapped += length;
-  return static_cast<float>(wrapped);
 }
 
 Lobby& FreeRunOnline::TheLobby() const {
@@ -169,6 +163,7 @@ void FreeRunOnline::DoInit() {
     if (ui::Text* tip = intro->tipText.TryGet()) tip->SetText("Syncing players ...");
   }
   waitingBegin = true;
+  WireChat();
   forceStartCall = waitPlayers.empty() ? ForceStartAloneFrames : ForceStartFrames;
 
   // Contest rooms: the elements the host placed are replayed from the room. Placing them, muting spectators and
@@ -180,7 +175,103 @@ void FreeRunOnline::DoInit() {
     room->FireElementsUpdate();
   }
 
+  // A hosted livery's address that changes goes to the room with the car data at once.
+  if (const auto& cycle = LiveryServer::currentCycle) {
+    lobbyHooks_.push_back(cycle->OnUrlChanged.Add(
+        [] {
+          if (Lobby::Exists()) Lobby::Ins().SendMyCarData(true);
+        },
+        Token()));
+  }
+
   inited = true;
+  if (raceData && raceData->track.id == OnlineGhost::kTrackId) {
+    auto& made = GetNode().Add<OnlineGhost>();
+    made.serverTime = [] { return Lobby::Exists() ? Lobby::Ins().ServerTime() : Clock::Current().UtcNow(); };
+    made.Load();
+    ghost = made;
+  }
+}
+
+void FreeRunOnline::WireChat() {
+  ChatCanvas* chat = nullptr;
+  try {
+    chat = &ChatCanvas::CreateChatCanvas(room);
+  } catch (const std::exception& e) {
+    Log::Error("The online free run has no room chat: {}", e.what());
+    return;
+  }
+  ChatCanvas::SetVisible(false);
+  lobbyHooks_.push_back(chat->onPopupChanged.Add([this](bool open) { OnChatPopup(open); }, Token()));
+  if (room->mode != GameMode::Contest) return;
+  const Ref<FreeRunOnline> self(*this);
+  const auto connect = [&self](Ref<ui::Button>& button, std::function<void(FreeRunOnline&)> run) {
+    if (!button.Live()) return;
+    button->onClick.Connect(self, [self, run] {
+      if (self.Live()) run(self.Get());
+    });
+  };
+  connect(chat->placeStartButton, [](FreeRunOnline& r) { r.PlaceElement(Quarlo::Net::RoomElement::StartPoint); });
+  connect(chat->placeEndButton, [](FreeRunOnline& r) { r.PlaceElement(Quarlo::Net::RoomElement::EndPoint); });
+  connect(chat->signalButton, [](FreeRunOnline& r) {
+    if (ChatCanvas* c = ChatCanvas::Instance()) c->ClickClose();
+    r.SendStartSignal();
+  });
+  if (chat->muteAudiencesToggle.Live()) {
+    chat->muteAudiencesToggle->onValueChanged.Connect(self, [self](bool mute) {
+      if (self.Live()) self->MuteAudiences(mute);
+    });
+  }
+  if (localPlayer) {
+    connect(chat->watchButton, [](FreeRunOnline& r) { r.Watch(); });
+    connect(chat->driveButton, [](FreeRunOnline& r) { r.Drive(); });
+    if (chat->driveButton.Live()) chat->driveButton->GetNode().SetActive(false);
+  }
+}
+
+void FreeRunOnline::OnChatPopup(bool open) {
+  // Typing holds the car; closing the chat lets it go unless the player is watching.
+  if (open) {
+    HoldCar(true);
+  } else if (!watching_) {
+    HoldCar(false);
+  }
+}
+
+void FreeRunOnline::ShowDrivingControls(bool show) {
+  if (RaceManager* rm = manager.TryGet(); rm && rm->control) rm->control->SetActive(show && localPlayer);
+}
+
+void FreeRunOnline::Watch() {
+  ChatCanvas* chat = ChatCanvas::Instance();
+  if (chat) {
+    chat->SetWatching(true);
+    chat->ClickClose();
+  }
+  watching_ = true;
+  HoldCar(true);
+  RaceManager* rm = manager.TryGet();
+  if (DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr) lastDriveCameraType = camera->type;
+  ShowDrivingControls(false);
+  if (chat && chat->watchButton.Live()) chat->watchButton->GetNode().SetActive(false);
+  if (chat && chat->driveButton.Live()) chat->driveButton->GetNode().SetActive(true);
+}
+
+void FreeRunOnline::Drive() {
+  ChatCanvas* chat = ChatCanvas::Instance();
+  if (chat) chat->SetWatching(false);
+  watching_ = false;
+  HoldCar(false);
+  ShowDrivingControls(true);
+  RaceManager* rm = manager.TryGet();
+  DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr;
+  if (camera && car.Live()) {
+    camera->SetMainTarget(car->GetNode());
+    if (lastDriveCameraType) camera->type = *lastDriveCameraType;
+    camera->SetCamera();
+  }
+  if (chat && chat->watchButton.Live()) chat->watchButton->GetNode().SetActive(true);
+  if (chat && chat->driveButton.Live()) chat->driveButton->GetNode().SetActive(false);
 }
 
 void FreeRunOnline::Begin() {
@@ -204,6 +295,9 @@ void FreeRunOnline::Begin() {
   }
   if (playback) playback->StartRecord();
   nextSendFDTime = PlatformTime();
+  if (ChatCanvas* chat = ChatCanvas::Instance()) chat->SetRaceRunning();
+  ChatCanvas::SetVisible(true);
+  if (OnlineGhost* looping = ghost.TryGet()) looping->Begin();
 }
 
 void FreeRunOnline::BeginNow() {
@@ -247,12 +341,9 @@ void FreeRunOnline::Update() {
 }
 
 void FreeRunOnline::UpdateHandshake(std::int64_t frame) {
+  // A spectator's heartbeats, sent every frame's work below, stand in for its ready packets.
   if (waitingBegin) {
-    if (localAudience) {
-      SendHeartbeatWhenDue(frame);
-    } else if (frame % 2 == 0) {
-      SendReady();
-    }
+    if (!localAudience && frame % 2 == 0) SendReady();
     return;
   }
   if (TheLobby().watchTime() >= netBeginEstimateTime) {
@@ -343,7 +434,7 @@ void FreeRunOnline::SendFrame(const FrameData& frame) {
     return;
   }
   if (now < nextSendFDTime || lobby.editorSimulatePaused) return;
-  const bool audience = isContest && Room::AudienceCount > 0;
+  const bool audience = isContest && ChatCanvas::AudienceCount() > 0;
   nextSendFDTime += SendInterval(NearestCarDistance(), audience);
 
   if (own->suspSim) own->suspSim->SnapState(suspensionFrame);
@@ -403,7 +494,7 @@ void FreeRunOnline::SpawnComing(const std::shared_ptr<Player>& player) {
     netPlayers.erase(same);
     DestroyPlayerCar(*old);
   }
-  while (!offlinePlayers.empty() && offlinePlayers.size() + netPlayers.size() >= MaxCars) {
+  while (!offlinePlayers.empty() && offlinePlayers.size() + netPlayers.size() > MaxCars) {
     const auto gone = offlinePlayers.front();
     offlinePlayers.pop_front();
     DestroyPlayerCar(*gone);
@@ -473,7 +564,10 @@ void FreeRunOnline::UpdatePing(std::int64_t frame) {
   Lobby& lobby = TheLobby();
   const int every = netPlayers.size() < 4 ? PingEveryFewFrames : PingEveryManyFrames;
   if (localPlayer && frame % every == 0) lobby.SendMyPing(localPlayer->id_scene);
-  if (localPlayer && frame % PingRefreshFrames == 0) localPlayer->ping = lobby.udp.avgPing();
+  if (localPlayer && frame % PingRefreshFrames == 0) {
+    localPlayer->ping = lobby.udp.avgPing();
+    ChatCanvas::UpdatePing();
+  }
 }
 
 void FreeRunOnline::CheckConnection(std::int64_t frame) {
@@ -508,48 +602,43 @@ void FreeRunOnline::OnBattleMessage(Quarlo::Net::Packet& packet) {
   packet.Position = start;
 }
 
-std::optional<FreeRunOnline::ElementPlacement> FreeRunOnline::DecodeElementPayload(
-    Quarlo::Net::RoomElement kind, const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < static_cast<std::size_t>(ElementPayloadSize)) return std::nullopt;
-  Quarlo::Net::Packet packet(bytes);
-  ElementPlacement placement;
-  placement.index = packet.ReadByte();
-  float values[7];
-  for (float& value : values) {
-    value = packet.ReadFloat();
-    if (!std::isfinite(value)) return std::nullopt;
-  }
-  placement.position = Vec3(values[0], values[1], values[2]);
-  placement.rotation = Quat(values[6], values[3], values[4], values[5]);
-  const float length = glm::length(placement.rotation);
-  if (!(length > 1e-6f)) return std::nullopt;
-  placement.rotation /= length;
-  const std::size_t variants = kind == Quarlo::Net::RoomElement::StartPoint ? RaceElement::StartPoints.size()
-                               : kind == Quarlo::Net::RoomElement::EndPoint ? RaceElement::EndPoints.size()
-                                                                            : 0;
-  if (static_cast<std::size_t>(placement.index) >= variants) return std::nullopt;
-  return placement;
-}
-
 void FreeRunOnline::OnRoomElementUpdate(const ElementData& element) {
   using Quarlo::Net::RoomElement;
-  if (element.Element != RoomElement::StartPoint && element.Element != RoomElement::EndPoint) return;
-  RaceManager* rm = manager.TryGet();
-  if (!rm || !rm->evironment) return;
-  const auto placement = DecodeElementPayload(element.Element, element.data);
-  if (!placement) {
-    Log::Warning("Ignored a {} element of {} bytes that places nothing; the previous one stays",
-                 element.Element == RoomElement::StartPoint ? "start" : "end", element.data.size());
+  if (element.Element == RoomElement::MuteAudiences) {
+    ChatCanvas* chat = ChatCanvas::Instance();
+    if (chat && chat->muteAudiencesToggle.Live()) chat->muteAudiencesToggle->SetIsOn(room->MuteAudiences, false);
     return;
   }
-  RaceElement* made = RaceElement::Create(GetWorld(), element.Element, placement->index);
-  if (!made) return;
-  made->GetNode().SetPosition(placement->position);
-  made->GetNode().SetRotation(placement->rotation);
-  Ref<RaceElement>& slot =
-      element.Element == RoomElement::StartPoint ? rm->evironment->startElement : rm->evironment->endElement;
-  if (RaceElement* previous = slot.TryGet(); previous && previous != made) previous->Dispose();
-  slot = *made;
+  RaceManager* rm = manager.TryGet();
+  if (!rm || !rm->evironment) return;
+  ContestElements::Apply(GetWorld(), *rm->evironment, element.Element, element.data);
+}
+
+void FreeRunOnline::PlaceElement(Quarlo::Net::RoomElement kind) {
+  RaceManager* rm = manager.TryGet();
+  if (!rm || !rm->evironment || !room || !room->AmIHoster()) return;
+  if (ChatCanvas* chat = ChatCanvas::Instance()) chat->ClickClose();
+  ChatCanvas::SetVisible(false);
+  HoldCar(true);
+  ShowDrivingControls(false);
+  const Ref<FreeRunOnline> self(*this);
+  ContestElements::Place(
+      GetWorld(), *rm->evironment, kind,
+      [](Quarlo::Net::RoomElement placed, const std::vector<std::uint8_t>& payload) {
+        if (Lobby::Exists()) Lobby::Ins().SendElementUpdate(placed, payload);
+      },
+      [self] {
+        if (!self.Live()) return;
+        ChatCanvas::SetVisible(true);
+        self->HoldCar(false);
+        self->ShowDrivingControls(true);
+      });
+}
+
+void FreeRunOnline::MuteAudiences(bool mute) {
+  if (!room) return;
+  room->SetMuteAudiences(mute);
+  TheLobby().SendElementUpdate(Quarlo::Net::RoomElement::MuteAudiences, {static_cast<std::uint8_t>(mute ? 1 : 0)});
 }
 
 void FreeRunOnline::SendStartSignal() {
@@ -577,16 +666,7 @@ void FreeRunOnline::SendStartSignal() {
 
 void FreeRunOnline::FireStartSignal() {
   RaceManager* rm = manager.TryGet();
-  RaceElement* element = rm && rm->evironment ? rm->evironment->startElement.TryGet() : nullptr;
-  if (!element) return;
-  StartSignalTower* tower = element->GetNode().GetInChildren<StartSignalTower>();
-  if (!tower) return;
-  const Ref<RaceElement> target(*element);
-  tower->NoticeParent([target](std::int32_t signal) {
-    if (RaceElement* e = target.TryGet()) e->signal = signal;
-  });
-  tower->startRace();
-  element->ResetTransfrom();
+  if (rm && rm->evironment) ContestElements::FireSignal(*rm->evironment);
 }
 
 void FreeRunOnline::OnResumeMessage(int code) {
@@ -601,6 +681,7 @@ void FreeRunOnline::QuitRoom(bool sendQuit) {
   if (Lobby::Exists()) Repeater().messageHandler = nullptr;
   for (Subscription& hook : roomHooks_) hook.Unsubscribe();
   roomHooks_.clear();
+  ChatCanvas::DestroyChatCanvas();
   if (sendQuit && Lobby::Exists()) TheLobby().RequestRoomQuit([](FailCode) {});
 }
 

@@ -3,6 +3,7 @@
 // own car and seeing the others drawn from their relay frames; spectators join without a car. Members come
 // and go while it runs. On the race manager's node for an online free-run request; the lobby and its room
 // outlive it. Main thread only.
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drive_data.h"
 #include "car/dynamics/suspension_frame_data.h"
 #include "engine/base/event.h"
@@ -27,6 +28,7 @@ enum class RoomElement : std::uint8_t;
 namespace cs {
 class CarData;
 class DriftCarV4;
+class Playback;
 class PlaybackManager;
 struct FrameData;
 }  // namespace cs
@@ -34,19 +36,13 @@ struct FrameData;
 namespace cs::Online {
 
 class Lobby;
+class OnlineGhost;
 class Player;
 class Room;
 class UdpSimple;
 
 class FreeRunOnline : public Race, public IDriverInputModifier {
  public:
-  /// Where the host put a contest's start or end element, as the room carries it.
-  struct ElementPlacement {
-    int index = 0;
-    Vec3 position{0};
-    Quat rotation{1, 0, 0, 0};
-  };
-  static constexpr int ElementPayloadSize = 29;
   /// Copies of a start signal sent after it without acknowledgement, one a frame.
   static constexpr int SignalCopies = 3;
 
@@ -76,8 +72,6 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   static constexpr int PingEveryManyFrames = 1200;  // frames, 4 or more
   static constexpr int PingRefreshFrames = 300;
   static constexpr int ConnectionCheckFrames = 60;
-  static constexpr int GhostTrackId = 21;
-  static constexpr const char* GhostRecord = "Records/ghost";
 
   // The relay stream.
   Quarlo::Net::Packet framePacket;
@@ -112,6 +106,10 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   std::int64_t justStartedSignal = 0;
   /// Frames until the host's own signal fires; none when none is pending.
   int ownSignalCall = -1;
+  /// The looping ghost car, on the ghost track only.
+  Ref<OnlineGhost> ghost;
+  /// The camera kind to go back to after watching.
+  std::optional<CAMERA_TYPE> lastDriveCameraType;
 
   void DoInit() override;
   void Begin() override;
@@ -126,17 +124,15 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
 
   /// Seconds between frames when the nearest other car is `distance` metres away (none: no other car).
   static float SendInterval(std::optional<float> distance, bool audienceWatching);
-  /// Where in a looping recording of `length` seconds the ghost stands at the server's clock: seconds since
-  /// 29 March 2021 00:00 wrapped into the recording in double precision.
-  static float GhostStartPosition(std::int64_t serverTicks, float length);
 
-  /// A start or end element's payload; none for one that is short, holds a non-finite value, a rotation of no
-  /// length or names no variant of that kind.
-  static std::optional<ElementPlacement> DecodeElementPayload(Quarlo::Net::RoomElement kind,
-                                                              const std::vector<std::uint8_t>& bytes);
-  /// A start or end element from the room replaces the one on the track; a payload that cannot be used is
-  /// logged and the previous element kept.
+  /// The room's mute flag sets the chat's toggle; a start or end element replaces the one on the track.
   void OnRoomElementUpdate(const Quarlo::Net::ElementData& element);
+  /// Host: opens the placement of the start or end element over the held car.
+  void PlaceElement(Quarlo::Net::RoomElement kind);
+  void MuteAudiences(bool mute);
+  /// Watching holds the car and frees the camera; driving takes the car back.
+  void Watch();
+  void Drive();
   /// The host's signal: sent to the room reliably and three times more, fired here once the ping has passed.
   void SendStartSignal();
   /// Lights the start element's signal tower, when there is one.
@@ -176,6 +172,9 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   std::optional<float> NearestCarDistance() const;
   void UnhookLocalCar();
   void HoldCar(bool hold);
+  void WireChat();
+  void OnChatPopup(bool open);
+  void ShowDrivingControls(bool show);
 
   std::vector<Subscription> roomHooks_;
   std::vector<Subscription> lobbyHooks_;

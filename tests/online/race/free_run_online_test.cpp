@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -45,56 +44,12 @@ TEST(FreeRunOnlineRules, FramesThinOutWithTheDistanceToTheNearestCar) {
   }
 }
 
-TEST(FreeRunOnlineRules, TheGhostStandsWhereTheServerClockSaysToTheMillisecond) {
-  // 29 March 2021 00:00 UTC, then 150 million seconds (a whole number of minutes) and 12.25 s more.
-  constexpr Ticks kEpoch = kUnixEpochTicks + 1'616'976'000LL * kTicksPerSecond;
-  const Ticks server = kEpoch + 150'000'000LL * kTicksPerSecond + 122'500'000LL;
-  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server, 60), 12.25f, 0.001f);
-  EXPECT_NEAR(FreeRunOnline::GhostStartPosition(server + 50 * kTicksPerSecond, 60), 2.25f, 0.001f) << "wraps";
-  EXPECT_EQ(FreeRunOnline::GhostStartPosition(server, 0), 0) << "no recording";
-}
-
-TEST(FreeRunOnlineRules, AnElementPayloadThatPlacesNothingIsRefused) {
-  using Quarlo::Net::RoomElement;
-  auto payload = [](std::uint8_t index, std::vector<float> values) {
-    Quarlo::Net::Packet packet;
-    packet.Position = 0;
-    packet.Write(index);
-    for (float v : values) packet.Write(v);
-    return packet.ToBytes();
-  };
-  const std::vector<float> pose{4, 0.5f, -12, 0, 0.7071068f, 0, 0.7071068f};
-  const auto placed = FreeRunOnline::DecodeElementPayload(RoomElement::StartPoint, payload(2, pose));
-  ASSERT_TRUE(placed);
-  EXPECT_EQ(placed->index, 2);
-  EXPECT_EQ(placed->position, Vec3(4, 0.5f, -12));
-  EXPECT_NEAR(placed->rotation.y, 0.7071068f, 1e-6f);
-  EXPECT_NEAR(placed->rotation.w, 0.7071068f, 1e-6f);
-
-  auto cut = payload(0, pose);
-  cut.pop_back();
-  auto nan = pose;
-  nan[1] = std::numeric_limits<float>::quiet_NaN();
-  const struct {
-    const char* what;
-    RoomElement kind;
-    std::vector<std::uint8_t> bytes;
-  } refused[] = {
-      {"short", RoomElement::StartPoint, cut},
-      {"empty", RoomElement::EndPoint, {}},
-      {"NaN height", RoomElement::StartPoint, payload(0, nan)},
-      {"no rotation", RoomElement::StartPoint, payload(0, {1, 2, 3, 0, 0, 0, 0})},
-      {"fourth start variant", RoomElement::StartPoint, payload(3, pose)},
-      {"second end variant", RoomElement::EndPoint, payload(1, pose)},
-      {"not a placed element", RoomElement::MuteAudiences, payload(0, pose)},
-  };
-  for (const auto& r : refused) EXPECT_FALSE(FreeRunOnline::DecodeElementPayload(r.kind, r.bytes)) << r.what;
-}
-
 /// The real game on track 1 in a free-run room of two, the rival's frames handed in as the server forwards them.
 class FreeRunInRoom : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Enter(false); }
+
+  void Enter(bool asSpectator) {
     ASSERT_TRUE(game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); }));
     room = std::make_shared<Room>();
     room->id = 7;
@@ -105,7 +60,8 @@ class FreeRunInRoom : public ::testing::Test {
     auto self = Player::CreateLocal();
     self->id = room->localId;
     rival = Member(kRival, true);
-    room->players = {self, rival};
+    room->players = asSpectator ? std::vector<std::shared_ptr<Player>>{rival} : std::vector{self, rival};
+    if (asSpectator) room->SetLocalAudience();
     Lobby::Ins().SetRoom(room);
     auto request = std::make_shared<RaceData>();
     request->type = RaceType::Online_Free;
@@ -140,11 +96,12 @@ class FreeRunInRoom : public ::testing::Test {
     datagram.push_back(sender);
     datagram.insert(datagram.end(), sent.data.begin() + RelayFrames::HeaderSize, sent.data.begin() + sent.Length());
   }
-  /// A frame of a car `ahead` metres in front of ours.
+  /// A frame of a car `ahead` metres in front of ours (of the rival's own car for a spectator).
   static Quarlo::Net::Packet FrameAhead(float ahead) {
     FrameData frame;
-    Playback::Snapshoot(Race()->car.Get(), frame);
-    frame.position = Race()->car->GetNode().TransformPoint(Vec3(0, 0, ahead));
+    DriftCarV4& from = Race()->car.Live() ? Race()->car.Get() : Race()->netPlayers.at(kRival)->car.Get();
+    Playback::Snapshoot(from, frame);
+    frame.position = from.GetNode().TransformPoint(Vec3(0, 0, ahead));
     Quarlo::Net::Packet sent;
     RelayFrames::WriteHeader(sent, 7, 0, kRival);
     RelayFrames::WriteFrame(sent, frame, Lobby::Ins().watchTime(), SuspensionFrameData{}, nullptr);
@@ -240,6 +197,26 @@ TEST_F(FreeRunInRoom, ALateJoinerWithCompleteCarDataDropsInPastOneWhoseDataNever
   game.Frames(3);
   EXPECT_TRUE(ready->began);
   EXPECT_LT(ready->car->GetNode().Position().y, dropFrom) << "falls from its lifted start";
+}
+
+class SpectatorInRoom : public FreeRunInRoom {
+ protected:
+  void SetUp() override { Enter(true); }
+};
+
+TEST_F(SpectatorInRoom, ASpectatorHasNoCarSendsHeartbeatsAndNeverAFrame) {
+  FreeRunOnline& race = *Race();
+  EXPECT_FALSE(race.car.Live());
+  EXPECT_EQ(race.localPlayer, nullptr);
+  ASSERT_NE(race.localAudience, nullptr);
+  EXPECT_EQ(race.framePacket.data[4], Room::PSID_AUDIENCE) << "frames name the spectator entry";
+  game.Frames(25);
+  EXPECT_NEAR(race.audienceWaterfall, FreeRunOnline::AudienceWaterfall - 5, 1) << "one every fifth frame at first";
+  EXPECT_EQ(race.framePacket.Length(), RelayFrames::HeaderSize + 8) << "a heartbeat carries the player id";
+  RivalDrivesAhead(5);
+  game.Frames(30);
+  EXPECT_TRUE(race.hasBegin);
+  EXPECT_EQ(race.lastSendFDTime, -1);
 }
 
 TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {
