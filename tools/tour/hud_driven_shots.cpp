@@ -1,12 +1,21 @@
 // Tour shots of the HUD filled by real runs: the key driver takes the car through a whole touge climb, a
-// gymkhana round or a solo course, and the panes, popups and the ghost show what it drove.
+// gymkhana round or a solo course, and the panes, popups and the ghost show what it drove; a donut driven round
+// the lot's first ring earns a combo, and a lap of Dockside ends in the pit.
+#include "car/assembly/car_structure.h"
+#include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "data/car_data.h"
+#include "data/data_manager.h"
+#include "data/part_data.h"
+#include "data/tx_database.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "events/course/path_point.h"
+#include "events/race/donut_circle.h"
+#include "events/race/free_run.h"
 #include "events/race/game_intro.h"
 #include "events/race/gymkhana_race.h"
 #include "events/race/race_manager.h"
@@ -20,9 +29,12 @@
 #include "tour.h"
 #include "ui/hud/battle_score_panes.h"
 #include "ui/hud/gymkhana_panes.h"
+#include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/touge_panes.h"
+#include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/screen_terms.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace cs::tour {
@@ -212,6 +224,169 @@ void TougePenalty(test::GameHarness& game) {
   if (!punished) throw std::runtime_error("no penalty was counted");
 }
 
+/// Steers the car at `target` with the arrow keys, at most `cruise` m/s and slowing as it nears; with `cruise` 0 it
+/// stops on the target, else it arrives at speed. True when it got there within `maxFrames`.
+bool DriveTo(test::GameHarness& game, DriftCarV4& car, Vec3 target, float cruise, int maxFrames) {
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  const auto key = [&](Key k, bool down) { down ? game.Hold(k) : game.Release(k); };
+  bool arrived = false;
+  for (int frame = 0; frame < maxFrames && !arrived; ++frame) {
+    const Vec3 to = flat(target - car.GetNode().Position());
+    const float distance = glm::length(to);
+    const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
+    const float cross = forward.z * to.x - forward.x * to.z;
+    const float bearing = glm::degrees(std::atan2(cross, glm::dot(forward, to)));
+    const float speed = car.speed;
+    const float wanted = cruise > 0 ? cruise : distance < 1.2f ? 0 : std::clamp(distance * 0.6f, 2.0f, 12.0f);
+    key(Key::Left, distance > 2 && bearing < -4);
+    key(Key::Right, distance > 2 && bearing > 4);
+    key(Key::Up, speed < wanted - 0.5f);
+    key(Key::Down, speed > wanted + 1 && speed > 0.3f);
+    game.Frames(1);
+    arrived = cruise > 0 ? distance < 3 : distance < 1.5f && speed < 0.3f;
+  }
+  for (Key k : {Key::Left, Key::Right, Key::Down}) game.Release(k);
+  if (cruise <= 0) game.Release(Key::Up);
+  return arrived;
+}
+
+/// Holds the car in a drift round `centre`, nose in, on a ring of `radius`, with the keys. The hand brake and the
+/// inside key start the slide; then it compares the bend the car's travel makes with the bend that reaches the ring
+/// a little way round, and tightens (more angle, less speed) or opens (less angle, more speed) the slide to match.
+/// Steps until `done` or `maxFrames`.
+bool Donut(test::GameHarness& game, DriftCarV4& car, Vec3 centre, float radius, const std::function<bool()>& done,
+           int maxFrames) {
+  constexpr float kLead = 0.8f;  // radians round the ring to the point aimed at
+  const auto key = [&](Key k, bool down) { down ? game.Hold(k) : game.Release(k); };
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  const auto signedAngle = [&](Vec3 from, Vec3 to) {  // radians, positive to the right
+    from = flat(from);
+    to = flat(to);
+    return std::atan2(from.z * to.x - from.x * to.z, glm::dot(from, to));
+  };
+  int flick = 0;
+  float bend = 0;  // the travel's bend, 1/m, positive right, smoothed
+  Vec3 lastMove = car.moveDirection;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (done()) return true;
+    const Vec3 at = car.GetNode().Position();
+    const float around = std::atan2(at.x - centre.x, at.z - centre.z) - kLead;  // decreasing angles turn left
+    const Vec3 aim = centre + radius * Vec3(std::sin(around), 0, std::cos(around));
+    const Vec3 to = flat(aim - at);
+    const float wantedBend = 2 * std::sin(signedAngle(car.moveDirection, to)) / std::max(glm::length(to), 1.0f);
+    if (car.speed > 1) bend += (signedAngle(lastMove, car.moveDirection) / (car.speed / 60) - bend) * 0.2f;
+    lastMove = car.moveDirection;
+    const float tighten = bend - wantedBend;  // > 0: the slide must turn further left
+    const float angle = std::abs(car.angleDrift);
+    const bool sliding = car.toggleDrift && angle > 5;
+    if (!sliding && flick == 0 && car.speed > 7) flick = 18;
+    const float wantedAngle = std::clamp(45 + tighten * 300, 30.0f, 60.0f);
+    const float wantedSpeed = std::clamp(8.5f - tighten * 30, 6.0f, 11.0f);
+    if (flick > 0) {
+      --flick;
+      key(Key::Left, true);
+      key(Key::Space, true);
+      key(Key::Up, true);
+    } else {
+      key(Key::Space, false);
+      key(Key::Left, !sliding || angle < wantedAngle);
+      key(Key::Right, sliding && angle > wantedAngle + 20);
+      key(Key::Up, car.speed < wantedSpeed);
+    }
+    game.Frames(1);
+  }
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Space}) game.Release(k);
+  return done();
+}
+
+/// A gymkhana round on the lot: the car drifts round the first donut until a whole lap of its dots has lit and
+/// bursts, and the combo block shows its multiplier.
+void GymkhanaComboDriven(test::GameHarness& game) {
+  RaceManager& manager = NextScene(game);
+  auto& race = RaceOf<GymkhanaRace>(manager);
+  DriftCarV4& car = race.car.Get();
+  const Vec3 start = car.GetNode().Position();
+  DonutCircle* donut = nullptr;
+  for (const Ref<DonutCircle>& d : race.donuts) {
+    DonutCircle* candidate = d.TryGet();
+    if (!candidate) continue;
+    if (!donut ||
+        glm::distance(candidate->GetNode().Position(), start) < glm::distance(donut->GetNode().Position(), start))
+      donut = candidate;
+  }
+  if (!donut) throw std::runtime_error("no donut on the lot");
+  const Vec3 centre = donut->GetNode().Position();
+  const float radius = donut->radius - donut->thinkness * 0.5f;
+  manager.Intro->Begin();
+  game.Seconds(3.1f);
+  {
+    RestingCameras resting(game.GetWorld());
+    // Up to the ring in grip, aiming a little to the right of the centre so that it turns left onto the ring.
+    const Vec3 in = glm::normalize(Vec3(centre.x - start.x, 0, centre.z - start.z));
+    const Vec3 right(in.z, 0, -in.x);
+    if (!DriveTo(game, car, centre - in * radius + right * radius * 0.7f, 9, 30 * 60))
+      throw std::runtime_error("the car never reached the donut");
+    Donut(
+        game, car, centre, radius, [&] { return race.combo > 1 || race.finished; }, 100 * 60);
+  }
+  if (race.combo <= 1) throw std::runtime_error("no combo came");
+  game.Seconds(0.4f);
+}
+
+/// A free run on Dockside on the semi-slicks, which are paid in gold: a lap driven by the key driver wears them
+/// further, then the car pulls into the pit spot beside the start and stops there, and the pit stop offers new
+/// ones for gold.
+void PitStopDriven(test::GameHarness& game) {
+  RaceManager& manager = NextScene(game);
+  auto& race = RaceOf<FreeRun>(manager);
+  DriftCarV4& car = race.car.Get();
+  if (!MainCar::mainCar) throw std::runtime_error("no main car");
+  const auto& data = MainCar::mainCar->data();
+  const TireDefine* semi = DataManager::Database()->GetTireDefine("Semi");
+  if (!data || !semi) throw std::runtime_error("no semi-slicks");
+  data->tire = TireData::Create(*semi, data->tire ? data->tire->side : TireSide::N);
+  data->tire->health = static_cast<int>(data->tire->MaxHealth() * 0.85f);  // worn by earlier runs
+  car.tire.SetData(data->tire);
+  std::vector<PitStopSpot*> spots;
+  game.GetWorld().SceneRoot().GetAllInChildren(spots);
+  if (spots.empty()) throw std::runtime_error("no pit spot");
+  const Vec3 pit = spots.front()->GetNode().Position();
+  auto path = manager.scorerPath();
+  if (!path || path->points->empty()) throw std::runtime_error("no course path");
+  PathPoint::LinkPoints(*path->points);
+  const float ring = path->points->back().mainDist;
+  manager.Intro->Begin();
+  game.Seconds(3.1f);
+  {
+    RestingCameras resting(game.GetWorld());
+    test::KeyDriver driver(game, car, *path->points, 0.2f);
+    float travelled = 0;
+    Vec3 last = car.GetNode().Position();
+    const auto flat = [](Vec3 v) { return glm::length(Vec3(v.x, 0, v.z)); };
+    const bool lapped = driver.DriveUntil(
+        [&] {
+          const Vec3 at = car.GetNode().Position();
+          travelled += flat(at - last);
+          last = at;
+          return travelled > ring - 80 && flat(pit - at) < 45;
+        },
+        kLongestRun);
+    driver.ReleaseAll();
+    if (!lapped) throw std::runtime_error("the lap never came round");
+  }
+  // Into the pit: steer at the spot, slow down near it, stop on it.
+  const bool stopped = DriveTo(game, car, pit, 0, 30 * 60);
+  if (!stopped) throw std::runtime_error("the car never stopped in the pit");
+  std::vector<UIPITStop*> panes;
+  const auto open = [&] {
+    panes.clear();
+    game.GetWorld().FindAll(panes);
+    return !panes.empty();
+  };
+  if (!game.WaitFor(open, 240)) throw std::runtime_error("no pit stop");
+  game.Seconds(1.5f);
+}
+
 }  // namespace
 
 void AddHudDrivenShots(std::vector<Shot>& shots) {
@@ -224,6 +399,9 @@ void AddHudDrivenShots(std::vector<Shot>& shots) {
   shots.push_back({"runs", "touge-penalty", touge, TougePenalty});
   shots.push_back({"runs", "popup-driven", solo, PopupDriven});
   shots.push_back({"runs", "battle-final-tapped", solo, BattleFinalTapped});
+  shots.push_back({"runs", "gymkhana-combo-driven", gymkhana, GymkhanaComboDriven});
+  const test::HarnessOptions freeRun{.race = "FreeRun", .track = "1"};
+  shots.push_back({"runs", "pit-stop-driven", freeRun, PitStopDriven});
 }
 
 }  // namespace cs::tour

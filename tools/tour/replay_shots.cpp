@@ -1,9 +1,12 @@
 #include "car/assembly/car_structure.h"
 #include "car/assembly/damage_part.h"
+#include "car/camera/drift_camera.h"
+#include "car/camera/drone_sticks.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
 #include "engine/i18n/localization.h"
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +33,7 @@
 #include "ui/screens/screen_terms.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -124,14 +128,59 @@ void ShowReplay(test::GameHarness& game, float seconds) {
   game.Seconds(2.1f + seconds);
 }
 
+/// The scene's cameras draw nothing while a stretch is driven that is not pictured; the HUD is still drawn.
+class RestingCameras {
+ public:
+  explicit RestingCameras(World& world) {
+    std::vector<Camera*> cameras;
+    world.SceneRoot().GetAllInChildren(cameras);
+    for (Camera* camera : cameras) {
+      if (camera->onDemand) continue;
+      camera->onDemand = true;
+      resting_.emplace_back(*camera);
+    }
+  }
+  ~RestingCameras() {
+    for (Ref<Camera>& camera : resting_)
+      if (camera.Live()) camera->onDemand = false;
+  }
+
+ private:
+  std::vector<Ref<Camera>> resting_;
+};
+
+/// The replay's orbiting drone camera on `car`, `distance` m out and `pitch` degrees up, looking along `heading`
+/// (degrees, positive right of +Z), as a player sets it by dragging.
+void OrbitCar(DriftCarV4& car, float heading, float pitch, float distance) {
+  DriftCamera* camera = DriftCamera::instance.TryGet();
+  if (!camera) throw std::runtime_error("no race camera");
+  const Ref<Node> wanted(car.GetNode());
+  for (std::size_t i = 0; i < camera->targets.size(); ++i) {
+    if (camera->targets[i] == wanted) camera->targetIndex = static_cast<std::int32_t>(i);
+  }
+  camera->SetCamera();
+  if (camera->TargetCar() != &car) throw std::runtime_error("the camera cannot follow that car");
+  camera->DroneMode = true;
+  DroneSticks::droneType = 2;
+  camera->orbit.init();
+  camera->orbit.xAngle = std::remainder(heading, 360.0f);
+  camera->orbit.yAngle = pitch;
+  camera->orbit.distance = distance;
+}
+
+/// The heading of a direction on the ground, in degrees.
+float HeadingOf(Vec3 direction) {
+  return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
 /// Gives the file workers a millisecond of wall time per frame while the game waits for them; never true.
 bool Nap() {
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return false;
 }
 
-/// A free run on Dockside with two AI cars, 8 s driven by them, then the replay opened and run at `speed`
-/// for 1 s from the middle of the run.
+/// A free run on Dockside with two AI cars, 20 s driven by them, then the replay opened and run at `speed` for 1 s
+/// so that it ends 4 s before the middle of the run, seen from behind the trailing AI car.
 void ShowScrubbedAIReplay(test::GameHarness& game, float speed) {
   TrackScene(game);
   const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
@@ -154,20 +203,42 @@ void ShowScrubbedAIReplay(test::GameHarness& game, float speed) {
   if (!game.WaitFor([&] { return race->hai && !race->requst && race->hai->driving(); }, 600)) {
     throw std::runtime_error("the AI never drove");
   }
-  game.Seconds(8);
+  {
+    RestingCameras resting(game.GetWorld());
+    game.Seconds(20);  // long enough that 4 s either way of the middle stays inside the recording
+  }
   race->PlaybackClick();
   game.Frames(2);
   PlaybackManager& pm = *manager.playbackManager;
   if (pm.state != PlaybackState::Replaying) throw std::runtime_error("the replay did not open");
-  pm.Seek((pm.head + pm.tail) / 2, true);
+  // Both ways end on the same moment, 4 s before the middle, where the cars run close: rewinding starts from the
+  // middle, going forward from 8 s before it.
+  pm.Seek((pm.head + pm.tail) / 2 - 4 - speed, true);
+  // From behind the trailing AI car toward the leading one, so that both are in the picture as they move.
+  const auto aimAtBoth = [&] {
+    std::vector<DriftCarV4*> ai;
+    for (Ref<Node>& target : DriftCamera::instance->targets) {
+      DriftCarV4* c = target.Live() ? target->Get<DriftCarV4>() : nullptr;
+      if (c && c != race->car.TryGet()) ai.push_back(c);
+    }
+    if (ai.size() < 2) throw std::runtime_error("fewer than two AI cars in the replay");
+    Vec3 a = ai[0]->GetNode().Position(), b = ai[1]->GetNode().Position();
+    const bool aLeads = glm::dot(b - a, ai[0]->GetNode().TransformDirection({0, 0, 1})) < 0;
+    DriftCarV4& trailing = aLeads ? *ai[1] : *ai[0];
+    const Vec3 gap = aLeads ? a - b : b - a;
+    OrbitCar(trailing, HeadingOf(gap), 28, std::min(15.0f, 8 + 0.3f * glm::length(gap)));  // above the smoke
+  };
+  aimAtBoth();
   RaceManager::playbackSpeed = speed;
   game.Seconds(1);
   RaceManager::playbackSpeed = 1;
+  aimAtBoth();
   game.Frames(1);
 }
 
-/// The solo car's front bumper dented, then knocked off, and the replay sought to just after the drop.
-void ShowDamageInReplay(test::GameHarness& game) {
+/// The solo car's front bumper dented, then knocked off, and the replay sought to just after the dent (`dropped`
+/// false: seen from the front right, the dented side) or to just after the drop (seen from the front left, higher).
+void ShowDamageInReplay(test::GameHarness& game, bool dropped) {
   RaceManager& manager = TrackScene(game);
   auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
   if (!race || !race->car || !manager.playbackManager) throw std::runtime_error("no solo race");
@@ -193,12 +264,20 @@ void ShowDamageInReplay(test::GameHarness& game) {
   record(10);
   crash(PartType::Front_Bumper, {0.8f, 0.4f, 2.2f}, 0.3f);  // a dent on the right
   record(10);
+  const float dented = pm.tail;  // well between the dent and the drop
+  record(10);
   crash(PartType::Front_Bumper, {-0.8f, 0.4f, 2.2f}, 1.0f);  // knocked off from the left
   record(40);
   if (!bumper->IsDroped()) throw std::runtime_error("the bumper stayed on");
   const float tail = pm.tail;
   pm.StartReplay(0, true);
-  pm.Seek(tail * 0.9f, true);
+  pm.Seek(dropped ? tail * 0.9f : dented, true);
+  const float yaw = car.GetNode().EulerAngles().y;
+  if (dropped) {
+    OrbitCar(car, yaw + 135, 32, 7.5f);
+  } else {
+    OrbitCar(car, yaw + 215, 14, 4.5f);
+  }
   RaceManager::playbackSpeed = 0.1f;
   game.Frames(30);
   RaceManager::playbackSpeed = 1;
@@ -305,7 +384,8 @@ void AddReplayShots(std::vector<Shot>& shots) {
   freeRun.track = "1";
   shots.push_back({"replay", "ai-rewind", freeRun, [](test::GameHarness& game) { ShowScrubbedAIReplay(game, -4); }});
   shots.push_back({"replay", "ai-forward", freeRun, [](test::GameHarness& game) { ShowScrubbedAIReplay(game, 4); }});
-  shots.push_back({"replay", "damage", solo, [](test::GameHarness& game) { ShowDamageInReplay(game); }});
+  shots.push_back({"replay", "damage-dent", solo, [](test::GameHarness& game) { ShowDamageInReplay(game, false); }});
+  shots.push_back({"replay", "damage", solo, [](test::GameHarness& game) { ShowDamageInReplay(game, true); }});
   // The same data folder for both: the second shot is a fresh start of the game on the first one's save.
   test::HarnessOptions saving = freeRun;
   saving.dataDir = std::filesystem::temp_directory_path() / "countersteer-tour-saved-replay";
