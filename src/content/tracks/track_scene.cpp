@@ -84,12 +84,12 @@ constexpr float kIntroSeconds = 6;        // s of intro before the race begins b
 constexpr float kAIPathTorque = 400;      // N·m: the car class the AI line is tuned for
 
 struct Palette {
-  Rgba8 asphalt, ground, concrete, accent, cool, foliage;
+  Rgba8 asphalt, ground, concrete, accent, cool, foliage, verge;
 };
 
 Palette ReadPalette(const TrackPalette& p) {
-  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground), ParseHexColour(p.concrete),
-          ParseHexColour(p.accent),  ParseHexColour(p.cool),   ParseHexColour(p.foliage)};
+  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground),  ParseHexColour(p.concrete), ParseHexColour(p.accent),
+          ParseHexColour(p.cool),    ParseHexColour(p.foliage), ParseHexColour(p.verge)};
 }
 
 Vec3 ToVec3(const std::array<float, 3>& a) {
@@ -193,9 +193,9 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
   ground.grass.AddStrip(ring, half + kKerb, half + kVerge, -0.02f, {});
 
   if (looks.Drawn()) {
-    // The verges: green, mottled along the road.
+    // The verges: the venue's verge colour, mottled along the road.
     MeshBuilder verge;
-    const Rgba8 green{92, 124, 58, 255};
+    const Rgba8 green = palette.verge;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
       const float mottle = 0.88f + 0.14f * TilingNoise(ring[i].distance / 9, 0.5f, 64, file.seed + 5);
       verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, Shade(green, mottle), 4);
