@@ -83,8 +83,9 @@ TEST_F(ContentTracks, TheAIOfEveryClassFinishesABattleOnEveryTrack) {
                   static_cast<int>(difficulty), lead->finalScore, lead->IsBigFailed() ? " (failed)" : "",
                   chase->CountFinalScore(), chase->IsBigFailed() ? " (failed)" : "");
       EXPECT_FALSE(lead->IsBigFailed()) << "the leader finishes";
-      if (track->validSolo)
+      if (track->validSolo) {
         EXPECT_GE(lead->finalScore, 95) << "a run like the AI's comes within reach of the best tier";
+      }
       EXPECT_FALSE(chase->IsBigFailed()) << "the chaser finishes";
     }
   }
@@ -144,13 +145,14 @@ TEST_F(ContentTracks, OnEveryTougeTheKeyDriverEarnsARewardAndOnlyTheAIReachesThe
     ASSERT_TRUE(ended) << "the run never ended; the driver stopped near path point " << driver.Nearest().index;
     const TougeScoreForm& form = *race->scorer->leadScore;
     const float keys = form.timeUsed();
+    const float penalty = form.punishSeconds;
     const int reward = track->touge.GetReward(keys);
     const int tier = track->touge.GetRewardIndex(keys);
     EXPECT_FALSE(form.IsBigFailed());
     game.Seconds(2.5f);
-    const float ai = AISoloSeconds(game, *track);
+    const float ai = AISoloSeconds(game, *track);  // the touge's forms go with its race
     std::printf("touge on %s: keys %.2f s (%.2f s of penalty, tier %d, reward %d), the AI %.2f s\n",
-                track->name.c_str(), keys, form.punishSeconds, tier, reward, ai);
+                track->name.c_str(), keys, penalty, tier, reward, ai);
     EXPECT_GT(reward, 0) << "the key driver's first run earns a reward";
     EXPECT_GT(tier, 0) << "but not the best";
     ASSERT_GT(ai, 0) << "the AI finishes";
