@@ -717,7 +717,8 @@ void PlantTrees(MeshBuilder& out, const TrackFile& file, const TrackLayout& layo
     for (float side : {-1.0f, 1.0f}) {
       ++n;
       const TrackStation s = layout.At(d + step * Hash01(n, 1, file.seed));
-      const float away = half + kShoulder + kVerge + 3 + 28 * Hash01(n, 2, file.seed);
+      // Beyond where the track-side cameras stand, so that no crown hangs into their view.
+      const float away = half + kShoulder + kVerge + 13 + 24 * Hash01(n, 2, file.seed);
       const Vec3 foot = s.position + s.right * side * away;
       if (NearestStation(layout, foot).distance < half + kShoulder + kVerge + 2) continue;
       const auto y = ground.TopAt(foot.x, foot.z);
