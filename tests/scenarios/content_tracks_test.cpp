@@ -83,6 +83,9 @@ TEST_F(ContentTracks, TheAIOfEveryClassFinishesABattleOnEveryTrack) {
                   static_cast<int>(difficulty), lead->finalScore, lead->IsBigFailed() ? " (failed)" : "",
                   chase->CountFinalScore(), chase->IsBigFailed() ? " (failed)" : "");
       EXPECT_FALSE(lead->IsBigFailed()) << "the leader finishes";
+      if (track->validSolo) {
+        EXPECT_GE(lead->finalScore, 95) << "a run like the AI's comes within reach of the best tier";
+      }
       EXPECT_FALSE(chase->IsBigFailed()) << "the chaser finishes";
     }
   }
@@ -115,7 +118,18 @@ TEST_F(ContentTracks, TheKeyDriverEarnsARewardOnEverySoloTrack) {
   }
 }
 
-TEST_F(ContentTracks, TheKeyDriverFinishesEveryTougeWithinItsSlowestTier) {
+/// Seconds the car's own AI takes from the start spot to the finish in an AI solo run on `track`; 0 when it
+/// does not finish.
+float AISoloSeconds(test::GameHarness& game, const TrackDefine& track) {
+  SoloAIRace* race = Start<SoloAIRace>(game, track, RaceType::AI_Solo);
+  if (!race) return 0;
+  RaceManager::instance->Intro->Begin();
+  int frames = 0;
+  const bool finished = game.WaitFor([&] { return ++frames, race->finished; }, kLongestRun);
+  return finished ? static_cast<float>(frames) / 60 : 0;
+}
+
+TEST_F(ContentTracks, OnEveryTougeTheKeyDriverEarnsARewardAndOnlyTheAIReachesTheBestTier) {
   for (const TrackDefine* track : Tracks([](const TrackDefine& t) { return t.validTouge; })) {
     SCOPED_TRACE(track->name);
     TougeRace* race = Start<TougeRace>(game, *track, RaceType::Touge);
@@ -130,12 +144,19 @@ TEST_F(ContentTracks, TheKeyDriverFinishesEveryTougeWithinItsSlowestTier) {
     driver.ReleaseAll();
     ASSERT_TRUE(ended) << "the run never ended; the driver stopped near path point " << driver.Nearest().index;
     const TougeScoreForm& form = *race->scorer->leadScore;
-    const int reward = track->touge.GetReward(form.timeUsed());
-    std::printf("keys on the touge of %s: %.2f s (%.2f s of penalty), reward %d, tier %d\n", track->name.c_str(),
-                form.timeUsed(), form.punishSeconds, reward, track->touge.GetRewardIndex(form.timeUsed()));
+    const float keys = form.timeUsed();
+    const float penalty = form.punishSeconds;
+    const int reward = track->touge.GetReward(keys);
+    const int tier = track->touge.GetRewardIndex(keys);
     EXPECT_FALSE(form.IsBigFailed());
-    EXPECT_GT(reward, 0);
     game.Seconds(2.5f);
+    const float ai = AISoloSeconds(game, *track);  // the touge's forms go with its race
+    std::printf("touge on %s: keys %.2f s (%.2f s of penalty, tier %d, reward %d), the AI %.2f s\n",
+                track->name.c_str(), keys, penalty, tier, reward, ai);
+    EXPECT_GT(reward, 0) << "the key driver's first run earns a reward";
+    EXPECT_GT(tier, 0) << "but not the best";
+    ASSERT_GT(ai, 0) << "the AI finishes";
+    EXPECT_EQ(track->touge.GetRewardIndex(ai), 0) << "the AI's run reaches the best tier";
   }
 }
 

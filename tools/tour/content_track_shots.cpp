@@ -56,6 +56,13 @@ DriftCamera& DriveIntoDrift(test::GameHarness& game, int turn) {
   auto path = manager.scorerPath();
   if (!path || path->points->empty()) throw std::runtime_error("no course");
   const PathPoints& points = *path->points;
+  // A course with fewer turns is shot in its last.
+  int turns = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool turning = IsTurnZone(points[i].zoneType) || IsTransitionZone(points[i].zoneType);
+    if (turning && (i == 0 || points[i - 1].zoneIndex != points[i].zoneIndex)) ++turns;
+  }
+  turn = std::clamp(turn, 1, std::max(turns, 1));
   int turnsSeen = 0;
   int lastZone = 0;
   const std::vector<Camera*> blinded = Blind(game.GetWorld());

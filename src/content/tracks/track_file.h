@@ -68,7 +68,7 @@ struct TrackLight {
   }
 };
 
-/// Five colours, "#rrggbb".
+/// The venue's colours, "#rrggbb".
 struct TrackPalette {
   std::string asphalt = "#3a3b3f";
   std::string ground = "#6f8a4a";
@@ -76,6 +76,7 @@ struct TrackPalette {
   std::string accent = "#f26b1d";
   std::string cool = "#2fb3c6";
   std::string foliage = "#4f7a32";  // tree crowns
+  std::string verge = "#5c7c3a";    // the strips beside the road: grass, or a pavement in town
 
   void Fields(FieldVisitor& v) {
     v("asphalt", asphalt);
@@ -84,6 +85,7 @@ struct TrackPalette {
     v("accent", accent);
     v("cool", cool);
     v("foliage", foliage);
+    v("verge", verge);
   }
 };
 

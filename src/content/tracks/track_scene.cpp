@@ -68,6 +68,7 @@ constexpr float kPropStep = 10;           // m: something close to the road this
 constexpr float kTerrainCell = 9;         // m
 constexpr float kTerrainMargin = 110;     // m beyond the track's bounds
 constexpr float kTerrainReach = 13;       // m: a little more than a terrain cell's diagonal
+constexpr float kTreeClear = 30;          // m about a track-side camera where no tree stands
 constexpr float kSkylineRadius = 520;     // m from the track's centre
 constexpr float kCellSize = 60;           // m, static batching cells
 constexpr float kCarHeight = 1.3f;        // m, touch planes
@@ -84,12 +85,12 @@ constexpr float kIntroSeconds = 6;        // s of intro before the race begins b
 constexpr float kAIPathTorque = 400;      // N·m: the car class the AI line is tuned for
 
 struct Palette {
-  Rgba8 asphalt, ground, concrete, accent, cool, foliage;
+  Rgba8 asphalt, ground, concrete, accent, cool, foliage, verge;
 };
 
 Palette ReadPalette(const TrackPalette& p) {
-  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground), ParseHexColour(p.concrete),
-          ParseHexColour(p.accent),  ParseHexColour(p.cool),   ParseHexColour(p.foliage)};
+  return {ParseHexColour(p.asphalt), ParseHexColour(p.ground),  ParseHexColour(p.concrete), ParseHexColour(p.accent),
+          ParseHexColour(p.cool),    ParseHexColour(p.foliage), ParseHexColour(p.verge)};
 }
 
 Vec3 ToVec3(const std::array<float, 3>& a) {
@@ -193,9 +194,9 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
   ground.grass.AddStrip(ring, half + kKerb, half + kVerge, -0.02f, {});
 
   if (looks.Drawn()) {
-    // The verges: green, mottled along the road.
+    // The verges: the venue's verge colour, mottled along the road.
     MeshBuilder verge;
-    const Rgba8 green{92, 124, 58, 255};
+    const Rgba8 green = palette.verge;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
       const float mottle = 0.88f + 0.14f * TilingNoise(ring[i].distance / 9, 0.5f, 64, file.seed + 5);
       verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, Shade(green, mottle), 4);
@@ -706,9 +707,10 @@ void AddTree(MeshBuilder& out, Vec3 at, float tall, Rgba8 colour) {
   }
 }
 
-/// Trees beside the road, set back beyond the verges, on the ground under them; never on another stretch of road.
+/// Trees beside the road, set back beyond the verges, on the ground under them; never on another stretch of road,
+/// nor near a track-side camera, where a crown would hang into its view.
 void PlantTrees(MeshBuilder& out, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
-                const Occluders& ground) {
+                const Occluders& ground, const std::vector<Vec3>& cameras) {
   if (!(file.trees > 0)) return;
   const float half = file.width / 2;
   const float step = 100 / file.trees;
@@ -720,6 +722,8 @@ void PlantTrees(MeshBuilder& out, const TrackFile& file, const TrackLayout& layo
       const float away = half + kShoulder + kVerge + 3 + 28 * Hash01(n, 2, file.seed);
       const Vec3 foot = s.position + s.right * side * away;
       if (NearestStation(layout, foot).distance < half + kShoulder + kVerge + 2) continue;
+      const auto seen = [&](Vec3 eye) { return glm::distance(Vec2(eye.x, eye.z), Vec2(foot.x, foot.z)) < kTreeClear; };
+      if (std::any_of(cameras.begin(), cameras.end(), seen)) continue;
       const auto y = ground.TopAt(foot.x, foot.z);
       if (!y) continue;
       // Autumn mixes the crown colour with the palette's accent; each tree its own shade.
@@ -732,8 +736,7 @@ void PlantTrees(MeshBuilder& out, const TrackFile& file, const TrackLayout& layo
 }
 
 void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, const std::vector<WallRun>& walls,
-                  const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders,
-                  const Occluders& ground) {
+                  const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders) {
   MeshBuilder props;
   MeshBuilder lamps;
   const float half = file.width / 2;
@@ -797,7 +800,6 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
     billboard.SetLocalRotation(AngleAxis(facing, kUp));
   }
   props.BakeHeightOcclusion(layout.stations.front().position.y - 0.2f, 0.9f, 0.55f);
-  PlantTrees(props, file, layout, palette, ground);
   occluders.Add(props);
   if (looks.Drawn()) {
     AddMesh(root, "Props", props, looks.scenery);
@@ -1315,12 +1317,21 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   Node& spots = root.AddChild("spots");
   // The props along the road stand apart from the road and walls, so that low quality can hide them.
   Node& trackside = root.AddChild("Trackside");
-  BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders, groundOnly);
+  BuildScenery(trackside, file, layout, walls, palette, looks, spots, occluders);
   BuildSkyline(root, file, layout, palette, looks);
   BuildBillboards(root, file, layout, walls);
   const RaceSpots raceSpots = BuildSpots(root, layout, file, spots, occluders, groundOnly);
   Node& scoreTriggers = root.AddChild("scoreTriggers");
   BuildScoreObjects(scoreTriggers, file, layout, looks, walls);
+  {
+    std::vector<Vec3> cameras;
+    if (Node* group = raceSpots.trackCameras.TryGet()) {
+      for (Node& camera : group->Children()) cameras.push_back(camera.Position());
+    }
+    MeshBuilder trees;
+    PlantTrees(trees, file, layout, palette, groundOnly, cameras);
+    if (looks.Drawn()) AddMesh(trackside, "Trees", trees, looks.scenery);
+  }
 
   for (Node* part : {&scenery, &trackside}) {
     std::vector<MeshRenderer*> renderers;
