@@ -1,6 +1,6 @@
 // countersteer-ghost OUT [TRACK]: drives the player's car round a free run of the track (the ghost track by
-// default) with the arrow keys, and writes one flying lap of it as a looping replay stream to OUT, the online
-// free run's ghost record.
+// default) with the arrow keys, and writes its lap as a looping replay stream to OUT, the online free run's
+// ghost record.
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/files.h"
 #include "engine/scene/node.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int kLongestLap = 240 * 60;  // frames
 constexpr float kLineReach = 10;       // m from the start spot that counts as passing it
 constexpr float kLeaveStart = 60;      // m the car must have been away
-constexpr float kSameWay = 0.7f;       // cosine between the travel of the two passes
+constexpr float kPulledAway = 0.5f;    // m moved when the lap begins
 
 int Fail(const char* why) {
   std::fprintf(stderr, "countersteer-ghost: %s\n", why);
@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
   auto path = manager.scorerPath();
   if (!path || !path->points || path->points->empty()) return Fail("the track has no course path");
 
-  // A standing start, then a flying lap: from the first time the car comes back past its start spot to the next
-  // time it passes there travelling the same way.
+  // One lap from the moment the car pulls away to the moment it comes back past its start spot. (The course
+  // path of a loop ends at its start, so the driver does not go round twice.)
   test::KeyDriver driver(game, car, *path->points, 0.2f);
   const Vec3 spot = car.GetNode().Position();
-  Vec3 last = spot, lapTravel{0};
+  Vec3 last = spot;
   const Playback& recorder = *car.playback;
   float lapStart = -1, lapEnd = -1;
   bool away = false;
@@ -65,31 +65,25 @@ int main(int argc, char** argv) {
         const Vec3 step = at - last;
         last = at;
         const float fromSpot = glm::distance(at, spot);
+        if (lapStart < 0 && fromSpot > kPulledAway) lapStart = recorder.rectime;
         if (fromSpot > kLeaveStart) away = true;
         if (!away || fromSpot > kLineReach || glm::length(step) < 1e-3f) return false;
-        const Vec3 travel = glm::normalize(step);
-        if (lapStart < 0) {
-          lapStart = recorder.rectime;
-          lapTravel = travel;
-          away = false;
-          return false;
-        }
-        if (glm::dot(travel, lapTravel) < kSameWay) return false;
         lapEnd = recorder.rectime;
         return true;
       },
-      2 * kLongestLap);
+      kLongestLap);
   driver.ReleaseAll();
-  if (lapEnd < 0) return Fail("the car did not come round twice");
+  if (lapStart < 0 || lapEnd < 0) return Fail("the car did not come round");
 
-  // The loop runs over the flying lap only.
-  car.playback->starttime = lapStart;
+  // The loop ends with the lap and begins at 0, the car waiting on its spot (the first frame shows until the
+  // second): a replay wraps a position past its end by the whole position, which keeps one period only from 0.
+  car.playback->starttime = 0;
   car.playback->rectime = lapEnd;
   ByteWriter writer;
   manager.playbackManager->WriteToStream(writer);
   const auto bytes = writer.Take();
   if (!WriteFileAtomic(out, bytes)) return Fail("the record could not be written");
-  std::printf("%s: track %s, lap %.2f s to %.2f s, %zu bytes\n", out.c_str(), track.c_str(), lapStart, lapEnd,
-              bytes.size());
+  std::printf("%s: track %s, pulls away at %.2f s, back at %.2f s, %zu bytes\n", out.c_str(), track.c_str(), lapStart,
+              lapEnd, bytes.size());
   return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Quarlo::Net::RoomElement;
 
-constexpr float kLightsAhead = 16;  // m from the car to a start element pictured on its own
+constexpr float kLightsAhead = 14;  // m from the car to a start element pictured on its own
 
 /// A free run on Dockside with the car standing on the grid after the countdown.
 RaceManager& OnTheGrid(test::GameHarness& game) {

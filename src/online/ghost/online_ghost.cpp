@@ -109,10 +109,16 @@ void OnlineGhost::OnDestroy() {
 }
 
 void RegisterGhost(Resources& resources, const std::string& folder) {
-  resources.AddAsset<GhostRecord>(OnlineGhost::kRecord, [file = folder + "records/ghost.bin"] {
+  const std::string file = folder + "records/ghost.bin";
+  resources.AddAsset<GhostRecord>(OnlineGhost::kRecord, [file] {
     auto record = std::make_shared<GhostRecord>();
     if (auto bytes = ReadAllBytes(file)) record->bytes = std::move(*bytes);
     return record;
+  });
+  // The same bytes for readers that take the record as plain bytes.
+  resources.AddAsset<std::vector<std::uint8_t>>(OnlineGhost::kRecord, [file] {
+    auto bytes = ReadAllBytes(file);
+    return bytes ? std::make_shared<std::vector<std::uint8_t>>(std::move(*bytes)) : nullptr;
   });
 }
 
