@@ -38,6 +38,8 @@
 #include "events/replay/text_to_texture.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
+#include "online/chat/chat_canvas.h"
+#include "online/chat/chat_text.h"
 #include "online/devtools/layouts/devtools_layouts.h"
 #include "online/ghost/online_ghost.h"
 #include "online/lobby.h"
@@ -53,9 +55,11 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/safe_area.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/register_screens.h"
+#include "wire/packet.h"
 
 #include <memory>
 
@@ -203,6 +207,16 @@ void RegisterOnline(Game& game) {
   Online::RegisterStatistPane(game.GetResources(), game.GetNet());
   ScreenHooks::showStatistics = [] { Online::StatistPane::Show(); };
   Online::RegisterDevTools(game.GetResources(), game.GetNet());
+  // The pit stop tells the room what was fixed: a battle message, the car data again, and a system line.
+  UIPITStop::room.EnabledWithRoom = [] { return Online::Lobby::EnabledWithRoom(); };
+  UIPITStop::room.SendBattleMessage = [](UIPITStop::BattleMessageType type) {
+    Online::Lobby::Ins().SendBattleMessage(
+        [type](Quarlo::Net::Packet& packet) { packet.Write(static_cast<std::uint8_t>(type)); });
+  };
+  UIPITStop::room.SendMyCarData = [](bool forceNew) { Online::Lobby::Ins().SendMyCarData(forceNew); };
+  UIPITStop::room.AddSystemMessage = [](const std::string& sender, const std::string& text) {
+    Online::ChatCanvas::AddMessageIfAvalable(sender, text, Online::ChatType::System);
+  };
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ TEST_F(PitStopScenario, WithoutEnoughCashNothingIsPaidOrFixed) {
   EXPECT_EQ(DataManager::Ins().playerData->coins, 0);
 }
 
+TEST_F(PitStopScenario, TheGameGivesThePaneItsRoomButOfflineThereIsNoneToTell) {
+  // Without these the pane could never tell an online room what it fixed.
+  const UIPITStop::Room& room = UIPITStop::room;
+  ASSERT_TRUE(room.EnabledWithRoom && room.SendBattleMessage && room.SendMyCarData && room.AddSystemMessage);
+  EXPECT_FALSE(room.EnabledWithRoom());
+}
+
 TEST(PitStopPrice, TiresCostTheirWornShareTimesOnePointTwoRoundedDownOnce) {
   EXPECT_EQ(UIPITStop::TirePrice(Price(1000, 0), 60, 100).cash, 480);
   EXPECT_EQ(UIPITStop::TirePrice(Price(0, 10), 95, 100).gold, 0) << "slightly worn gold tires are free";
