@@ -35,6 +35,7 @@ TEST_F(Database, OfferedTracksNeedTheirSceneAndFiveRewardTiersInOrder) {
     const char* fault;
     std::function<void(TrackDefine&)> breakIt;
     std::string expected;
+    bool gymkhana = false;  // broken on the first gymkhana track rather than on the first track
   };
   const std::vector<Row> rows = {
       {"no scene", [](TrackDefine& t) { t.scenePath = "Nowhere.scene"; },
@@ -44,22 +45,28 @@ TEST_F(Database, OfferedTracksNeedTheirSceneAndFiveRewardTiersInOrder) {
       {"touge times descending", [](TrackDefine& t) { std::swap(t.touge.rewards[0], t.touge.rewards[1]); },
        "touge.rewards: times must ascend"},
       {"three gymkhana tiers", [](TrackDefine& t) { t.gymk.rewards.resize(3); },
-       "gymk.rewards: a gymkhana track needs five tiers"},
+       "gymk.rewards: a gymkhana track needs five tiers", true},
       {"gymkhana scores ascending", [](TrackDefine& t) { std::swap(t.gymk.rewards[0], t.gymk.rewards[1]); },
-       "gymk.rewards: scores must descend"},
+       "gymk.rewards: scores must descend", true},
   };
   Resources scenes;
   RegisterTracks(scenes, AssetRoot() + "/tracks/");
   for (const Row& row : rows) {
     DatabaseSources sources;
     auto database = LoadFresh(&sources);
-    ASSERT_EQ(database->dBTracks.tracks.front().id, 1);
-    row.breakIt(database->dBTracks.tracks.front());
+    auto& tracks = database->dBTracks.tracks;
+    ASSERT_EQ(tracks.front().id, 1);
+    const auto at =
+        row.gymkhana ? std::find_if(tracks.begin(), tracks.end(), [](const TrackDefine& t) { return t.validGymkhana; })
+                     : tracks.begin();
+    ASSERT_NE(at, tracks.end());
+    const auto index = static_cast<std::size_t>(at - tracks.begin());
+    row.breakIt(*at);
     database->InitRuntime();
     std::vector<std::string> found;
     for (const ContentProblem& problem : ValidateDatabase(*database, sources, &scenes))
       found.push_back(problem.ToString());
-    EXPECT_EQ(found, std::vector<std::string>{sources.trackFiles.front() + ": " + row.expected}) << row.fault;
+    EXPECT_EQ(found, std::vector<std::string>{sources.trackFiles.at(index) + ": " + row.expected}) << row.fault;
   }
 }
 
