@@ -79,5 +79,35 @@ TEST_F(OnlineBattleRace, TheRivalLeavingDuringRunOneEndsTheBattleWithADialog) {
   EXPECT_EQ(dialogs, std::vector<std::string>{BattleRaceOnline::kRivalLeft});
 }
 
+TEST_F(OnlineBattleRace, ARestartAskedForInRunOneIsLoggedAndIgnored) {
+  Start(true);
+  UntilDriving();
+  test::ExpectedError guard("received rival restart message at lapIndex : 1");
+  rival->Lobby().SendBattleMessage(
+      [](Quarlo::Net::Packet& p) { p.Write(static_cast<std::uint8_t>(BattleMessageType::RestartBattle)); });
+  rival->Run([&] { return guard.Count() > 0; }, "the restart never arrived", 600);
+  EXPECT_FALSE(Race().rivalInitiatedRestart);
+  EXPECT_EQ(Race().state, State::InTrack);
+}
+
+TEST_F(OnlineBattleRace, TheRivalLeavingInRunTwoWhileItsResultIsAwaitedShowsThePaneWithTheRunFailed) {
+  Start(true);
+  UntilDriving();
+  // The rival's run 1 ends with its result sent; its finished frames then end run 2 at once, this time
+  // without a result, so the replay of run 2 waits for it.
+  rival->FinishRun(1, 50);
+  rival->Run([&] { return Race().lapIndex == 2 && Race().waitRivalTurnScore; }, "run 2 never waited", 3000);
+  EXPECT_FALSE(Race().heroIsLeader);
+  EXPECT_EQ(TurnPanes(), 0u);
+  ASSERT_TRUE(Race().chaseScoreForms[1]);
+  rival->Quit();
+  rival->Run([&] { return TurnPanes() == 1; }, "no turn pane after the rival left", 600);
+  EXPECT_TRUE(Race().finished);
+  ASSERT_TRUE(Race().leadScoreForms[1]);
+  EXPECT_EQ(Race().leadScoreForms[1]->bigFail, BigFailType::OffTrack);
+  EXPECT_FALSE(Race().rivalCar->GetNode().Active());
+  EXPECT_TRUE(dialogs.empty());
+}
+
 }  // namespace
 }  // namespace cs::Online
