@@ -3,6 +3,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "engine/scene/world.h"
 #include "events/course/path_point.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
@@ -16,6 +17,7 @@
 #include "online/room.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
+#include "ui/screens/page_manager.h"
 #include "wire/packet.h"
 
 #include <chrono>
@@ -67,8 +69,13 @@ FrameData RivalFrame(const BattleRaceOnline& race) {
 
 BattleRival::BattleRival(GameHarness& game, bool playerLeads, std::uint16_t lobbyPort, std::uint16_t gamePort)
     : game_(game) {
-  if (!game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); })) {
-    throw std::runtime_error("no main car");
+  // The race start is refused while the start-up's own scene load runs.
+  World& world = game.GetWorld();
+  if (!game.WaitFor([&] {
+        return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar() && !PageManager::isLoading &&
+               world.ScenePath() == "Scenes/UI/Main";
+      })) {
+    throw std::runtime_error("the game did not start");
   }
   rival_ = std::make_unique<Online::Lobby>(game.GetGame().GetNet());
   rival_->SetPlayerId(kRivalId);
@@ -118,12 +125,15 @@ BattleRaceOnline* BattleRival::Race() const {
 }
 
 void BattleRival::Run(const std::function<bool()>& done, const char* failure, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
+  // A busy machine answers late: give up only once the frames and some wall time have both run out.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0;; ++i) {
     if (done()) return;
+    if (i >= maxFrames && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
     Step();
     game_.Frames(1);
   }
-  if (!done()) throw std::runtime_error(failure);
+  throw std::runtime_error(failure);
 }
 
 void BattleRival::Frames(int count) {

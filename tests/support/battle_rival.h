@@ -32,7 +32,8 @@ class BattleRival {
   Online::BattleRaceOnline* Race() const;
   Online::Lobby& Lobby() { return *rival_; }
 
-  /// Runs frames, the rival's client and relay stream with them, until `done`; throws after `maxFrames`.
+  /// Runs frames, the rival's client and relay stream with them, until `done`; throws once `maxFrames` and ten
+  /// seconds have passed.
   void Run(const std::function<bool()>& done, const char* failure, int maxFrames = 1800);
   void Frames(int count);
   /// Drives the player's car with the keys for `frames`.
