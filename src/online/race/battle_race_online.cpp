@@ -23,6 +23,7 @@
 #include "events/replay/playback_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/scored_car.h"
+#include "online/chat/chat_canvas.h"
 #include "online/lobby.h"
 #include "online/online_dialogs.h"
 #include "online/player.h"
@@ -185,6 +186,8 @@ void BattleRaceOnline::DoInit() {
     scorer->Init(scene, true);
     scorer->OnFinished.Add([this](BigFailType fail) { OnOwnFinish(fail); }, Token());
   }
+  ChatCanvas::CreateChatCanvas(room).IgnoreMargin();
+  ChatCanvas::SetVisible(false);
   RestartHandshakeTimeOut();
 }
 
@@ -503,6 +506,7 @@ void BattleRaceOnline::ShowFinalScorePane() {
   pane->restartHandler = [self] {
     if (BattleRaceOnline* race = self.TryGet()) race->RequestRestart();
   };
+  ChatCanvas::SetVisible(true);
   if (rivalInitiatedRestart && pane->OMT) pane->OMT->SetActive(true);
   if (!rivalPlayer || rivalPlayer->offline) {
     if (ui::Button* restart = pane->restartButton.TryGet()) restart->SetInteractable(false);
@@ -711,6 +715,7 @@ void BattleRaceOnline::OnBattleMessage(Quarlo::Net::Packet& packet) {
       const std::uint8_t scene = packet.ReadByte();
       const std::int16_t ping = packet.ReadInt16();
       if (auto found = netPlayers.find(scene); found != netPlayers.end()) found->second->ping = ping;
+      ChatCanvas::UpdatePing();
       return;
     }
     case BattleMessageType::LeaderScore:
@@ -804,6 +809,7 @@ void BattleRaceOnline::QuitRoom(bool sendQuit) {
   listening_ = false;
   if (leftRoom_) return;
   leftRoom_ = true;
+  ChatCanvas::DestroyChatCanvas();
   if (!Lobby::Exists()) return;
   Lobby& lobby = Lobby::Ins();
   lobby.repeater.messageHandler = nullptr;
@@ -845,7 +851,10 @@ void BattleRaceOnline::Update() {
   }
   if (localPlayer) {
     if (frame % kPingSendFrames == 0) lobby.SendMyPing(localPlayer->id_scene);
-    if (frame % kPingCopyFrames == 0) localPlayer->ping = lobby.udp.avgPing();
+    if (frame % kPingCopyFrames == 0) {
+      localPlayer->ping = lobby.udp.avgPing();
+      ChatCanvas::UpdatePing();
+    }
   }
   if (frame % kConnectionCheckFrames == 0 && lobby.IsLongTimeout() && !finished) {
     finished = true;
