@@ -4,17 +4,16 @@
 #include "engine/i18n/localization.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/ui/element.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
 #include "events/replay/text_to_texture.h"
-#include "events/scoring/drift_race_scorer.h"
 #include "support/key_driver.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/controls/ui_setting_pane.h"
 #include "ui/framework/message_box.h"
-#include "ui/hud/session_score_item.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -64,7 +63,9 @@ void ChooseLanguage(test::GameHarness& game, const Language& language, bool clos
   const auto found = std::find(tab->tags.begin(), tab->tags.end(), language.name);
   Require(found != tab->tags.end(), std::string("the language tab lacks ") + language.name);
   Ref<Node>& tag = tab->tagTs.at(static_cast<std::size_t>(found - tab->tags.begin()));
-  tag->SetName("Tour/Chosen language");
+  Node* face = tag->Get<ui::Element>() ? tag.TryGet() : tag->Find("Language");
+  Require(face != nullptr, "the tag has no face to tap");
+  face->SetName("Tour/Chosen language");
   Require(driver.Tap("Tour/Chosen language"), driver.LastError());
   game.Frames(3);
   Require(i18n::Localization::Instance().CurrentLanguage() == language.name, "the tap chose no language");
@@ -73,7 +74,7 @@ void ChooseLanguage(test::GameHarness& game, const Language& language, bool clos
   game.Frames(30);
 }
 
-/// A solo run on Dockside in `language`, driven by keys until the third zone's item has popped up.
+/// A solo run on Dockside in `language`, driven by keys for a few seconds and then paused.
 void DriveSoloIn(test::GameHarness& game, const Language& language) {
   Require(game.WaitFor([] { return RaceManager::instance.Live(); }, 600), "no track scene");
   game.Frames(1);
@@ -94,17 +95,11 @@ void DriveSoloIn(test::GameHarness& game, const Language& language) {
   manager.Intro->Begin();
   game.Seconds(3.1f);
   test::KeyDriver driver(game, race->car.Get(), *manager.scorerPath()->points, 0.2f);
-  driver.DriveUntil(
-      [&] {
-        const PathSegments* zones = race->scorer ? race->scorer->segments.get() : nullptr;
-        if (race->finished) return true;
-        if (!zones || zones->index < 2 || !zones->entered) return false;
-        const auto* view = dynamic_cast<SessionScoreItemView*>(zones->segments[zones->index]->itemUI.get());
-        return view && view->Item() && view->Item()->state == 1;
-      },
-      240 * 60);
+  int frames = 0;
+  driver.DriveUntil([&] { return race->finished || ++frames > 8 * 60; }, 240 * 60);
   for (Camera* camera : resting) camera->onDemand = false;
-  game.Seconds(0.4f);
+  manager.Pause();
+  game.Frames(30);
 }
 
 }  // namespace
