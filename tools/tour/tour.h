@@ -45,5 +45,6 @@ void AddOnlineStatistShots(std::vector<Shot>& shots);
 void AddContentCarShots(std::vector<Shot>& shots);
 void AddContentTrackShots(std::vector<Shot>& shots);
 void AddOnlineBattleShots(std::vector<Shot>& shots);
+void AddLanguageShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

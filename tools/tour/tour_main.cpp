@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   cs::tour::AddContentCarShots(shots);
   cs::tour::AddContentTrackShots(shots);
   cs::tour::AddOnlineBattleShots(shots);
+  cs::tour::AddLanguageShots(shots);
 
   int taken = 0;
   int failed = 0;

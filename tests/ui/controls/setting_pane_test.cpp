@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace cs::test {
 namespace {
 
@@ -135,7 +137,9 @@ TEST_F(SettingPaneTest, ChoosingAnotherLanguageDrawsTheRaceCaptionsAgainAndKeepi
   pane = FindComponent<UISettingPane>(game.GetWorld());
   ASSERT_TRUE(pane && driver.Tap("Language")) << driver.LastError();
   driver.Frames(2);
-  pane->languagePane->__SelectionTag(1, nullptr);
+  const auto& tags = pane->languagePane->tags;
+  pane->languagePane->__SelectionTag(static_cast<int>(std::find(tags.begin(), tags.end(), "Deutsch") - tags.begin()),
+                                     nullptr);
   ASSERT_EQ(terms.CurrentLanguage(), "Deutsch");
   pane->languagePane->GetNode().SetActive(false);  // as its own close button does
   driver.Frames(1);
@@ -144,6 +148,23 @@ TEST_F(SettingPaneTest, ChoosingAnotherLanguageDrawsTheRaceCaptionsAgainAndKeepi
   ASSERT_TRUE(driver.WaitFor([] { return TextToTexture::IsCompleted(); }, 30));
   EXPECT_NE(TextToTexture::texture, english);
   EXPECT_GT(TextToTexture::GetSprite("Race/Score")->nativeSize.x, englishWidth) << "\"Punktestand\" is drawn";
+  terms.SetLanguage("English");
+}
+
+TEST_F(SettingPaneTest, EveryLanguageTagTakesItsOwnTap) {
+  auto& terms = i18n::Localization::Instance();
+  Open();
+  ASSERT_TRUE(driver.Tap("Language")) << driver.LastError();
+  driver.Frames(2);
+  auto* tab = FindComponent<UISettingPaneLanguage>(game.GetWorld());
+  ASSERT_TRUE(tab);
+  ASSERT_GE(tab->tags.size(), 4u) << "the shipped table has four languages";
+  for (std::size_t i = 0; i < tab->tags.size(); ++i) tab->tagTs[i]->SetName("Tag " + std::to_string(i));
+  for (std::size_t i = tab->tags.size(); i-- > 0;) {
+    ASSERT_TRUE(driver.Tap("Tag " + std::to_string(i))) << driver.LastError();
+    driver.Frames(1);
+    EXPECT_EQ(terms.CurrentLanguage(), tab->tags[i]);
+  }
   terms.SetLanguage("English");
 }
 

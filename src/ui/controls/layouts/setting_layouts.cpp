@@ -74,8 +74,7 @@ ui::Layout PaneColumn(Node& pane) {
 }
 
 /// A tab or language tag: a slanted face that lights up when chosen.
-Node& Tag(Node& parent, std::string name, std::string_view term, float width) {
-  Node& node = parent.AddChild(std::move(name));
+void DressTag(Node& node, std::string_view term, float width) {
   ElementOf(node).SetSizeDelta({width, theme::kTouchTarget});
   ElementOf(node).SetPreferredSize({width, theme::kTouchTarget});
   Face(node, theme::kPanelRaised).SetSlant(theme::kSlant * 0.5f);
@@ -87,6 +86,11 @@ Node& Tag(Node& parent, std::string name, std::string_view term, float width) {
   text.SetFontSize(theme::kBodySize);
   text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   text.SetTakesPointer(false);
+}
+
+Node& Tag(Node& parent, std::string name, std::string_view term, float width) {
+  Node& node = parent.AddChild(std::move(name));
+  DressTag(node, term, width);
   return node;
 }
 
@@ -98,8 +102,10 @@ void MakeTagToggle(Node& node, int index, Ref<ToggleButtonGroup> group) {
   toggle.selectedTextColor = theme::kText;
 }
 
+// The tag is the instantiated node itself, so that the column lays the tags out one under another and each
+// takes its own taps.
 void LanguageTag(Node& root) {
-  Tag(root, "Language", {}, 40 * theme::kGrid);
+  DressTag(root, {}, 40 * theme::kGrid);
   root.Add<ToggleButton>().selectedImageColor = theme::kAccent;
 }
 
