@@ -44,5 +44,6 @@ void AddOnlineChatShots(std::vector<Shot>& shots);
 void AddOnlineStatistShots(std::vector<Shot>& shots);
 void AddContentCarShots(std::vector<Shot>& shots);
 void AddContentTrackShots(std::vector<Shot>& shots);
+void AddGarageCheckShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

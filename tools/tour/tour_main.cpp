@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineStatistShots(shots);
   cs::tour::AddContentCarShots(shots);
   cs::tour::AddContentTrackShots(shots);
+  cs::tour::AddGarageCheckShots(shots);
 
   int taken = 0;
   int failed = 0;
