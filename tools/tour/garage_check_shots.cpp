@@ -173,6 +173,21 @@ void WatchFirstVideo(test::GameHarness& game) {
   game.Frames(90);
 }
 
+/// The garage at the first shop car the new profile can pay for.
+UI_GarageCarSelector* ToAffordableShopCar(test::GameHarness& game) {
+  PageGarage* page = ToGarage(game);
+  if (!page || !page->carSelector.Live()) return nullptr;
+  UI_GarageCarSelector& selector = *page->carSelector;
+  for (int step = 0; step < 8; ++step) {
+    selector.__RightCar();
+    game.Frames(60);
+    if (!selector.shopCar() || !selector.player || !selector.buyPrice.Live()) continue;
+    const Price price = selector.buyPrice->GetPrice();
+    if (selector.player->HasEnoughMoney(price.cash, price.gold)) break;
+  }
+  return &selector;
+}
+
 /// One save shared by the shots that show what a restart keeps; fresh for each tour run.
 const test::HarnessOptions& SharedSave() {
   static const test::HarnessOptions options = [] {
@@ -203,7 +218,7 @@ void AddGarageCheckShots(std::vector<Shot>& shots) {
                    }});
   shots.push_back({area, "2-kit-preview", {}, [](test::GameHarness& game) {
                      if (PageGarage* page = ToSection(game, 0))
-                       TapCell(game, OpenNode(game, *page, PartType::BodyMain, PositionType::NA, true), 0);
+                       TapCell(game, OpenNode(game, *page, PartType::BodyMain, PositionType::NA, true), 1);
                    }});
   shots.push_back({area, "2-rims-preview", {}, [](test::GameHarness& game) {
                      if (PageGarage* page = ToSection(game, 0))
@@ -249,42 +264,34 @@ void AddGarageCheckShots(std::vector<Shot>& shots) {
 
   // A second car.
   shots.push_back({area, "3-second-car-slot", {}, [](test::GameHarness& game) {
-                     PageGarage* page = ToGarage(game);
-                     if (!page || !page->carSelector.Live()) return;
-                     page->carSelector->__RightCar();
-                     game.Frames(90);
-                     page->carSelector->__Buy();
+                     UI_GarageCarSelector* selector = ToAffordableShopCar(game);
+                     if (!selector) return;
+                     selector->__Buy();
                      game.Frames(60);
                    }});
   shots.push_back({area, "3-second-car-name", {}, [](test::GameHarness& game) {
-                     PageGarage* page = ToGarage(game);
-                     if (!page || !page->carSelector.Live()) return;
-                     page->carSelector->__RightCar();
-                     game.Frames(90);
-                     page->carSelector->__Buy();
+                     UI_GarageCarSelector* selector = ToAffordableShopCar(game);
+                     if (!selector) return;
+                     selector->__Buy();
                      Agree(game);
                      game.Frames(60);
                    }});
   shots.push_back({area, "3-rename-price", {}, [](test::GameHarness& game) {
-                     PageGarage* page = ToGarage(game);
-                     if (!page || !page->carSelector.Live()) return;
-                     page->carSelector->__RightCar();
-                     game.Frames(90);
-                     page->carSelector->__Buy();
+                     UI_GarageCarSelector* selector = ToAffordableShopCar(game);
+                     if (!selector) return;
+                     selector->__Buy();
                      Agree(game);
                      Agree(game);
-                     page->carSelector->OnClickToChangeName();
+                     selector->OnClickToChangeName();
                      game.Frames(60);
                    }});
   shots.push_back({area, "3-sell-asks-twice", {}, [](test::GameHarness& game) {
-                     PageGarage* page = ToGarage(game);
-                     if (!page || !page->carSelector.Live()) return;
-                     page->carSelector->__RightCar();
-                     game.Frames(90);
-                     page->carSelector->__Buy();
+                     UI_GarageCarSelector* selector = ToAffordableShopCar(game);
+                     if (!selector) return;
+                     selector->__Buy();
                      Agree(game);
                      Agree(game);
-                     page->carSelector->__Sell();
+                     selector->__Sell();
                      Agree(game);
                      game.Frames(30);
                    }});
