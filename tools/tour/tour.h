@@ -46,5 +46,6 @@ void AddContentCarShots(std::vector<Shot>& shots);
 void AddContentTrackShots(std::vector<Shot>& shots);
 void AddOnlineBattleShots(std::vector<Shot>& shots);
 void AddLanguageShots(std::vector<Shot>& shots);
+void AddGarageCheckShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

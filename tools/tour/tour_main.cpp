@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   cs::tour::AddContentTrackShots(shots);
   cs::tour::AddOnlineBattleShots(shots);
   cs::tour::AddLanguageShots(shots);
+  cs::tour::AddGarageCheckShots(shots);
 
   int taken = 0;
   int failed = 0;
