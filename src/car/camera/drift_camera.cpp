@@ -448,9 +448,11 @@ void DriftCamera::startReadyGoCamera(int index, DriftCarV4* shotCar) {
 void DriftCamera::PlaceReadyGo(const Pose& pose) {
   const auto [P, F, R, U] = pose;
   Node& wrapper = *wrapper_;
+  // A named copy: clang before 16 cannot capture a structured binding.
+  const Vec3 up = U;
   auto place = [&](Vec3 at, Vec3 target) {
     wrapper.SetPosition(at);
-    LookAt(wrapper, target, U);
+    LookAt(wrapper, target, up);
   };
   switch (readyGoType) {
     case 0:

@@ -17,6 +17,18 @@ std::string_view Trim(std::string_view line) {
   return line.substr(begin, line.find_last_not_of(kSpace) - begin + 1);
 }
 
+// As DecalData::Encode, except that a layer carrying the group id without children (a version 1 layer or a
+// share code line) is stored as an empty group: readers take that id for a group and expect a child count.
+void EncodeStored(const DecalData& node, ByteWriter& writer) {
+  node.WriteRecord(writer);
+  if (!node.children) {
+    if (node.id == DecalData::GroupSpecifiedID) writer.Write(static_cast<std::uint16_t>(0));
+    return;
+  }
+  writer.Write(static_cast<std::uint16_t>(node.children->size()));
+  for (const auto& child : *node.children) EncodeStored(*child, writer);
+}
+
 }  // namespace
 
 void CarDecal::UpdateData(std::optional<std::vector<std::uint8_t>> bytes) {
@@ -34,7 +46,7 @@ std::optional<std::vector<std::uint8_t>> CarDecal::EncodeToBytes(const std::shar
 void CarDecal::Encode(const DLayerRoot& root, ByteWriter& writer) {
   writer.Write(DecalVersion);
   writer.Write(static_cast<std::uint16_t>(root.childrenCount));
-  DecalData::Encode(root, writer);
+  EncodeStored(root, writer);
 }
 
 std::shared_ptr<DLayerRoot> CarDecal::Decode(std::span<const std::uint8_t> bytes) {

@@ -164,10 +164,11 @@ class DecalData : public std::enable_shared_from_this<DecalData> {
   /// Fills the node from one trimmed share-code line; false when it holds fewer than 36 characters.
   /// Throws FormatError when a field is not hexadecimal.
   static bool Decode(DecalData& node, std::string_view line);
+  /// The 18-byte layer record alone.
+  void WriteRecord(ByteWriter& writer) const;
 
  protected:
   void ReadRecord(ByteReader& reader);
-  void WriteRecord(ByteWriter& writer) const;
   std::uint8_t Flags() const;
   void SetFlags(std::uint8_t flags);
 };

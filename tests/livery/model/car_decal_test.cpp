@@ -101,6 +101,29 @@ TEST(CarDecal, VersionOneIsReadAsLeavesAndTheHeaderCountIsIgnored) {
   EXPECT_EQ(CarDecal::Decode(bytes)->childrenCount, 3);
 }
 
+TEST(CarDecal, ALeafWithTheGroupIdIsStoredSoThatTheLiveryReadsBack) {
+  // Found by fuzzing: such a leaf (version 1 bytes, or a share code line) was stored without a child count, so
+  // the whole livery came back empty.
+  ByteWriter v1;
+  v1.Write<std::uint8_t>(1);
+  v1.Write<std::uint16_t>(2);
+  for (const std::uint16_t id : {0xFFFF, 9}) {
+    DecalData leaf;
+    leaf.id = id;
+    DecalData::Encode(leaf, v1);
+  }
+  const auto fromBytes = CarDecal::Decode(v1.Buffer());
+  const auto fromCode = CarDecal::Decode(
+      std::string_view("FFFF00000000006400640000FFFFFFFF0001\n000900000000006400640000000000000000\n"));
+  for (const auto& root : {fromBytes, fromCode}) {
+    const auto stored = *CarDecal::EncodeToBytes(root);
+    const auto back = CarDecal::Decode(stored);
+    ASSERT_EQ(back->childrenCount, 2);
+    EXPECT_EQ((*back->children)[1]->id, 9);
+    EXPECT_EQ(*CarDecal::EncodeToBytes(back), stored);
+  }
+}
+
 TEST(CarDecal, NestingBeyondTheLimitIsRefusedInBytesAndText) {
   ByteWriter deep;
   deep.Write<std::uint8_t>(2);
