@@ -104,14 +104,14 @@ std::shared_ptr<Online::Player> Driver(const Online::Room& room, std::uint8_t sc
   return member;
 }
 
-/// A frame of a member's drawn car, moved `ahead` metres along its own heading, as the room server forwards it.
-void FeedMemberFrame(Online::FreeRunOnline& race, std::uint8_t sceneId, float ahead) {
-  const auto found = race.netPlayers.find(sceneId);
+/// A frame for member `sceneId`, as the room server forwards it: drawn at `offset` from member `fromScene`'s car.
+void FeedMemberFrame(Online::FreeRunOnline& race, std::uint8_t sceneId, std::uint8_t fromScene, Vec3 offset) {
+  const auto found = race.netPlayers.find(fromScene);
   if (found == race.netPlayers.end() || !found->second->car.Live()) return;
   DriftCarV4& drawn = found->second->car.Get();
   FrameData frame;
   Playback::Snapshoot(drawn, frame);
-  frame.position = drawn.GetNode().TransformPoint(Vec3(0, 0, ahead));
+  frame.position = drawn.GetNode().TransformPoint(offset);
   Quarlo::Net::Packet sent;
   Online::RelayFrames::WriteHeader(sent, 7, 0, sceneId);
   Online::RelayFrames::WriteFrame(sent, frame, Online::Lobby::Ins().watchTime(), SuspensionFrameData{}, nullptr);
@@ -142,8 +142,8 @@ void Spectator(test::GameHarness& game) {
   game.WaitFor([] { return Race() && Race()->inited; }, 900);
   for (int i = 0; i < 90; ++i) {
     if (Online::FreeRunOnline* race = Race()) {
-      FeedMemberFrame(*race, 1, 0.3f);
-      FeedMemberFrame(*race, 2, 0.25f);
+      FeedMemberFrame(*race, 1, 1, Vec3(0, 0, 0.3f));
+      FeedMemberFrame(*race, 2, 1, Vec3(3, 0, 9));
     }
     game.Frames(1);
   }
