@@ -11,6 +11,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -31,7 +32,10 @@
 #include "online/race/relay_frames.h"
 #include "online/room.h"
 #include "online/udp_simple.h"
+#include "ui/controls/ui_drone_controller.h"
+#include "ui/controls/ui_race_watcher.h"
 #include "ui/hud/pause_pane.h"
+#include "ui/hud/player_title.h"
 #include "wire/lobby_protocol.h"
 
 #include <fmt/format.h>
@@ -94,6 +98,7 @@ Node* FreeRunOnline::StartSlot(int index) const {
 void FreeRunOnline::DoInit() {
   RaceManager& rm = manager.Get();
   Lobby& lobby = TheLobby();
+  MakeWatcherAndTitles(rm);
   lobby.udp.FastPingMode = false;
   lobbyHooks_.push_back(lobby.onBattleMessage.Add([this](Quarlo::Net::Packet& p) { OnBattleMessage(p); }, Token()));
   lobbyHooks_.push_back(lobby.onResumeMessage.Add([this](int code) { OnResumeMessage(code); }, Token()));
@@ -134,6 +139,7 @@ void FreeRunOnline::DoInit() {
       if (CarStructure* structure = placed->GetNode().Get<CarStructure>()) carData = structure->data();
       localPlayer->InitAsSender(*placed);
       placed->inputModifier = this;
+      AddTitle(*placed, true);
     } else {
       Log::Error("Online free run: the player's car could not be placed at start slot {}", localIndex);
     }
@@ -150,6 +156,7 @@ void FreeRunOnline::DoInit() {
       if (slot && member->InitCar(rm, *slot, member->name, true, false)) {
         netPlayers[member->id_scene] = member;
         waitPlayers.insert(member->id_scene);
+        if (DriftCarV4* spawned = member->car.TryGet()) AddTitle(*spawned, false);
       }
     } else {
       member->initPositionIndex = static_cast<int>(i);
@@ -190,6 +197,37 @@ void FreeRunOnline::DoInit() {
     made.serverTime = [] { return Lobby::Exists() ? Lobby::Ins().ServerTime() : Clock::Current().UtcNow(); };
     made.Load();
     ghost = made;
+  }
+}
+
+void FreeRunOnline::MakeWatcherAndTitles(RaceManager& rm) {
+  World& world = GetWorld();
+  Node* parent = rm.uiRoot ? rm.uiRoot.TryGet() : &GetNode();
+  if (world.GetResources().FindTemplate(PlayerTitleCanvas::kTemplate)) {
+    if (auto* titles = world.Instantiate(PlayerTitleCanvas::kTemplate, parent).Get<PlayerTitleCanvas>()) {
+      titleCanvas = *titles;
+    }
+  }
+  if (world.GetResources().FindTemplate(UIRaceWatcher::PREFAB_PATH)) {
+    Node& view = world.Instantiate(UIRaceWatcher::PREFAB_PATH, parent);
+    watcherCanvas = view;
+    if (UIRaceWatcher* bar = view.GetInChildren<UIRaceWatcher>()) {
+      watcherUI = *bar;
+      bar->Init(*this);
+    }
+    view.SetActive(false);
+  }
+  if (!titleCanvas || !watcherCanvas) Log::Warning("The online free run is missing its name tags or spectator view");
+}
+
+void FreeRunOnline::ShowWatcher(bool show) {
+  if (Node* view = watcherCanvas.TryGet()) view->SetActive(show);
+}
+
+void FreeRunOnline::AddTitle(DriftCarV4& target, bool hero) {
+  RaceManager* rm = manager.TryGet();
+  if (PlayerTitleCanvas* titles = titleCanvas.TryGet()) {
+    titles->AddTitle(target, rm ? rm->driftCamera.TryGet() : nullptr, hero);
   }
 }
 
@@ -253,6 +291,7 @@ void FreeRunOnline::Watch() {
   RaceManager* rm = manager.TryGet();
   if (DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr) lastDriveCameraType = camera->type;
   ShowDrivingControls(false);
+  ShowWatcher(true);
   if (chat && chat->watchButton.Live()) chat->watchButton->GetNode().SetActive(false);
   if (chat && chat->driveButton.Live()) chat->driveButton->GetNode().SetActive(true);
 }
@@ -263,8 +302,12 @@ void FreeRunOnline::Drive() {
   watching_ = false;
   HoldCar(false);
   ShowDrivingControls(true);
+  ShowWatcher(false);
   RaceManager* rm = manager.TryGet();
   DriftCamera* camera = rm ? rm->driftCamera.TryGet() : nullptr;
+  // Leave drone mode, closing the drone pads if they are open.
+  if (UIRaceWatcher* bar = watcherUI.TryGet(); bar && bar->drone.Live()) bar->drone->__Exit();
+  if (camera) camera->DroneMode = false;
   if (camera && car.Live()) {
     camera->SetMainTarget(car->GetNode());
     if (lastDriveCameraType) camera->type = *lastDriveCameraType;
@@ -297,6 +340,7 @@ void FreeRunOnline::Begin() {
   nextSendFDTime = PlatformTime();
   if (ChatCanvas* chat = ChatCanvas::Instance()) chat->SetRaceRunning();
   ChatCanvas::SetVisible(true);
+  if (localAudience) ShowWatcher(true);
   if (OnlineGhost* looping = ghost.TryGet()) looping->Begin();
 }
 
@@ -503,6 +547,7 @@ void FreeRunOnline::SpawnComing(const std::shared_ptr<Player>& player) {
   Node* slot = StartSlot(player->initPositionIndex);
   if (!rm || !slot || !player->InitCar(*rm, *slot, player->name, false, true)) return;
   netPlayers[player->id_scene] = player;
+  if (DriftCarV4* spawned = player->car.TryGet()) AddTitle(*spawned, false);
   pendingBegins_.emplace_back(kLateBeginFrames, player);
 }
 
@@ -512,6 +557,7 @@ void FreeRunOnline::DestroyPlayerCar(Player& player) {
   if (!gone) return;
   RaceManager* rm = manager.TryGet();
   if (rm && rm->playbackManager) rm->playbackManager->RemoveReplayCar(*gone);
+  if (PlayerTitleCanvas* titles = titleCanvas.TryGet()) titles->DisposeTitle(*gone);
   if (rm) {
     if (DriftCamera* camera = rm->driftCamera.TryGet()) {
       const bool wasTarget = camera->TargetCar() == gone;
@@ -698,6 +744,7 @@ DriveData FreeRunOnline::Modify(DriftCarV4& /*c*/, DriveData origin, float /*dt*
 
 void FreeRunOnline::PauseClicked() {
   if (RaceManager::Paused || RaceManager::PauseCountdowning) return;
+  ShowWatcher(false);
   RaceManager::PauseCountdowning = true;
   RaceManager* rm = manager.TryGet();
   Node* parent = rm && rm->uiRoot ? rm->uiRoot.TryGet() : &GetNode();
@@ -708,9 +755,11 @@ void FreeRunOnline::PauseClicked() {
 
 void FreeRunOnline::ResumeClick() {
   RaceManager::PauseCountdowning = false;
+  if (watching_ || localAudience) ShowWatcher(true);
 }
 
 void FreeRunOnline::PlaybackClick() {
+  ShowWatcher(false);
   RaceManager::PauseCountdowning = false;
   for (Subscription& hook : lobbyHooks_) hook.Unsubscribe();
   lobbyHooks_.clear();

@@ -30,6 +30,9 @@ class CarData;
 class DriftCarV4;
 class Playback;
 class PlaybackManager;
+class PlayerTitleCanvas;
+class RaceManager;
+class UIRaceWatcher;
 struct FrameData;
 }  // namespace cs
 
@@ -110,6 +113,11 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   Ref<OnlineGhost> ghost;
   /// The camera kind to go back to after watching.
   std::optional<CAMERA_TYPE> lastDriveCameraType;
+  /// The spectator view: shown to a spectator once the run begins, and to a driver who watches.
+  Ref<Node> watcherCanvas;
+  Ref<UIRaceWatcher> watcherUI;
+  /// The name tags over the cars.
+  Ref<PlayerTitleCanvas> titleCanvas;
 
   void DoInit() override;
   void Begin() override;
@@ -133,6 +141,7 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   /// Watching holds the car and frees the camera; driving takes the car back.
   void Watch();
   void Drive();
+  bool IsWatching() const { return watching_; }
   /// The host's signal: sent to the room reliably and three times more, fired here once the ping has passed.
   void SendStartSignal();
   /// Lights the start element's signal tower, when there is one.
@@ -175,6 +184,9 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   void WireChat();
   void OnChatPopup(bool open);
   void ShowDrivingControls(bool show);
+  void MakeWatcherAndTitles(RaceManager& rm);
+  void ShowWatcher(bool show);
+  void AddTitle(DriftCarV4& target, bool hero);
 
   std::vector<Subscription> roomHooks_;
   std::vector<Subscription> lobbyHooks_;

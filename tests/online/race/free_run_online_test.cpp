@@ -1,5 +1,6 @@
 #include "online/race/free_run_online.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "core/file_utils.h"
 #include "data/car_data.h"
@@ -7,6 +8,7 @@
 #include "data/player_data.h"
 #include "engine/base/clock.h"
 #include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback.h"
@@ -15,6 +17,8 @@
 #include "online/race/relay_frames.h"
 #include "online/room.h"
 #include "support/game_harness.h"
+#include "ui/controls/ui_race_watcher.h"
+#include "ui/hud/player_title.h"
 #include "wire/nano_buf.h"
 #include "wire/packet.h"
 
@@ -134,6 +138,18 @@ class FreeRunInRoom : public ::testing::Test {
     return sent;
   }
 
+  /// Whether the spectator view is up.
+  static bool WatcherShown() { return Race()->watcherCanvas.Live() && Race()->watcherCanvas->ActiveInHierarchy(); }
+  static std::size_t Titles() { return Race()->titleCanvas.Live() ? Race()->titleCanvas->Count() : 0; }
+  /// Whether the name tag over `car` shows its text.
+  static bool TitleShown(const DriftCarV4& car) {
+    for (Node& tag : Race()->titleCanvas->GetNode().Children()) {
+      const PlayerTitle* title = tag.Get<PlayerTitle>();
+      if (title && title->car.TryGet() == &car) return title->text.Live() && title->text->Enabled();
+    }
+    return false;
+  }
+
   test::GameHarness game{test::HarnessOptions{}};
   std::shared_ptr<Room> room;
   std::shared_ptr<Player> rival;
@@ -228,6 +244,83 @@ TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {
   ASSERT_EQ(race.offlinePlayers.size(), 1u);
   ASSERT_TRUE(rival->car.Live());
   EXPECT_FALSE(rival->car->GetNode().ActiveInHierarchy());
+}
+
+TEST_F(FreeRunInRoom, BothCarsCarryNameTagsAndALeaverOrAReplacedCarLosesIts) {
+  BeginWithRival(5);
+  FreeRunOnline& race = *Race();
+  EXPECT_EQ(Titles(), 2u) << "our own car's and the rival's";
+  ASSERT_TRUE(rival->car.Live());
+  EXPECT_TRUE(TitleShown(rival->car.Get()));
+
+  // The same scene id coming in again replaces the first car, and its tag with it.
+  auto again = Member(kRival, true);
+  room->OnPlayerComein.Invoke(again, 1);
+  game.Frames(4);
+  EXPECT_FALSE(rival->car.Live());
+  ASSERT_TRUE(again->car.Live());
+  EXPECT_EQ(Titles(), 2u);
+  RivalDrivesAhead(5);
+  game.Frames(2);
+  EXPECT_TRUE(TitleShown(again->car.Get()));
+
+  room->OnPlayerQuit.Invoke(again);
+  game.Frames(2);
+  ASSERT_TRUE(again->car.Live());
+  EXPECT_FALSE(TitleShown(again->car.Get())) << "a hidden car shows no name";
+  EXPECT_TRUE(race.netPlayers.empty());
+}
+
+TEST_F(FreeRunInRoom, WatchingShowsTheSpectatorViewOverAHeldCarAndDrivingPutsItAway) {
+  BeginWithRival(5);
+  FreeRunOnline& race = *Race();
+  EXPECT_FALSE(WatcherShown()) << "a driver drives";
+  race.Watch();
+  game.Frames(1);
+  EXPECT_TRUE(WatcherShown());
+  EXPECT_TRUE(race.carHeld);
+  EXPECT_TRUE(race.IsWatching());
+  race.PauseClicked();
+  EXPECT_FALSE(WatcherShown()) << "the pause pane covers it";
+  race.ResumeClick();
+  EXPECT_TRUE(WatcherShown());
+  race.Drive();
+  game.Frames(1);
+  EXPECT_FALSE(WatcherShown());
+  EXPECT_FALSE(race.carHeld);
+  DriftCamera* camera = RaceManager::instance->driftCamera.TryGet();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FALSE(camera->DroneMode);
+  EXPECT_EQ(camera->TargetCar(), race.car.TryGet()) << "back behind our own car";
+}
+
+TEST_F(SpectatorInRoom, ASpectatorGetsTheViewAtTheStartAndStepsThroughTheNamedCars) {
+  FreeRunOnline& race = *Race();
+  EXPECT_FALSE(WatcherShown()) << "hidden until the run begins";
+  RivalDrivesAhead(5);
+  ASSERT_TRUE(race.hasBegin);
+  auto joiner = Member(2, true);
+  room->OnPlayerComein.Invoke(joiner, 1);
+  game.Frames(4);
+  ASSERT_TRUE(joiner->car.Live());
+  EXPECT_TRUE(WatcherShown());
+  EXPECT_EQ(Titles(), 2u) << "a tag over each driver's car, none for the spectator";
+
+  ASSERT_TRUE(race.watcherUI.Live() && race.watcherUI->targetButton.Live());
+  DriftCamera* camera = RaceManager::instance->driftCamera.TryGet();
+  ASSERT_NE(camera, nullptr);
+  std::set<const DriftCarV4*> followed;
+  for (int i = 0; i < 2; ++i) {
+    race.watcherUI->targetButton->onClick.Fire();
+    game.Frames(1);
+    followed.insert(camera->TargetCar());
+  }
+  EXPECT_EQ(followed, (std::set<const DriftCarV4*>{&rival->car.Get(), &joiner->car.Get()}));
+
+  race.PauseClicked();
+  EXPECT_FALSE(WatcherShown());
+  race.ResumeClick();
+  EXPECT_TRUE(WatcherShown()) << "a spectator gets it back";
 }
 
 }  // namespace
