@@ -168,8 +168,9 @@ void WatchFirstVideo(test::GameHarness& game) {
   auto* free = Find<UI_StoreFree>(game.GetWorld());
   if (!free || free->items.empty() || !free->items.front().Live()) return;
   free->items.front()->ShowVideo();
-  game.Seconds(6);
-  game.Seconds(26);
+  game.Seconds(32);
+  // The advert waits for the player to close it once it has run.
+  if (auto* advert = Find<UIStaticAdsCanvas>(game.GetWorld())) advert->__Close();
   game.Frames(90);
 }
 
