@@ -115,9 +115,14 @@ void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty
     for (const std::int32_t id : ids) {
       if (std::find(taken.begin(), taken.end(), id) == taken.end()) free.push_back(id);
     }
-    const std::vector<std::int32_t>& pool = free.empty() ? ids : free;
-    const auto pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(pool.size()));
-    chosen = drivers.GetDriver(pool[static_cast<std::size_t>(pick)]);
+    if (free.empty() && !taken.empty()) {
+      // The track's list is used up by the others: a further opponent comes from the whole class.
+      chosen = drivers.GetRandomDriver(difficulty, taken);
+    } else {
+      const std::vector<std::int32_t>& pool = free.empty() ? ids : free;
+      const auto pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(pool.size()));
+      chosen = drivers.GetDriver(pool[static_cast<std::size_t>(pick)]);
+    }
   } else {
     chosen = drivers.GetRandomDriver(difficulty, taken);
   }
