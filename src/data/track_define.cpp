@@ -167,12 +167,16 @@ const AIDriverDefine* DBAIDrivers::GetDriver(std::int32_t id) const {
   return drivers.empty() ? nullptr : &drivers.front();
 }
 
-const AIDriverDefine* DBAIDrivers::GetRandomDriver(LevelDifficulty difficulty) const {
-  std::vector<const AIDriverDefine*> matching;
+const AIDriverDefine* DBAIDrivers::GetRandomDriver(LevelDifficulty difficulty,
+                                                   const std::vector<std::int32_t>& taken) const {
+  std::vector<const AIDriverDefine*> matching, free;
   for (const AIDriverDefine& driver : drivers) {
-    if (GetDifficult(driver.torque) == difficulty) matching.push_back(&driver);
+    if (GetDifficult(driver.torque) != difficulty) continue;
+    matching.push_back(&driver);
+    if (std::find(taken.begin(), taken.end(), driver.id) == taken.end()) free.push_back(&driver);
   }
   if (matching.empty()) return drivers.empty() ? nullptr : &drivers.front();
+  if (!free.empty()) matching = std::move(free);
   const int pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(matching.size()));
   return matching[static_cast<std::size_t>(pick)];
 }

@@ -177,8 +177,9 @@ class DBAIDrivers {
 
   /// The driver with this id; the first driver when none has it.
   const AIDriverDefine* GetDriver(std::int32_t id) const;
-  /// A driver of that class drawn with equal chance; the first driver when none is.
-  const AIDriverDefine* GetRandomDriver(LevelDifficulty difficulty) const;
+  /// A driver of that class drawn with equal chance, passing over the ids in `taken` while another is left; the
+  /// first driver when none is of that class.
+  const AIDriverDefine* GetRandomDriver(LevelDifficulty difficulty, const std::vector<std::int32_t>& taken = {}) const;
 };
 
 }  // namespace cs

@@ -279,6 +279,22 @@ TEST_F(Database, DriversFallBackToTheFirst) {
   EXPECT_EQ(tuning.throttleCD, drivers.drivers.front().throttleCD);
 }
 
+TEST_F(Database, ADrawnDriverPassesOverTakenOnesWhileAnotherIsLeft) {
+  const DBAIDrivers& drivers = Db().dBAIDrivers;
+  std::vector<std::int32_t> easy;
+  for (const AIDriverDefine& d : drivers.drivers) {
+    if (GetDifficult(d.torque) == LevelDifficulty::EASY) easy.push_back(d.id);
+  }
+  ASSERT_GE(easy.size(), 2u);
+  const std::vector<std::int32_t> allButLast(easy.begin(), easy.end() - 1);
+  for (int draw = 0; draw < 50; ++draw) {
+    EXPECT_EQ(drivers.GetRandomDriver(LevelDifficulty::EASY, allButLast)->id, easy.back());
+    // With every one of the class taken, the draw still comes from the class.
+    const AIDriverDefine* any = drivers.GetRandomDriver(LevelDifficulty::EASY, easy);
+    EXPECT_EQ(GetDifficult(any->torque), LevelDifficulty::EASY);
+  }
+}
+
 TEST_F(Database, PaintTypesNameTheirMaterials) {
   ColorDefine glass;
   glass.type = 2;

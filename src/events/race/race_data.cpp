@@ -17,6 +17,7 @@
 #include "events/race/race.h"
 #include "events/race/race_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -80,9 +81,11 @@ void RaceData::LoadCompetitor() {
     }
     difficulty = GetDifficult(torque);
     aiList.clear();
+    std::vector<std::int32_t> taken;
     for (int i = 0; i < aiNumbers; ++i) {
       auto ai = std::make_shared<AIPlayer>();
-      ai->RandomChoose(track, difficulty);
+      ai->RandomChoose(track, difficulty, taken);
+      if (ai->carData) taken.push_back(ai->driver.id);
       aiList.push_back(std::move(ai));
     }
   }
@@ -93,7 +96,8 @@ int RaceData::GetRewards(bool pass, int index) const {
   return track.GetSoloRewards(pass, index);
 }
 
-void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty) {
+void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty,
+                            const std::vector<std::int32_t>& taken) {
   const TXDatabase* database = DataManager::Database();
   if (!database) {
     Log::Error("AI opponent: the game database is not loaded");
@@ -107,10 +111,20 @@ void AIPlayer::RandomChoose(const TrackDefine& track, LevelDifficulty difficulty
       Log::Error("track {}: no battle driver listed for difficulty {}", track.id, static_cast<int>(difficulty));
       return;
     }
-    const auto pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(ids.size()));
-    chosen = drivers.GetDriver(ids[static_cast<std::size_t>(pick)]);
+    std::vector<std::int32_t> free;
+    for (const std::int32_t id : ids) {
+      if (std::find(taken.begin(), taken.end(), id) == taken.end()) free.push_back(id);
+    }
+    if (free.empty() && !taken.empty()) {
+      // The track's list is used up by the others: a further opponent comes from the whole class.
+      chosen = drivers.GetRandomDriver(difficulty, taken);
+    } else {
+      const std::vector<std::int32_t>& pool = free.empty() ? ids : free;
+      const auto pick = Clock::Current().Rng().Range(0, static_cast<std::int32_t>(pool.size()));
+      chosen = drivers.GetDriver(pool[static_cast<std::size_t>(pick)]);
+    }
   } else {
-    chosen = drivers.GetRandomDriver(difficulty);
+    chosen = drivers.GetRandomDriver(difficulty, taken);
   }
   if (!chosen) {
     Log::Error("AI opponent: the game database lists no AI drivers");

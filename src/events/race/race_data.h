@@ -36,8 +36,9 @@ class AIPlayer {
   Ref<DriftCarAI> ai;
 
   /// Picks the driver (from the track's battle list for that difficulty when the track hosts battles) and builds
-  /// the car data from the driver's "AI/" record.
-  void RandomChoose(const TrackDefine& track, LevelDifficulty difficulty);
+  /// the car data from the driver's "AI/" record. Drivers whose ids are in `taken` are passed over while another
+  /// is left to draw, so that opponents of one race are not the same driver in the same car on the same line.
+  void RandomChoose(const TrackDefine& track, LevelDifficulty difficulty, const std::vector<std::int32_t>& taken = {});
   /// Creates the opponent's car in the track scene at the locator, ground-snapped, configured from the driver.
   void InitCar(RaceManager& rm, Node& locator, bool showcase);
   /// The ground snap of a start position (Race::GetStartPosition).
