@@ -9,25 +9,17 @@
 #include "online/devtools/tx_server_test.h"
 #include "online/statist/statist_pane.h"
 #include "support/game_harness.h"
+#include "support/room_server_process.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace cs::bench {
 namespace {
@@ -38,45 +30,10 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kSteadySeconds = 20;  // of racing after the last client started
 constexpr double kMostSeconds = 240;
 
-std::uint16_t FreeUdpPort() {
-  NetPoller net;
-  UdpSocket probe(net);
-  if (!probe.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("no free UDP port");
-  return probe.LocalEndpoint().port;
-}
-
-/// The room server program beside this one, on its own ports, admitting every player id.
-class ServerProcess {
- public:
-  ServerProcess(std::uint16_t lobby, std::uint16_t game) {
-    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "countersteer-server";
-    std::vector<std::string> args = {program.string(),      "--rooms-only", "--open-admission",  "--lobby-port",
-                                     std::to_string(lobby), "--game-port",  std::to_string(game)};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("cannot start " + program.string());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  ~ServerProcess() {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-
 void MeasureLoad(Report& report) {
   Online::RaiseDescriptorLimit();
-  const std::uint16_t lobbyPort = FreeUdpPort(), gamePort = FreeUdpPort();
-  ServerProcess server(lobbyPort, gamePort);
+  const test::RoomServerProcess server;
+  const std::uint16_t lobbyPort = server.Lobby().port, gamePort = server.Game().port;
   test::GameHarness game(test::HarnessOptions{.scene = "Scenes/UI/Main"});
   test::UiDriver ui(game);
   ui.Frames(2);

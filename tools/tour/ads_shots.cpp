@@ -17,6 +17,7 @@
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/framework/message_box.h"
+#include "walk.h"
 
 #include <map>
 #include <string>
@@ -30,27 +31,6 @@ std::vector<T*> FindAll(World& world) {
   std::vector<T*> found;
   world.FindAll(found);
   return found;
-}
-
-/// To the main screen, naming the driver on the way.
-void ToMain(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return !FindAll<InputBox>(game.GetWorld()).empty(); }, 120)) {
-    FindAll<InputBox>(game.GetWorld()).front()->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-}
-
-/// Through the main screen into the garage.
-void ToGarage(test::GameHarness& game) {
-  ToMain(game);
-  test::UiDriver driver(game);
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
 }
 
 /// Points the scene's main camera at billboard slot `banner` from `distance` metres in front of it.
@@ -97,20 +77,20 @@ void AddAdsShots(std::vector<Shot>& shots) {
                      driver.Frames(30);
                    }});
   // Without title data the second client serves the run: pale posters in a cyan frame, both slots shown.
-  shots.push_back({"ads", "garage-second-client", {}, [](test::GameHarness& game) { ToGarage(game); }});
+  shots.push_back({"ads", "garage-second-client", {}, [](test::GameHarness& game) { IntoGarage(game); }});
   // "adRatioIos" 0: the first client, night-blue posters with an orange frame.
   shots.push_back({"ads", "garage-first-client", {}, [](test::GameHarness& game) {
                      StartWithSettings(game, {{"adRatioIos", "0"}});
-                     ToGarage(game);
+                     IntoGarage(game);
                      LookAtBillboard(game, 2, 6.5f, -1.0f);
                    }});
   // "banner2Enabled" false: that slot's frame stands empty.
   shots.push_back({"ads", "garage-banner2-off", {}, [](test::GameHarness& game) {
                      StartWithSettings(game, {{"banner2Enabled", "false"}});
-                     ToGarage(game);
+                     IntoGarage(game);
                    }});
   shots.push_back({"ads", "track-billboard", {}, [](test::GameHarness& game) {
-                     ToMain(game);
+                     NameDriver(game);
                      auto request = std::make_shared<RaceData>();
                      request->type = RaceType::Solo;
                      request->track = *DataManager::Database()->dBTracks.GetTrack(1);
@@ -128,7 +108,7 @@ void AddAdsShots(std::vector<Shot>& shots) {
                    }});
   shots.push_back({"ads", "house-advert", {}, [](test::GameHarness& game) {
                      InstalledAds().rewarded->failLoads = true;
-                     ToMain(game);
+                     NameDriver(game);
                      AdsManager::Ins().ShowAds({}, {});
                      game.Frames(10);
                    }});

@@ -24,28 +24,13 @@
 namespace cs::tour {
 namespace {
 
-void Light(World& world) {
-  SceneRenderer* scene = SceneRenderer::For(world);
-  if (!scene) return;
-  Environment& env = scene->GetRenderer().Env();
-  env = Environment{};
-  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
-  env.sunColour = {3.0f, 2.6f, 2.1f};
-  env.skyZenith = {0.07f, 0.18f, 0.48f};
-  env.skyHorizon = {0.55f, 0.6f, 0.68f};
-  env.groundColour = {0.2f, 0.19f, 0.18f};
-  env.fogDensity = 0.004f;
-  env.fogStart = 40;
-  env.ambient = 1.5f;
-}
-
 void Stage(test::GameHarness& game, const View& view, bool crashed) {
   World& world = game.GetWorld();
   // The car is built from the loaded database: let start-up finish and open the main menu first.
   game.WaitFor([&] { return world.ScenePath() == "Scenes/UI/Main" && UIPleaseWait::map.empty(); }, 1800);
   game.Frames(2);
   OpenEmptyStage(game, "Tour/AssemblyStudio");
-  Light(world);
+  LightStudio(world);
   AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
   // Solid ground under the car, so that it settles on its wheels and a loose bumper lands.

@@ -141,27 +141,12 @@ void Dress(World& world, Node& car, const Studio& studio) {
   if (studio.hideBody) facade.SetActive(false);
 }
 
-void Light(World& world) {
-  SceneRenderer* scene = SceneRenderer::For(world);
-  if (!scene) return;
-  Environment& env = scene->GetRenderer().Env();
-  env = Environment{};
-  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
-  env.sunColour = {3.0f, 2.6f, 2.1f};
-  env.skyZenith = {0.07f, 0.18f, 0.48f};
-  env.skyHorizon = {0.55f, 0.6f, 0.68f};
-  env.groundColour = {0.2f, 0.19f, 0.18f};
-  env.fogDensity = 0.004f;
-  env.fogStart = 40;
-  env.ambient = 1.5f;
-}
-
 void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   World& world = game.GetWorld();
   game.Frames(3);  // let the start scene finish loading first
   // An empty stage of our own instead of whatever the game opens with.
   OpenEmptyStage(game, "Tour/CarStudio");
-  Light(world);
+  LightStudio(world);
   AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
   auto place = [&](const std::string& path, Vec3 at) -> Node& {

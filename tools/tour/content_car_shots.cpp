@@ -18,26 +18,12 @@
 #include "tour.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/ui_please_wait.h"
+#include "walk.h"
 
 #include <glm/geometric.hpp>
 
 namespace cs::tour {
 namespace {
-
-void Light(World& world) {
-  SceneRenderer* scene = SceneRenderer::For(world);
-  if (!scene) return;
-  Environment& env = scene->GetRenderer().Env();
-  env = Environment{};
-  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
-  env.sunColour = {3.0f, 2.6f, 2.1f};
-  env.skyZenith = {0.07f, 0.18f, 0.48f};
-  env.skyHorizon = {0.55f, 0.6f, 0.68f};
-  env.groundColour = {0.2f, 0.19f, 0.18f};
-  env.fogDensity = 0.004f;
-  env.fogStart = 40;
-  env.ambient = 1.5f;
-}
 
 /// An empty lit stage with solid ground, once the database has loaded.
 bool OpenStage(test::GameHarness& game, const View& view) {
@@ -45,7 +31,7 @@ bool OpenStage(test::GameHarness& game, const View& view) {
   game.WaitFor([&] { return world.ScenePath() == "Scenes/UI/Main" && UIPleaseWait::map.empty(); }, 1800);
   game.Frames(2);
   OpenEmptyStage(game, "Tour/ContentCarStudio");
-  Light(world);
+  LightStudio(world);
   AddCameraAndFloor(world, view);
   Node& ground = world.SceneRoot().AddChild("Ground");
   ground.SetLayer(1);  // "Ground"
@@ -92,27 +78,9 @@ void RimStage(test::GameHarness& game) {
   game.Frames(4);
 }
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
 /// Into the garage and onto the car's modify page.
 PageGarage* ToModifyPage(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-  auto* page = Find<PageGarage>(game.GetWorld());
+  PageGarage* page = IntoGarage(game);
   if (!page) return nullptr;
   page->ClickedCar();
   game.Frames(30);

@@ -2,6 +2,7 @@
 // previewed and put back, money counting down, rims on the wall, a second car, the engine bay, paint prices,
 // chassis settings, repairs, the free video and a restart.
 #include "tour.h"
+#include "walk.h"
 
 #include "car/assembly/car_structure.h"
 #include "data/car_data.h"
@@ -37,32 +38,9 @@
 namespace cs::tour {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
-/// From the start through the main screen (naming the driver) into the garage.
-PageGarage* ToGarage(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-  return Find<PageGarage>(game.GetWorld());
-}
-
 /// The modify page's section `index` (0 parts, 1 interior, 2 paint, 3 engine, 4 chassis).
 PageGarage* ToSection(test::GameHarness& game, int index) {
-  PageGarage* page = ToGarage(game);
+  PageGarage* page = IntoGarage(game);
   if (!page) return nullptr;
   page->ClickedCar();
   game.Frames(30);
@@ -143,7 +121,7 @@ void SetChassis(test::GameHarness& game, float camber, float flange) {
 
 /// The car on display hit on its front left corner hard enough to dent it, its tires worn to `tireHealth`.
 PageGarage* CrashedCar(test::GameHarness& game, int tireHealth) {
-  PageGarage* page = ToGarage(game);
+  PageGarage* page = IntoGarage(game);
   if (!page || !page->structure().Live()) return page;
   CarStructure& car = *page->structure();
   const DamageFilter front = [](PartType type) {
@@ -165,18 +143,18 @@ PageGarage* CrashedCar(test::GameHarness& game, int tireHealth) {
 void WatchFirstVideo(test::GameHarness& game) {
   UIStore::ShowStore().GotoTag(UIStore::kVideoTab);
   game.Frames(60);
-  auto* free = Find<UI_StoreFree>(game.GetWorld());
+  auto* free = FindFirst<UI_StoreFree>(game.GetWorld());
   if (!free || free->items.empty() || !free->items.front().Live()) return;
   free->items.front()->ShowVideo();
   game.Seconds(32);
   // The advert waits for the player to close it once it has run.
-  if (auto* advert = Find<UIStaticAdsCanvas>(game.GetWorld())) advert->__Close();
+  if (auto* advert = FindFirst<UIStaticAdsCanvas>(game.GetWorld())) advert->__Close();
   game.Frames(90);
 }
 
 /// The garage at the first shop car the new profile can pay for.
 UI_GarageCarSelector* ToAffordableShopCar(test::GameHarness& game) {
-  PageGarage* page = ToGarage(game);
+  PageGarage* page = IntoGarage(game);
   if (!page || !page->carSelector.Live()) return nullptr;
   UI_GarageCarSelector& selector = *page->carSelector;
   for (int step = 0; step < 8; ++step) {
@@ -399,7 +377,7 @@ void AddGarageCheckShots(std::vector<Shot>& shots) {
                      WatchFirstVideo(game);
                    }});
   shots.push_back({area, "8-after-restart", SharedSave(), [](test::GameHarness& game) {
-                     ToGarage(game);
+                     IntoGarage(game);
                      game.Frames(60);
                    }});
 }

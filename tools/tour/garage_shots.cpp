@@ -1,4 +1,5 @@
 #include "tour.h"
+#include "walk.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -19,33 +20,11 @@
 namespace cs::tour {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
-/// From the start through the main screen (naming the driver) into the garage.
-void ToGarage(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-}
-
 /// Opens the modify page, then the item pane on the looker's node of `type` (and wheel `position`).
 UI_GarageItemPane* OpenNode(test::GameHarness& game, PartType type, PositionType position = PositionType::NA,
                             bool kit = false) {
-  ToGarage(game);
-  auto* page = Find<PageGarage>(game.GetWorld());
+  IntoGarage(game);
+  auto* page = FindFirst<PageGarage>(game.GetWorld());
   if (!page) return nullptr;
   page->ClickedCar();
   game.Frames(30);
@@ -72,10 +51,10 @@ void TapShopCell(test::GameHarness& game, UI_GarageItemPane* pane, std::size_t i
 }  // namespace
 
 void AddGarageShots(std::vector<Shot>& shots) {
-  shots.push_back({"garage", "garage", {}, [](test::GameHarness& game) { ToGarage(game); }});
+  shots.push_back({"garage", "garage", {}, [](test::GameHarness& game) { IntoGarage(game); }});
   shots.push_back({"garage", "garage_modify", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
-                     if (auto* page = Find<PageGarage>(game.GetWorld())) page->ClickedCar();
+                     IntoGarage(game);
+                     if (auto* page = FindFirst<PageGarage>(game.GetWorld())) page->ClickedCar();
                      game.Frames(60);
                    }});
   shots.push_back({"garage", "garage_bumper", {}, [](test::GameHarness& game) {
@@ -88,8 +67,8 @@ void AddGarageShots(std::vector<Shot>& shots) {
                      TapShopCell(game, OpenNode(game, PartType::Rim, PositionType::FL), 1);
                    }});
   shots.push_back({"garage", "garage_chassis", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
-                     auto* page = Find<PageGarage>(game.GetWorld());
+                     IntoGarage(game);
+                     auto* page = FindFirst<PageGarage>(game.GetWorld());
                      if (!page) return;
                      page->ClickedCar();
                      game.Frames(30);
@@ -102,8 +81,8 @@ void AddGarageShots(std::vector<Shot>& shots) {
                      game.Frames(80);
                    }});
   shots.push_back({"garage", "garage_paint", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
-                     auto* page = Find<PageGarage>(game.GetWorld());
+                     IntoGarage(game);
+                     auto* page = FindFirst<PageGarage>(game.GetWorld());
                      if (!page) return;
                      page->ClickedCar();
                      game.Frames(30);
@@ -123,19 +102,19 @@ void AddGarageShots(std::vector<Shot>& shots) {
                    }});
   for (int tab : {UIStore::kVideoTab, UIStore::kSlotTab, UIStore::kGoldTab}) {
     shots.push_back({"garage", "garage_store_" + std::to_string(tab), {}, [tab](test::GameHarness& game) {
-                       ToGarage(game);
+                       IntoGarage(game);
                        UIStore::ShowStore().GotoTag(tab);
                        game.Frames(90);
                      }});
   }
   shots.push_back({"garage", "garage_advert", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
+                     IntoGarage(game);
                      UIStaticAdsCanvas::Show({});
                      game.Seconds(6);
                    }});
   shots.push_back({"garage", "garage_engine", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
-                     auto* page = Find<PageGarage>(game.GetWorld());
+                     IntoGarage(game);
+                     auto* page = FindFirst<PageGarage>(game.GetWorld());
                      if (!page) return;
                      page->ClickedCar();
                      game.Frames(30);
@@ -150,8 +129,8 @@ void AddGarageShots(std::vector<Shot>& shots) {
                      game.Frames(60);
                    }});
   shots.push_back({"garage", "garage_tires", {}, [](test::GameHarness& game) {
-                     ToGarage(game);
-                     auto* page = Find<PageGarage>(game.GetWorld());
+                     IntoGarage(game);
+                     auto* page = FindFirst<PageGarage>(game.GetWorld());
                      if (!page) return;
                      page->ClickedCar();
                      game.Frames(30);

@@ -15,6 +15,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/screens/page_main.h"
 #include "ui/screens/page_manager.h"
+#include "walk.h"
 
 #include <memory>
 #include <vector>
@@ -22,24 +23,10 @@
 namespace cs::tour {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
 /// The main screen, the driver named, signed in to a service of its own.
 std::unique_ptr<test::SignedIn> SignedInOnMain(test::GameHarness& game, test::LiveService& service,
                                                const std::string& device) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
+  NameDriver(game);
   return test::SignIn(game, service, device);
 }
 
@@ -74,7 +61,7 @@ void AddGrantsShots(std::vector<Shot>& shots) {
                      if (!account) return;
                      service.Operator("grant " + account->accountId + " products gold60,voskfc");
                      PageManager::LoadScene("Scenes/UI/Garage");
-                     test::RunUntil(game, [&] { return Find<MessageBox>(game.GetWorld()) != nullptr; });
+                     test::RunUntil(game, [&] { return FindFirst<MessageBox>(game.GetWorld()) != nullptr; });
                      test::RunUntil(game, [] { return !PageManager::isLoading; });
                      game.Frames(90);
                    }});
@@ -87,7 +74,7 @@ void AddGrantsShots(std::vector<Shot>& shots) {
                      PageManager::LoadScene("Scenes/UI/Garage");
                      test::UiDriver driver(game);
                      for (int i = 0; i < 2; ++i) {
-                       test::RunUntil(game, [&] { return Find<MessageBox>(game.GetWorld()) != nullptr; });
+                       test::RunUntil(game, [&] { return FindFirst<MessageBox>(game.GetWorld()) != nullptr; });
                        test::RunUntil(game, [] { return !PageManager::isLoading; });
                        game.Frames(40);
                        driver.Tap("OK");
@@ -115,7 +102,7 @@ void AddGrantsShots(std::vector<Shot>& shots) {
            game.Frames(20);
          }
          test::RunUntil(game, [&] {
-           auto* window = Find<BlacklistCanvas>(game.GetWorld());
+           auto* window = FindFirst<BlacklistCanvas>(game.GetWorld());
            return window && window->listView.Count() == 2;
          });
          driver.Tap("FriendRow");

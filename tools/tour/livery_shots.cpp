@@ -28,31 +28,19 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_please_wait.h"
+#include "walk.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace cs::tour {
 namespace {
 
-void Light(World& world) {
-  SceneRenderer* scene = SceneRenderer::For(world);
-  if (!scene) return;
-  Environment& env = scene->GetRenderer().Env();
-  env = Environment{};
-  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
-  env.sunColour = {3.0f, 2.6f, 2.1f};
-  env.skyZenith = {0.07f, 0.18f, 0.48f};
-  env.skyHorizon = {0.55f, 0.6f, 0.68f};
-  env.groundColour = {0.2f, 0.19f, 0.18f};
-  env.ambient = 1.5f;
-}
-
 void ToStage(test::GameHarness& game, const View& view) {
   World& world = game.GetWorld();
   game.WaitFor([&] { return world.ScenePath() == "Scenes/UI/Main" && UIPleaseWait::map.empty(); }, 1800);
   game.Frames(2);
   OpenEmptyStage(game, "Tour/LiveryStudio");
-  Light(world);
+  LightStudio(world);
   AddCameraAndFloor(world, view);
 }
 
@@ -181,27 +169,9 @@ void Board(test::GameHarness& game, std::string (*design)(), Vec4 background) {
   game.Frames(3);
 }
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
 /// Into the garage, the car's modify page and its paint section, which opens the body livery in the editor.
 UI_DecalPane* ToEditor(test::GameHarness& game, bool window = false) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-  PageGarage* page = Find<PageGarage>(game.GetWorld());
+  PageGarage* page = IntoGarage(game);
   if (!page) return nullptr;
   page->ClickedCar();
   game.Frames(20);
@@ -211,7 +181,7 @@ UI_DecalPane* ToEditor(test::GameHarness& game, bool window = false) {
   const Ref<ui::Button>& button = window ? page->windowButton : page->decalButton;
   if (button.Live()) button->Press();
   game.Frames(20);
-  return Find<UI_DecalPane>(game.GetWorld());
+  return FindFirst<UI_DecalPane>(game.GetWorld());
 }
 
 void Editor(test::GameHarness& game, const std::function<void(UI_DecalPane&)>& edit, bool window = false) {
@@ -248,7 +218,7 @@ void MirroredLetter(test::GameHarness& game, float yaw) {
   pane->__ApplyAndReturn();
   driver.WaitFor([&] { return !UI_DecalPane::isEditing && !DecalQueueDrawer::IsBusy(); }, 600);
   game.Frames(40);
-  if (PageGarage* page = Find<PageGarage>(game.GetWorld()); page && page->orbit()) {
+  if (PageGarage* page = FindFirst<PageGarage>(game.GetWorld()); page && page->orbit()) {
     UIMouseOrbit& orbit = *page->orbit();
     orbit.ApplyOrbit({yaw, 12, 5.6f, orbit.data.focus});
   }
@@ -283,12 +253,7 @@ void Racing(test::GameHarness& game) {
 
 /// The saved car in the garage, with a new body paint picked under its livery.
 void Repainted(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-  PageGarage* page = Find<PageGarage>(game.GetWorld());
+  PageGarage* page = IntoGarage(game);
   if (!page) return;
   page->ClickedCar();
   game.Frames(30);

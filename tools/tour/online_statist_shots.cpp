@@ -8,18 +8,12 @@
 #include "online/devtools/scratch_test.h"
 #include "online/devtools/tx_server_test.h"
 #include "online/statist/statist_pane.h"
+#include "support/room_server_process.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/screens/page_manager.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,55 +21,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace cs::tour {
 namespace {
 
 constexpr int kClients = 30;
 
-/// The room server program beside the tour on free ports, admitting every player id, so that the load it
-/// reports is its own; stopped when the tour ends.
-class ServerProcess {
- public:
-  ServerProcess() : lobby_(FreePort()), game_(FreePort()) {
-    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "countersteer-server";
-    std::vector<std::string> args = {program.string(),       "--rooms-only", "--open-admission",   "--lobby-port",
-                                     std::to_string(lobby_), "--game-port",  std::to_string(game_)};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("cannot start " + program.string());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  ~ServerProcess() {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  IpEndpoint Lobby() const { return IpEndpoint::Loopback(lobby_); }
-  IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
+std::vector<std::unique_ptr<test::RoomServerProcess>> g_servers;
 
- private:
-  static std::uint16_t FreePort() {
-    NetPoller net;
-    UdpSocket probe(net);
-    if (!probe.Open(IpEndpoint::Loopback()).Ok()) throw std::runtime_error("no free UDP port");
-    return probe.LocalEndpoint().port;
-  }
-  std::uint16_t lobby_, game_;
-  pid_t pid_ = 0;
-};
-
-std::vector<std::unique_ptr<ServerProcess>> g_servers;
-
-ServerProcess& StartServer() {
-  g_servers.push_back(std::make_unique<ServerProcess>());
+test::RoomServerProcess& StartServer() {
+  g_servers.push_back(std::make_unique<test::RoomServerProcess>());
   return *g_servers.back();
 }
 
@@ -96,7 +50,7 @@ void RunFor(test::GameHarness& game, const std::function<bool()>& done, double s
 }
 
 /// The load test with its clients racing against `server`.
-Online::TXServerTest* RaceClients(test::GameHarness& game, ServerProcess& server, int clients) {
+Online::TXServerTest* RaceClients(test::GameHarness& game, test::RoomServerProcess& server, int clients) {
   test::UiDriver driver(game);
   driver.Frames(2);
   Online::TXServerTest::lobbyPort = server.Lobby().port;
@@ -121,8 +75,8 @@ void LoadTest(test::GameHarness& game) {
 }
 
 void Pane(test::GameHarness& game) {
-  ServerProcess& busy = StartServer();
-  ServerProcess& idle = StartServer();
+  test::RoomServerProcess& busy = StartServer();
+  test::RoomServerProcess& idle = StartServer();
   RaceClients(game, busy, kClients);
   const IpEndpoint busyAt = busy.Lobby(), idleAt = idle.Lobby();
   Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {

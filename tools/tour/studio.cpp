@@ -46,4 +46,19 @@ void AddCameraAndFloor(World& world, const View& view) {
   }
 }
 
+void LightStudio(World& world) {
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return;
+  Environment& env = scene->GetRenderer().Env();
+  env = Environment{};
+  env.sunDirection = glm::normalize(Vec3(-0.6f, -0.55f, -0.5f));
+  env.sunColour = {3.0f, 2.6f, 2.1f};
+  env.skyZenith = {0.07f, 0.18f, 0.48f};
+  env.skyHorizon = {0.55f, 0.6f, 0.68f};
+  env.groundColour = {0.2f, 0.19f, 0.18f};
+  env.fogDensity = 0.004f;
+  env.fogStart = 40;
+  env.ambient = 1.5f;
+}
+
 }  // namespace cs::tour

@@ -18,6 +18,9 @@ struct View {
 /// player's car away.
 void OpenEmptyStage(test::GameHarness& game, const std::string& path);
 
+/// The studio's light: a warm sun from the front left, a clear sky and a little far haze.
+void LightStudio(World& world);
+
 /// The main camera at `view`, and a matte floor when anything is drawn.
 void AddCameraAndFloor(World& world, const View& view);
 

@@ -1,4 +1,5 @@
 #include "tour.h"
+#include "walk.h"
 
 #include "data/car_data.h"
 #include "data/data_manager.h"
@@ -17,27 +18,9 @@
 namespace cs::tour {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  return found.empty() ? nullptr : found.front();
-}
-
 /// Into the garage's engine bay, the driver named on the way.
 UI_GarageEngine* ToEngineBay(test::GameHarness& game) {
-  test::UiDriver driver(game);
-  driver.WaitForScene("Scenes/UI/Main");
-  if (driver.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }, 120)) {
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    driver.Frames(30);
-    driver.Tap("OK");
-    driver.Frames(30);
-  }
-  driver.Tap("Main/Garage");
-  driver.WaitForScene("Scenes/UI/Garage");
-  driver.Frames(60);
-  auto* page = Find<PageGarage>(game.GetWorld());
+  PageGarage* page = IntoGarage(game);
   if (!page) return nullptr;
   page->ClickedCar();
   game.Frames(30);

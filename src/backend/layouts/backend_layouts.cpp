@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
+#include "ui/framework/layouts/modal_window.h"
 
 namespace cs {
 namespace {
@@ -58,27 +59,14 @@ void BuildBlacklistCanvas(Node& root) {
   ui::ElementOf(root).Fill();
   root.Add<ui::Canvas>().SetSortingOrder(BlacklistCanvas::kSettingsOrder);
   auto& window = root.Add<BlacklistCanvas>();
-  Node& scrim = root.AddChild("Scrim");
-  ui::ElementOf(scrim).Fill();
-  scrim.Add<ui::Image>().SetColour(theme::kScrim);  // takes every tap beneath the window
-
-  Node& panel = root.AddChild("Panel");
-  ui::ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kWindowSize);
-  auto& face = panel.Add<ui::Image>();
-  face.SetSprite(theme::PanelSprite());
-  face.SetColour(theme::kDialog);
-  face.SetSlant(theme::kSlant);
+  Node& panel = ModalWindow(root, kWindowSize);
   ui::Layout inside(panel);
   ui::Layout column = inside.Column().Pad(theme::kPadding).Gap(theme::kGap).Stretch();
   column.GetElement().Fill();
   column.Heading("Online/Blocked players");
   column.Note("Online/No blocked players");
 
-  Node& listArea = column.GetNode().AddChild("List");
-  ui::ElementOf(listArea).SetFlexible({1, 1});
-  ui::ElementOf(listArea).SetPreferredSize({0, 0});
-  ui::Layout list = ui::Layout(listArea).Scroll();
-  Node& origin = list.GetNode().AddChild("FriendRow");
+  Node& origin = ModalList(column, "FriendRow");
   BuildRow(origin);
   window.originItem = Ref<FriendListItem>(*origin.Get<FriendListItem>());
 

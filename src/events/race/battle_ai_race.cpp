@@ -84,16 +84,8 @@ void BattleAIRace::DoInit() {
   }
   if (!aiCar) Log::Error("Battle: there is no opponent to race");
 
-  const auto path = rm.scorerPath();
-  if (!path) return;
   ScorerScene scene;
-  scene.driftRaceParameters = rm.driftRaceParameters;
-  scene.scorerPath = *path;
-  scene.scoreTriggers = rm.scoreTriggers;
-  scene.uiRoot = rm.uiRoot.TryGet();
-  scene.roadwayData = rm.roadwayData;
-  scene.roadwayReverse = rm.roadwayReverse;
-  scene.pathArrows = rm.pathArrows;
+  if (!rm.FillScorerScene(scene)) return;
   if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
   scene.feedback = feedback.get();
   scene.isBattle = true;
@@ -163,11 +155,7 @@ void BattleAIRace::BeginRace(int lap) {
     aiJudged_ = std::make_shared<ScoredCar>();
     heroJudged_->Read(*hero);
     aiJudged_->Read(*opponent);
-    if (heroIsHeadCar) {
-      scorer->Reset(heroJudged_, aiJudged_, true);
-    } else {
-      scorer->Reset(aiJudged_, heroJudged_, false);
-    }
+    scorer->ResetBattle(heroJudged_, aiJudged_, heroIsHeadCar);
   }
 }
 

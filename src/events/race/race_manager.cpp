@@ -28,6 +28,7 @@
 #include "events/replay/drift_evironment.h"
 #include "events/replay/playback_manager.h"
 #include "events/replay/race_popups.h"
+#include "events/scoring/drift_race_scorer.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -285,6 +286,19 @@ std::shared_ptr<PathTrainningData> RaceManager::scorerPath() {
     if (!_scorePath) Log::Error("there is no course path {}{}", kPathFolder, CircuitName);
   }
   return _scorePath;
+}
+
+bool RaceManager::FillScorerScene(ScorerScene& scene) {
+  const auto path = scorerPath();
+  if (!path) return false;
+  scene.driftRaceParameters = driftRaceParameters;
+  scene.scorerPath = *path;
+  scene.scoreTriggers = scoreTriggers;
+  scene.uiRoot = uiRoot.TryGet();
+  scene.roadwayData = roadwayData;
+  scene.roadwayReverse = roadwayReverse;
+  scene.pathArrows = pathArrows;
+  return true;
 }
 
 void RaceManager::SetUserBeginEnabled(bool b) {

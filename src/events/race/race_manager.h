@@ -24,6 +24,7 @@ class GameIntro;
 class PlaybackManager;
 struct PathTrainningData;
 struct RoadwayData;
+struct ScorerScene;
 class QualityHiddenManager;
 class Race;
 class Skidmarks;
@@ -138,6 +139,9 @@ class RaceManager final : public Component, public RaceFlags {
   std::shared_ptr<AIPathRequest> LoadAIPath(float hp, bool isLeader);
   /// The scored course path, loaded on first use.
   std::shared_ptr<PathTrainningData> scorerPath();
+  /// Gives a race's scorer what this track holds: the course path, its triggers, road edges and arrows, and the HUD
+  /// root. False, with nothing filled, when the track has no course path.
+  bool FillScorerScene(ScorerScene& scene);
 
   /// The kept request's frames per recorded replay frame: 1 for battles, else 2.
   static std::int32_t RecordIntervalFor(RaceType type) { return RaceData::IsBattle(type) ? 1 : 2; }

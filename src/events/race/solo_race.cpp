@@ -70,16 +70,8 @@ void SoloRace::DoInit() {
   placed->racerName = PlayerName();
   CarPlayback::ResetPlayback(*placed);
 
-  const auto path = rm.scorerPath();
-  if (!path) return;
   ScorerScene scene;
-  scene.driftRaceParameters = rm.driftRaceParameters;
-  scene.scorerPath = *path;
-  scene.scoreTriggers = rm.scoreTriggers;
-  scene.uiRoot = rm.uiRoot.TryGet();
-  scene.roadwayData = rm.roadwayData;
-  scene.roadwayReverse = rm.roadwayReverse;
-  scene.pathArrows = rm.pathArrows;
+  if (!rm.FillScorerScene(scene)) return;
   if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
   scene.feedback = feedback.get();
   scene.isBattle = false;

@@ -14,6 +14,7 @@
 #include "events/scoring/zone_segments.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -80,6 +81,14 @@ class DriftRaceScorer {
 
   void Init(const ScorerScene& scene, bool online);
   void Reset(std::shared_ptr<ScoredCar> lc, std::shared_ptr<ScoredCar> cc, bool heroLeader);
+  /// A battle run: the hero and its rival as leader and chaser, by the hero's role.
+  void ResetBattle(std::shared_ptr<ScoredCar> hero, std::shared_ptr<ScoredCar> rival, bool heroLeads) {
+    if (heroLeads) {
+      Reset(std::move(hero), std::move(rival), true);
+    } else {
+      Reset(std::move(rival), std::move(hero), false);
+    }
+  }
   void DoLateUpdate();
   void DoLateUpdateOnline(const RivalBattleState& rival);
   void RenderLeaderInstantScore(float s);

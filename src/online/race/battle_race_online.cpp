@@ -167,16 +167,7 @@ void BattleRaceOnline::DoInit() {
   if (GameIntro* intro = rm.Intro.TryGet(); intro && intro->tipText) intro->tipText->SetText(kSyncing);
   waitingBegin = true;
 
-  const auto path = rm.scorerPath();
-  if (path) {
-    ScorerScene scene;
-    scene.driftRaceParameters = rm.driftRaceParameters;
-    scene.scorerPath = *path;
-    scene.scoreTriggers = rm.scoreTriggers;
-    scene.uiRoot = rm.uiRoot.TryGet();
-    scene.roadwayData = rm.roadwayData;
-    scene.roadwayReverse = rm.roadwayReverse;
-    scene.pathArrows = rm.pathArrows;
+  if (ScorerScene scene; rm.FillScorerScene(scene)) {
     if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
     scene.feedback = feedback.get();
     scene.isBattle = true;
@@ -270,11 +261,7 @@ void BattleRaceOnline::BeginRun(int run) {
     rivalJudged_ = std::make_shared<ScoredCar>();
     heroJudged_->Read(*hero);
     rivalJudged_->Read(*rival);
-    if (heroIsLeader) {
-      scorer->Reset(heroJudged_, rivalJudged_, true);
-    } else {
-      scorer->Reset(rivalJudged_, heroJudged_, false);
-    }
+    scorer->ResetBattle(heroJudged_, rivalJudged_, heroIsLeader);
   }
   if (rivalPlayer) {
     rivalPlayer->ForceRecountDelta();

@@ -8,6 +8,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
 #include "online/statist/statist_pane.h"
+#include "ui/framework/layouts/modal_window.h"
 
 #include <array>
 
@@ -78,16 +79,7 @@ void BuildPane(Node& root) {
   ui::ElementOf(root).Fill();
   root.Add<ui::Canvas>().SetSortingOrder(kPaneOrder);
   auto& pane = root.Add<StatistPane>();
-  Node& scrim = root.AddChild("Scrim");
-  ui::ElementOf(scrim).Fill();
-  scrim.Add<ui::Image>().SetColour(theme::kScrim);  // takes every tap beneath the pane
-
-  Node& panel = root.AddChild("Panel");
-  ui::ElementOf(panel).Pin({0.5f, 0.5f}, {0, 0}, kWindowSize);
-  auto& face = panel.Add<ui::Image>();
-  face.SetSprite(theme::PanelSprite());
-  face.SetColour(theme::kDialog);
-  face.SetSlant(theme::kSlant);
+  Node& panel = ModalWindow(root, kWindowSize);
   ui::Layout inside(panel);
   ui::Layout column = inside.Column().Pad(theme::kPadding).Gap(theme::kGrid).Stretch();
   column.GetElement().Fill();
@@ -98,11 +90,7 @@ void BuildPane(Node& root) {
   ui::Layout headingRow = CellRow(heading);
   for (const Column& cell : kColumns) CellText(headingRow.GetNode(), cell, theme::kCool)->SetTerm(cell.term);
 
-  Node& listArea = column.GetNode().AddChild("List");
-  ui::ElementOf(listArea).SetFlexible({1, 1});
-  ui::ElementOf(listArea).SetPreferredSize({0, 0});
-  ui::Layout list = ui::Layout(listArea).Scroll();
-  Node& origin = list.GetNode().AddChild("Row");
+  Node& origin = ModalList(column, "Row");
   BuildRow(origin);
   pane.originItem = Ref<StatistListItem>(*origin.Get<StatistListItem>());
 
