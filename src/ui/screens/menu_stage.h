@@ -1,13 +1,13 @@
 #pragma once
-// The lit stand the menus show the player's car on: a floor the car stands on, a backdrop, the sky and the sun.
+// The lit stand the menus show the player's car on: a studio cove with a turntable and softboxes.
 #include "engine/scene/ref.h"
 
 namespace cs {
 
 class Node;
 
-/// Builds under `root` a main camera ("Camera"), the floor ("Ground", with its collider), the backdrop and
-/// the car's locator ("CarLocator"), and lights the world. A stage that `showsCar` lays a soft shadow at
+/// Builds under `root` a main camera ("Camera"), the cove ("Ground", with its collider), the turntable, the
+/// lights and the car's locator ("CarLocator"), and lights the world. A stage that `showsCar` lays a soft shadow at
 /// the locator. Returns the locator.
 Ref<Node> BuildMenuStage(Node& root, bool showsCar = true);
 
