@@ -1,4 +1,5 @@
 #include "ui/controls/ui_setting_pane.h"
+#include "ui/screens/screen_terms.h"
 
 #include "core/math_utils.h"
 #include "core/reflection.h"
@@ -250,7 +251,10 @@ void UISettingPane::__Next() {
   callback = nullptr;
   if (done) done();
   // The race captions are pictures drawn in one language: draw them again in the new one.
-  if (languageChanged_) TextToTexture::Regernerate(world);
+  if (languageChanged_) {
+    ScreenTerms::RememberLanguage();
+    TextToTexture::Regernerate(world);
+  }
 }
 
 void UISettingPane::__ConfigControl() {

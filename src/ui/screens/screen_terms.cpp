@@ -1,5 +1,6 @@
 #include "ui/screens/screen_terms.h"
 
+#include "data/data_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
@@ -10,6 +11,14 @@
 namespace cs {
 
 std::string ScreenTerms::folder_;
+
+namespace {
+
+std::string LanguageFile() {
+  return PersistentDataPath() + "/language.txt";
+}
+
+}  // namespace
 
 std::string FormatTerm(std::string_view pattern, std::initializer_list<std::string> values) {
   std::string out;
@@ -53,6 +62,15 @@ void ScreenTerms::RegisterSources() {
     return;
   }
   if (auto error = terms.ImportCsv(*text, path)) Log::Error("{}", *error);
+  if (const auto chosen = ReadAllText(LanguageFile()); chosen && !chosen->empty()) {
+    if (!terms.SetLanguage(*chosen)) Log::Warning("The saved language {} is no longer offered", *chosen);
+  }
+}
+
+void ScreenTerms::RememberLanguage() {
+  const std::string& language = i18n::Localization::Instance().CurrentLanguage();
+  if (Status written = WriteFileAtomic(LanguageFile(), language); !written)
+    Log::Warning("The language could not be saved: {}", written.Message());
 }
 
 }  // namespace cs

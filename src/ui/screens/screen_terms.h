@@ -16,8 +16,11 @@ class ScreenTerms {
  public:
   /// Registers the word list "mingan" read from `assetsFolder` (which ends with '/').
   static void Register(Resources& resources, std::string assetsFolder);
-  /// Imports the term table unless the translations already have a source.
+  /// Imports the term table unless the translations already have a source, and turns to the language the
+  /// player chose last time.
   static void RegisterSources();
+  /// Remembers the current language in the data folder for the next start.
+  static void RememberLanguage();
 
  private:
   static std::string folder_;

@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace cs::test {
 namespace {
@@ -166,6 +170,43 @@ TEST_F(SettingPaneTest, EveryLanguageTagTakesItsOwnTap) {
     EXPECT_EQ(terms.CurrentLanguage(), tab->tags[i]);
   }
   terms.SetLanguage("English");
+}
+
+TEST(SettingPaneLanguage, TheChosenLanguageIsStillChosenAfterARestart) {
+  auto& terms = i18n::Localization::Instance();
+  const auto data = std::filesystem::temp_directory_path() / ("cs-language-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  {
+    GameHarness game(HarnessOptions{.dataDir = data});
+    UiDriver driver(game);
+    ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+    ASSERT_TRUE(driver.WaitFor([&] { return FindComponent<InputBox>(game.GetWorld()) != nullptr; }));
+    FindComponent<InputBox>(game.GetWorld())->__OK();
+    driver.Frames(30);
+    ASSERT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Tap("Language")) << driver.LastError();
+    driver.Frames(2);
+    auto* tab = FindComponent<UISettingPaneLanguage>(game.GetWorld());
+    ASSERT_TRUE(tab);
+    const auto spanish = std::find(tab->tags.begin(), tab->tags.end(), "Spanish");
+    ASSERT_NE(spanish, tab->tags.end());
+    tab->tagTs[static_cast<std::size_t>(spanish - tab->tags.begin())]->SetName("Spanish tag");
+    ASSERT_TRUE(driver.Tap("Spanish tag")) << driver.LastError();
+    tab->GetNode().SetActive(false);  // as its own close button does
+    driver.Frames(1);
+    ASSERT_TRUE(driver.Tap("Settings/Done")) << driver.LastError();
+    driver.Frames(2);
+  }
+  terms.Clear();  // a new start reads the table afresh
+  {
+    GameHarness again(HarnessOptions{.scene = "Scenes/UI/Main", .dataDir = data});
+    again.Frames(10);
+    EXPECT_EQ(terms.CurrentLanguage(), "Spanish");
+  }
+  terms.SetLanguage("English");
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace
