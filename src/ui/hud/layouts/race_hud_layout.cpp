@@ -97,7 +97,7 @@ void Tachometer(Node& dial, UIDial& logic) {
   Node& kph = Place(dial, "Kph", {0.5f, 0.5f}, {0, -44}, {120, 40});
   logic.kphText = Caption(kph, theme::kTitleSize, ui::FontRole::Heading, theme::kText);
   Node& unit = Place(dial, "Unit", {0.5f, 0.5f}, {0, -70}, {80, 20});
-  Caption(unit, theme::kSmallSize * 0.8f, ui::FontRole::Body, theme::kTextDim).SetText("km/h");
+  Caption(unit, theme::kSmallSize * 0.8f, ui::FontRole::Body, theme::kTextDim).SetTerm("HUD/Speed unit");
 }
 
 void TurboGauge(Node& hud, UIDial& logic) {
@@ -119,14 +119,14 @@ void TurboGauge(Node& hud, UIDial& logic) {
   }
   logic.turboNeedle = Needle(pane, "TurboNeedle", 45, 40, 4, theme::kCool);
   Node& label = Place(pane, "Label", {0.5f, 0.5f}, {0, -24}, {80, 20});
-  Caption(label, theme::kSmallSize * 0.8f, ui::FontRole::Heading, theme::kTextDim).SetText("BOOST");
+  Caption(label, theme::kSmallSize * 0.8f, ui::FontRole::Heading, theme::kTextDim).SetTerm("HUD/BOOST");
 }
 
 void TireGauge(Node& hud, UIDial& logic) {
   const float left = -(kDialMargin + kDialSize / 2);
-  Node& label = Place(hud, "TireLabel", {1, 0}, {left - kTireBar / 2 - 24, kDialMargin / 2 + 4}, {40, 20});
+  Node& label = Place(hud, "TireLabel", {1, 0}, {left - kTireBar / 2 - 36, kDialMargin / 2 + 4}, {64, 20});
   label.Get<ui::Element>()->SetPivot({0.5f, 0.5f});
-  Caption(label, theme::kSmallSize * 0.8f, ui::FontRole::Heading, theme::kTextDim).SetText("TIRE");
+  Caption(label, theme::kSmallSize * 0.8f, ui::FontRole::Heading, theme::kTextDim).SetTerm("HUD/TYRE");
   Node& background = Place(hud, "TireBG", {1, 0}, {left, kDialMargin / 2 + 4}, {kTireBar, 10});
   background.Get<ui::Element>()->SetPivot({0.5f, 0.5f});
   logic.tireBG = Picture(background, theme::PanelSprite(), theme::kText);
