@@ -74,6 +74,7 @@ int UI_GarageCarSelector::ShopCount() const {
 
 void UI_GarageCarSelector::UpdateSlotText() {
   if (!carportText.Live() || !player) return;
+  SLOT = ScriptLocalization::Slot();
   carportText->SetText(fmt::format("{0} {1}/{2}", Upper(SLOT), mainCarIndex + 1, player->carport));
 }
 

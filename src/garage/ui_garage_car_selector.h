@@ -22,7 +22,7 @@ class UI_GarageCarSelector : public Component, public IPage {
   Ref<ui::Button> leftButton, rightButton, playButton, buyButton, sellButton, slotButton, nameButton;
   Ref<ui::Text> descriptText, carportText;
   Ref<Node> partsOnFloor, garageScene, shopScene;
-  std::string SLOT = "Slot";
+  std::string SLOT = "Slot";  // the term "Slot" in the current language, read at each refresh
 
   PageGarage* page = nullptr;
   std::shared_ptr<PlayerData> player;
