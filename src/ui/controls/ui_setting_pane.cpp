@@ -107,9 +107,9 @@ void UISettingPane::OnStart() {
   if (deleteAccountPane.Live()) deleteAccountPane->SetActive(false);
   if (languagePane.Live()) languagePane->GetNode().SetActive(false);
   if (languageButton.Live()) {
-    if (auto* label = languageButton->GetNode().GetInChildren<ui::Text>()) {
-      label->SetText(LanguageNameIn(beginLanguage));
-    }
+    // The caption, not the globe beside it, names the language.
+    Node* caption = languageButton->GetNode().Find("Label");
+    if (auto* label = caption ? caption->Get<ui::Text>() : nullptr) label->SetText(LanguageNameIn(beginLanguage));
     languageButton->GetNode().SetActive(noracing());
   }
   UpdateProfile();

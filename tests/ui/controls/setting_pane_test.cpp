@@ -3,6 +3,8 @@
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/theme.h"
 #include "events/replay/text_to_texture.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
@@ -153,6 +155,15 @@ TEST_F(SettingPaneTest, ChoosingAnotherLanguageDrawsTheRaceCaptionsAgainAndKeepi
   EXPECT_NE(TextToTexture::texture, english);
   EXPECT_GT(TextToTexture::GetSprite("Race/Score")->nativeSize.x, englishWidth) << "\"Punktestand\" is drawn";
   terms.SetLanguage("English");
+}
+
+TEST_F(SettingPaneTest, TheLanguageButtonNamesTheLanguageBesideItsGlobe) {
+  UISettingPane& pane = Open();
+  ASSERT_TRUE(pane.languageButton.Live());
+  Node& button = pane.languageButton->GetNode();
+  ASSERT_TRUE(button.Find("Icon") && button.Find("Label"));
+  EXPECT_EQ(button.Find("Icon")->Get<ui::Text>()->GetText(), theme::kIconGlobe);
+  EXPECT_EQ(button.Find("Label")->Get<ui::Text>()->GetText(), "English");
 }
 
 TEST_F(SettingPaneTest, EveryLanguageTagTakesItsOwnTap) {
