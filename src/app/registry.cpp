@@ -19,7 +19,9 @@
 #include "backend/upload_queuer.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/dynamics/impact_sounds.h"
 #include "car/presentation/car_effect_templates.h"
+#include "car/presentation/drift_audio.h"
 #include "car/presentation/fps_counter.h"
 #include "content/ads/billboard_pictures.h"
 #include "content/cars/register_cars.h"
@@ -168,6 +170,24 @@ class GameServices final : public DataServices {
   Platform& platform_;
 };
 
+/// The cars' wall and car impacts and their dampers' knocks, played through the car sound's pool in this
+/// game's world.
+class WorldImpactSounds final : public ImpactSounds {
+ public:
+  explicit WorldImpactSounds(World& world) : world_(world) {}
+  void PlayOnceAtPoint2(std::string_view clip, Vec3 point, float volume) override {
+    DriftAudio::PlayOnceAtPoint2(world_, std::string(clip), point, volume);
+  }
+
+ private:
+  World& world_;
+};
+
+std::unique_ptr<WorldImpactSounds>& ImpactPlayer() {
+  static std::unique_ptr<WorldImpactSounds> player;
+  return player;
+}
+
 /// The account's once-a-run checks, its block list window and hosted livery, reached from the screens.
 void RegisterAccountHooks(Resources& resources) {
   AccountServices::Reset();  // a new game in the same process starts with no service and no checks made
@@ -248,6 +268,8 @@ void RegisterGame(Game& game) {
   RegisterAI(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
+  ImpactPlayer() = std::make_unique<WorldImpactSounds>(world);
+  ImpactSounds::SetPlayer(ImpactPlayer().get());
   RegisterGarage(resources);
   RegisterLivery(resources, assets);
   RegisterAds(resources, world, data, game.GetPlatform().Kind() == PlatformKind::Android);
@@ -262,6 +284,8 @@ void RegisterGame(Game& game) {
 }
 
 void ReleaseGame() {
+  ImpactSounds::SetPlayer(nullptr);  // it plays into this game's world
+  ImpactPlayer().reset();
   SettingsAccount::Login().reset();
   AccountServices::Reset();
   UploadQueuer::SetWorld(nullptr);

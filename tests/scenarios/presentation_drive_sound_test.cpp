@@ -69,6 +69,8 @@ class DriveSound : public ::testing::Test {
     }
     RaceManager::instance.Get().Intro->Begin();
     game->Seconds(3.3f);
+    // The mix runs only when asked: what the intro played, the car's landing knocks among it, is heard here.
+    game->MixSound(3.3f);
     DriftCamera* rig = DriftCamera::instance.TryGet();
     ASSERT_TRUE(rig && rig->TargetCar());
     car = rig->TargetCar();

@@ -47,5 +47,6 @@ void AddContentTrackShots(std::vector<Shot>& shots);
 void AddOnlineBattleShots(std::vector<Shot>& shots);
 void AddLanguageShots(std::vector<Shot>& shots);
 void AddGarageCheckShots(std::vector<Shot>& shots);
+void AddDriveShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

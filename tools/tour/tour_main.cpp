@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineBattleShots(shots);
   cs::tour::AddLanguageShots(shots);
   cs::tour::AddGarageCheckShots(shots);
+  cs::tour::AddDriveShots(shots);
 
   int taken = 0;
   int failed = 0;

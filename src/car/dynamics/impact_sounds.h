@@ -1,5 +1,5 @@
 #pragma once
-// Where the simulation sends its one-shot knocks and impacts. The car sound installs the player; until then
+// Where the simulation sends its one-shot knocks and impacts. The game installs the player; until then
 // they are silent.
 #include "engine/base/maths.h"
 
