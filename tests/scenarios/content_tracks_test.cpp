@@ -12,6 +12,7 @@
 #include "events/race/touge_race.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "events/scoring/score_forms.h"
+#include "events/scoring/zone_segments.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
 #include "ui/hud/solo_score_pane.h"
@@ -127,6 +128,43 @@ float AISoloSeconds(test::GameHarness& game, const TrackDefine& track) {
   int frames = 0;
   const bool finished = game.WaitFor([&] { return ++frames, race->finished; }, kLongestRun);
   return finished ? static_cast<float>(frames) / 60 : 0;
+}
+
+TEST_F(ContentTracks, OnEveryScoredTrackAnAISoloRunFinishesHavingEnteredAndLeftEveryZone) {
+  for (const TrackDefine* track : Tracks([](const TrackDefine& t) { return t.validSolo; })) {
+    SCOPED_TRACE(track->name);
+    SoloAIRace* race = Start<SoloAIRace>(game, *track, RaceType::AI_Solo);
+    ASSERT_TRUE(race && race->scorer);
+    RaceManager::instance->Intro->Begin();
+    game.Frames(1);
+    ASSERT_TRUE(race->scorer->segments);
+    const auto& zones = race->scorer->segments->segments;
+    ASSERT_FALSE(zones.empty());
+    std::vector<int> entered;  // the zones in the order the car entered them
+    const bool finished = game.WaitFor(
+        [&] {
+          const PathSegmentFlow& flow = *race->scorer->segments;
+          const PathSegmentBase* current = flow.entered ? flow.GetCurSegment() : nullptr;
+          if (current && (entered.empty() || entered.back() != current->zoneIndex))
+            entered.push_back(current->zoneIndex);
+          return race->finished;
+        },
+        kLongestRun);
+    ASSERT_TRUE(finished) << "the AI never reached the finish";
+    const CircuitScoreForm& form = *race->scorer->leadScore;
+    std::printf("AI solo on %s: %zu zones entered of %zu, %.1f points, big fail %d\n", track->name.c_str(),
+                entered.size(), zones.size(), form.finalScore, static_cast<int>(form.bigFail));
+    EXPECT_FALSE(form.IsBigFailed());
+    std::vector<int> all;
+    for (const auto& zone : zones) all.push_back(zone->zoneIndex);
+    EXPECT_EQ(entered, all) << "every zone entered, in order";
+    ASSERT_EQ(form.segments.size(), zones.size()) << "every zone left";
+    for (const auto& zone : form.segments) {
+      EXPECT_TRUE(zone->past) << "zone " << zone->zoneIndex;
+      EXPECT_FALSE(zone->madeBasic) << "zone " << zone->zoneIndex << " was credited undriven";
+    }
+    game.Seconds(1);
+  }
 }
 
 TEST_F(ContentTracks, OnEveryTougeTheKeyDriverEarnsARewardAndOnlyTheAIReachesTheBestTier) {

@@ -88,6 +88,14 @@ int KeyDriver::FindNearest() const {
   return best;
 }
 
+Vec3 KeyDriver::LinePosition(int i) const {
+  const PathPoint& p = points_[i];
+  if (lineOffset_ == 0) return p.position;
+  const int n = static_cast<int>(points_.size());
+  const Vec3 tangent = Flat(points_[(i + 1) % n].position - p.position);
+  return p.position + glm::cross(Vec3(0, 1, 0), tangent) * lineOffset_;
+}
+
 /// The side a point's bend turns to: +1 right, -1 left, 0 straight.
 int BendSide(const PathPoint& p) {
   return std::abs(p.turnAngle) < 0.8f ? 0 : (p.turnAngle > 0 ? 1 : -1);
@@ -114,13 +122,14 @@ KeyDriver::Keys KeyDriver::Decide() {
     if (target == nearest_) break;
   }
   // Errors as they will be when these keys act, a reaction delay from now.
-  const float headingNow = SignedAngle(forward, points_[target].position - at);
+  const float headingNow = SignedAngle(forward, LinePosition(target) - at);
   const float heading = headingNow + (located_ ? headingNow - lastHeading_ : 0) * static_cast<float>(delayFrames_);
   lastHeading_ = headingNow;
-  const float travel = SignedAngle(car_.moveDirection, points_[target].position - at);
+  const float travel = SignedAngle(car_.moveDirection, LinePosition(target) - at);
   const PathPoint& here = point(0);
   const Vec3 tangent = Flat(point(1).position - here.position);
-  const float offset = glm::dot(at - here.position, glm::cross(Vec3(0, 1, 0), tangent));  // + right of the line
+  const float offset =
+      glm::dot(at - here.position, glm::cross(Vec3(0, 1, 0), tangent)) - lineOffset_;  // + right of the line
   // The bend the car's travel makes now (1/m, positive right), smoothed, and the bend it needs to reach the line
   // a little way ahead.
   if (located_ && speed > 1) {
@@ -137,7 +146,7 @@ KeyDriver::Keys KeyDriver::Decide() {
       i = (i + 1) % n;
       if (i == nearest_) break;
     }
-    const Vec3 to = points_[i].position - at;
+    const Vec3 to = LinePosition(i) - at;
     const float distance = std::max(glm::length(Vec3(to.x, 0, to.z)), 1.0f);
     lineBend = 2 * std::sin(glm::radians(SignedAngle(car_.moveDirection, to))) / distance;
   }

@@ -35,6 +35,9 @@ class KeyDriver {
   bool DriveUntil(const std::function<bool()>& done, int maxFrames);
   /// Lets every key go at once.
   void ReleaseAll();
+  /// From now on drives this many metres to the right of the course line (negative: to its left), as a player
+  /// aiming at the boxes on the inside of a bend or at a wall on its outside would.
+  void SetLineOffset(float metres) { lineOffset_ = metres; }
 
   /// The path point nearest the car, as last found.
   const PathPoint& Nearest() const { return points_[nearest_]; }
@@ -44,6 +47,8 @@ class KeyDriver {
   using Keys = std::array<bool, kKeys.size()>;
 
   Keys Decide();
+  /// Point `i` of the line driven: the course point moved sideways by the line offset.
+  Vec3 LinePosition(int i) const;
   void Apply(const Keys& keys);
   int FindNearest() const;
 
@@ -63,6 +68,7 @@ class KeyDriver {
   int keyFrames_ = 0;       // frames the steering keys have been decided as they are
   Vec3 lastMove_{0, 0, 1};  // the car's travel direction one frame ago
   float travelBend_ = 0;    // the bend of the car's travel, 1/m, positive right, smoothed
+  float lineOffset_ = 0;    // m right of the course line that the driver keeps to
 };
 
 }  // namespace cs::test

@@ -2,7 +2,9 @@
 
 #include "core/math_utils.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "events/course/course_ground.h"
 
 #include <fmt/format.h>
@@ -13,6 +15,9 @@ namespace cs {
 
 namespace {
 constexpr float kTextInterval = 0.1f;  // s between label rewrites
+constexpr const char* kLabelTemplate = "UI/SimpleText";
+constexpr Vec4 kLabelColour{1, 0.945f, 0.167f, 1};
+constexpr float kLabelScale = 0.5f;
 constexpr float kRad = 0.017453292f;
 
 Vec3 Flat(Vec3 v) {
@@ -40,6 +45,26 @@ void ChaseLine::OnCreate() {
   }
 }
 
+void ChaseLine::Init(Node* uiRoot) {
+  if (label || !uiRoot || !GetWorld().GetResources().FindTemplate(kLabelTemplate)) return;
+  Node& made = GetWorld().Instantiate(kLabelTemplate, uiRoot);
+  ui::Text* shown = made.Get<ui::Text>();
+  if (!shown) shown = made.GetInChildren<ui::Text>();
+  if (!shown) {
+    made.Destroy();
+    return;
+  }
+  label = *shown;
+  shown->SetColour(kLabelColour);
+  made.SetLocalScale(Vec3(kLabelScale));
+  made.SetActive(false);
+}
+
+void ChaseLine::ShowLabel(bool show) {
+  textShown = show;
+  if (ui::Text* shown = label.TryGet()) shown->GetNode().SetActive(show);
+}
+
 void ChaseLine::Reset(const PathTraversal* head, const PathTraversal* back, bool isHeroLeader, float base,
                       bool isVisible) {
   visible = isVisible;
@@ -47,7 +72,7 @@ void ChaseLine::Reset(const PathTraversal* head, const PathTraversal* back, bool
   backTranversal = back;
   heroLeader = isHeroLeader;
   scoreBase = base;
-  textShown = false;
+  ShowLabel(false);
   textUpdateTime = 0;
   if (arrow) arrow->SetActive(!heroLeader);
   if (dot) dot->SetActive(!heroLeader);
@@ -56,18 +81,18 @@ void ChaseLine::Reset(const PathTraversal* head, const PathTraversal* back, bool
 void ChaseLine::SetVisible(bool show) {
   visible = show;
   GetNode().SetActive(show);
-  textShown = show;
+  ShowLabel(show);
 }
 
 void ChaseLine::Hide() {
   GetNode().SetActive(false);
-  textShown = false;
+  ShowLabel(false);
 }
 
 void ChaseLine::UpdateBox(const JudgedCar& head, const JudgedCar& back, float dt, CourseFeedback& feedback) {
   if (!GetNode().Active()) {
     GetNode().SetActive(visible);
-    textShown = visible;
+    ShowLabel(visible);
   }
   const float a = head.angleDrift * kRad;
   const float size = std::abs(a);
@@ -107,7 +132,9 @@ void ChaseLine::UpdateBox(const JudgedCar& head, const JudgedCar& back, float dt
   if (textUpdateTime <= 0) {
     text = MathUtils::RoundString(distance, 1) + "M";
     textUpdateTime = kTextInterval;
+    if (ui::Text* shown = label.TryGet()) shown->SetText(text);
   }
+  if (ui::Text* shown = label.TryGet()) shown->GetNode().SetPosition(Vec3(textPosition, 0));
   textUpdateTime -= dt;
 }
 

@@ -13,6 +13,10 @@
 
 namespace cs {
 
+namespace ui {
+class Text;
+}
+
 /// One per track scene, under its score objects. Works out a target just behind the leader, measures the chaser's
 /// ground distance to it, turns it into a closeness ratio (1 at 1 m or less, 0 at 20 m or more) and pays it for
 /// every course point the chaser passes. Shows a spinning dot at the target, an arrow at the chaser and a label.
@@ -36,13 +40,16 @@ class ChaseLine : public Component {
   float textUpdateTime = 0;
   bool visible = true;
   float yRotation = 0;
-  // The distance label.
+  // The distance label: its text and screen point, and the drawn label made from "UI/SimpleText" by `Init`.
   std::string text;
   Vec2 textPosition{0};
   bool textShown = false;
+  Ref<ui::Text> label;
   /// Where the target point was put last, world space.
   Vec3 target{0};
 
+  /// Makes the label under the race UI root, hidden; none without a root or the template.
+  void Init(Node* uiRoot);
   void Reset(const PathTraversal* head, const PathTraversal* back, bool heroLeader, float scoreBase, bool visible);
   void SetVisible(bool show);
   void Hide();
@@ -54,6 +61,7 @@ class ChaseLine : public Component {
 
  private:
   void PlaceLabel(const JudgedCar& backCar, CourseFeedback& feedback);
+  void ShowLabel(bool show);
 };
 
 enum class ChaseBoxType { PATH = 0, PATH_DIST = 1, MOVE_DIRECTION = 2, CURVE = 3 };

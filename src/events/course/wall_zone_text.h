@@ -2,10 +2,17 @@
 // The live label of a wall zone: distance, angle and speed beside the car.
 #include "engine/base/maths.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
+#include <array>
 #include <string>
 
 namespace cs {
+
+class Node;
+namespace ui {
+class Text;
+}
 
 /// The label a touch-and-go shows while the car is close to its wall, made from "UI/WallZoneText" under the race
 /// UI root. Once told to fade it waits `duration` seconds, then shrinks away and hides itself.
@@ -31,8 +38,13 @@ class WallZoneText : public Component {
   void fontSize(float size);
   /// The label's screen point, pixels from the bottom left.
   Vec2 screenPosition{0};
+  /// The three rows as drawn, distance, angle and speed: a caption from the race terms and its value.
+  std::array<Ref<ui::Text>, 3> captions;
+  std::array<Ref<ui::Text>, 3> values;
 
   void Tick(float dt);
+  /// Writes the figures and the screen point into the drawn rows.
+  void Refresh();
 
  protected:
   void Update() override;
@@ -40,5 +52,8 @@ class WallZoneText : public Component {
  private:
   float _fsize = 10;
 };
+
+/// The parts of the template "UI/WallZoneText": three rows of caption and value, gold on a dark plate.
+void BuildWallZoneText(Node& root);
 
 }  // namespace cs

@@ -123,7 +123,10 @@ void DriftRaceScorer::CollectScoreObjects() {
   clippingZones = ActiveBelow<ClippingZone>(root);
   clippingPoints = ActiveBelow<ClippingPoint>(root);
   touchAndGos = ActiveBelow<TouchAndGo>(root);
-  if (auto lines = ActiveBelow<ChaseLine>(root); !lines.empty()) chaseLine = lines.front();
+  if (auto lines = ActiveBelow<ChaseLine>(root); !lines.empty()) {
+    chaseLine = lines.front();
+    chaseLine->Init(scene_.uiRoot);
+  }
 }
 
 Ref<RoadwayChecker> DriftRaceScorer::SetUpRoadwayChecker(ScoredCar& car) {

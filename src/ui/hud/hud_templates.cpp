@@ -7,6 +7,7 @@
 #include "ui/hud/circuit_score_pane.h"
 #include "ui/hud/gymkhana_panes.h"
 #include "ui/hud/layouts/hud_layouts.h"
+#include "ui/hud/layouts/hud_parts.h"
 #include "ui/hud/pause_countdown.h"
 #include "ui/hud/pause_pane.h"
 #include "ui/hud/player_title.h"
@@ -19,6 +20,16 @@
 #include "ui/hud/ui_pit_stop.h"
 
 namespace cs {
+
+namespace {
+
+/// One line of text pinned at a screen point, white until its owner colours it.
+void BuildSimpleText(Node& root) {
+  ui::ElementOf(root).Pin({0, 0}, {0, 0}, {320, 64});
+  hud::Caption(root, 48, ui::FontRole::Heading, {1, 1, 1, 1});
+}
+
+}  // namespace
 
 void RegisterHud(Resources& resources) {
   resources.AddTemplate(PauseCountdown::kTemplate, [](Node& root) { BuildPauseCountdown(root); });
@@ -43,7 +54,8 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate("UI/GymkhanaUI", [](Node& root) { BuildGymkhanaUI(root); });
   resources.AddTemplate("UI/DonutUI", [](Node& root) { BuildDonutUI(root); });
   resources.AddTemplate(GymkhanaScorePane::kTemplate, [](Node& root) { BuildGymkhanaScorePane(root); });
-  resources.AddTemplate("UI/WallZoneText", [](Node& root) { root.Add<WallZoneText>(); });
+  resources.AddTemplate("UI/WallZoneText", [](Node& root) { BuildWallZoneText(root); });
+  resources.AddTemplate("UI/SimpleText", [](Node& root) { BuildSimpleText(root); });
 }
 
 }  // namespace cs

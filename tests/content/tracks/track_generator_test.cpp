@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace cs {
@@ -120,6 +122,17 @@ TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
       {"names an unknown zone \"Drift\"", [](TrackFile& f) { f.segments[8].zone = "Drift"; }},
       {"course points must be 2 to 3 m apart", [](TrackFile& f) { f.spacing = 5; }},
       {"segment 3 has a width of its own", [](TrackFile& f) { f.segments[3].width = f.width + 2; }},
+      {"the centre line has no segments", [](TrackFile& f) { f.segments.clear(); }},
+      {"segment 9 is an arc of no angle", [](TrackFile& f) { f.segments[9].angle = 0; }},
+      {"segment 8 has no length", [](TrackFile& f) { f.segments[8].length = 0; }},
+      {"segment 8: a turn zone needs an arc", [](TrackFile& f) { f.segments[8].zone = "RightTurn"; }},
+      {"segment 9: an acceleration zone needs a straight", [](TrackFile& f) { f.segments[9].zone = "Acceleration"; }},
+      {"segment 10 is too short for its zone", [](TrackFile& f) { f.segments[10].zone = "Acceleration"; }},
+      {"the run-up is too short for both start spots", [](TrackFile& f) { f.runUp = 5; }},
+      {"a scored track needs at least one zone",
+       [](TrackFile& f) {
+         for (TrackSegment& segment : f.segments) segment.zone.clear();
+       }},
   };
   for (const auto& row : table) {
     TrackFile file = Venue();
@@ -131,6 +144,32 @@ TEST(TrackLayout, TheGeneratorRefusesATrackThatBreaksARule) {
     EXPECT_NE(error.find(row.rule), std::string::npos) << "expected \"" << row.rule << "\", got " << error;
     EXPECT_TRUE(layout.course->empty());
   }
+}
+
+TEST(TrackRegistration, ARefusedOrUnreadableFileIsLoggedWithItsNameAndReasonAndTheRestStillRegister) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "refused_tracks";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(kTracks + "dockside.json", folder / "dockside.json");
+  {
+    // The venue with its first bend made too tight, and a file cut off halfway.
+    std::string venue = *ReadAllText(kTracks + "dockside.json");
+    const std::string bend = "{\"radius\": 40, \"angle\": 180";
+    ASSERT_NE(venue.find(bend), std::string::npos);
+    venue.replace(venue.find(bend), bend.size(), "{\"radius\": 12, \"angle\": 180");
+    std::ofstream(folder / "tight.json") << venue;
+    std::ofstream(folder / "torn.json") << venue.substr(0, venue.size() / 2);
+  }
+  Resources resources;
+  std::vector<int> ids;
+  {
+    test::ExpectedError tight("tracks/tight.json: segment 1 bends tighter than 15 m");
+    test::ExpectedError torn("tracks/torn.json: ");
+    ids = RegisterTracks(resources, folder.string());
+  }
+  EXPECT_EQ(ids, std::vector<int>{1}) << "only the sound file registers";
+  EXPECT_NE(resources.FindScene("Scenes/Map/Dockside"), nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 class TrackSceneTest : public testing::Test {

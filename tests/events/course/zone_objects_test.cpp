@@ -2,6 +2,7 @@
 #include "events/course/clipping.h"
 #include "events/course/stop_area.h"
 #include "events/course/touch_and_go.h"
+#include "events/course/wall_zone_text.h"
 #include "events/course/yellow_card.h"
 
 #include "engine/physics/physics_system.h"
@@ -9,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,29 @@ TEST_F(TouchAndGoTest, AHardHitOrAFailedZoneGivesNothing) {
   touch->SetFailed();
   EXPECT_FALSE(touch->Check(car, 1.0f / 60, feedback, gain));
   EXPECT_TRUE(std::isinf(touch->minDist));
+}
+
+TEST_F(TouchAndGoTest, TheLiveLabelDrawsTheFiguresBesideTheCarAndIsMadeOnce) {
+  resources.AddTemplate("UI/WallZoneText", [](Node& root) { BuildWallZoneText(root); });
+  Node& ui = Root().AddChild("UI");
+  touch->Reset(true, &ui);
+  ASSERT_TRUE(touch->wallZoneText);
+  WallZoneText& label = touch->wallZoneText.Get();
+  car.angleDrift = -31.6f;
+  car.speed = 61 / 3.6f;
+  car.colliderPoints = {{-4.75f, 0.5f, 20}};
+  float gain = 0;
+  touch->Check(car, 1.0f / 60, feedback, gain);
+  label.Refresh();
+  ASSERT_TRUE(label.values[0] && label.values[1] && label.values[2]);
+  EXPECT_EQ(label.values[0]->GetText(), "25 cm");
+  EXPECT_EQ(label.values[1]->GetText(), "32");
+  EXPECT_EQ(label.values[2]->GetText(), "61 km/h");
+  EXPECT_TRUE(label.GetNode().ActiveInHierarchy());
+  EXPECT_EQ(Vec2(label.GetNode().Position()), label.screenPosition) << "drawn where the judge put it";
+  touch->Reset(true, &ui);
+  EXPECT_EQ(touch->wallZoneText.TryGet(), &label) << "a second run reuses the label";
+  EXPECT_FALSE(label.GetNode().ActiveInHierarchy());
 }
 
 // --- Stop area and yellow card ---
@@ -348,6 +373,22 @@ TEST_F(ChaseLineTest, TheTargetSitsBehindTheLeaderAndClosenessPaysPerMetre) {
     EXPECT_NEAR(chase->ratio, row.ratio, 1e-5f) << row.gap;
     EXPECT_NEAR(gain, row.ratio * 0.5f * 2, 1e-5f) << "one 2 m step passed";
   }
+}
+
+TEST_F(ChaseLineTest, TheDistanceLabelIsDrawnInGoldWhileTheLineIsShown) {
+  resources.AddTemplate("UI/SimpleText", [](Node& root) { root.Add<ui::Text>(); });
+  Node& ui = Root().AddChild("UI");
+  chase->Init(&ui);
+  ASSERT_TRUE(chase->label);
+  const ui::Text& label = chase->label.Get();
+  EXPECT_FALSE(label.GetNode().ActiveInHierarchy()) << "hidden until the chase is judged";
+  EXPECT_EQ(label.Colour(), Vec4(1, 0.945f, 0.167f, 1));
+  chase->Hide();  // as the scorer leaves it at the start of a run
+  Follow(3.2f);
+  EXPECT_EQ(label.GetText(), "3.2M");
+  EXPECT_TRUE(label.GetNode().ActiveInHierarchy());
+  chase->Hide();
+  EXPECT_FALSE(label.GetNode().ActiveInHierarchy());
 }
 
 TEST_F(ChaseLineTest, NoPointPassedOrAChaserAheadPaysNothing) {
