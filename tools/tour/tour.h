@@ -17,6 +17,10 @@ struct Shot {
   int expectedErrors = 0;  // errors the shot shows being handled; any others fail it
 };
 
+/// An extra picture within the shot being taken, written beside it as DIR/<area>-<name>-<suffix>.png, for a
+/// shot that shows a sequence (one long drive, several moments). Throws when nothing could be written.
+void Picture(test::GameHarness& game, const std::string& suffix);
+
 /// Each area adds its shots; tour_main.cpp lists the areas.
 void AddEngineShots(std::vector<Shot>& shots);
 void AddInterfaceShots(std::vector<Shot>& shots);
@@ -48,5 +52,6 @@ void AddOnlineBattleShots(std::vector<Shot>& shots);
 void AddLanguageShots(std::vector<Shot>& shots);
 void AddGarageCheckShots(std::vector<Shot>& shots);
 void AddDriveShots(std::vector<Shot>& shots);
+void AddModesShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

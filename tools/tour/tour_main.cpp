@@ -6,6 +6,24 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+
+namespace cs::tour {
+namespace {
+
+std::filesystem::path currentFolder;
+const Shot* currentShot = nullptr;
+
+}  // namespace
+
+void Picture(test::GameHarness& game, const std::string& suffix) {
+  if (!currentShot) throw std::runtime_error("a picture outside a shot");
+  const auto file = currentFolder / (currentShot->area + "-" + currentShot->name + "-" + suffix + ".png");
+  if (!game.Screenshot(file)) throw std::runtime_error("picture " + file.string() + " could not be written");
+  std::printf("%s\n", file.c_str());
+}
+
+}  // namespace cs::tour
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
@@ -57,6 +75,7 @@ int main(int argc, char** argv) {
   cs::tour::AddLanguageShots(shots);
   cs::tour::AddGarageCheckShots(shots);
   cs::tour::AddDriveShots(shots);
+  cs::tour::AddModesShots(shots);
 
   int taken = 0;
   int failed = 0;
@@ -67,6 +86,8 @@ int main(int argc, char** argv) {
     const int errorsBefore = cs::Log::ErrorCount();
     try {
       shot.options.draw = true;
+      cs::tour::currentFolder = folder;
+      cs::tour::currentShot = &shot;
       cs::test::GameHarness harness(shot.options);
       if (shot.play) shot.play(harness);
       if (!harness.Screenshot(file) || cs::Log::ErrorCount() != errorsBefore + shot.expectedErrors)
