@@ -1,5 +1,6 @@
 // The AI driver: the cost of one decision while it laps Dockside, and how hard the AI model accelerates.
 #include "bench.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "events/ai/ai_rig.h"
 
 #include <algorithm>
@@ -18,14 +19,17 @@ class TimedDriver final : public IDriverInput {
   explicit TimedDriver(DriftCarAI& ai) : ai_(ai) {}
   bool Progressively() const override { return ai_.Progressively(); }
   void Tick(float dt) override {
+    const bool drifting = ai_.car && ai_.car->toggleDrift;
     const auto start = std::chrono::steady_clock::now();
     ai_.Tick(dt);
-    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    (drifting ? samples : gripSamples).push_back(us);
   }
   DriveData Data() const override { return ai_.Data(); }
   MovementType movementType() const override { return MovementType::AI; }
 
-  std::vector<double> samples;  // µs
+  std::vector<double> samples;      // µs, decisions taken while drifting
+  std::vector<double> gripSamples;  // µs, the others
 
  private:
   DriftCarAI& ai_;
@@ -49,8 +53,14 @@ void MeasureDecision(Report& report) {
   std::sort(sorted.begin(), sorted.end());
   double sum = 0;
   for (double s : sorted) sum += s;
-  report.Add("ai.decision", sum / static_cast<double>(sorted.size()), "us");
+  // The median: a decision the scheduler took the core away from says nothing about the decision.
+  report.Add("ai.decision", sorted[sorted.size() / 2], "us");
+  report.Add("ai.decision.mean", sum / static_cast<double>(sorted.size()), "us");
   report.Add("ai.decision.p99", sorted[sorted.size() * 99 / 100], "us");
+  report.Add("ai.decision.drifting", static_cast<double>(sorted.size()), "decisions");
+  std::vector<double> grip = timed.gripSamples;
+  std::sort(grip.begin(), grip.end());
+  if (!grip.empty()) report.Add("ai.decision.grip", grip[grip.size() / 2], "us");
   report.Add("ai.laps", rig.ai->lap - 1, "laps");
 }
 

@@ -416,8 +416,9 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     // Wrapped, so that a yaw crossing north reads as the small turn it is.
     rotateSpeed = WrapDegrees(Repeat360(MyGhost.yaw) - bodyYaw) / dt;
   }
-  const Vec3 oldFrontLeft = wheel1->Position();
-  const Vec3 oldFrontRight = wheel2->Position();
+  // Only the front wheel on the outside of a drift is read after the move.
+  const bool rightWheel = driftAngle < 0;
+  const Vec3 oldFront = IsDrifting() && speed != 0 ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
   body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
   // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
   // vertical replaces it.
@@ -429,7 +430,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   } else {
     float a;
     if (IsDrifting()) {
-      const Vec3 moved = driftAngle < 0 ? wheel2->Position() - oldFrontRight : wheel1->Position() - oldFrontLeft;
+      const Vec3 moved = (rightWheel ? wheel2 : wheel1)->Position() - oldFront;
       a = MathUtils::VectorAngle2(moved, body.TransformDirection(kForward));
     } else {
       const Vec3 ghostForward = MyGhost.Forward();

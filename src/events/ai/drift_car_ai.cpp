@@ -78,7 +78,22 @@ void DriftCarAI::OnCreate() {
   predictColors = kColours;
   for (int i = 0; i < kCandidates; ++i) scoreTable_.segs[i].title = Titles()[i];
   frameSamples.assign(static_cast<std::size_t>(std::max(config.predictSamples, 1)), PredictFrameData{});
+  weights_.assign(frameSamples.size(), SampleWeights{});
   aisinfo = AISimInfo{};
+}
+
+void DriftCarAI::RefreshWeights() {
+  if (weightsFor_ == Vec2(config.pathDamping, config.speedDamping)) return;
+  weightsFor_ = {config.pathDamping, config.speedDamping};
+  for (std::size_t i = 0; i < weights_.size(); ++i) {
+    const int n = static_cast<int>(i);
+    weights_[i] = {Power(config.pathDamping, n),
+                   Power(config.speedDamping, n),
+                   Power(0.8f, n),
+                   std::pow(2.0f, static_cast<float>(-n)),
+                   Power(0.3f, n),
+                   Power(0.1f, n)};
+  }
 }
 
 void DriftCarAI::Restart(bool startDriving) {
@@ -267,6 +282,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
 void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, float startSegDist, int i,
                                    const PathPoint& pp) {
   DriftCarV4& own = *car;
+  RefreshWeights();
   own.SnapState(f);
   const float err = MathUtils::DistanceZX(f.position, travers->mainPoint());
   const bool fly = std::fabs(pp.flySlopTurn) > 1 && currentActualPP && currentActualPP->driftSession;
@@ -286,7 +302,8 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
   if (reverse) {
     f.score_path = f.score_angle = f.score_extra = 0;
   } else {
-    f.score_path = -config.pathWeight * e * Power(config.pathDamping, i);
+    const SampleWeights& sw = weights_[static_cast<std::size_t>(i)];
+    f.score_path = -config.pathWeight * e * sw.path;
     const Vec3 forward = own.GetNode().TransformDirection(kForward);
     const float a = MathUtils::VectorAngle2(pp.moveDirection, forward);
     const bool drifting = own.toggleDrift;
@@ -314,20 +331,20 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
       if (fly) ap = std::fabs(a - pp.flySlopTurn) * 2;
       if (i >= 1) {
         f.score_moveDir =
-            Power(0.8f, i) * (std::fabs(MathUtils::VectorAngle2(pp.moveDirection, own.moveDirection)) * -0.02f);
+            sw.moveDir * (std::fabs(MathUtils::VectorAngle2(pp.moveDirection, own.moveDirection)) * -0.02f);
       }
     }
-    const float w = std::pow(2.0f, static_cast<float>(-i));
+    const float w = sw.half;
     f.score_angle = w * (ap * -0.008f);
     if (pp.driftSession) {
-      x = drifting ? Power(0.3f, i) * 0.015f : 0;
+      x = drifting ? sw.drift * 0.015f : 0;
     } else {
-      x = pp.gripSession && currentAlreadyGrip && drifting ? Power(0.1f, i) * -0.15f : 0;
+      x = pp.gripSession && currentAlreadyGrip && drifting ? sw.grip * -0.15f : 0;
     }
     if (lap <= 1 && travers->mainDistance() < kFirstLapBrakeStretch && f.dv.brake > 0) x += w * -0.5f;
     f.score_extra = x;
   }
-  f.score_speed = stepProgress * config.speedWeight * 0.1f * Power(config.speedDamping, i);
+  f.score_speed = stepProgress * config.speedWeight * 0.1f * weights_[static_cast<std::size_t>(i)].speed;
   if (fly && f.dv.throttle > 0 && f.speed > 130) f.score_extra = x - 100;
 }
 
@@ -365,7 +382,7 @@ float DriftCarAI::PredictMaxSpeedScore(const AIDrive& /*data*/, float lastSpeed,
   for (int j = index; j < n; ++j) {
     v += d * f;
     total += (predictDuration / static_cast<float>(config.predictSamples)) * v * config.speedWeight * 0.1f *
-             Power(config.speedDamping, j);
+             weights_[static_cast<std::size_t>(j)].speed;
   }
   return total;
 }

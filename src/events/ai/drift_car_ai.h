@@ -114,6 +114,14 @@ class DriftCarAI final : public Component, public IDriverInput {
   void Chase();
   void Wait();
   void FilterWhere(bool (*differs)(const AIDrive&, const AIDrive&));
+  void RefreshWeights();
+
+  /// The dampings of one sample index, raised once rather than in every look-ahead.
+  struct SampleWeights {
+    float path = 1, speed = 1, moveDir = 1, half = 1, drift = 1, grip = 1;
+  };
+  std::vector<SampleWeights> weights_;
+  Vec2 weightsFor_{-1, -1};  // the path and speed dampings the weights were raised for
 
   bool driving_ = false;
   AIScoreTable scoreTable_;

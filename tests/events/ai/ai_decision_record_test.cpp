@@ -1,0 +1,43 @@
+// The AI's choices over whole laps, frame by frame, from a fixed start: any change to how fast a decision is
+// made must leave every one of them as it was.
+#include "events/ai/ai_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace cs::test {
+namespace {
+
+/// FNV-1a over the candidate chosen in each frame of `seconds` of driving.
+std::uint64_t DecisionHash(const char* track, float torque, float seconds, std::string& firstChoices) {
+  AIRig rig(ShippedAIPath(track), {.power = torque, .mass = 1300});
+  std::uint64_t hash = 1469598103934665603ull;
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+    rig.Step();
+    const int choice = rig.ai->lastDriveIndex;
+    hash = (hash ^ static_cast<std::uint64_t>(choice)) * 1099511628211ull;
+    if (firstChoices.size() < 120) firstChoices += static_cast<char>('0' + choice);
+  }
+  return hash;
+}
+
+TEST(AIDecisionRecord, EveryChoiceOfALongDriveIsTheRecordedOne) {
+  struct Row {
+    const char* track;
+    float torque;
+    std::uint64_t hash;
+  };
+  for (const Row row :
+       {Row{"dockside.json", 430, 0x71d0b3a3426d6e44ull}, Row{"mountain_pass.json", 250, 0x2563a1d56ec34d44ull},
+        Row{"gymkhana_lot.json", 600, 0x02a5fceb71db6f54ull}}) {
+    std::string first;
+    const std::uint64_t hash = DecisionHash(row.track, row.torque, 60, first);
+    EXPECT_EQ(hash, row.hash) << row.track << " at " << row.torque << " N·m: " << std::hex << hash << ", first choices "
+                              << first;
+  }
+}
+
+}  // namespace
+}  // namespace cs::test
