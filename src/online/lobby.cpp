@@ -4,6 +4,7 @@
 #include "backend/pf_account.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/file_utils.h"
+#include "core/updater.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/data_services.h"
@@ -16,6 +17,7 @@
 #include "events/race/race_manager.h"
 #include "online/online_dialogs.h"
 #include "ui/framework/script_localization.h"
+#include "ui/screens/page_manager.h"
 #include "wire/nano_buf.h"
 
 #include <fmt/format.h>
@@ -892,6 +894,21 @@ void Lobby::OnStartRace(Packet& packet) {
   if (startedId != room->id) {
     OnlineDialogs::Show("Wrong room ID, please restart game to reconnect server.");
     Log::Error("My room id {} But server start me {}", room->id, startedId);
+    return;
+  }
+  StartRaceScene(room);
+}
+
+void Lobby::StartRaceScene(const std::shared_ptr<Room>& room) {
+  if (!room) return;
+  if (PageManager::isLoading) {
+    std::weak_ptr<Room> waiting = room;
+    Updater::Later(
+        [waiting] {
+          const auto again = waiting.lock();
+          if (again && Exists() && Ins().GetRoom() == again) StartRaceScene(again);
+        },
+        1);
     return;
   }
   if (loadRace) {

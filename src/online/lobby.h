@@ -177,6 +177,9 @@ class Lobby {
 
   /// Loads the race of a started room; the race manager by default, tests put their own in its place.
   static inline std::function<void(const Room& room)> loadRace;
+  /// Loads the room's race (through `loadRace` when set). While another scene is still loading, which would
+  /// refuse the race's, it waits for that load to end, and gives up once the room is no longer current.
+  static void StartRaceScene(const std::shared_ptr<Room>& room);
 
  private:
   std::shared_ptr<Quarlo::Net::Packet> NewCommand(LobbyCmd cmd);

@@ -5,6 +5,8 @@
 #include "data/data_manager.h"
 #include "data/player_data.h"
 #include "engine/scene/node.h"
+#include "events/race/race_data.h"
+#include "events/race/race_manager.h"
 #include "online/lobby.h"
 #include "online/online_manager.h"
 #include "online/room.h"
@@ -192,6 +194,27 @@ TEST_F(OnlineRoom, AMemberWhoIsNotTheHostSeesNeitherStartNorTheCountdown) {
 TEST_F(OnlineRoom, AHostAloneMayStartARoomThatLetsPlayersInWhileRunning) {
   ASSERT_NE(MakeRoom(4, true), nullptr);
   EXPECT_TRUE(Screen()->startButton->Interactable());
+}
+
+TEST_F(OnlineRoom, ARaceStartedWhileAnotherSceneLoadsBeginsOnceThatLoadHasEnded) {
+  auto room = MakeRoom(4, true);
+  ASSERT_NE(room, nullptr);
+  room->trackId = 1;
+  // The room screen opens again (as after joining) when the start comes.
+  PageManager::LoadScene(NetRoom::ScenePath);
+  ASSERT_TRUE(PageManager::isLoading);
+  Lobby::StartRaceScene(room);
+  ASSERT_TRUE(Frames([] { return RaceManager::instance.Live(); }, 900)) << "the race never loaded";
+  EXPECT_EQ(RaceManager::instance->raceData->type, RaceType::Online_Free);
+
+  // A room left before the load ends starts nothing.
+  ASSERT_TRUE(Open(NetRoom::ScenePath));
+  PageManager::LoadScene(NetRoom::ScenePath);
+  Lobby::StartRaceScene(room);
+  Lobby::Ins().SetRoom(nullptr);
+  ASSERT_TRUE(Frames([] { return !PageManager::isLoading; }));
+  game.Frames(5);
+  EXPECT_FALSE(RaceManager::instance.Live());
 }
 
 TEST_F(OnlineRoom, AResumeResultKeepsTheScreenOnlyWhenStillInTheRoom) {

@@ -348,6 +348,8 @@ void FreeRunOnline::BeginNow() {
   if (hasBegin) return;
   waitingBegin = false;
   if (RaceManager* rm = manager.TryGet()) rm->Begin();
+  // The race's start shows the driving controls; a spectator or a watching driver has no car to steer.
+  ShowDrivingControls(!watching_);
 }
 
 void FreeRunOnline::Update() {

@@ -12,6 +12,7 @@
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "online/lobby.h"
+#include "online/screens/net_layouts.h"
 #include "ui/framework/safe_area.h"
 #include "ui/framework/ui_stepper.h"
 #include "ui/screens/menu_stage.h"
@@ -263,13 +264,7 @@ void NetCreate::BuildScene(Node& root) {
   auto& page = root.AddChild("NetCreate").Add<NetCreate>();
   ui::ScreenLayout screen = ui::Screen(root, "Online/Create a room");
   page.backButton = screen.back;
-  // Header and form stay inside the safe area, clear of a phone's cut-out.
-  screen.root->Add<CanvasRatioScaler>();
-  Node& safe = screen.root->AddChild("Safe");
-  ElementOf(safe).Fill();
-  safe.Add<SafeAreaContainer>();
-  screen.header.GetNode().SetParent(&safe, false);
-  screen.body.GetNode().SetParent(&safe, false);
+  KeepInSafeArea(screen);
 
   Layout form = screen.body.Column().Gap(theme::kPadding).Stretch();
   ElementOf(form.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {kFormWidth, kFormHeight});

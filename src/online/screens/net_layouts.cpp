@@ -16,6 +16,7 @@
 #include "online/screens/net_main.h"
 #include "online/screens/net_room_layouts.h"
 #include "online/screens/region_chooser.h"
+#include "ui/framework/safe_area.h"
 #include "ui/screens/menu_stage.h"
 
 namespace cs::Online {
@@ -108,11 +109,21 @@ Ref<RegionChooser> BuildChooser(Node& root) {
 
 }  // namespace
 
+void KeepInSafeArea(ui::ScreenLayout& screen) {
+  screen.root->Add<CanvasRatioScaler>();
+  Node& safe = screen.root->AddChild("Safe");
+  ElementOf(safe).Fill();
+  safe.Add<SafeAreaContainer>();
+  screen.header.GetNode().SetParent(&safe, false);
+  screen.body.GetNode().SetParent(&safe, false);
+}
+
 void BuildNetMainScene(Node& root) {
   Ref<Node> locator = BuildMenuStage(root, true);
   auto& page = root.AddChild("NetMain").Add<NetMain>();
   page.carLocator = locator;
   ui::ScreenLayout screen = ui::Screen(root, "Online/Online");
+  KeepInSafeArea(screen);
   page.backButton = screen.back;
   Node* bar = screen.header.GetNode().Find("Row");
   Layout row(bar ? *bar : screen.header.GetNode());

@@ -15,6 +15,7 @@
 #include "online/online_dialogs.h"
 #include "online/online_manager.h"
 #include "online/screens/join_watch_box.h"
+#include "online/screens/net_layouts.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
@@ -340,23 +341,12 @@ void NetList::__Joined(std::shared_ptr<Room> room) {
     }
     room->SetState(RoomState::Starting);
     Lobby::Ins().SendMyCarData(false);
-    StartAtOnce(*room);
+    Lobby::StartRaceScene(room);
     return;
   }
   room->SetLocalAudience();
   room->SetState(RoomState::Starting);
-  StartAtOnce(*room);
-}
-
-void NetList::StartAtOnce(Room& room) {
-  if (Lobby::loadRace) {
-    Lobby::loadRace(room);
-    return;
-  }
-  auto request = std::make_shared<RaceData>();
-  request->type = GetRaceType(room.mode);
-  if (const auto* track = room.Track()) request->track = *track;
-  RaceManager::LoadRace(request);
+  Lobby::StartRaceScene(room);
 }
 
 void NetList::__Key() {
@@ -451,6 +441,7 @@ void NetList::BuildScene(Node& root) {
   BuildMenuStage(root, false);
   auto& page = root.AddChild("NetList").Add<NetList>();
   ui::ScreenLayout screen = ui::Screen(root, "Online/Join");
+  KeepInSafeArea(screen);
   page.backButton = screen.back;
   page.titleText = screen.title;
   Node* bar = screen.header.GetNode().Find("Row");

@@ -93,7 +93,6 @@ class NetList : public Component {
   void WantList();
   void ShowWait();
   void CloseWait();
-  void StartAtOnce(Room& room);
 };
 
 }  // namespace cs::Online

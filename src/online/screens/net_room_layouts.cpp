@@ -8,6 +8,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
 #include "online/screens/match_pane.h"
+#include "online/screens/net_layouts.h"
 #include "online/screens/net_room.h"
 #include "ui/screens/menu_stage.h"
 
@@ -90,6 +91,7 @@ void BuildNetRoomScene(Node& root) {
   BuildMenuStage(root, false);
   auto& page = root.AddChild("NetRoom").Add<NetRoom>();
   ui::ScreenLayout screen = ui::Screen(root, "");
+  KeepInSafeArea(screen);
   page.backButton = screen.back;
   page.titleText = screen.title;
   Node* bar = screen.header.GetNode().Find("Row");

@@ -1234,6 +1234,7 @@ void RoomRules::OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, 
     if (!s || !s->spectator || s->roomId != roomId || s->lobby.address != from.address) return void(++dropped_);
     s->game = from;
     s->gameKnown = true;
+    s->lastHeard = nowMs;
     return;
   }
   Session* sender = nullptr;
@@ -1242,6 +1243,8 @@ void RoomRules::OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, 
   if (!sender || sender->lobby.address != from.address || body.size() > 254) return void(++dropped_);
   sender->game = from;
   sender->gameKnown = true;
+  // A driver whose frames come is not silent, however rarely a slow game gets round to its lobby pings.
+  sender->lastHeard = nowMs;
 
   // Forwarded as one record per datagram: [length of the rest][scene id][body].
   std::uint8_t record[kMaxDatagram];

@@ -233,6 +233,9 @@ TEST_F(SpectatorInRoom, ASpectatorHasNoCarSendsHeartbeatsAndNeverAFrame) {
   game.Frames(30);
   EXPECT_TRUE(race.hasBegin);
   EXPECT_EQ(race.lastSendFDTime, -1);
+  const Node* control = RaceManager::instance->control.TryGet();
+  ASSERT_NE(control, nullptr);
+  EXPECT_FALSE(control->ActiveInHierarchy()) << "the start of the run shows no steering to a spectator";
 }
 
 TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {

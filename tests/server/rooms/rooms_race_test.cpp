@@ -150,6 +150,31 @@ TEST_F(RoomsTest, TheGamePortForwardsRecordsWithSceneIdsToTheOthersOnly) {
   EXPECT_EQ((*largest)[0], 255);
 }
 
+TEST_F(RoomsTest, AMemberWhoseFramesComeStaysPastTheSilenceLimitWithoutPinging) {
+  settings_.silenceMs = 300;
+  Start();
+  auto host = Player(1);
+  auto guest = Player(2);
+  const auto room = host->Create(rooms::kFree, "r");
+  ASSERT_EQ(guest->Join(room.id), 0);
+  Relay hostRelay(Game()), guestRelay(Game());
+  // The host only drives (its game too slow to ping); the guest only pings.
+  for (int i = 0; i < 8; ++i) {
+    hostRelay.Send(room, 0, {7});
+    guest->Send(LobbyCmd::Ping, Body().Put(guest->Id()).Put(0.f).Take(), false);
+    host->Pump(std::chrono::milliseconds(50));
+    guest->Pump(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(server_->Counts().players, 2) << "nobody left";
+  // Once its frames stop as well, it is gone.
+  host->Silence();
+  for (int i = 0; i < 8; ++i) {
+    guest->Send(LobbyCmd::Ping, Body().Put(guest->Id()).Put(0.f).Take(), false);
+    guest->Pump(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(server_->Counts().players, 1);
+}
+
 TEST_F(RoomsTest, SpectatorsRegisterOnTheGamePortAndAreNeverForwarded) {
   auto host = Player(1);
   const auto room = host->Create(rooms::kContest, "c", "", "", false, 4, 4);
