@@ -115,8 +115,9 @@ void GhostPlayback::ActiveGhostCar(DriftCarV4& c) {
     interior->driver->SetActive(false);
   }
   c.SetIdle(true);
-  if (CarCollider* collider = c.carCollider.TryGet(); collider && collider->myCollider.Live()) {
-    collider->myCollider->SetEnabled(false);
+  // The body's collider, read off its node: the car may not have taken it up yet.
+  if (CarCollider* collider = c.carCollider.TryGet()) {
+    if (Collider* body = collider->GetNode().Get<Collider>()) body->SetEnabled(false);
   }
   c.racerName.clear();
 }
