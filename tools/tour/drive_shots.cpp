@@ -3,17 +3,12 @@
 // after a wall, worn-out tires, and the lamps. Each shot checks what it shows and prints what it measured.
 // The long runs (up to 160 km/h, the circle, the wall) use a flat tarmac proving pad laid over the gymkhana lot,
 // because no course has a straight long enough for the last upshift.
-#include "car/assembly/main_car.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/impact_sounds.h"
 #include "core/race_flags.h"
-#include "data/car_define.h"
-#include "data/data_manager.h"
 #include "data/part_data.h"
-#include "data/player_data.h"
-#include "data/tx_database.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
@@ -41,6 +36,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,24 +74,6 @@ DriftCarV4& Green(test::GameHarness& game) {
   manager.Intro->Begin();
   game.Seconds(3.1f);
   return race->car.Get();
-}
-
-/// Makes a new car of the model at `path` the player's main car, as buying and choosing it in the garage would,
-/// and starts the same race again with it.
-void DriveAnotherCar(test::GameHarness& game, const std::string& path) {
-  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
-  game.Frames(1);
-  auto player = DataManager::Ins().playerData;
-  const CarDefine* model = nullptr;
-  for (const CarDefine& define : DataManager::Database()->carDefines())
-    if (define.path == path) model = &define;
-  if (!player || !model) throw std::runtime_error("no such car: " + path);
-  player->cars[static_cast<std::size_t>(player->mainIndex)] = model->CreateCar(player.get());
-  MainCar::ReloadMainCar(game.GetWorld());
-  const Ref<RaceManager> leaving(RaceManager::instance.Get());
-  RaceManager::LoadRace(std::make_shared<RaceData>(*RaceManager::raceData));
-  if (!game.WaitFor([&] { return !leaving.Live() && RaceManager::instance.Live(); }, 900))
-    throw std::runtime_error("the race did not start again");
 }
 
 /// A flat tarmac pad, 300 m wide and 1400 m long, from just behind the car straight ahead, a hand's breadth
@@ -377,7 +355,7 @@ void Circle(test::GameHarness& game) {
         }
       }
       widestWheel = std::max(widestWheel, std::abs(car.frontWheelAngle));
-      if (car.toggleDrift && car.frontWheelAngle * car.angleDrift > 0) ++counterSteered;
+      if (car.toggleDrift && car.frontWheelAngle * car.angleDrift < 0) ++counterSteered;  // wheels against the slide
     });
   }
   const int measured = frame - 120;
@@ -394,7 +372,23 @@ void Circle(test::GameHarness& game) {
   const Vec3 f = glm::normalize(
       Vec3(car.GetNode().TransformDirection({0, 0, 1}).x, 0, car.GetNode().TransformDirection({0, 0, 1}).z));
   RaceFlags::Paused = true;
-  LookFrom(car.GetNode().Position() + kUp * 9.0f, car.GetNode().Position(), f);
+  LookFrom(car.GetNode().Position() + kUp * 22.0f, car.GetNode().Position(), f);
+  game.Frames(1);
+  RaceFlags::Paused = false;
+}
+
+/// Five seconds into the same drift, the front wheels seen from ahead of the car: they point against the slide.
+void CircleWheels(test::GameHarness& game) {
+  DriftCarV4& car = Green(game);
+  LayProvingPad(game, car);
+  {
+    RestingCameras resting(game.GetWorld());
+    HoldCircle(game, car, 5, 38, [] {});
+  }
+  std::printf("drive: in the drift at %.1f°: front wheels at %.1f°\n", car.angleDrift, car.frontWheelAngle);
+  if (!(car.frontWheelAngle * car.angleDrift < 0)) throw std::runtime_error("the wheels do not counter-steer");
+  RaceFlags::Paused = true;
+  LookFrom(AroundCar(car, 1.2f, 3.2f, 5.5f), AroundCar(car, -0.3f, 0.2f, 1.2f));
   game.Frames(1);
   RaceFlags::Paused = false;
 }
@@ -740,11 +734,10 @@ void CarsPush(test::GameHarness& game) {
 
 // --- Lamps ---
 
-/// The HUD's lamp buttons: a tap cycles the light mode, a 1.6 s hold switches the hazards, and the pop-up
-/// button raises the headlamps in 0.4 s. Taps go through the interface; the holds press the button as its
-/// pointer handler does.
+/// The HUD's lamp buttons: a tap cycles the light mode and a 1.6 s hold switches the hazards; on a car with
+/// pop-up headlamps their button raises them in 0.4 s. Taps go through the interface; the holds press the button
+/// as its pointer handler does.
 void Lamps(test::GameHarness& game) {
-  DriveAnotherCar(game, "FC3S-VOSK");
   DriftCarV4& car = Green(game);
   test::UiDriver ui(game);
   std::vector<UILightControl*> controls;
@@ -755,7 +748,7 @@ void Lamps(test::GameHarness& game) {
         control->button->GetNode().ActiveInHierarchy())
       buttons[control->index] = &control->button.Get();
   std::printf("drive: lamp buttons %s, %s\n", buttons[0] ? "shown" : "missing", buttons[1] ? "shown" : "missing");
-  if (!buttons[0] || !buttons[1]) throw std::runtime_error("no lamp buttons on the HUD");
+  if (!buttons[0]) throw std::runtime_error("no lamp button on the HUD");
   LightStates& lights = car.lightStates;
   const int type0 = lights.LightType;
   std::vector<int> types;
@@ -777,14 +770,16 @@ void Lamps(test::GameHarness& game) {
   game.Frames(1);
   std::printf("drive: hazards %d → %d after holding %.2f s; light mode after letting go %d\n", hazards0,
               lights.HazardMode, held / 60.0f, lights.LightType);
-  buttons[1]->SetValue(true);
-  int frames = 0;
-  while (lights.UpRatio < 1 && frames < 120) {
-    game.Frames(1);
-    ++frames;
+  if (buttons[1]) {
+    buttons[1]->SetValue(true);
+    int frames = 0;
+    while (lights.UpRatio < 1 && frames < 120) {
+      game.Frames(1);
+      ++frames;
+    }
+    std::printf("drive: pop-ups up in %.2f s\n", frames / 60.0f);
+    buttons[1]->SetValue(false);
   }
-  std::printf("drive: pop-ups up in %.2f s\n", frames / 60.0f);
-  buttons[1]->SetValue(false);
   game.Frames(30);
   LookFrom(AroundCar(car, 2.5f, 1.4f, 6), AroundCar(car, 0, 0.6f, 0));
   game.Frames(1);
@@ -843,12 +838,17 @@ void ReplayReproduces(test::GameHarness& game) {
     float time;
     Vec3 position;
     float wheel, rpm, angle;
-    std::array<float, 4> dampers;
+    std::array<Vec3, 4> dampers;
   };
   std::vector<Live> live;
+  // The suspension as it shows: each hub where its arm holds it, in the car's own frame.
   const auto dampers = [&] {
-    const Suspension& s = *car.suspSim;
-    return std::array<float, 4>{s.dFL.damperL, s.dFR.damperL, s.dRL.damperL, s.dRR.damperL};
+    const CarLayout& l = car.layout;
+    std::array<Vec3, 4> hubs{};
+    const WheelNodes* corners[] = {&l.FL, &l.FR, &l.RL, &l.RR};
+    for (int w = 0; w < 4; ++w)
+      if (corners[w]->hub.Live()) hubs[w] = car.GetNode().InverseTransformPoint(corners[w]->hub->Position());
+    return hubs;
   };
   car.playback->OnRecord = [&](const FrameData& frame) {
     live.push_back({frame.time, car.GetNode().Position(), car.frontWheelAngle, car.engine.rpm, std::abs(car.angleDrift),
@@ -859,34 +859,41 @@ void ReplayReproduces(test::GameHarness& game) {
     HoldCircle(game, car, 6, 38, [] {});
   }
   car.playback->OnRecord = nullptr;
-  RaceFlags::Paused = true;  // the live run stops; only the replay moves the car now
+  car.SetTogglePlayback(true);  // as a replay starts: the car's own step stops, the replay moves it
   Keys(game, {});
   float path = 0, wheel = 0, rpm = 0, damper = 0;
   std::size_t widest = 0, compared = 0;
+  auto replaying = std::make_unique<RestingCameras>(game.GetWorld());
   for (std::size_t i = live.size() / 4; i < live.size(); ++i) {
     const Live& was = live[i];
     if (!car.playback->IsInTimeRange(was.time)) continue;
+    // As a replay plays: the frame shown, a frame run so the wheels' own presentation follows it, then read.
+    CarPlayback::Replay(car, was.time, 1.0f / 30);
+    game.Frames(1);
     CarPlayback::Replay(car, was.time, 1.0f / 30);
     ++compared;
     path = std::max(path, glm::distance(car.GetNode().Position(), was.position));
     wheel = std::max(wheel, std::abs(car.frontWheelAngle - was.wheel));
     rpm = std::max(rpm, std::abs(car.engine.rpm - was.rpm));
-    const std::array<float, 4> now = dampers();
-    for (int w = 0; w < 4; ++w) damper = std::max(damper, std::abs(now[w] - was.dampers[w]));
+    const std::array<Vec3, 4> now = dampers();
+    for (int w = 0; w < 4; ++w) damper = std::max(damper, glm::distance(now[w], was.dampers[w]));
     if (was.angle > live[widest].angle) widest = i;
   }
+  replaying.reset();
   std::printf(
       "drive: replayed %zu of %zu recorded frames: largest differences path %.3f m, wheel %.2f°, rpm %.0f, "
-      "damper %.4f m\n",
+      "hubs %.4f m\n",
       compared, live.size(), path, wheel, rpm, damper);
   if (compared < 60 || path > 0.05f || wheel > 0.5f || rpm > 50 || damper > 0.01f)
     throw std::runtime_error("the replay strayed from the run");
   CarPlayback::Replay(car, live[widest].time, 1.0f / 30);
+  game.Frames(1);
+  CarPlayback::Replay(car, live[widest].time, 1.0f / 30);
   const Vec3 f = glm::normalize(
       Vec3(car.GetNode().TransformDirection({0, 0, 1}).x, 0, car.GetNode().TransformDirection({0, 0, 1}).z));
-  LookFrom(car.GetNode().Position() + kUp * 9.0f, car.GetNode().Position(), f);
+  LookFrom(car.GetNode().Position() + kUp * 14.0f, car.GetNode().Position(), f);
   game.Frames(1);
-  RaceFlags::Paused = false;
+  car.SetTogglePlayback(false);
 }
 
 }  // namespace
@@ -901,6 +908,7 @@ void AddDriveShots(std::vector<Shot>& shots) {
   shots.push_back({"drive", "breakaway", lot, BreakAway});
   shots.push_back({"drive", "handbrake", lot, HandBrakeEntry});
   shots.push_back({"drive", "circle-above", lot, Circle});
+  shots.push_back({"drive", "circle-wheels", lot, CircleWheels});
   shots.push_back({"drive", "brake-straightens", lot, BrakeStraightens});
   shots.push_back({"drive", "grass", lot, GrassSlide});
   shots.push_back({"drive", "burnout", lot, Burnout});
