@@ -50,11 +50,11 @@ void main() {
     albedo = mix(albedo, SrgbToLinear(livery.rgb) * SrgbToLinear(vColour.rgb), livery.a);
     liveryCover = livery.a;
   } else if (textureSize(_LiveryTex, 0).x > 1) {
-    // The bake multiplies the applique into the paint over the whole livery picture, top row first.
+    // The applique is printed over the paint across the whole livery picture, top row first.
     vec2 picture = vec2(1.0) - vLiveryUv;
     vec4 st = _LiveryTex_ST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : _LiveryTex_ST;
     vec4 applique = texture(_LiveryTex, vec2(picture.x, 1.0 - picture.y) * st.xy + st.zw);
-    albedo = mix(albedo, albedo * SrgbToLinear(applique.rgb), applique.a);
+    albedo = mix(albedo, SrgbToLinear(applique.rgb) * SrgbToLinear(vColour.rgb), applique.a);
   }
   float occlusion = vColour.a;  // baked ambient occlusion rides in the vertex alpha
   vec3 l = uSunDir.xyz;

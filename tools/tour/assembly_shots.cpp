@@ -8,6 +8,7 @@
 #include "car/assembly/interior_structure.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "data/catalogue.h"
 #include "data/color_data.h"
 #include "data/data_manager.h"
 #include "data/engine_data.h"
@@ -315,6 +316,15 @@ void AddAssemblyShots(std::vector<Shot>& shots) {
   // A new colour: every panel and the shared spoiler change; glass and rims keep theirs. The cage and the heat
   // shield take their own colours.
   Add(shots, "repaint", {{-4.4f, 1.7f, -5.2f}, {0, 0.6f, -0.2f}, 36}, Repaint(false));
+  // An applique on the new paint, shown on the panels before the livery bake has run.
+  Add(shots, "repaint-applique", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}, 36},
+      [](test::GameHarness& game, CarData& car, CarStructure& built) {
+        Repaint(false)(game, car, built);
+        auto applique = std::make_shared<AppliqueData>();
+        applique->path = "_Applique/STRIPES_RACE.png";
+        built.ApplyApplique(applique);
+        game.Frames(2);
+      });
   Add(shots, "repaint-cage", {{-2.2f, 2.3f, -2.8f}, {0, 0.7f, -0.3f}, 44}, Repaint(true));
   Add(shots, "repaint-heat-shield", {{1.0f, 1.9f, 3.3f}, {0, 0.6f, 1.35f}, 40},
       [](test::GameHarness& game, CarData& car, CarStructure& built) {
