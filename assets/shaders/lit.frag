@@ -13,6 +13,8 @@ uniform float uSpecular;  // strength of the highlight
 uniform float uClearCoat; // 0 none … 1 full: sky reflection with a Fresnel term and a sharp highlight
 uniform float uReflect;   // extra reflection for glass and chrome, 0 … 1
 uniform sampler2D _DecalTex;  // the car's baked livery, laid over the paint by its alpha
+uniform sampler2D _LiveryTex;  // the car's tiled applique, shown on the paint until the livery is baked
+uniform vec4 _LiveryTex_ST;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -47,6 +49,12 @@ void main() {
     vec4 livery = texture(_DecalTex, vec2(1.0) - vLiveryUv);
     albedo = mix(albedo, SrgbToLinear(livery.rgb) * SrgbToLinear(vColour.rgb), livery.a);
     liveryCover = livery.a;
+  } else if (textureSize(_LiveryTex, 0).x > 1) {
+    // The applique is printed over the paint across the whole livery picture, top row first.
+    vec2 picture = vec2(1.0) - vLiveryUv;
+    vec4 st = _LiveryTex_ST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : _LiveryTex_ST;
+    vec4 applique = texture(_LiveryTex, vec2(picture.x, 1.0 - picture.y) * st.xy + st.zw);
+    albedo = mix(albedo, SrgbToLinear(applique.rgb) * SrgbToLinear(vColour.rgb), applique.a);
   }
   float occlusion = vColour.a;  // baked ambient occlusion rides in the vertex alpha
   vec3 l = uSunDir.xyz;

@@ -16,25 +16,13 @@ const Rgba8 kFabric = Shade(0.16f);
 
 /// Where the nose (front) or tail face lies at x, y.
 float FaceZ(const ShellShape& shape, bool front, float x, float y) {
-  const float zEnd = front ? shape.FrontZ() : shape.RearZ();
-  const auto section = shape.Section(zEnd);
-  float xr = section.back().x;
-  for (std::size_t p = 0; p + 1 < section.size(); ++p) {
-    if (y >= section[p].y && y <= section[p + 1].y) {
-      xr = glm::mix(section[p].x, section[p + 1].x,
-                    (y - section[p].y) / std::max(1e-5f, section[p + 1].y - section[p].y));
-      break;
-    }
-  }
-  const float w = std::max(0.1f, section[shape.groupStart[2]].x);
-  const float bulge = 0.05f * std::max(0.0f, xr * xr - x * x) / (w * w);
-  return front ? zEnd + bulge : zEnd - bulge;
+  return shape.FaceZ(front, x, y);
 }
 
 /// A patch of the nose or tail face, raised by `lift`, made of a small grid so it follows the bow.
 void FacePatch(MeshBuilder& out, const ShellShape& shape, bool front, Surface surface, Rgba8 colour, float x0, float x1,
                float y0, float y1, float lift) {
-  constexpr int kColumns = 6, kRows = 2;
+  constexpr int kColumns = 6, kRows = 3;
   const auto first = static_cast<std::uint32_t>(out.positions.size());
   for (int r = 0; r <= kRows; ++r)
     for (int c = 0; c <= kColumns; ++c) {
@@ -58,7 +46,16 @@ void FacePatch(MeshBuilder& out, const ShellShape& shape, bool front, Surface su
 void LampUnit(MeshBuilder& out, const ShellShape& shape, bool front, Surface lens, float x0, float x1, float y0,
               float y1) {
   FacePatch(out, shape, front, kMatte, kBlack, x0, x1, y0, y1, 0.004f);
-  FacePatch(out, shape, front, lens, kWhite, x0 + 0.01f, x1 - 0.01f, y0 + 0.008f, y1 - 0.008f, 0.007f);
+  const float inX = x1 > x0 ? 0.01f : -0.01f;
+  if (lens == kHeadLamp) {
+    // A clear lens shows its chrome reflector behind a cool grey glass, so that it reads on white paint too.
+    FacePatch(out, shape, front, kMetal, kChromeTint, x0 + inX * 0.6f, x1 - inX * 0.6f, y0 + 0.005f, y1 - 0.005f,
+              0.0055f);
+    FacePatch(out, shape, front, lens, Tint(0.5f, 0.56f, 0.64f), x0 + inX * 1.2f, x1 - inX * 1.2f, y0 + 0.01f,
+              y1 - 0.01f, 0.007f);
+    return;
+  }
+  FacePatch(out, shape, front, lens, kWhite, x0 + inX, x1 - inX, y0 + 0.008f, y1 - 0.008f, 0.007f);
 }
 
 /// Both sides of a symmetric unit.
@@ -74,8 +71,8 @@ void BothSides(Fn fn) {
 /// indicator lamp in the nose below each.
 MeshBuilder PopUpLamps(const ShellShape& shape) {
   MeshBuilder out;
-  const float belt = shape.Model().belt.At(shape.FrontZ());
-  const float zFront = shape.FrontZ() - 0.1f, zBack = shape.FrontZ() - 0.5f;
+  const float belt = shape.Model().belt.At(shape.EndSectionZ(true));
+  const float zFront = shape.FrontZ() - 0.16f, zBack = shape.FrontZ() - 0.56f;
   constexpr float kInner = 0.36f, kOuter = 0.7f, kLine = 0.008f;
   auto line = [&](Vec3 a, Vec3 b) {
     constexpr int kSegments = 8;
@@ -103,7 +100,7 @@ MeshBuilder PopUpLamps(const ShellShape& shape) {
 MeshBuilder FrontLamps(const ShellShape& shape) {
   if (shape.Model().popUpLamps) return PopUpLamps(shape);
   MeshBuilder out;
-  const float belt = shape.Model().belt.At(shape.FrontZ());
+  const float belt = shape.Model().belt.At(shape.EndSectionZ(true));
   if (shape.Model().headLamps == "quad") {
     // Four round lamps behind one glass, a kidney grille between them.
     BothSides([&](float s) {
@@ -131,15 +128,17 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
   BothSides([&](float s) {
     auto span = [&](float a, float b) { return std::pair{s * a, s * b}; };
     auto [hx0, hx1] = span(0.2f, 0.5f);
-    LampUnit(out, shape, true, kHeadLamp, hx0, hx1, belt + 0.012f, belt + 0.098f);
+    // Slim units under the bonnet's rounded edge, which would cut into taller ones.
+    LampUnit(out, shape, true, kHeadLamp, hx0, hx1, belt + 0.008f, belt + 0.078f);
     auto [ax0, ax1] = span(0.5f, 0.6f);
-    LampUnit(out, shape, true, kAmberLamp, ax0, ax1, belt + 0.012f, belt + 0.085f);
+    LampUnit(out, shape, true, kAmberLamp, ax0, ax1, belt + 0.008f, belt + 0.07f);
     // Two projector rings in each headlamp, and a chrome strip under them.
     for (float x : {0.28f, 0.42f}) {
-      const float z = FaceZ(shape, true, x, belt + 0.055f) + 0.0085f;
-      out.Lathe(kMetal, Translate({s * x, belt + 0.055f, z}),
-                {{0.034f, -0.004f}, {0.034f, 0.002f}, {0.026f, 0.004f}, {0.02f, 0.0f}}, 18, kChromeTint);
-      out.Lathe(kMatte, Translate({s * x, belt + 0.055f, z}), {{0.02f, 0.0f}, {0.0f, 0.001f}}, 12, Shade(0.3f));
+      const float y = belt + 0.043f;
+      const float z = FaceZ(shape, true, x, y) + 0.0085f;
+      out.Lathe(kMetal, Translate({s * x, y, z}),
+                {{0.027f, -0.004f}, {0.027f, 0.002f}, {0.021f, 0.004f}, {0.016f, 0.0f}}, 18, kChromeTint);
+      out.Lathe(kMatte, Translate({s * x, y, z}), {{0.016f, 0.0f}, {0.0f, 0.001f}}, 12, Shade(0.12f));
     }
     FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.21f, s * 0.49f, belt + 0.016f, belt + 0.024f, 0.0085f);
   });
@@ -148,7 +147,7 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
 
 MeshBuilder RearLamps(const ShellShape& shape) {
   MeshBuilder out;
-  const float belt = shape.Model().belt.At(shape.RearZ());
+  const float belt = shape.Model().belt.At(shape.EndSectionZ(false));
   if (shape.Model().tailLamps == "round") {
     // Twin round lamps each side on a black panel.
     FacePatch(out, shape, false, kMatte, kBlack, -0.66f, 0.66f, belt - 0.01f, belt + 0.11f, 0.004f);
@@ -194,11 +193,11 @@ MeshBuilder RearLamps(const ShellShape& shape) {
 MeshBuilder BodyTrim(const ShellShape& shape) {
   MeshBuilder out;
   const CarModel& m = shape.Model();
-  const float belt = m.belt.At(shape.FrontZ());
+  const float belt = m.belt.At(shape.EndSectionZ(true));
   // Slim grille between the headlamps, with two bars.
-  FacePatch(out, shape, true, kMatte, kBlack, -0.19f, 0.19f, belt + 0.02f, belt + 0.09f, 0.003f);
+  FacePatch(out, shape, true, kMatte, kBlack, -0.19f, 0.19f, belt + 0.012f, belt + 0.074f, 0.003f);
   for (int bar = 0; bar < 2; ++bar) {
-    const float y = belt + 0.04f + bar * 0.028f;
+    const float y = belt + 0.03f + bar * 0.024f;
     FacePatch(out, shape, true, kMetal, Shade(0.6f), -0.18f, 0.18f, y, y + 0.007f, 0.006f);
   }
   // Wipers parked on the cowl.
@@ -215,7 +214,7 @@ MeshBuilder BodyTrim(const ShellShape& shape) {
 
 MeshBuilder FrontBumperTrim(const ShellShape& shape) {
   MeshBuilder out;
-  const float sill = shape.Model().sill.At(shape.FrontZ()) - shape.Kit().frontLip;
+  const float sill = shape.Model().sill.At(shape.EndSectionZ(true)) - shape.Kit().frontLip;
   if (shape.Kit().openMouth) {
     // One wide mouth over a black splitter, with brake ducts at its ends.
     const float y0 = sill + 0.03f, y1 = sill + 0.16f;
@@ -227,7 +226,7 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
     FacePatch(out, shape, true, kMatte, Shade(0.06f), -0.7f, 0.7f, sill - 0.005f, sill + 0.02f, 0.03f);
     BothSides([&](float s) {
       FacePatch(out, shape, true, kMatte, kBlack, s * 0.6f, s * 0.7f, y0 + 0.02f, y1 - 0.02f, 0.003f);
-      const float z = 1.98f, y = sill + 0.22f;
+      const float z = shape.FrontZ() - 0.22f, y = sill + 0.22f;
       const float x = shape.SideX(z, y) + 0.004f;
       out.Box(kAmberLamp, Translate({s * x, y, z}), {0.01f, 0.035f, 0.09f}, kWhite);
     });
@@ -255,7 +254,7 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
   // Fog lamps in the corners, and amber side markers.
   BothSides([&](float s) {
     LampUnit(out, shape, true, kHeadLamp, s * 0.47f, s * 0.6f, y0 + 0.01f, y1 - 0.01f);
-    const float z = 1.98f, y = sill + 0.2f;
+    const float z = shape.FrontZ() - 0.22f, y = sill + 0.2f;
     const float x = shape.SideX(z, y) + 0.004f;
     out.Box(kAmberLamp, Translate({s * x, y, z}), {0.01f, 0.035f, 0.09f}, kWhite);
   });
@@ -264,7 +263,7 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
 
 MeshBuilder RearBumperTrim(const ShellShape& shape) {
   MeshBuilder out;
-  const float belt = shape.Model().belt.At(shape.RearZ());
+  const float belt = shape.Model().belt.At(shape.EndSectionZ(false));
   const float py = belt - 0.13f;
   FacePatch(out, shape, false, kMatte, kBlack, -0.175f, 0.175f, py - 0.06f, py + 0.06f, 0.006f);
   FacePatch(out, shape, false, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.052f, py + 0.052f, 0.01f);
@@ -274,6 +273,43 @@ MeshBuilder RearBumperTrim(const ShellShape& shape) {
               0.012f);
   }
   BothSides([&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.66f, py - 0.03f, py - 0.0f); });
+  const BodyKit& kit = shape.Kit();
+  const float sill = shape.Model().sill.At(shape.EndSectionZ(false)) - kit.rearLip;
+  if (kit.diffuser) {
+    // A black tray under the bumper with upright fins.
+    FacePatch(out, shape, false, kMatte, kBlack, -0.62f, 0.62f, sill + 0.004f, sill + 0.07f, 0.004f);
+    for (int fin = -3; fin <= 3; ++fin) {
+      const float x = fin * 0.16f, y = sill + 0.04f;
+      const float z = FaceZ(shape, false, std::abs(x), y) - 0.03f;
+      out.Box(kMatte, Translate({x, y, z}), {0.012f, 0.07f, 0.1f}, Shade(0.06f));
+    }
+  }
+  if (kit.rearDucts) {
+    // Outlets behind the rear wheels with two slats each.
+    BothSides([&](float s) {
+      FacePatch(out, shape, false, kMatte, kBlack, s * 0.5f, s * 0.7f, sill + 0.03f, sill + 0.12f, 0.003f);
+      for (int slat = 0; slat < 2; ++slat) {
+        const float y = sill + 0.06f + slat * 0.03f;
+        FacePatch(out, shape, false, kMatte, Shade(0.18f), s * 0.51f, s * 0.69f, y, y + 0.008f, 0.006f);
+      }
+    });
+  }
+  return out;
+}
+
+MeshBuilder SkirtTrim(const ShellShape& shape, float side) {
+  MeshBuilder out;
+  if (!shape.Kit().diffuser) return out;
+  // A black strake along the bottom of the aero kit's skirt, from arch to arch.
+  const CarModel& m = shape.Model();
+  const float z0 = m.RearAxle() + m.archRadius + 0.06f, z1 = m.FrontAxle() - m.archRadius - 0.06f;
+  constexpr int kSegments = 8;
+  for (int k = 0; k < kSegments; ++k) {
+    const float z = glm::mix(z0, z1, (k + 0.5f) / kSegments);
+    const float y = m.sill.At(z) - shape.Kit().skirtDrop + 0.025f;
+    const float x = shape.SideX(z, y) + 0.006f;
+    out.Box(kMatte, Translate({side * x, y, z}), {0.03f, 0.018f, (z1 - z0) / kSegments + 0.004f}, kBlack);
+  }
   return out;
 }
 
@@ -300,7 +336,7 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
 MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
   MeshBuilder out;
   const float z = shape.RearZ() + 0.06f;
-  const float y = shape.Model().sill.At(shape.RearZ()) - 0.07f;
+  const float y = shape.Model().sill.At(shape.EndSectionZ(false)) - 0.07f;
   out.Lathe(kMetal, Translate({x, y, z}),
             {{0.032f, -0.1f}, {0.046f, 0.04f}, {0.05f, 0.1f}, {0.045f, 0.11f}, {0.038f, 0.09f}}, 20, kChromeTint);
   out.Lathe(kMatte, Translate({x, y, z}), {{0.038f, 0.09f}, {0.0f, 0.06f}}, 16, kBlack);
@@ -310,14 +346,14 @@ MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
 
 MeshBuilder WingFoot(const ShellShape& shape, float x, float height) {
   MeshBuilder out;
-  const float z = -1.95f, y = shape.TopY(z, std::abs(x));
+  const float z = shape.RearZ() + 0.25f, y = shape.TopY(z, std::abs(x));
   out.Box(kPaint, Translate({x, y + 0.1f * height - 0.01f, z}) * RotateX(-12), {0.025f, 0.2f * height, 0.12f}, kWhite);
   return out;
 }
 
 MeshBuilder WingBlade(const ShellShape& shape, float span, float raise) {
   MeshBuilder out;
-  const float z = -1.98f, y = shape.TopY(z, 0.45f) + 0.19f + raise;
+  const float z = shape.RearZ() + 0.22f, y = shape.TopY(z, 0.45f) + 0.19f + raise;
   // An aerofoil of unit span: thick leading edge, thin trailing edge, end plates at ±span/2.
   constexpr int kSpan = 8;
   const std::vector<Vec2> foil = {{0.13f, 0},        {0.09f, 0.018f},   {0.0f, 0.016f}, {-0.12f, 0.004f},
@@ -626,6 +662,17 @@ MeshBuilder DriverHands(Vec3 wheel) {
   return out;
 }
 
+MeshBuilder EngineBay(const ShellShape& shape) {
+  MeshBuilder out;
+  const float z = shape.Model().FrontAxle() + 0.18f;
+  // Firewall and strut towers are the body's own, in its paint. The towers stand inboard of the wells' walls
+  // and the inner wings are dark, so that the arches show dark wells rather than bright bay walls.
+  for (float s : {-1.0f, 1.0f})
+    out.Cylinder(kPaint, Translate({s * 0.41f, 0.53f, z - 0.15f}) * RotateX(90), 0.09f, 0.12f, 16, Shade(0.9f));
+  out.Box(kPaint, Translate({0, 0.51f, z - 0.5f}), {1.3f, 0.5f, 0.03f}, Shade(0.8f));
+  return out;
+}
+
 MeshBuilder EngineMesh(const ShellShape& shape, int cylinders, Rgba8 cover) {
   MeshBuilder bay;
   MeshBuilder& out = bay;
@@ -658,11 +705,6 @@ MeshBuilder EngineMesh(const ShellShape& shape, int cylinders, Rgba8 cover) {
   out.Box(kMatte, Translate({-0.5f, 0.58f, z + 0.15f}), {0.18f, 0.18f, 0.25f}, Shade(0.08f));
   out.Box(kMatte, Translate({-0.5f, 0.68f, z + 0.15f}), {0.17f, 0.02f, 0.24f}, Tint(0.8f, 0.1f, 0.1f));
   out.Box(kMatte, Translate({0.52f, 0.55f, z + 0.3f}), {0.1f, 0.18f, 0.12f}, Tint(0.9f, 0.9f, 0.8f));
-  // The strut towers stand inboard of the wells' walls and the inner wings are dark, so that the arches show
-  // dark wells rather than bright bay walls.
-  for (float s : {-1.0f, 1.0f})
-    out.Cylinder(kPaint, Translate({s * 0.41f, 0.6f, z - 0.15f}) * RotateX(90), 0.09f, 0.12f, 16, kWhite);
-  out.Box(kPaint, Translate({0, 0.58f, z - 0.5f}), {1.3f, 0.5f, 0.03f}, Shade(0.85f));
   out.Box(kMatte, Translate({0.3f, 0.74f, z - 0.44f}), {0.14f, 0.1f, 0.1f}, Shade(0.2f));
   out.Box(kMatte, Translate({0, 0.3f, z + 0.1f}), {1.2f, 0.02f, 1.0f}, Shade(0.06f, 0.5f));
   for (float s : {-1.0f, 1.0f})

@@ -13,6 +13,8 @@ MeshBuilder BodyTrim(const ShellShape& shape);
 /// Intake, plate and side markers of the front bumper; plate and reflectors of the rear.
 MeshBuilder FrontBumperTrim(const ShellShape& shape);
 MeshBuilder RearBumperTrim(const ShellShape& shape);
+/// What a body kit adds along one skirt (side −1 left, +1 right); nothing for the stock one.
+MeshBuilder SkirtTrim(const ShellShape& shape, float side);
 /// Mirror and handle of one door (side −1 left, +1 right).
 MeshBuilder DoorTrim(const ShellShape& shape, float side);
 /// Exhaust tip, authored at x = 0 of its own node; `x` is where the tip sits across the car.
@@ -43,6 +45,8 @@ MeshBuilder DriverBody(Vec3 wheel);
 MeshBuilder DriverHelmet();
 MeshBuilder DriverHands(Vec3 wheel);
 
+/// The bay's painted firewall and strut towers, fixed to the main body.
+MeshBuilder EngineBay(const ShellShape& shape);
 /// Engine bay: block, head, plenum, manifold, radiator, battery; authored in body space.
 /// `cylinders` in a row under a cam cover of colour `cover`.
 MeshBuilder EngineMesh(const ShellShape& shape, int cylinders = 4, Rgba8 cover = Tint(0.55f, 0.06f, 0.05f));

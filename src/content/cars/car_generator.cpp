@@ -71,10 +71,13 @@ std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
     const ShellShape shape(model, KitFor(model, kit));
     ShellMeshes shell = BuildShell(shape, {});
     shell.panels["mainBody"].Append(BodyTrim(shape));
+    shell.panels["mainBody"].Append(EngineBay(shape));
     shell.panels["frontBumper"].Append(FrontBumperTrim(shape));
     shell.panels["rearBumper"].Append(RearBumperTrim(shape));
     shell.panels["doorL"].Append(DoorTrim(shape, -1));
     shell.panels["doorR"].Append(DoorTrim(shape, 1));
+    shell.panels["skirtL"].Append(SkirtTrim(shape, -1));
+    shell.panels["skirtR"].Append(SkirtTrim(shape, 1));
     for (auto& [name, panel] : shell.panels) out->panels[kit][name] = panel.Build();
     if (kit == 0) {
       out->glass = shell.glass.Build();

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace cs::cars {
@@ -34,6 +35,17 @@ float Profile::At(float z) const {
          (t3 - t2) * h * tangent(i + 1);
 }
 
+void ShiftBody(CarModel& model) {
+  const float d = model.bodyShift;
+  if (d == 0) return;
+  for (Profile* profile : {&model.deck, &model.roof, &model.belt, &model.sill, &model.plan, &model.roofWidth})
+    for (auto& key : profile->keys) key[0] += d;
+  PanelLines& l = model.lines;
+  for (float* line : {&l.frontBumper, &l.rearBumper, &l.doorFront, &l.doorRear, &l.windscreenBase, &l.roofFront,
+                      &l.roofRear, &l.deckFront, &l.cPillarFront, &l.bPillar})
+    *line += d;
+}
+
 Status LoadCarModel(const std::string& path, CarModel& out) {
   const auto text = ReadAllText(path, 1u << 20);
   if (!text) return Status::Failure(path + ": cannot be read");
@@ -48,6 +60,8 @@ Status LoadCarModel(const std::string& path, CarModel& out) {
     return Status::Failure(path + ": length and wheelbase are out of range");
   if (!(out.wheelRadius > 0.2f && out.archRadius > out.wheelRadius))
     return Status::Failure(path + ": the arch must be larger than the wheel");
+  if (!(std::abs(out.bodyShift) < 0.5f)) return Status::Failure(path + ": the body shift is out of range");
+  ShiftBody(out);
   return Status::Success();
 }
 

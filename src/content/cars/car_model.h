@@ -51,6 +51,9 @@ struct CarModel {
   float archRadius = 0.365f;
   float frontTrack = 1.5f;  // between tyre centres
   float rearTrack = 1.5f;
+  // How far the body sits ahead of the axles' midpoint; negative gives the short nose and longer tail of a
+  // front-engined coupé. The file's curves and panel lines are drawn about the body's own middle.
+  float bodyShift = 0;
   bool popUpLamps = true;
   bool rightHandDrive = true;
   bool rearSolidAxle = false;  // a live rear axle: both rear wheels on one beam
@@ -74,6 +77,7 @@ struct CarModel {
     v("archRadius", archRadius);
     v("frontTrack", frontTrack);
     v("rearTrack", rearTrack);
+    v("bodyShift", bodyShift);
     v("popUpLamps", popUpLamps);
     v("rightHandDrive", rightHandDrive);
     v("rearSolidAxle", rearSolidAxle);
@@ -89,9 +93,14 @@ struct CarModel {
     v("fixedPanels", fixedPanels);
   }
   float FrontAxle() const { return wheelbase * 0.5f; }
+  /// The nose's and the tail's z, the body shift included.
+  float FrontZ() const { return length * 0.5f + bodyShift; }
+  float RearZ() const { return -length * 0.5f + bodyShift; }
   float RearAxle() const { return -wheelbase * 0.5f; }
 };
 
+/// Moves the curves and panel lines, drawn about the body's middle, by the model's body shift.
+void ShiftBody(CarModel& model);
 /// Reads one model file; the error names the file and what is wrong in it.
 Status LoadCarModel(const std::string& path, CarModel& out);
 /// Every model in the game's assets/cars folder, in file-name order.

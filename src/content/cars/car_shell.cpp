@@ -21,7 +21,6 @@ const std::vector<float> kFractions[kGroupCount] = {
 
 constexpr float kGap = 0.0035f;        // half the dark gap between panels, metres
 constexpr float kInnerOffset = 0.02f;  // the dark inner shell seen through the gaps
-constexpr float kNoseBulge = 0.05f;    // nose and tail faces bow out in plan
 constexpr float kSealWidth = 0.03f;    // seals round the windscreen and rear screen
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -39,9 +38,20 @@ const Rgba8 kInnerColour = Shade(0.03f, 0.2f);
 
 BodyKit KitFor(int kit) {
   if (kit == 1)
-    return {.frontLip = 0.06f, .rearLip = 0.04f, .skirtDrop = 0.045f, .archFlare = 0.035f, .bonnetVents = true};
+    return {.frontLip = 0.06f,
+            .rearLip = 0.04f,
+            .skirtDrop = 0.045f,
+            .archFlare = 0.035f,
+            .bonnetVents = true,
+            .diffuser = true};
   if (kit == 2)
-    return {.frontLip = 0.085f, .rearLip = 0.065f, .skirtDrop = 0.06f, .archFlare = 0.07f, .openMouth = true};
+    return {.frontLip = 0.085f,
+            .rearLip = 0.065f,
+            .skirtDrop = 0.06f,
+            .archFlare = 0.07f,
+            .openMouth = true,
+            .rearDucts = true,
+            .rivets = true};
   return {};
 }
 
@@ -143,11 +153,27 @@ float ShellShape::TopY(float z, float x) const {
   return section.back().y;
 }
 
-float ShellShape::EndZ(bool front, float x) const {
-  const float z = front ? FrontZ() : RearZ();
-  const float w = model_.plan.At(z);
-  const float bulge = kNoseBulge * std::max(0.0f, 1 - (x * x) / (w * w));
-  return front ? z + bulge : z - bulge;
+float ShellShape::EndBulge(float x, float rowX, float y, float bottom, float top) {
+  if (rowX <= 1e-4f || top <= bottom) return 0;
+  const float across = std::clamp(x / rowX, 0.0f, 1.0f);
+  const float up = std::clamp((2 * y - bottom - top) / (top - bottom), -1.0f, 1.0f);
+  // Round in plan and in profile alike, so the face meets the sides and the bonnet without a corner.
+  return std::sqrt(1 - across * across) * std::sqrt(1 - up * up);
+}
+
+float ShellShape::FaceZ(bool front, float x, float y) const {
+  const float zEnd = EndSectionZ(front);
+  const auto section = Section(zEnd);
+  float rowX = 0;
+  for (std::size_t p = 0; p + 1 < section.size(); ++p) {
+    if (y >= section[p].y && y <= section[p + 1].y) {
+      rowX = glm::mix(section[p].x, section[p + 1].x,
+                      (y - section[p].y) / std::max(1e-5f, section[p + 1].y - section[p].y));
+      break;
+    }
+  }
+  const float bulge = EndDepth(front) * EndBulge(std::abs(x), rowX, y, section.front().y, section.back().y);
+  return front ? zEnd + bulge : zEnd - bulge;
 }
 
 namespace {
@@ -294,7 +320,7 @@ class ShellBuilder {
   };
 
   void PickStations() {
-    const float z0 = shape_.RearZ(), z1 = shape_.FrontZ();
+    const float z0 = shape_.EndSectionZ(false), z1 = shape_.EndSectionZ(true);
     std::vector<float> cuts;
     const PanelLines& l = m_.lines;
     if (detail_.panels)
@@ -411,20 +437,22 @@ class ShellBuilder {
         }
       }
     }
-    // Nose and tail faces: each ring row closed across to the centre line, bowed out in plan.
+    // Nose and tail faces: each ring row closed across to the centre line, standing out as a rounded pillow.
     for (int end : {1, -1}) {
       const std::size_t i = end > 0 ? stations_.size() - 1 : 0;
-      const float w = std::max(0.1f, rings[i][shape_.groupStart[kShoulder]].x);
-      const int columns = detail_.panels ? 9 : std::max(2, 9 / detail_.rowStep);
+      const float depth = ShellShape::EndDepth(end > 0) - offset;
+      const float bottom = rings[i].front().y, top = rings[i].back().y;
+      const int columns = detail_.panels ? 12 : std::max(3, 8 / detail_.rowStep);
       for (std::size_t rr = 0; rr + 1 < rows_.size(); ++rr) {
         const int p = rows_[rr], pn = rows_[rr + 1];
         for (float side : {-1.0f, 1.0f}) {
           const std::uint64_t s = side < 0 ? 1 : 2;
           for (int k = 0; k < columns; ++k) {
             auto capCorner = [&](int row, int column) {
-              const float x = rings[i][row].x * (1 - static_cast<float>(column) / columns);
-              const float bulge =
-                  (kNoseBulge - offset) * std::max(0.0f, rings[i][row].x * rings[i][row].x - x * x) / (w * w);
+              // Columns close in on the centre line by equal turns, so the rounded corners are as fine as the middle.
+              const float turn = static_cast<float>(column) / columns * kPi * 0.5f;
+              const float x = column == columns ? 0.0f : rings[i][row].x * std::cos(turn);
+              const float bulge = depth * ShellShape::EndBulge(x, rings[i][row].x, rings[i][row].y, bottom, top);
               const std::uint64_t capId = 900000 + (end > 0 ? 1 : 0);
               const std::uint64_t key = column == 0 ? keyOf(i, row, row == last ? 0 : s)
                                                     : keyOf(capId, row, column == columns ? 0 : s * 64 + column);
@@ -551,6 +579,16 @@ class ShellBuilder {
       };
       rows.push_back({at(r + 0.035f, -0.002f), at(r + 0.01f, 0.012f), at(r - 0.002f, 0.0f), at(r + 0.004f, -0.05f)});
     }
+    if (shape_.Kit().rivets && flare > 0 && detail_.panels) {
+      // Bolted-on over-fenders: a row of rivets just above the lip.
+      for (int s = 1; s < kSteps; s += 3) {
+        if (below[s]) continue;
+        const float a = glm::radians(-12.0f + 204.0f * s / kSteps);
+        const float z = axle + std::cos(a) * (r + 0.05f), y = m_.wheelRadius + std::sin(a) * (r + 0.05f);
+        const float x = shape_.SideX(z, std::max(y, m_.sill.At(z))) + flare + 0.004f;
+        out.Box(kMetal, Translate({side * x, y, z}) * RotateX(-glm::degrees(a)), {0.008f, 0.014f, 0.014f}, Shade(0.7f));
+      }
+    }
     for (int s = 0; s < kSteps; ++s)
       for (int k = 0; k < 3; ++k) {
         if (below[s] || below[s + 1]) continue;
@@ -566,7 +604,7 @@ class ShellBuilder {
   void AddFloor(MeshBuilder& out) {
     const float y = 0.19f;
     MeshBuilder floor;
-    floor.Box(kMatte, Translate({0, y, 0}), {1.2f, 0.03f, m_.length - 0.6f}, kFloorColour);
+    floor.Box(kMatte, Translate({0, y, m_.bodyShift}), {1.2f, 0.03f, m_.length - 0.6f}, kFloorColour);
     floor.Box(kMatte, Translate({0, 0.26f, 0}), {0.3f, 0.12f, 3.0f}, Shade(0.05f, 0.4f));  // transmission tunnel
     out.Append(floor);
   }
@@ -574,7 +612,7 @@ class ShellBuilder {
   void AddVents(MeshBuilder& out) {
     for (float side : {-1.0f, 1.0f})
       for (int slot = 0; slot < 5; ++slot) {
-        const float z = 1.18f + slot * 0.07f, x = side * 0.3f;
+        const float z = shape_.FrontZ() - 1.02f + slot * 0.07f, x = side * 0.3f;
         const float y = shape_.TopY(z, 0.3f) + 0.004f;
         out.Box(kMatte, Translate({x, y, z}) * RotateX(-8), {0.26f, 0.012f, 0.035f}, Shade(0.03f));
       }

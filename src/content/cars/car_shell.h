@@ -17,6 +17,9 @@ struct BodyKit {
   float archFlare = 0;  // arches stand out this far
   bool bonnetVents = false;
   bool openMouth = false;  // one wide intake with a splitter in place of the stock grille and fog lamps
+  bool diffuser = false;   // finned black panel under the rear bumper, strakes along the skirts
+  bool rearDucts = false;  // black outlets in the rear bumper's corners behind the wheels
+  bool rivets = false;     // the flares are bolted-on over-fenders with a row of rivets
 };
 BodyKit KitFor(int kit);
 /// The kit as it fits `model`: no flares or deeper skirts where the model builds its wings or sills in.
@@ -43,10 +46,19 @@ class ShellShape {
   float SideX(float z, float y) const;
   /// Height of the top surface (bonnet, roof or boot) at z and x.
   float TopY(float z, float x) const;
-  /// z of the nose (end > 0) or tail face at x, y.
-  float EndZ(bool front, float x) const;
-  float FrontZ() const { return model_.length * 0.5f; }
-  float RearZ() const { return -model_.length * 0.5f; }
+  /// z of the nose (front) or tail face at x, y: the face is a rounded pillow standing out of the end section,
+  /// furthest out in its middle and curling back into the sides, the bonnet and the chin.
+  float FaceZ(bool front, float x, float y) const;
+  /// How far the face stands out of the end section at its middle: the nose is rounder than the tail.
+  static float EndDepth(bool front) { return front ? 0.1f : 0.075f; }
+  /// The share of the depth at a point of the end section (x, y) of a face whose row at height y reaches out to
+  /// `rowX`, between the face's bottom and top heights.
+  static float EndBulge(float x, float rowX, float y, float bottom, float top);
+  /// The tip of the nose or tail, where the face stands out furthest.
+  float FrontZ() const { return model_.FrontZ(); }
+  float RearZ() const { return model_.RearZ(); }
+  /// z of the last section before the nose or tail face.
+  float EndSectionZ(bool front) const { return front ? FrontZ() - EndDepth(true) : RearZ() + EndDepth(false); }
   const CarModel& Model() const { return model_; }
   const BodyKit& Kit() const { return kit_; }
   /// Section point index where each group starts; the last entry is the centre-line point.

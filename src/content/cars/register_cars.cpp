@@ -53,6 +53,7 @@ constexpr float kRearHub = 0.7f;
 constexpr float kArmRoot = 0.05f;
 constexpr float kFrontTireOut = 0.1f;  // front tyre outboard of its wheel node
 constexpr float kDriverX = 0.37f;
+const Vec3 kSeatAt{0, 0.22f, -0.33f};  // the seat holder, and so the harness, in the car
 constexpr float kStrutX = 0.4f;
 constexpr float kOutlineWidth =
     1.72f;  // the collider's outline across the axles, metres  // dampers stand this far outboard of the arm's root
@@ -78,7 +79,7 @@ std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
           MakeMatte(device, {1, 1, 1}),
           MakeChrome(device, {1, 1, 1}),
           MakeGlass(device, {0.1f, 0.13f, 0.16f}, 0.72f),
-          MakeLamp(device, {1.0f, 0.96f, 0.88f}, 1.6f),
+          MakeLamp(device, {0.8f, 0.86f, 0.93f}, 0.3f),  // a clear lens over a reflector; the lamp objects glow
           MakeLamp(device, {0.85f, 0.04f, 0.03f}, 1.2f),
           MakeLamp(device, {1.0f, 0.5f, 0.05f}, 1.1f)};
 }
@@ -270,14 +271,14 @@ void BuildDriver(Node& root) {
 void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   const CarMeshes& car = lazy.Get();
   const CarModel& m = car.model;
-  const float half = m.length * 0.5f;
+  const float nose = m.FrontZ(), tail = m.RearZ();
   auto& structure = root.Add<CarStructure>();
   auto& roll = root.Add<BodyRoll>();
   Node& collider = Child(root, "collider");
   // Outline: nose and tail corners, and the widest points at each axle.
-  const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, half},          Vec3{0.7f, 0.5f, half},
+  const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, nose},          Vec3{0.7f, 0.5f, nose},
                                        Vec3{0.86f, 0.5f, m.FrontAxle()}, Vec3{0.86f, 0.5f, m.RearAxle()},
-                                       Vec3{0.7f, 0.5f, -half},          Vec3{-0.7f, 0.5f, -half},
+                                       Vec3{0.7f, 0.5f, tail},           Vec3{-0.7f, 0.5f, tail},
                                        Vec3{-0.86f, 0.5f, m.RearAxle()}, Vec3{-0.86f, 0.5f, m.FrontAxle()}};
   Node& points = Child(collider, "points");
   for (int p = 0; p < 8; ++p) Child(points, "point" + std::to_string(p), outline[p]);
@@ -313,23 +314,28 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   Node& trunk = PaintedPanel(Child(hinge, "trunkDoor"), Recentred(car.panels[0].at("trunkDoor"), car.trunkHinge));
   structure.trunkDoor = trunk.Add<DamagePart>();
   trunk.Add<ColorPart>();
-  const float sill = m.sill.At(half);
+  const float sill = m.sill.At(nose);
   auto plug = [&](const std::string& name, PositionType type, Vec3 at) {
     Child(facade, name, at).Add<PlugStructure>().positionType = type;
   };
-  plug("Tow1", PositionType::Tow1, {0.3f, sill + 0.05f, half});
-  plug("Tow2", PositionType::Tow2, {-0.3f, m.sill.At(-half) + 0.05f, -half});
+  plug("Tow1", PositionType::Tow1, {0.3f, sill + 0.05f, nose});
+  plug("Tow2", PositionType::Tow2, {-0.3f, m.sill.At(tail) + 0.05f, tail});
   const float roofTop = m.roof.At(-0.4f);
-  const std::array<Vec3, 6> mounts = {Vec3{0, m.deck.At(1.3f), 1.3f},   Vec3{0, roofTop, -0.4f},
-                                      Vec3{0, m.deck.At(-1.8f), -1.8f}, Vec3{-0.86f, 0.6f, 0.0f},
-                                      Vec3{0.86f, 0.6f, 0.0f},          Vec3{0, 1.1f, -1.1f}};
+  const float bonnetMount = nose - 0.9f, bootMount = tail + 0.4f;
+  const std::array<Vec3, 6> mounts = {Vec3{0, m.deck.At(bonnetMount), bonnetMount},
+                                      Vec3{0, roofTop, -0.4f},
+                                      Vec3{0, m.deck.At(bootMount), bootMount},
+                                      Vec3{-0.86f, 0.6f, 0.0f},
+                                      Vec3{0.86f, 0.6f, 0.0f},
+                                      Vec3{0, 1.1f, -1.1f}};
   const PositionType mountTypes[6] = {PositionType::Mount1, PositionType::Mount2, PositionType::Mount3,
                                       PositionType::Mount4, PositionType::Mount5, PositionType::Mount6};
   for (int k = 0; k < 6; ++k) plug("Mount" + std::to_string(k + 1), mountTypes[k], mounts[k]);
-  structure.sharedFBPositor = Child(facade, "sharedFBPositor", {0, sill + 0.12f, half - 0.1f});
-  structure.sharedRBPositor = Child(facade, "sharedRBPositor", {0, m.sill.At(-half) + 0.15f, -half + 0.1f});
-  structure.sharedSpoilerPositor = Child(facade, "sharedSpoilerPositor", {0, m.deck.At(-1.95f), -1.95f});
-  structure.sharedSpoilerPositor2 = Child(facade, "sharedSpoilerPositor2", {0.45f, m.deck.At(-1.95f), -1.95f});
+  structure.sharedFBPositor = Child(facade, "sharedFBPositor", {0, sill + 0.12f, nose - 0.1f});
+  structure.sharedRBPositor = Child(facade, "sharedRBPositor", {0, m.sill.At(tail) + 0.15f, tail + 0.1f});
+  const float wingZ = tail + 0.25f;
+  structure.sharedSpoilerPositor = Child(facade, "sharedSpoilerPositor", {0, m.deck.At(wingZ), wingZ});
+  structure.sharedSpoilerPositor2 = Child(facade, "sharedSpoilerPositor2", {0.45f, m.deck.At(wingZ), wingZ});
   structure.rollCenter = rollCenter;
   structure.facadeParent = facade;
   structure.trunkDoorParent = hinge;
@@ -345,7 +351,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   BuildDriver(driver);
   cabin.driver = driver;
   props::BuildStrap(Child(interior, "strap", {-driverSide * 0.5f, 1.1f, -0.15f}), ShowOn);
-  cabin.seat = Child(interior, "seat", {0, 0.22f, -0.33f});
+  cabin.seat = Child(interior, "seat", kSeatAt);
   cabin.shifter = Child(interior, "shifter", {0, 0.43f, 0.02f});
   cabin.handBrake = Child(interior, "handBrake", {0, 0.43f, -0.3f});
   cabin.omamori = Child(interior, "omamori", {0, 1.12f, 0.26f});
@@ -645,14 +651,14 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
       const CarMeshes& car = lazy->Get();
       Show(root, Recentred(car.panels[kit].at("trunkDoor"), car.trunkHinge));
     });
-    const float half = model.length * 0.5f;
-    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Front" + Digit(kit), [lazy, kit, half](Node& root) {
+    const float nose = model.FrontZ(), tail = model.RearZ();
+    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Front" + Digit(kit), [lazy, kit, nose](Node& root) {
       const CarModel& m = lazy->Get().model;
-      Show(root, Recentred(lazy->Get().panels[kit].at("frontBumper"), {0, m.sill.At(half) + 0.12f, half - 0.1f}));
+      Show(root, Recentred(lazy->Get().panels[kit].at("frontBumper"), {0, m.sill.At(nose) + 0.12f, nose - 0.1f}));
     });
-    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Rear" + Digit(kit), [lazy, kit, half](Node& root) {
+    AddCarTemplate(resources, "Part/" + model.folder + "/_Bumpers/Rear" + Digit(kit), [lazy, kit, tail](Node& root) {
       const CarModel& m = lazy->Get().model;
-      Show(root, Recentred(lazy->Get().panels[kit].at("rearBumper"), {0, m.sill.At(-half) + 0.15f, -half + 0.1f}));
+      Show(root, Recentred(lazy->Get().panels[kit].at("rearBumper"), {0, m.sill.At(tail) + 0.15f, tail + 0.1f}));
     });
   }
   std::vector<ModelPart> parts = GenericModelParts();
@@ -736,7 +742,7 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
       seats.R = MeshChild(root, "R", seat, {kDriverX, 0, 0});
     });
     const Rgba8 straps[3] = {Tint(0.1f, 0.2f, 0.7f), Tint(0.8f, 0.08f, 0.06f), Tint(0.95f, 0.75f, 0.1f)};
-    AddCarTemplate(resources, "Part/_Harness/Harness" + n, [strap = straps[style]](Node& root) {
+    AddCarTemplate(resources, "Part/_Harness/Harness" + n, [strap = straps[style], style, shape](Node& root) {
       for (const char* side : {"left", "right"}) {
         const float x = side[0] == 'l' ? -kDriverX : kDriverX;
         Node& holder = Child(root, side, {x, 0, 0});
@@ -744,12 +750,19 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
         MeshChild(holder, l + "On", Built(HarnessMesh(true, strap)));
         MeshChild(holder, l + "Off", Built(HarnessMesh(false, strap))).SetActive(false);
       }
+      // The camera-ready harness comes with its roll cage, which takes the car's cage colour. The harness sits
+      // at the seat; the cage is drawn in body space.
+      if (style == 2) {
+        MeshChild(root, "bar", Recentred(Built(RollCageMesh(*shape)), kSeatAt)).Add<RollGageStructure>();
+      }
     });
     AddCarTemplate(resources, "Part/_Gauges/Gauge" + n, [style](Node& root) { Show(root, Built(GaugeMesh(style))); });
     AddCarTemplate(resources, "Part/_Speedometers/Cluster" + n, [style](Node& root) {
       auto cluster = Built(SpeedometerMesh(style));
+      // With a switcher the assembly keeps the cluster on the left (−x) driver's place and shows one child: the
+      // right-hand drive's stands across the car, in front of the other seat.
       MeshChild(root, "left", cluster);
-      MeshChild(root, "right", cluster);
+      MeshChild(root, "right", cluster, {2 * kDriverX, 0, 0});
     });
     // Charms: the red one as made, then recoloured blue and gold.
     const Vec3 charmTints[3] = {{1, 1, 1}, {0.15f, 0.4f, 1.4f}, {1.3f, 1.1f, 0.2f}};
@@ -844,7 +857,7 @@ void RegisterCars(Resources& resources) {
                        [shape](Node& root) { cars::Show(root, cars::Built(cars::RollCageMesh(*shape))); });
   // Shared spoilers are authored about their mount on the boot, which the assembly moves them to; a wing's
   // feet stand at its own x = 0 and are moved out to the mount's half-span.
-  const float spoilerZ = -1.95f;
+  const float spoilerZ = shape->RearZ() + 0.25f;  // where every car model puts its spoiler mount
   const Vec3 spoilerMount{0, shape->Model().deck.At(spoilerZ), spoilerZ};
   auto onMount = [spoilerMount](const cars::MeshBuilder& piece, float footX = 0) {
     return cars::Recentred(cars::Built(piece), spoilerMount + Vec3(footX, 0, 0));

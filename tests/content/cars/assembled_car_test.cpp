@@ -1,13 +1,19 @@
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/damage_part.h"
+#include "car/assembly/interior_structure.h"
+#include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "content/cars/register_cars.h"
 #include "core/reflection.h"
 #include "data/data_fixture.h"
+#include "data/part_data.h"
 #include "data/tx_database.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
@@ -147,6 +153,82 @@ TEST_F(AssembledCar, AHardFrontCornerHitDentsOnlyTheFrontAndKnocksTheBumperOff) 
   const Vec3 start = bumper->GetNode().Position();
   for (int i = 0; i < 30; ++i) world->Step(World::kFixedStep);
   EXPECT_GT(glm::length(bumper->GetNode().Position() - start), 0.1f) << "it tumbles away";
+}
+
+TEST_F(AssembledCar, DrivenForwardsEveryWheelRollsForwards) {
+  Node& ground = world->SceneRoot().AddChild("Ground");
+  ground.SetLayer(PhysicsLayers::Index("Ground"));
+  ground.SetLocalPosition({0, -0.5f, 0});
+  ground.Add<Collider>(BoxShape{{40, 0.5f, 40}});
+  CarStructure& built = BuildStarter();
+  for (int i = 0; i < 10; ++i) world->Step(World::kFixedStep);  // settles on its wheels
+  auto* driven = built.GetNode().Get<DriftCarV4>();
+  ASSERT_NE(driven, nullptr);
+  SuspensionStructure& s = *built.suspension;
+  const Ref<Node> tires[4] = {s.tireFL, s.tireFR, s.tireRL, s.tireRR};
+  driven->Reset();  // rolls on, driverless, from 6 m/s
+  driven->movement->SetSpeed(6);
+  // Frame by frame, the point of each tyre on top is carried ahead of its hub by rolling forwards.
+  const Node& car = built.GetNode();
+  float ahead[4] = {};
+  for (int frame = 0; frame < 20; ++frame) {
+    Vec3 top[4];
+    for (int w = 0; w < 4; ++w) {
+      ASSERT_TRUE(tires[w].Live());
+      top[w] = tires[w]->InverseTransformPoint(tires[w]->Position() + Vec3(0, 0.3f, 0));
+    }
+    world->Step(World::kFixedStep);
+    for (int w = 0; w < 4; ++w) {
+      const Vec3 hub = car.InverseTransformPoint(tires[w]->Position());
+      ahead[w] += (car.InverseTransformPoint(tires[w]->TransformPoint(top[w])) - hub).z;
+    }
+  }
+  // The rear pair follows the engine's wheel speed, which winds up over a few frames.
+  for (int w = 0; w < 4; ++w) EXPECT_GT(ahead[w], w < 2 ? 0.1f : 0.01f) << "wheel " << w << " rolls forwards";
+}
+
+TEST_F(AssembledCar, TheSpeedometerSitsBehindTheWheelOnEitherDriveSide) {
+  CarStructure& built = BuildStarter();
+  InteriorStructure& cabin = *built.interior;
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left-hand drive" : "right-hand drive");
+    car->leftRudder = left;
+    cabin.ReAdjustRudder();
+    world->Step(World::kFixedStep);
+    const Node& interior = cabin.GetNode();
+    const float wheelX = interior.InverseTransformPoint(cabin.steeringWheel->Position()).x;
+    int shown = 0;
+    for (const char* side : {"left", "right"}) {
+      const Node* dial = FindNamed(*cabin.speedometer, side);
+      if (!dial || !dial->ActiveInHierarchy()) continue;
+      ++shown;
+      EXPECT_NEAR(interior.InverseTransformPoint(dial->Position()).x, wheelX, 0.01f) << side;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(wheelX < 0, left);
+  }
+}
+
+TEST_F(AssembledCar, AFixedDamperLocksTheRideHeightAndAnAdjustableOneLetsItMove) {
+  CarStructure& built = BuildStarter();
+  int fixed = 0, adjustable = 0;
+  for (const PartDefine* damper : Db().GetPartDefines(car->modelName, PartType::Damper, PositionType::NA)) {
+    SCOPED_TRACE(damper->path);
+    built.Install(PartData::Create(*damper), PositionType::NA);
+    world->Step(World::kFixedStep);
+    const Vec2 range = built.GetSuspensionHeightRange();
+    if (built.CanAdjustSuspensionHeight()) {
+      ++adjustable;
+      EXPECT_LT(range.x, range.y);
+      EXPECT_NE(built.ClampSuspensionHeight(0.9f), built.ClampSuspensionHeight(-0.9f));
+    } else {
+      ++fixed;
+      EXPECT_FLOAT_EQ(range.x, range.y);
+      EXPECT_FLOAT_EQ(built.ClampSuspensionHeight(0.9f), built.ClampSuspensionHeight(-0.9f));
+    }
+  }
+  EXPECT_GT(fixed, 0);
+  EXPECT_GT(adjustable, 0);
 }
 
 TEST_F(AssembledCar, AnIdleCarShowsItsPlaceholderInPlaceOfItsBodyAndBack) {
