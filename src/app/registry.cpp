@@ -23,6 +23,7 @@
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/drift_audio.h"
 #include "car/presentation/fps_counter.h"
+#include "car/presentation/music_player.h"
 #include "content/ads/billboard_pictures.h"
 #include "content/cars/register_cars.h"
 #include "content/props/register_props.h"
@@ -139,6 +140,7 @@ class GameServices final : public DataServices {
     if (visible && !FPSCounter::ins && world_.GetResources().FindTemplate(FPSCounter::kTemplate))
       world_.Instantiate(FPSCounter::kTemplate);
   }
+  void SetMusicMute(bool mute) override { MusicPlayer::musicMute(world_, mute); }
   bool IsPhone() override { return platform_.IsPhone(); }
   void ShowNewerVersionMessage(const std::string& text) override {
     MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });
@@ -270,6 +272,7 @@ void RegisterGame(Game& game) {
   RegisterSounds(resources);
   ImpactPlayer() = std::make_unique<WorldImpactSounds>(world);
   ImpactSounds::SetPlayer(ImpactPlayer().get());
+  ScreenHooks::startMusic = [&world] { MusicPlayer::instance(world).startPlaying(); };
   RegisterGarage(resources);
   RegisterLivery(resources, assets);
   RegisterAds(resources, world, data, game.GetPlatform().Kind() == PlatformKind::Android);

@@ -4,13 +4,16 @@
 #include "engine/audio/clip.h"
 #include "engine/base/clock.h"
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 
 namespace cs {
 
 MusicPlayer& MusicPlayer::instance(World& world) {
   if (!_ins) {
-    Node& made = world.Instantiate("Sound/MusicPlayer");
+    // A world without the template (a bare test scene) gets a silent player.
+    Node& made = world.GetResources().FindTemplate(kTemplate) ? world.Instantiate(kTemplate)
+                                                              : world.SceneRoot().AddChild("MusicPlayer");
     world.KeepAcrossLoads(made);
     MusicPlayer* player = made.Get<MusicPlayer>();
     if (!player) player = &made.Add<MusicPlayer>();

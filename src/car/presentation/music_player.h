@@ -15,6 +15,8 @@ class World;
 
 class MusicPlayer final : public Component {
  public:
+  static constexpr const char* kTemplate = "Sound/MusicPlayer";
+
   std::vector<std::shared_ptr<const Clip>> songlist;  // from the template
   int currentSongIndex = 0;
   Ref<AudioSource> audioSource;  // from the template

@@ -21,6 +21,7 @@ void AddClip(Resources& resources, std::string path, std::function<std::vector<f
 }  // namespace
 
 void RegisterSounds(Resources& resources) {
+  MusicPlayer::Reset();  // a game made again in the same process (tests, the tour) gets a player of its own
   for (const bool inside : {false, true}) {
     for (const bool onLoad : {true, false}) {
       for (int i = 0; i < static_cast<int>(std::size(kEngineLayerRpm)); ++i) {

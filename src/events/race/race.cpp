@@ -1,6 +1,7 @@
 #include "events/race/race.h"
 
 #include "car/camera/drift_camera.h"
+#include "car/presentation/music_player.h"
 #include "core/math_utils.h"
 #include "data/data_manager.h"
 #include "engine/base/log.h"
@@ -161,6 +162,7 @@ PauseCountdown* Race::PopupCountdown(const std::string& title, bool makePaused, 
 }
 
 void Race::DoReturnGarage() {
+  MusicPlayer::instance(GetWorld()).startPlaying();
   RaceManager::Paused = false;
   if (RaceManager::sceneLoader) RaceManager::sceneLoader(RaceManager::kGarageScene);
 }

@@ -4,6 +4,7 @@
 #include "car/assembly/main_car.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/music_player.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
@@ -181,6 +182,7 @@ void RaceManager::Begin() {
   if (DriftCamera* camera = driftCamera.TryGet()) camera->SetCamera();
   if (Race* race = currentRace.TryGet()) race->Begin();
   if (control) control->SetActive(true);
+  MusicPlayer::instance(GetWorld()).stopPlaying();
 }
 
 void RaceManager::Pause() {

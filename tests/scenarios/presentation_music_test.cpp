@@ -1,0 +1,103 @@
+// The menu music as a player hears it: it plays on the main screen, moves on to the next song when one ends,
+// and stops once a race begins.
+#include "car/presentation/music_player.h"
+#include "data/data_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip.h"
+#include "events/race/game_intro.h"
+#include "events/race/race_manager.h"
+#include "support/game_harness.h"
+#include "support/ui_driver.h"
+#include "ui/framework/message_box.h"
+#include "ui/screens/page_manager.h"
+#include "ui/screens/page_track.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cs {
+namespace {
+
+template <class T>
+T* Find(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
+  return found.empty() ? nullptr : found.front();
+}
+
+/// Mean square of a stretch of the mix.
+float Power(const std::vector<float>& mix) {
+  double sum = 0;
+  for (float s : mix) sum += double(s) * s;
+  return mix.empty() ? 0 : static_cast<float>(sum / double(mix.size()));
+}
+
+TEST(PresentationMusic, TheMainScreenPlaysSongAfterSongAndARaceStopsThem) {
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("cs-music-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(data);
+  DataManager::Reset();
+  PageManager::isLoading = false;
+  RaceManager::raceData.reset();
+  {
+    test::GameHarness game(test::HarnessOptions{.dataDir = data});
+    test::UiDriver ui(game);
+    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Main"));
+    ui.Frames(5);
+    MusicPlayer& player = MusicPlayer::instance(game.GetWorld());
+    ASSERT_TRUE(player.audioSource && !player.songlist.empty());
+    EXPECT_TRUE(player.logicPlaying);
+    EXPECT_TRUE(player.audioSource->IsPlaying()) << "the main screen starts the music";
+    EXPECT_GT(Power(game.MixSound(0.5f)), 1e-5f) << "and it is heard";
+
+    // The song runs out: the next one follows (the first again after the last).
+    const int song = player.currentSongIndex;
+    const float length = player.songlist[song]->Length();
+    player.audioSource->Sound().SetTime(length - 0.2f);
+    game.MixSound(0.5f);
+    ui.Frames(2);
+    EXPECT_EQ(player.currentSongIndex, (song + 1) % static_cast<int>(player.songlist.size()));
+    EXPECT_TRUE(player.audioSource->IsPlaying());
+
+    // Into a practice run through the menus; the music stops when the run begins.
+    ASSERT_TRUE(ui.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }));
+    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
+    ui.Frames(30);
+    ASSERT_TRUE(ui.Tap("OK")) << ui.LastError();
+    ui.Frames(30);
+    ASSERT_TRUE(ui.Tap("Main/Play")) << ui.LastError();
+    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Play"));
+    ui.Frames(2);
+    ASSERT_TRUE(ui.Tap("RaceType/PRACTICE")) << ui.LastError();
+    ui.Frames(2);
+    for (int page = 0; page < 8 && ui.Find("Tutorial/Next") && ui.Reachable("Tutorial/Next").empty(); ++page)
+      ASSERT_TRUE(ui.Tap("Tutorial/Next")) << ui.LastError();
+    if (ui.Find("Tutorial/Close")) {
+      ASSERT_TRUE(ui.Tap("Tutorial/Close")) << ui.LastError();
+    }
+    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Track"));
+    ui.Frames(2);
+    UI_TrackItem* first = Find<UI_TrackItem>(game.GetWorld());
+    ASSERT_TRUE(first);
+    first->GetNode().SetName("First");
+    ASSERT_TRUE(ui.Tap("First")) << ui.LastError();
+    ASSERT_TRUE(ui.Tap("Track/Next")) << ui.LastError();
+    ASSERT_TRUE(ui.WaitFor([] { return RaceManager::instance.Live() && RaceManager::instance->Intro; }, 1200));
+    ui.Frames(1);
+    RaceManager::instance->Intro->Begin();
+    ui.Frames(2);
+    EXPECT_FALSE(player.logicPlaying);
+    EXPECT_FALSE(player.audioSource->IsPlaying()) << "the music stops in a race";
+  }
+  DataManager::Reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+}
+
+}  // namespace
+}  // namespace cs
