@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 
 #include <array>
@@ -54,7 +56,16 @@ void PopOutText::Init(std::string_view message, Node* parent, Vec4 colour, Vec3 
     shown->SetText(std::string(message));
     shown->SetColour(colour);
   }
-  self.SetPosition(position);
+  if (ui::Element* element = self.Get<ui::Element>()) {
+    // An interface node is placed by its anchoring in every layout pass: pin its centre on the screen point.
+    const ui::Canvas* canvas = element->GetCanvas();
+    const float pixelsPerUnit = canvas && canvas->Scale() > 0 ? canvas->Scale() : 1;
+    element->SetAnchors({0, 0}, {0, 0});
+    element->SetPivot({0.5f, 0.5f});
+    element->SetAnchoredPosition(Vec2(position) / pixelsPerUnit);
+  } else {
+    self.SetPosition(position);
+  }
   fontSize(0);
   duration = lifeTime;
   targetSize = size;

@@ -4,6 +4,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/ui_system.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,35 @@ TEST(PopOutText, ALifeOfZeroRecyclesAtOnceAndDeadPoolEntriesAreSkipped) {
   ASSERT_TRUE(fresh);
   EXPECT_TRUE(fresh->GetNode().Active());
   EXPECT_TRUE(PopOutText::pool.empty());
+}
+
+TEST(PopOutText, OnAScaledScreenItsCentreStaysOnTheScreenPointItWasGiven) {
+  Resources resources;
+  World world(resources);
+  ui::UiSystem ui(world, nullptr, ui::FontLibrary::Shared());
+  ui.SetScreenSize({853, 480});
+  resources.AddTemplate(PopOutText::kTemplate, [](Node& root) {
+    ui::ElementOf(root).Pin({0, 0}, {0, 0}, {900, 90});
+    root.Add<PopOutText>();
+  });
+  Reflection::Init(world);
+  PopOutText::pool.clear();
+  Node& hud = world.SceneRoot().AddChild("Hud");
+  ui::ElementOf(hud);
+  const ui::Canvas& canvas = hud.Add<ui::Canvas>();
+  world.Step(1.0f / 60);
+  ASSERT_LT(canvas.Scale(), 1) << "the screen is smaller than the canvas";
+  const Vec2 point{853 * 0.5f, 480 * 0.7083333f};  // where a donut's payment pops
+  PopOutText* pop = PopOutText::Create("+2.0!", &hud, {1, 1, 1, 1}, Vec3(point, 0), 80, 0.5f);
+  ASSERT_TRUE(pop);
+  for (int frame = 0; frame < 12; ++frame) {
+    world.Step(1.0f / 60);
+    const auto corners = ui::ElementOf(pop->GetNode()).WorldCorners();
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, point.x, 1) << "frame " << frame;
+    EXPECT_NEAR(centre.y, point.y, 1) << "frame " << frame;
+  }
+  PopOutText::pool.clear();
 }
 
 TEST(PopOutImgTip, ATipShrinksFirstThenPopsToFullSizeAndHidesAfterItsLife) {
