@@ -1,5 +1,7 @@
+#include "car/assembly/car_structure.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "engine/render/camera.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_car_selector.h"
 #include "support/game_harness.h"
@@ -42,9 +44,18 @@ TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
   EXPECT_EQ(pd.gems, gold);
   pd.carport = 1;
 
-  // A tap on the car opens the modify page once; back closes it, and back again leaves the garage.
-  page->ClickedCar();
-  page->ClickedCar();
+  // A tap on the car, where it shows on the screen, opens the modify page once; back closes it, and back again
+  // leaves the garage.
+  ASSERT_TRUE(page->pageCamera.Live() && page->structure().Live());
+  const Vec2 screen = game.GetGame().GetUi().ScreenSize();
+  const Vec3 onCar =
+      page->pageCamera->WorldToScreen(page->structure()->GetNode().Position() + Vec3(0, 0.6f, 0), glm::ivec2(screen));
+  for (int tap = 0; tap < 2; ++tap) {
+    game.GetInput().OnTouch(7, TouchAction::Down, Vec2(onCar));
+    driver.Frames(1);
+    game.GetInput().OnTouch(7, TouchAction::Up, Vec2(onCar));
+    driver.Frames(2);
+  }
   EXPECT_EQ(page->pageStack().Count(), 2);
   page->BackButtonClicked();
   EXPECT_EQ(page->pageStack().Count(), 1);

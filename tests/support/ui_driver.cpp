@@ -4,6 +4,8 @@
 #include "engine/ui/graphic.h"
 #include "support/game_harness.h"
 
+#include <algorithm>
+
 namespace cs::test {
 namespace {
 
@@ -39,18 +41,24 @@ Node* UiDriver::Find(std::string_view name) const {
 std::string UiDriver::Reachable(std::string_view name) const {
   Node* node = Find(name);
   if (!node) return "no active widget named \"" + std::string(name) + "\"";
-  auto* element = node->Get<ui::Element>();
-  if (!element) return "\"" + std::string(name) + "\" is not an interface part";
+  return Reachable(*node);
+}
+
+std::string UiDriver::Reachable(const Node& node) const {
+  const std::string name = node.Name();
+  if (!node.ActiveInHierarchy()) return "\"" + name + "\" is hidden";
+  auto* element = node.Get<ui::Element>();
+  if (!element) return "\"" + name + "\" is not an interface part";
   ui_.LayoutNow();
   const Vec2 at = ui::UiSystem::ScreenCentre(*element);
   const Vec2 screen = ui_.ScreenSize();
   if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) {
-    return "\"" + std::string(name) + "\" is off the screen";
+    return "\"" + name + "\" is off the screen";
   }
   ui::Graphic* hit = ui_.HitTest(at);
-  if (!hit) return "nothing takes a tap where \"" + std::string(name) + "\" is";
-  if (!Within(&hit->GetNode(), *node)) {
-    return "\"" + std::string(name) + "\" is covered by \"" + hit->GetNode().Name() + "\"";
+  if (!hit) return "nothing takes a tap where \"" + name + "\" is";
+  if (!Within(&hit->GetNode(), node)) {
+    return "\"" + name + "\" is covered by \"" + hit->GetNode().Name() + "\"";
   }
   return {};
 }
@@ -64,15 +72,47 @@ void UiDriver::Press(Vec2 at, bool down) {
 }
 
 bool UiDriver::Tap(std::string_view name) {
-  error_ = Reachable(name);
+  Node* node = Find(name);
+  if (!node) {
+    error_ = "no active widget named \"" + std::string(name) + "\"";
+    return false;
+  }
+  return Tap(*node);
+}
+
+bool UiDriver::Tap(const Node& node) {
+  error_ = Reachable(node);
   if (!error_.empty()) return false;
-  const Vec2 at = ui::UiSystem::ScreenCentre(*Find(name)->Get<ui::Element>());
+  const Vec2 at = ui::UiSystem::ScreenCentre(*node.Get<ui::Element>());
   Press(at, true);
   step_();
   Press(at, false);
   step_();
   if (!game_) ui_.SetPointers({});
   return true;
+}
+
+void UiDriver::Drag(Vec2 from, Vec2 to, int frames) {
+  frames = std::max(frames, 1);
+  if (game_) {
+    game_->GetInput().OnTouch(41, TouchAction::Down, from);
+    step_();
+    for (int i = 1; i <= frames; ++i) {
+      game_->GetInput().OnTouch(41, TouchAction::Move, from + (to - from) * (static_cast<float>(i) / frames));
+      step_();
+    }
+    game_->GetInput().OnTouch(41, TouchAction::Up, to);
+    step_();
+    return;
+  }
+  ui_.SetPointers({{0, from, true}});
+  step_();
+  for (int i = 1; i <= frames; ++i) {
+    ui_.SetPointers({{0, from + (to - from) * (static_cast<float>(i) / frames), true}});
+    step_();
+  }
+  ui_.SetPointers({});
+  step_();
 }
 
 void UiDriver::Frames(int count) {

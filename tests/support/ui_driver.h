@@ -27,6 +27,11 @@ class UiDriver {
   /// Taps the widget's centre. False (with the reason in LastError) when it is missing, hidden, off-screen
   /// or covered by something else.
   bool Tap(std::string_view name);
+  /// The same for a widget the caller already holds (many share a name, such as "Button").
+  std::string Reachable(const Node& node) const;
+  bool Tap(const Node& node);
+  /// Presses at `from`, drags to `to` over `frames` frames and lets go there (orbiting, sliders).
+  void Drag(Vec2 from, Vec2 to, int frames = 20);
   const std::string& LastError() const { return error_; }
   void Frames(int count);
   bool WaitFor(const std::function<bool()>& done, int maxFrames = 600);
