@@ -2,6 +2,7 @@
 // The tour: plays the real game through its real interface and writes one named picture per shot.
 #include "support/game_harness.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ struct Shot {
   std::function<void(test::GameHarness&)> play;
   int expectedErrors = 0;  // errors the shot shows being handled; any others fail it
 };
+
+/// The folder the pictures go to; shots that start games of their own hand it on.
+inline std::filesystem::path& OutputFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
 
 /// Each area adds its shots; tour_main.cpp lists the areas.
 void AddEngineShots(std::vector<Shot>& shots);
@@ -47,5 +54,6 @@ void AddContentTrackShots(std::vector<Shot>& shots);
 void AddOnlineBattleShots(std::vector<Shot>& shots);
 void AddLanguageShots(std::vector<Shot>& shots);
 void AddGarageCheckShots(std::vector<Shot>& shots);
+void AddOnlineLiveShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  cs::tour::OutputFolder() = folder;
+
   std::vector<cs::tour::Shot> shots;
   cs::tour::AddEngineShots(shots);
   cs::tour::AddInterfaceShots(shots);
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   cs::tour::AddOnlineBattleShots(shots);
   cs::tour::AddLanguageShots(shots);
   cs::tour::AddGarageCheckShots(shots);
+  cs::tour::AddOnlineLiveShots(shots);
 
   int taken = 0;
   int failed = 0;
