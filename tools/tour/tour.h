@@ -2,6 +2,7 @@
 // The tour: plays the real game through its real interface and writes one named picture per shot.
 #include "support/game_harness.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Shot {
 /// An extra picture within the shot being taken, written beside it as DIR/<area>-<name>-<suffix>.png, for a
 /// shot that shows a sequence (one long drive, several moments). Throws when nothing could be written.
 void Picture(test::GameHarness& game, const std::string& suffix);
+/// The folder the pictures go to; shots that start games of their own hand it on.
+inline std::filesystem::path& OutputFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
 
 /// Each area adds its shots; tour_main.cpp lists the areas.
 void AddEngineShots(std::vector<Shot>& shots);
@@ -53,5 +59,6 @@ void AddLanguageShots(std::vector<Shot>& shots);
 void AddGarageCheckShots(std::vector<Shot>& shots);
 void AddDriveShots(std::vector<Shot>& shots);
 void AddModesShots(std::vector<Shot>& shots);
+void AddOnlineLiveShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

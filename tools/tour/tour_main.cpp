@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  cs::tour::OutputFolder() = folder;
+
   std::vector<cs::tour::Shot> shots;
   cs::tour::AddEngineShots(shots);
   cs::tour::AddInterfaceShots(shots);
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   cs::tour::AddGarageCheckShots(shots);
   cs::tour::AddDriveShots(shots);
   cs::tour::AddModesShots(shots);
+  cs::tour::AddOnlineLiveShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -1,0 +1,759 @@
+// Online shots between real games: every player is a game of its own, started as a separate process of this
+// program and drawn offscreen, against the room server running in the tour's process on loopback. The tour
+// sends each game lines of commands; each game writes its own pictures beside the tour's.
+#include "car/assembly/car_structure.h"
+#include "car/assembly/damage_part.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "data/car_data.h"
+#include "data/catalogue.h"
+#include "data/color_data.h"
+#include "data/data_manager.h"
+#include "data/part_data.h"
+#include "data/player_data.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "events/course/path_point.h"
+#include "events/race/race_manager.h"
+#include "livery/model/car_decal.h"
+#include "online/lobby.h"
+#include "online/online_manager.h"
+#include "online/player.h"
+#include "online/race/battle_race_online.h"
+#include "online/race/free_run_online.h"
+#include "online/room.h"
+#include "online/screens/net_list.h"
+#include "online/screens/net_main.h"
+#include "online/screens/net_room.h"
+#include "server/rooms/room_server.h"
+#include "support/game_processes.h"
+#include "support/key_driver.h"
+#include "support/ui_driver.h"
+#include "tour.h"
+#include "ui/screens/page_manager.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace cs::tour {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPeerArea = "online-live-peer";
+constexpr const char* kPeerVariable = "COUNTERSTEER_TOUR_PEER";
+constexpr const char* kFolderVariable = "COUNTERSTEER_TOUR_DIR";
+constexpr int kPeerReadFd = 100;
+constexpr int kPeerWriteFd = 101;
+
+// --- The game of one player, in its own process ---
+
+class Peer {
+ public:
+  Peer(test::GameHarness& game, test::ProcessLink& link) : game_(game), link_(link) {
+    const char* folder = std::getenv(kFolderVariable);
+    folder_ = folder ? folder : ".";
+  }
+
+  void Run() {
+    if (!Until([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); }, 60s)) {
+      Fail("no main car");
+      return;
+    }
+    for (;;) {
+      const auto line = NextCommand();
+      if (!line) return;
+      std::istringstream words(*line);
+      std::string command;
+      words >> command;
+      if (command == "bye") return;
+      if (!Do(command, words)) return;
+    }
+  }
+
+ private:
+  bool Do(const std::string& command, std::istringstream& words) {
+    if (command == "server") {
+      int lobbyPort = 0, gamePort = 0;
+      std::uint64_t id = 0;
+      words >> lobbyPort >> gamePort >> id;
+      Online::Lobby::Ins().SetPlayerId(id);
+      Online::OnlineManager::Ins().OnRegions(
+          Online::GetAvaliableRegionsResult{"tour", {"EastUs"}, {Online::Region::EastUs}});
+      Online::OnlineManager::Ins().OnProbeServers(std::vector<Online::QosServer>{}, "");
+      if (!Online::Lobby::Ins().SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
+      std::optional<Quarlo::Net::FailCode> checked;
+      Online::Lobby::Ins().RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
+      if (!Until([&] { return checked.has_value(); }) || checked != Quarlo::Net::FailCode::Success) {
+        return Fail("check-in");
+      }
+      return Reply("checked-in");
+    }
+    if (command == "dress") return Dress();
+    if (command == "create") {
+      std::string mode;
+      words >> mode;
+      return Create(mode == "battle" ? Online::GameMode::Battle : Online::GameMode::Free);
+    }
+    if (command == "join") {
+      int id = 0;
+      words >> id;
+      return Join(static_cast<std::uint16_t>(id));
+    }
+    if (command == "members") {
+      std::size_t count = 0;
+      words >> count;
+      if (!Until([&] { return Room() && Room()->players.size() == count; })) return Fail("members");
+      Frames(20);
+      const auto host = Room()->host();
+      return Reply("members " + std::to_string(count) + " host " + std::to_string(host ? host->id : 0));
+    }
+    if (command == "start") {
+      Online::NetRoom* screen = Screen<Online::NetRoom>();
+      if (!screen || !screen->startButton.Live()) return Fail("no room screen");
+      if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
+      if (!ui_.Tap(screen->startButton->GetNode().Name())) return Fail("start: " + ui_.LastError());
+      return Reply("started");
+    }
+    if (command == "racing") return Racing();
+    if (command == "drive") {
+      float seconds = 0;
+      words >> seconds;
+      Drive(seconds);
+      return Reply("driven");
+    }
+    if (command == "park") {
+      if (driver_) driver_->ReleaseAll();
+      driver_.reset();
+      game_.Release(Key::Up);
+      return Reply("parked");
+    }
+    if (command == "see-moving") return SeeMoving();
+    if (command == "rate") return Rate();
+    if (command == "dent") return Dent();
+    if (command == "see-dent") return SeeDent();
+    if (command == "look-at-other") {
+      std::uint64_t who = 0;
+      words >> who;
+      return LookAtOther(who);
+    }
+    if (command == "silent") {
+      // The relay channel forgets the server: nothing goes out and nothing is taken in.
+      cutRemote_ = Online::Lobby::Ins().repeater.Remote();
+      Online::Lobby::Ins().repeater.ClearRemote();
+      return Reply("silent");
+    }
+    if (command == "loud") {
+      if (cutRemote_) Online::Lobby::Ins().repeater.SetRemote(*cutRemote_);
+      return Reply("loud");
+    }
+    if (command == "see-idle") return SeeIdle();
+    if (command == "see-glide") return SeeGlide();
+    if (command == "quit") {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race) return Fail("not racing");
+      if (driver_) driver_->ReleaseAll();
+      driver_.reset();
+      race->ReturnGarageClick();
+      return Reply("quit");
+    }
+    if (command == "see-gone") {
+      std::uint64_t who = 0;
+      words >> who;
+      return SeeGone(who);
+    }
+    if (command == "match") return Match();
+    if (command == "battle") return Battle();
+    if (command == "wait") {
+      float seconds = 0;
+      words >> seconds;
+      Wait(seconds);
+      return Reply("waited");
+    }
+    if (command == "shot") {
+      std::string name;
+      words >> name;
+      Frames(2);
+      const auto file = folder_ / fmt::format("online-live-{}.png", name);
+      if (!game_.Screenshot(file)) return Fail("shot " + name);
+      return Reply("shot " + file.string());
+    }
+    return Fail("unknown command " + command);
+  }
+
+  /// Blue paint, other rims and a livery of many small stickers, which makes the car data span chunks.
+  bool Dress() {
+    const auto car = DataManager::Ins().playerData->mainCar();
+    if (!car->color) car->color = std::make_shared<ColorData>();
+    car->color->matType = 2;
+    car->color->matPath = ColorDefine::GetMatPath(2);
+    car->color->body = Color32{40, 110, 255, 255};
+    for (const auto& rim : car->GetRims()) {
+      if (!rim) continue;
+      rim->path = "_Rims/Rim3";
+      rim->colorIndex = 4;
+    }
+    std::mt19937 random(18);
+    std::string code;
+    for (int i = 0; i < 96; ++i) {
+      const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+      code +=
+          fmt::format("{:04X}{:04X}{:04X}{:04X}{:04X}{:04X}{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}\n", pick(1, 30),
+                      static_cast<std::uint16_t>(pick(-900, 900)), static_cast<std::uint16_t>(pick(-500, 500)),
+                      pick(40, 160), pick(40, 160), pick(0, 359), pick(0, 255), pick(0, 255), pick(0, 255), 255, 0, 1);
+    }
+    car->bodyDecal = std::make_shared<CarDecal>();
+    car->bodyDecal->capacity = 100;
+    car->bodyDecal->UpdateData(CarDecal::EncodeToBytes(CarDecal::Decode(code)));
+    car->PlusLiverySyn();
+    return Reply("dressed");
+  }
+
+  bool Create(Online::GameMode mode) {
+    auto& create = Online::Cmd::RoomCreate::Ins();
+    create = {};
+    create.mode = mode;
+    create.name = mode == Online::GameMode::Battle ? "Tandem" : "Docks";
+    create.maxPlayers = mode == Online::GameMode::Battle ? 2 : 4;
+    create.trackId = 1;
+    create.allowNewPlayer = true;
+    std::shared_ptr<Online::Room> made;
+    Online::Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+    if (!Until([&] { return made != nullptr; })) return Fail("create");
+    if (!Open(Online::NetRoom::ScenePath)) return Fail("room screen");
+    return Reply("room " + std::to_string(made->id));
+  }
+
+  bool Join(std::uint16_t id) {
+    if (!Open(Online::NetList::ScenePath)) return Fail("room list");
+    Online::NetList* list = Screen<Online::NetList>();
+    if (!list) return Fail("no room list");
+    list->RequestJoin(id, "", false);
+    if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
+    if (!Until([&] { return !PageManager::isLoading && (Screen<Online::NetRoom>() || FreeRace()); })) {
+      return Fail("after join");
+    }
+    Frames(10);
+    return Reply("joined");
+  }
+
+  bool Racing() {
+    if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 90s)) return Fail("the race did not begin");
+    Frames(30);
+    const auto* own = FreeRace()->localPlayer.get();
+    const auto& sent = Online::Lobby::Ins().CachedCarData();
+    return Reply(
+        fmt::format("racing as {} with {} bytes of car data", own ? own->id_scene : 0, sent ? sent->size() : 0));
+  }
+
+  void Drive(float seconds) {
+    Online::FreeRunOnline* race = FreeRace();
+    RaceManager* rm = RaceManager::instance.TryGet();
+    const auto path = rm ? rm->scorerPath() : nullptr;
+    if (!driver_ && race && race->car.Live() && path && path->points) {
+      driver_ = std::make_unique<test::KeyDriver>(game_, race->car.Get(), *path->points, 0.2f);
+    }
+    Wait(seconds);
+  }
+
+  /// Every other driver's car has come at least 3 m from where it was first drawn.
+  bool SeeMoving() {
+    std::map<std::uint8_t, Vec3> first;
+    std::set<std::uint8_t> moved;
+    const bool done = Until([&] {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race || race->netPlayers.empty()) return false;
+      for (const auto& [sceneId, player] : race->netPlayers) {
+        DriftCarV4* other = player->car.TryGet();
+        if (!other || !player->HasDataRecieved() || !other->GetNode().ActiveInHierarchy()) continue;
+        const Vec3 at = other->GetNode().Position();
+        const auto seen = first.emplace(sceneId, at).first;
+        if (glm::length(at - seen->second) > 3) moved.insert(sceneId);
+      }
+      return moved.size() == race->netPlayers.size();
+    });
+    if (!done) return Fail("the other cars did not move");
+    return Reply("moving " + std::to_string(moved.size()));
+  }
+
+  /// For five seconds: the other car's frames that arrive per second of the sender's clock, and the distance.
+  bool Rate() {
+    Online::FreeRunOnline* race = FreeRace();
+    if (!race || race->netPlayers.empty()) return Fail("nobody to measure");
+    const auto other = race->netPlayers.begin()->second;
+    std::set<const FrameData*> seen;
+    float firstTime = -1, lastTime = -1, distance = 0;
+    const auto until = Clock::now() + 5s;
+    while (Clock::now() < until) {
+      Step();
+      const auto newest = other->f0;
+      if (!newest || !seen.insert(newest.get()).second) continue;
+      if (firstTime < 0) firstTime = newest->time;
+      lastTime = newest->time;
+      if (race->car.Live() && other->car.Live()) {
+        distance = glm::length(race->car->GetNode().Position() - other->car->GetNode().Position());
+      }
+    }
+    const float span = lastTime - firstTime;
+    if (span <= 0) return Fail("no frames arrived");
+    return Reply(
+        fmt::format("rate {:.1f} frames/s over {:.1f} s at {:.1f} m", (seen.size() - 1) / span, span, distance));
+  }
+
+  static DamagePart* Bumper(DriftCarV4& car, PartType type) {
+    CarStructure* structure = car.GetNode().Get<CarStructure>();
+    Part* part = structure ? structure->GetPart(type) : nullptr;
+    return part ? part->RootDamagePart() : nullptr;
+  }
+
+  /// Two hard hits on the own rear bumper, in two frames: a dent and then the bumper falls off.
+  bool Dent() {
+    Online::FreeRunOnline* race = FreeRace();
+    DriftCarV4* own = race ? race->car.TryGet() : nullptr;
+    CarStructure* structure = own ? own->GetNode().Get<CarStructure>() : nullptr;
+    if (!structure) return Fail("no own car");
+    const Node& node = own->GetNode();
+    for (int hit = 0; hit < 2; ++hit) {
+      structure->ApplyDeform([](PartType t) { return t == PartType::Rear_Bumper; },
+                             node.TransformPoint(Vec3(0.8f, 0.4f, -2.2f)), node.TransformDirection(Vec3(0, 0, 1)), 0.6f,
+                             0.5f, 0.5f, own->velocity());
+      Step();
+    }
+    DamagePart* bumper = Bumper(*own, PartType::Rear_Bumper);
+    Frames(30);
+    return Reply(fmt::format("dented {}", bumper && bumper->IsDroped() ? "dropped" : "dented"));
+  }
+
+  /// Some other car's rear bumper shows damage.
+  bool SeeDent() {
+    const bool done = Until([&] {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& [sceneId, player] : race->netPlayers) {
+        DriftCarV4* other = player->car.TryGet();
+        DamagePart* bumper = other ? Bumper(*other, PartType::Rear_Bumper) : nullptr;
+        if (bumper && (bumper->IsDroped() || bumper->health < 100)) return true;
+      }
+      return false;
+    });
+    if (!done) return Fail("no damage seen on the other cars");
+    return Reply("dent-seen");
+  }
+
+  /// The chase camera follows player `who`'s car (the first other one for 0), as a spectator's view does.
+  bool LookAtOther(std::uint64_t who) {
+    Online::FreeRunOnline* race = FreeRace();
+    RaceManager* rm = RaceManager::instance.TryGet();
+    if (!race || race->netPlayers.empty() || !rm || !rm->driftCamera) return Fail("nobody to look at");
+    DriftCarV4* other = nullptr;
+    for (const auto& [sceneId, player] : race->netPlayers) {
+      if (!other && (who == 0 || player->id == who)) other = player->car.TryGet();
+    }
+    if (!other) return Fail("no car to look at");
+    rm->driftCamera->SetMainTarget(other->GetNode());
+    rm->driftCamera->SetCamera();
+    Frames(20);
+    return Reply("looking");
+  }
+
+  bool SeeIdle() {
+    Online::FreeRunOnline* running = FreeRace();
+    if (!running || running->netPlayers.empty()) return Fail("nobody");
+    DriftCarV4* watched = running->netPlayers.begin()->second->car.TryGet();
+    if (!watched || watched->IsIdle) return Fail("the other car is idle before its traffic stops");
+    const auto silentFrom = Clock::now();
+    const bool done = Until([&] {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& [sceneId, player] : race->netPlayers) {
+        if (DriftCarV4* other = player->car.TryGet(); other && other->IsIdle) return true;
+      }
+      return false;
+    });
+    if (!done) return Fail("no car turned idle");
+    const auto waited = std::chrono::duration<float>(Clock::now() - silentFrom).count();
+    return Reply(fmt::format("idle after at most {:.2f} s", waited));
+  }
+
+  bool SeeGlide() {
+    Online::FreeRunOnline* race = FreeRace();
+    if (!race || race->netPlayers.empty()) return Fail("nobody");
+    const auto other = race->netPlayers.begin()->second;
+    float longest = 0;
+    const bool back = Until([&] {
+      longest = std::max(longest, other->SmoothPullTime());
+      DriftCarV4* car = other->car.TryGet();
+      return car && !car->IsIdle;
+    });
+    if (!back) return Fail("the car stayed idle");
+    for (int i = 0; i < 60; ++i) {
+      longest = std::max(longest, other->SmoothPullTime());
+      Step();
+    }
+    return Reply(fmt::format("glide {:.2f} s", longest));
+  }
+
+  bool SeeGone(std::uint64_t who) {
+    const bool done = Until([&] {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& player : race->offlinePlayers) {
+        DriftCarV4* gone = player->car.TryGet();
+        if (player->id == who && (!gone || !gone->GetNode().ActiveInHierarchy())) return true;
+      }
+      return false;
+    });
+    if (!done) return Fail("the car of the one who left is still shown");
+    return Reply("gone");
+  }
+
+  /// Match on the entry screen, as the player presses it; answers once the battle's track has loaded.
+  bool Match() {
+    if (!Open(Online::NetMain::ScenePath)) return Fail("entry screen");
+    Online::NetMain* page = Screen<Online::NetMain>();
+    if (!page || !page->matchButton.Live()) return Fail("no match button");
+    if (!Until([&] { return page->matchButton->Interactable() && page->matchButton->GetNode().ActiveInHierarchy(); })) {
+      return Fail("match stays disabled");
+    }
+    if (!ui_.Tap(page->matchButton->GetNode().Name())) return Fail("match: " + ui_.LastError());
+    const auto pressed = Clock::now();
+    if (!Until([] { return Room() && Room()->players.size() == 2; }, 60s)) return Fail("no rival found");
+    const auto paired = Clock::now();
+    if (!Until([] { return BattleRace() && BattleRace()->room && !PageManager::isLoading; }, 60s)) {
+      return Fail("the battle did not load");
+    }
+    const auto loaded = Clock::now();
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<float>(to - from).count(); };
+    return Reply(fmt::format("matched track {} paired after {:.1f} s, loaded {:.1f} s after pairing", Room()->trackId,
+                             seconds(pressed, paired), seconds(paired, loaded)));
+  }
+
+  /// Waits for the handshake and the run's countdown; answers with this side's role.
+  bool Battle() {
+    if (!Until([] { return BattleRace() && BattleRace()->hasBegin; }, 90s)) return Fail("the handshake did not end");
+    Frames(20);
+    return Reply(BattleRace()->heroIsLeader ? "battle lead" : "battle chase");
+  }
+
+  static std::shared_ptr<Online::Room> Room() {
+    return Online::Lobby::Exists() ? Online::Lobby::Ins().GetRoom() : nullptr;
+  }
+  static Online::FreeRunOnline* FreeRace() {
+    RaceManager* rm = RaceManager::instance.TryGet();
+    return rm ? dynamic_cast<Online::FreeRunOnline*>(rm->currentRace.TryGet()) : nullptr;
+  }
+  static Online::BattleRaceOnline* BattleRace() {
+    RaceManager* rm = RaceManager::instance.TryGet();
+    return rm ? dynamic_cast<Online::BattleRaceOnline*>(rm->currentRace.TryGet()) : nullptr;
+  }
+  template <class T>
+  T* Screen() {
+    std::vector<T*> found;
+    game_.GetWorld().SceneRoot().GetAllInChildren(found);
+    return found.empty() ? nullptr : found.front();
+  }
+
+  bool Open(const char* path) {
+    if (!Until([] { return !PageManager::isLoading; })) return false;
+    PageManager::LoadScene(path);
+    if (!Until([&] { return game_.GetWorld().ScenePath() == path && !PageManager::isLoading; })) return false;
+    Frames(10);
+    return true;
+  }
+
+  /// One frame, at most about as fast as a real one, so that the lobby clocks of the games agree with game time.
+  void Step() {
+    const auto due = lastFrame_ + 16ms;
+    if (driver_) {
+      driver_->Step();
+    } else {
+      game_.Frames(1);
+    }
+    std::this_thread::sleep_until(due);
+    lastFrame_ = std::max(due, Clock::now() - 16ms);
+    if (auto line = link_.Poll()) pending_.push_back(*line);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Step();
+  }
+  void Wait(float seconds) {
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds));
+    while (Clock::now() < until) Step();
+  }
+  bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 40s) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  std::optional<std::string> NextCommand() {
+    const auto until = Clock::now() + 240s;
+    while (pending_.empty() && Clock::now() < until) Step();
+    if (pending_.empty()) return std::nullopt;
+    std::string line = pending_.front();
+    pending_.erase(pending_.begin());
+    return line;
+  }
+  bool Reply(const std::string& line) {
+    link_.Send(line);
+    return true;
+  }
+  bool Fail(const std::string& why) {
+    link_.Send("fail " + why);
+    return false;
+  }
+
+  test::GameHarness& game_;
+  test::ProcessLink& link_;
+  test::UiDriver ui_{game_};
+  std::filesystem::path folder_;
+  std::unique_ptr<test::KeyDriver> driver_;
+  std::optional<IpEndpoint> cutRemote_;
+  std::vector<std::string> pending_;
+  Clock::time_point lastFrame_ = Clock::now();
+};
+
+void PeerMain(test::GameHarness& game) {
+  test::ProcessLink link(kPeerReadFd, kPeerWriteFd);
+  Peer peer(game, link);
+  peer.Run();
+  link.Close();
+}
+
+// --- The tour's side ---
+
+/// One player's game, started as a process of this program.
+class PeerProcess {
+ public:
+  explicit PeerProcess(const std::string& role) : role_(role) {
+    int toPeer[2], fromPeer[2];
+    if (::pipe2(toPeer, O_CLOEXEC) != 0 || ::pipe2(fromPeer, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toPeer[0], kPeerReadFd);
+    posix_spawn_file_actions_adddup2(&actions, fromPeer[1], kPeerWriteFd);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back(std::string(kPeerVariable) + "=1");
+    environment.push_back(std::string(kFolderVariable) + "=" + OutputFolder().string());
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", folder = OutputFolder().string(), area = kPeerArea;
+    std::vector<char*> argv{program.data(), folder.data(), area.data(), role_.data(), nullptr};
+    const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toPeer[0]);
+    ::close(fromPeer[1]);
+    if (spawned != 0) throw std::runtime_error("the game " + role_ + " did not start");
+    link_ = std::make_unique<test::ProcessLink>(fromPeer[0], toPeer[1]);
+  }
+  ~PeerProcess() {
+    if (pid_ <= 0) return;
+    link_->Send("bye");
+    for (int i = 0; i < 100; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = 0;
+        break;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    link_->Close();
+  }
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  /// Sends `command` (unless empty) and waits for the answer that starts with `expect`; throws on failure.
+  std::string Ask(const std::string& command, const std::string& expect, std::chrono::seconds limit = 120s) {
+    if (!command.empty()) link_->Send(command);
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      const auto line = link_->Receive(1s);
+      if (!line) continue;
+      if (line->rfind("fail", 0) == 0) throw std::runtime_error(role_ + ": " + command + ": " + *line);
+      if (line->rfind(expect, 0) == 0) {
+        std::printf("  %s: %s\n", role_.c_str(), line->c_str());
+        std::fflush(stdout);
+        return line->substr(expect.size());
+      }
+    }
+    throw std::runtime_error(role_ + ": " + command + ": no answer");
+  }
+  void Send(const std::string& command) { link_->Send(command); }
+  /// Ends the game at once, as a crash or a killed app would.
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    link_->Close();
+  }
+
+ private:
+  std::string role_;
+  pid_t pid_ = 0;
+  std::unique_ptr<test::ProcessLink> link_;
+};
+
+struct Rooms {
+  explicit Rooms(std::int64_t silenceMs = 30'000) {
+    // A game that ends early must not end the tour with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    rooms::RoomServerOptions options;
+    options.lobbyPort = 0;
+    options.gamePort = 0;
+    options.settings.silenceMs = silenceMs;
+    server = std::make_unique<rooms::RoomServer>(options);
+    if (!server->Start()) throw std::runtime_error("the room server did not start");
+  }
+  std::string Address(std::uint64_t id) const {
+    return fmt::format("server {} {} {}", server->LobbyEndpoint().port, server->GameEndpoint().port, id);
+  }
+  std::unique_ptr<rooms::RoomServer> server;
+};
+
+constexpr std::uint64_t kHost = 0x7401, kGuest = 0x7402, kLate = 0x7403;
+
+/// Two drivers, then a third who joins the running room; dents, a silent car, and the host leaving.
+void FreeRun(test::GameHarness&) {
+  Rooms rooms;
+  PeerProcess host("host"), guest("guest");
+  host.Send(rooms.Address(kHost));
+  guest.Send(rooms.Address(kGuest));
+  host.Ask("", "checked-in");
+  guest.Ask("", "checked-in");
+  guest.Ask("dress", "dressed");
+  const std::string room = host.Ask("create free", "room ");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  guest.Ask("shot free-room-of-two", "shot");
+  host.Ask("start", "started");
+  guest.Send("racing");
+  host.Ask("racing", "racing");
+  guest.Ask("", "racing");
+  guest.Ask("shot free-guest-sees-host", "shot");
+
+  // Both drive from here on. The host's car is dented; the guest's camera follows it.
+  host.Ask("drive 1", "driven");
+  guest.Ask("drive 1", "driven");
+  host.Ask("see-moving", "moving");
+  guest.Ask("see-moving", "moving");
+  host.Ask("look-at-other", "looking");
+  host.Ask("shot free-host-sees-guest", "shot");
+  host.Ask("dent", "dented");
+  guest.Ask("see-dent", "dent-seen");
+  guest.Ask("look-at-other " + std::to_string(kHost), "looking");
+  guest.Ask("shot free-guest-sees-host-dent", "shot");
+
+  // The guest's relay traffic is cut for a while.
+  guest.Ask("silent", "silent");
+  host.Ask("see-idle", "idle");
+  host.Ask("shot free-host-sees-idle-guest", "shot");
+  guest.Ask("loud", "loud");
+  host.Ask("see-glide", "glide");
+  host.Send("rate");
+  guest.Ask("rate", "rate");
+  host.Ask("", "rate");
+
+  PeerProcess late("late");
+  late.Ask(rooms.Address(kLate), "checked-in");
+  late.Ask("join " + room, "joined");
+  late.Ask("racing", "racing");
+  late.Ask("see-dent", "dent-seen");
+  late.Ask("look-at-other " + std::to_string(kHost), "looking");
+  late.Ask("shot free-late-joiner-sees-host-dent", "shot");
+
+  host.Ask("park", "parked");
+  guest.Ask("shot free-guest-before-host-left", "shot");
+  host.Ask("quit", "quit");
+  late.Send("see-gone " + std::to_string(kHost));
+  guest.Ask("see-gone " + std::to_string(kHost), "gone");
+  late.Ask("", "gone");
+  guest.Ask("shot free-guest-after-host-left", "shot");
+}
+
+/// The host's game is killed in the room: after the silence limit the guest sees him gone and itself host.
+void HostKilled(test::GameHarness&) {
+  Rooms rooms(5'000);
+  PeerProcess host("host"), guest("guest");
+  host.Send(rooms.Address(kHost));
+  guest.Send(rooms.Address(kGuest));
+  host.Ask("", "checked-in");
+  guest.Ask("", "checked-in");
+  const std::string room = host.Ask("create free", "room ");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  guest.Ask("shot room-before-host-killed", "shot");
+  host.Kill();
+  const auto killed = Clock::now();
+  const std::string after = guest.Ask("members 1", "members ", 60s);
+  std::printf("  the guest saw the host leave %.1f s after the kill (%s)\n",
+              std::chrono::duration<float>(Clock::now() - killed).count(), after.c_str());
+  guest.Ask("shot room-after-host-killed", "shot");
+}
+
+/// Two players press Match: the battle track for both, then each its run's title.
+void Match(test::GameHarness&) {
+  Rooms rooms;
+  PeerProcess first("first"), second("second");
+  first.Send(rooms.Address(kHost));
+  second.Send(rooms.Address(kGuest));
+  first.Ask("", "checked-in");
+  second.Ask("", "checked-in");
+  first.Send("match");
+  second.Ask("match", "matched");
+  first.Ask("", "matched");
+  first.Send("battle");
+  second.Ask("battle", "battle");
+  first.Ask("", "battle");
+  first.Send("shot match-first");
+  second.Ask("shot match-second", "shot");
+  first.Ask("", "shot");
+}
+
+}  // namespace
+
+void AddOnlineLiveShots(std::vector<Shot>& shots) {
+  test::HarnessOptions options;
+  options.width = 853;
+  options.height = 480;
+  if (std::getenv(kPeerVariable)) {
+    for (const char* role : {"host", "guest", "late", "first", "second"}) {
+      shots.push_back({kPeerArea, role, options, PeerMain});
+    }
+    return;
+  }
+  // The tour's own game only waits; its picture is the menu behind the players' games.
+  test::HarnessOptions idle = options;
+  idle.width = 320;
+  idle.height = 180;
+  shots.push_back({"online-live", "free-run", idle, FreeRun});
+  shots.push_back({"online-live", "host-killed", idle, HostKilled});
+  shots.push_back({"online-live", "match", idle, Match});
+}
+
+}  // namespace cs::tour
