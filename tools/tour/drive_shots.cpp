@@ -829,7 +829,7 @@ void PauseFreezes(test::GameHarness& game) {
 
 /// Six seconds of drift recorded as the race records it, then replayed frame by frame through the car's own
 /// replay: the path, the wheel angle, the suspension and the revs come back as they were; the picture is the
-/// replayed car at the widest angle, from above.
+/// replayed car at the widest angle, its front wheels against the slide.
 void ReplayReproduces(test::GameHarness& game) {
   DriftCarV4& car = Green(game);
   LayProvingPad(game, car);
@@ -889,9 +889,7 @@ void ReplayReproduces(test::GameHarness& game) {
   CarPlayback::Replay(car, live[widest].time, 1.0f / 30);
   game.Frames(1);
   CarPlayback::Replay(car, live[widest].time, 1.0f / 30);
-  const Vec3 f = glm::normalize(
-      Vec3(car.GetNode().TransformDirection({0, 0, 1}).x, 0, car.GetNode().TransformDirection({0, 0, 1}).z));
-  LookFrom(car.GetNode().Position() + kUp * 14.0f, car.GetNode().Position(), f);
+  LookFrom(AroundCar(car, 1.2f, 3.2f, 5.5f), AroundCar(car, -0.3f, 0.2f, 1.2f));
   game.Frames(1);
   car.SetTogglePlayback(false);
 }
