@@ -3,6 +3,7 @@
 #include "car/camera/drift_camera.h"
 
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/chassis_effects.h"
 #include "core/race_flags.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
@@ -113,6 +114,12 @@ void DriftAudio::OnStart() {
 }
 
 void DriftAudio::OnEnable() {
+  // The chassis effects crackle the exhaust through the sound of the car it is fitted to.
+  if (!ChassisEffects::PlayExhaustFire) {
+    ChassisEffects::PlayExhaustFire = [](Node& exhaust, const std::string& clip, float volume) {
+      if (DriftAudio* audio = exhaust.GetInParent<DriftAudio>()) audio->PlayExhaustFire(&exhaust, clip, volume);
+    };
+  }
   // Read again on every switch-on: a turbo fitted since the last scene must be heard.
   if (!car) car = GetNode().Get<DriftCarV4>();
   hasTurbo = car && HasTurbo && HasTurbo(*car);

@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 namespace cs {
@@ -672,6 +673,7 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
       else if (mesh)
         Show(root, mesh);
       DressPiece(root, part.dress);
+      if (part.panel == std::string_view("exhaust") && mesh) props::FitExhaust(root, *mesh);
     });
   }
 }

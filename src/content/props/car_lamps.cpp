@@ -3,12 +3,16 @@
 #include "car/presentation/car_light_controller.h"
 #include "car/presentation/light_flare_face_2_camera.h"
 #include "content/cars/mesh_builder.h"
+#include "engine/render/image.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -89,10 +93,39 @@ std::shared_ptr<Mesh> FlareQuad() {
   return quad.Build();
 }
 
+/// The flare's glare: bright at the middle, fading to nothing at the quad's edge, added to what is behind it.
+std::shared_ptr<Material> FlareMaterial(World& world) {
+  SceneRenderer* scene = SceneRenderer::For(world);
+  if (!scene) return Material::Create(nullptr);
+  static std::weak_ptr<Material> shared;
+  if (auto made = shared.lock()) return made;
+  auto material = scene->GetRenderer().Device().MakeMaterial("shaders/unlit");
+  if (!material) return GlowMaterial(world, {{1.0f, 0.93f, 0.8f}, 2.2f}, true);
+  constexpr int kSide = 32;
+  Image glare(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+      const float fall = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+      const auto v = static_cast<std::uint8_t>(255 * fall * fall);
+      glare.Set(x, y, {v, v, v, 255});
+    }
+  }
+  material->SetTexture("uMainTex", Texture::FromImage(glare));
+  material->SetColour("uColour", {1.0f, 0.95f, 0.85f, 1});
+  material->blend = BlendState::Additive();
+  material->depthWrite = false;
+  material->cull = CullMode::Off;
+  material->queue = kQueueTransparent;
+  material->castsShadows = false;
+  shared = material;
+  return material;
+}
+
 /// A flare in front of each headlamp; its mount's down axis points out of the lamp, along the car's nose.
 void AddFlares(Node& lit, const Mesh& lamps) {
   static const std::shared_ptr<Mesh> quad = FlareQuad();
-  auto material = GlowMaterial(lit.GetWorld(), {{1.0f, 0.93f, 0.8f}, 2.2f}, true);
+  auto material = FlareMaterial(lit.GetWorld());
   for (float side : {-1.0f, 1.0f}) {
     Node& mount = lit.AddChild(side < 0 ? "flareMountL" : "flareMountR");
     mount.SetLocalPosition(LensCentre(lamps, cars::kHeadLamp, side) + Vec3(0, 0, 0.03f));

@@ -2,9 +2,11 @@
 
 #include "car/presentation/chassis_effects.h"
 #include "car/presentation/drift_audio.h"
+#include "car/presentation/exhaust_install.h"
 #include "content/sounds/register_sounds.h"
 #include "engine/audio/clip.h"
 #include "engine/audio/engine_sound_source.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
@@ -61,6 +63,17 @@ void FitCarPresentation(Node& root, const EffectMounts& mounts) {
   sound.windClip = resources.Load<Clip>("Sound/Car/Wind");
   if (EngineSoundSource* outside = Engine(root, "engineSound", false)) sound.engineSound = *outside;
   if (EngineSoundSource* inside = Engine(root, "engineSoundInterior", true)) sound.engineSoundInterior = *inside;
+}
+
+void FitExhaust(Node& part, const Mesh& pipe) {
+  part.Add<ExhaustInstall>();
+  World& world = part.GetWorld();
+  if (!world.GetResources().FindTemplate("FX/ExhaustFlame")) return;
+  const Bounds& bounds = pipe.LocalBounds();
+  Node& flame = world.Instantiate("FX/ExhaustFlame", &part);
+  if (bounds.Empty()) return;
+  flame.SetLocalPosition({bounds.Centre().x, bounds.Centre().y, bounds.min.z + 0.02f});
+  flame.SetLocalRotation(AngleAxis(180, kUp));  // out of the pipe, backwards
 }
 
 }  // namespace cs::props

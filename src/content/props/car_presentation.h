@@ -3,6 +3,7 @@
 // and wind sounds.
 namespace cs {
 
+class Mesh;
 class Node;
 
 namespace props {
@@ -15,6 +16,10 @@ struct EffectMounts {
 /// Adds the chassis effects and the car sound to a car's root; "engineSound" and "engineSoundInterior" under
 /// it carry the outside and inside engine.
 void FitCarPresentation(Node& root, const EffectMounts& mounts);
+
+/// Makes an exhaust part register with the car it is fitted to, with a flame at the pipe's mouth: the rear end
+/// of `pipe`, given in the part's space.
+void FitExhaust(Node& part, const Mesh& pipe);
 
 }  // namespace props
 }  // namespace cs
