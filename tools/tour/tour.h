@@ -60,5 +60,6 @@ void AddGarageCheckShots(std::vector<Shot>& shots);
 void AddDriveShots(std::vector<Shot>& shots);
 void AddModesShots(std::vector<Shot>& shots);
 void AddOnlineLiveShots(std::vector<Shot>& shots);
+void AddJudgingShots(std::vector<Shot>& shots);
 
 }  // namespace cs::tour

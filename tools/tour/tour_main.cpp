@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   cs::tour::AddDriveShots(shots);
   cs::tour::AddModesShots(shots);
   cs::tour::AddOnlineLiveShots(shots);
+  cs::tour::AddJudgingShots(shots);
 
   int taken = 0;
   int failed = 0;

@@ -4,6 +4,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "events/course/course_ground.h"
 
@@ -134,7 +136,14 @@ void ChaseLine::UpdateBox(const JudgedCar& head, const JudgedCar& back, float dt
     textUpdateTime = kTextInterval;
     if (ui::Text* shown = label.TryGet()) shown->SetText(text);
   }
-  if (ui::Text* shown = label.TryGet()) shown->GetNode().SetPosition(Vec3(textPosition, 0));
+  if (ui::Text* shown = label.TryGet()) {
+    // The label's point is in screen pixels; the canvas lays it out in its own units.
+    ui::Element& element = ui::ElementOf(shown->GetNode());
+    const ui::Canvas* canvas = element.GetCanvas();
+    const float pixelsPerUnit = canvas && canvas->Scale() > 0 ? canvas->Scale() : 1;
+    element.SetAnchors({0, 0}, {0, 0});
+    element.SetAnchoredPosition(textPosition / pixelsPerUnit);
+  }
   textUpdateTime -= dt;
 }
 

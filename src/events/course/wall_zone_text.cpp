@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 
@@ -54,7 +55,11 @@ void WallZoneText::Refresh() {
                                speedText.empty() ? "" : speedText + " km/h"};
   for (int i = 0; i < 3; ++i)
     if (ui::Text* value = values[i].TryGet(); value && value->GetText() != shown[i]) value->SetText(shown[i]);
-  GetNode().SetPosition(Vec3(screenPosition, 0));
+  ui::Element& element = ui::ElementOf(GetNode());
+  const ui::Canvas* canvas = element.GetCanvas();
+  const float pixelsPerUnit = canvas && canvas->Scale() > 0 ? canvas->Scale() : 1;
+  element.SetAnchors({0, 0}, {0, 0});
+  element.SetAnchoredPosition(screenPosition / pixelsPerUnit);
 }
 
 void WallZoneText::Reset() {

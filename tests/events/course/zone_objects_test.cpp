@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "support/log_guard.h"
 
@@ -137,7 +138,7 @@ TEST_F(TouchAndGoTest, TheLiveLabelDrawsTheFiguresBesideTheCarAndIsMadeOnce) {
   EXPECT_EQ(label.values[1]->GetText(), "32");
   EXPECT_EQ(label.values[2]->GetText(), "61 km/h");
   EXPECT_TRUE(label.GetNode().ActiveInHierarchy());
-  EXPECT_EQ(Vec2(label.GetNode().Position()), label.screenPosition) << "drawn where the judge put it";
+  EXPECT_EQ(ui::ElementOf(label.GetNode()).AnchoredPosition(), label.screenPosition) << "drawn where the judge put it";
   touch->Reset(true, &ui);
   EXPECT_EQ(touch->wallZoneText.TryGet(), &label) << "a second run reuses the label";
   EXPECT_FALSE(label.GetNode().ActiveInHierarchy());
