@@ -12,12 +12,14 @@
 #include "events/race/race_manager.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "support/game_harness.h"
+#include "support/key_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -26,14 +28,15 @@ constexpr float kLongestRun = 150;  // s before the test gives up on the finish
 
 /// Loads a battle on `trackId` with the opponent of `difficulty`, the player's car driven by its own AI, and
 /// taps the intro. Null when the race did not come up.
-BattleAIRace* StartBattle(test::GameHarness& game, int trackId, LevelDifficulty difficulty, bool heroUseAI) {
+BattleAIRace* StartBattle(test::GameHarness& game, int trackId, LevelDifficulty difficulty, bool heroUseAI,
+                          bool heroLeads = true) {
   const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(trackId);
   if (!track) return nullptr;
   auto request = std::make_shared<RaceData>();
   request->type = RaceType::Battle;
   request->track = *track;
   request->difficulty = difficulty;
-  request->firstHead = true;
+  request->firstHead = heroLeads;
   request->LoadCompetitor();
   const Ref<RaceManager> previous = RaceManager::instance;
   RaceManager::LoadRace(request);
@@ -55,7 +58,15 @@ bool WaitForGo(test::GameHarness& game, BattleAIRace& race) {
 }
 
 TEST(AIBattle, TheChaserSetsOffWithTheLeaderAndFinishesScoredOnEveryTrackAndClass) {
-  for (int trackId : {1, 4}) {
+  std::vector<int> battleTracks;
+  {
+    test::GameHarness game({.race = "FreeRun", .track = "1"});
+    ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+    for (const TrackDefine* track : DataManager::Database()->dBTracks.GetTracks(RaceType::Battle))
+      battleTracks.push_back(track->id);
+  }
+  ASSERT_GE(battleTracks.size(), 8u);
+  for (int trackId : battleTracks) {
     for (LevelDifficulty difficulty : {LevelDifficulty::EASY, LevelDifficulty::NORMAL, LevelDifficulty::HARD}) {
       SCOPED_TRACE(testing::Message() << "track " << trackId << ", difficulty " << static_cast<int>(difficulty));
       test::GameHarness game({.race = "FreeRun", .track = "1"});
@@ -111,6 +122,85 @@ TEST(AIBattle, BehindALeaderThatStandsAtGoTheChaserOnlyInches) {
   // It rolls until braking is worth trying (2 m/s), then holds: about 7 km/h at most.
   EXPECT_LT(fastest, 9) << "km/h";
   EXPECT_LT(glm::distance(start, chaser.GetNode().Position()), 6) << "m";
+}
+
+TEST(AIBattle, AnAILeaderOfTheStrongestClassPullsAwayHarderThanOneOfTheWeakest) {
+  // The opponent leads from the same spot; its class is its engine's torque.
+  auto launch = [](LevelDifficulty difficulty, float& torque) {
+    test::GameHarness game({.race = "FreeRun", .track = "1"});
+    if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) return -1.0f;
+    BattleAIRace* race = StartBattle(game, 1, difficulty, true, false);
+    if (!race || !WaitForGo(game, *race)) return -1.0f;
+    DriftCarV4& leader = race->aiCar.Get();
+    torque = leader.engine.maxTorque;
+    game.Seconds(3);
+    return leader.speed * 3.6f;
+  };
+  float weakTorque = 0, strongTorque = 0;
+  const float weak = launch(LevelDifficulty::EASY, weakTorque);
+  const float strong = launch(LevelDifficulty::HARD, strongTorque);
+  std::printf("3 s after the go: %.0f N·m leader %.0f km/h, %.0f N·m leader %.0f km/h\n", weakTorque, weak,
+              strongTorque, strong);
+  EXPECT_LE(weakTorque, 350);
+  EXPECT_GT(strongTorque, 500);
+  EXPECT_GT(strong, weak * 1.15f) << "km/h";
+}
+
+TEST(AIBattle, BehindAPlayerWhoDrivesTheChaserFollowsCloseBrakesWithThePlayerAndCatchesUp) {
+  test::GameHarness game({.race = "FreeRun", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  BattleAIRace* race = StartBattle(game, 1, LevelDifficulty::EASY, false);
+  ASSERT_TRUE(race);
+  ASSERT_TRUE(WaitForGo(game, *race));
+  auto path = RaceManager::instance->scorerPath();
+  ASSERT_TRUE(path);
+  DriftCarV4& hero = race->heroCar.Get();
+  DriftCarV4& chaser = race->aiCar.Get();
+  DriftCarAI* chaserAI = chaser.GetNode().Get<DriftCarAI>();
+  ASSERT_TRUE(chaserAI);
+  auto gap = [&] { return glm::distance(hero.GetNode().Position(), chaser.GetNode().Position()); };
+  // The chaser lines up 12 m further back than its spot.
+  Node& chaserNode = chaser.GetNode();
+  chaserNode.SetPosition(chaserNode.Position() - chaserNode.TransformDirection(kForward) * 12.0f);
+  chaser.Reset();
+  const float startGap = gap();
+  test::KeyDriver driver(game, hero, *path->points, 0.2f);
+
+  // It closes in from beyond 10 m, then follows a few metres behind without touching.
+  float caughtUpAt = -1, closest = 1e9f, widestAfter = 0;
+  for (int f = 0; f < 20 * 60; ++f) {
+    driver.Step();
+    const float g = gap();
+    if (caughtUpAt < 0 && g < 8) caughtUpAt = static_cast<float>(f) / 60;
+    if (caughtUpAt >= 0 && f > caughtUpAt * 60 + 120) {
+      closest = std::min(closest, g);
+      widestAfter = std::max(widestAfter, g);
+    }
+  }
+  std::printf("start %.1f m behind, within 8 m after %.1f s, then %.1f to %.1f m behind\n", startGap, caughtUpAt,
+              closest, widestAfter);
+  ASSERT_GT(startGap, 10) << "m";
+  EXPECT_GE(caughtUpAt, 0) << "it caught up";
+  EXPECT_LT(caughtUpAt, 12) << "s";
+  EXPECT_GT(closest, 1.5f) << "m: it never runs into the player";
+  EXPECT_LT(widestAfter, 10) << "m: and stays a few metres behind";
+  ASSERT_EQ(race->state, BattleAIRace::State::InTrack);
+
+  // The player stands on the brake: the chaser brakes too, and slows with the player.
+  driver.ReleaseAll();
+  const float chaserBefore = chaser.speed * 3.6f, heroBefore = hero.speed * 3.6f;
+  game.Hold(Key::Down);
+  int brakingFrames = 0;
+  for (int f = 0; f < 90; ++f) {
+    game.Frames(1);
+    if (chaserAI->Data().brake > 0) ++brakingFrames;
+  }
+  game.Release(Key::Down);
+  std::printf("player %.0f -> %.0f km/h, chaser %.0f -> %.0f km/h braking %d frames, %.1f m apart\n", heroBefore,
+              hero.speed * 3.6f, chaserBefore, chaser.speed * 3.6f, brakingFrames, gap());
+  EXPECT_GT(brakingFrames, 10) << "of 90";
+  EXPECT_LT(chaser.speed * 3.6f, chaserBefore - 15) << "km/h";
+  EXPECT_GT(gap(), 1.5f) << "m";
 }
 
 }  // namespace

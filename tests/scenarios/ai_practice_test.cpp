@@ -40,9 +40,9 @@ TEST(AIPractice, FiveAICarsLapEveryFreeRunTrackWithoutStallingOrSpinning) {
   ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
   const TXDatabase* database = DataManager::Database();
   ASSERT_TRUE(database);
-  for (int trackId : {1, 4, 5}) {
-    const TrackDefine* track = database->dBTracks.GetTrack(trackId);
-    ASSERT_TRUE(track) << trackId;
+  const std::vector<const TrackDefine*> tracks = database->dBTracks.GetTracks(RaceType::AI_FreeRun);
+  ASSERT_GE(tracks.size(), 10u);
+  for (const TrackDefine* track : tracks) {
     SCOPED_TRACE(track->name);
     auto request = std::make_shared<RaceData>();
     request->type = RaceType::AI_FreeRun;

@@ -5,6 +5,8 @@
 #include "bench.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/skidmarks.h"
+#include "data/data_manager.h"
+#include "data/tx_database.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/free_run.h"
 #include "events/race/race_manager.h"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace cs::bench {
@@ -35,9 +39,10 @@ struct Watched {
   int steerFlips = 0;  // full opposite lock from one frame to the next
 };
 
-void MeasurePractice(Report& report) {
-  test::GameHarness game({.draw = true, .race = "FreeRun", .track = "1"});
-  FreeRunAI* race = &StartAIFreeRun(game);
+/// Five minutes of AI practice on `trackId`, drawn or not; the lines start with `prefix`.
+void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std::string& prefix) {
+  test::GameHarness game({.draw = draw, .race = "FreeRun", .track = "1"});
+  FreeRunAI* race = &StartAIFreeRun(game, trackId);
   RaceManager& manager = RaceManager::instance.Get();
 
   std::vector<Watched> cars{{race->car, race->hai}};
@@ -56,7 +61,7 @@ void MeasurePractice(Report& report) {
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
     if ((f + 1) % (60 * 60) == 0) {  // a line a minute of driving: the whole run takes many minutes on a busy machine
       const double so = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      std::fprintf(stderr, "practice: %d s driven, %.1f fps so far\n", (f + 1) / 60, (f + 1) / so);
+      std::fprintf(stderr, "%s: %d s driven, %.1f fps so far\n", prefix.c_str(), (f + 1) / 60, (f + 1) / so);
     }
     for (Watched& w : cars) {
       DriftCarV4& car = w.car.Get();
@@ -85,9 +90,9 @@ void MeasurePractice(Report& report) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::sort(frameMs.begin(), frameMs.end());
-  report.Add("practice.fps", frames / wall, "fps");
-  report.Add("practice.frame.p99", frameMs[frameMs.size() * 99 / 100], "ms");
-  report.Add("practice.frame.worst", frameMs.back(), "ms");
+  report.Add(prefix + ".fps", frames / wall, "fps");
+  report.Add(prefix + ".frame.p99", frameMs[frameMs.size() * 99 / 100], "ms");
+  report.Add(prefix + ".frame.worst", frameMs.back(), "ms");
   int fewestLaps = 1 << 30, stalls = 0, wallFrames = 0, reversed = 0, flips = 0;
   for (const Watched& w : cars) {
     fewestLaps = std::min(fewestLaps, w.ai->lap - 1);
@@ -96,20 +101,34 @@ void MeasurePractice(Report& report) {
     reversed += w.reversedFrames;
     flips += w.steerFlips;
   }
-  report.Add("practice.cars", static_cast<double>(cars.size()), "cars");
-  report.Add("practice.laps.fewest", fewestLaps, "laps");
-  report.Add("practice.stalls", stalls, "stalls");
-  report.Add("practice.spun", reversed, "frames");
-  report.Add("practice.wall", wallFrames, "frames");
-  report.Add("practice.steer.flips", flips, "flips");
-  report.Add("practice.marks", newMarks, "sections");
-  report.Add("practice.marks.stray", strayMarks, "sections");
+  report.Add(prefix + ".cars", static_cast<double>(cars.size()), "cars");
+  report.Add(prefix + ".laps.fewest", fewestLaps, "laps");
+  report.Add(prefix + ".stalls", stalls, "stalls");
+  report.Add(prefix + ".spun", reversed, "frames");
+  report.Add(prefix + ".wall", wallFrames, "frames");
+  report.Add(prefix + ".steer.flips", flips, "flips");
+  report.Add(prefix + ".marks", newMarks, "sections");
+  report.Add(prefix + ".marks.stray", strayMarks, "sections");
 }
 
 }  // namespace
 
 void AddPracticeGroups(std::vector<Group>& groups) {
-  groups.push_back({"practice", MeasurePractice});
+  // Drawn, for the frame rate: Dockside.
+  groups.push_back({"practice", [](Report& report) { MeasurePractice(report, 1, true, "practice"); }});
+  // Not drawn, for what a watcher would see: every track whose menu offers AI cars.
+  groups.push_back({"practice-tracks", [](Report& report) {
+                      std::vector<std::pair<std::int32_t, std::string>> tracks;
+                      {
+                        test::GameHarness game({.race = "FreeRun", .track = "1"});
+                        if (!game.WaitFor([] { return DataManager::Database() != nullptr; }, 600))
+                          throw std::runtime_error("no database");
+                        for (const TrackDefine* t : DataManager::Database()->dBTracks.GetTracks(RaceType::AI_FreeRun))
+                          if (t->validBattle)
+                            tracks.emplace_back(t->id, t->scenePath.substr(0, t->scenePath.find('.')));
+                      }
+                      for (const auto& [id, name] : tracks) MeasurePractice(report, id, false, "practice." + name);
+                    }});
 }
 
 }  // namespace cs::bench

@@ -199,7 +199,14 @@ const Mat4& Node::LocalToWorld() const {
 }
 
 Mat4 Node::WorldToLocal() const {
-  return glm::affineInverse(LocalToWorld());
+  // Kept until the pose changes: children placed in world space ask for it on every write.
+  UpdateWorld();
+  WorldCache& cache = worldCache_;
+  if (cache.inverseVersion != cache.version) {
+    cache.inverse = glm::affineInverse(cache.matrix);
+    cache.inverseVersion = cache.version;
+  }
+  return cache.inverse;
 }
 
 Quat Node::Rotation() const {

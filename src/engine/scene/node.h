@@ -191,6 +191,8 @@ class Node final : public SceneObject {
     std::uint32_t version = 0;            // bumped on each recomputation, so children notice
     std::uint32_t seenLocal = 0;          // localVersion_ it was computed from
     std::uint32_t seenParentVersion = 0;  // parent's version it was computed from
+    Mat4 inverse{1};                      // of matrix, made when first asked for
+    std::uint32_t inverseVersion = 0;     // version the inverse was made for
   };
   mutable WorldCache worldCache_;
 };
