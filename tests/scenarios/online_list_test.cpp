@@ -2,8 +2,12 @@
 // single outstanding page request.
 #include "online/screens/net_list.h"
 
+#include "engine/ui/element.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
 #include "online/lobby.h"
 #include "online/online_manager.h"
+#include "online/screens/net_main.h"
 #include "server/rooms/room_server.h"
 #include "support/game_harness.h"
 #include "support/log_guard.h"
@@ -117,6 +121,42 @@ TEST_F(OnlineList, ARefreshDuringARequestSendsExactlyOneMoreAfterTheAnswer) {
   game.Frames(30);
   EXPECT_FALSE(list.waitingFreshBack);
   EXPECT_FALSE(list.needRefreshAgain);
+}
+
+}  // namespace
+}  // namespace cs::Online
+
+namespace cs::Online {
+namespace {
+
+TEST(OnlineScreens, KeepTheirButtonsClearOfAPhonesCutOut) {
+  rooms::RoomServerOptions options;
+  options.lobbyPort = 0;
+  options.gamePort = 0;
+  rooms::RoomServer server(options);
+  ASSERT_TRUE(server.Start());
+  test::GameHarness game({.width = 2400, .height = 1080, .safeInsets = SafeInsets{120, 0, 0, 0}});
+  test::UiDriver ui(game);
+  game.Frames(2);
+  Lobby::Ins().SetPlayerId(0x51A9);
+  ASSERT_TRUE(Lobby::Ins().SetServer("127.0.0.1", server.LobbyEndpoint().port, server.GameEndpoint().port, 0));
+  OnlineManager::Ins().OnRegions(GetAvaliableRegionsResult{"b1", {"EastUs"}, {Region::EastUs}});
+  OnlineManager::Ins().OnProbeServers(std::vector<QosServer>{}, "");
+  for (const char* path : {NetMain::ScenePath, NetList::ScenePath}) {
+    ASSERT_TRUE(game.WaitFor([] { return !PageManager::isLoading; }));
+    PageManager::LoadScene(path);
+    ASSERT_TRUE(ui.WaitForScene(path));
+    game.Frames(3);
+    std::vector<ui::Button*> buttons;
+    game.GetWorld().SceneRoot().GetAllInChildren(buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (ui::Button* button : buttons) {
+      if (!button->GetNode().ActiveInHierarchy()) continue;
+      const ui::Element* element = button->GetNode().Get<ui::Element>();
+      if (!element) continue;
+      EXPECT_GT(ui::UiSystem::ScreenCentre(*element).x, 120) << path << ": " << button->GetNode().Name();
+    }
+  }
 }
 
 }  // namespace

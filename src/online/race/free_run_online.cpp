@@ -143,8 +143,10 @@ void FreeRunOnline::DoInit() {
     } else {
       Log::Error("Online free run: the player's car could not be placed at start slot {}", localIndex);
     }
-  } else if (rm.control) {
-    rm.control->SetActive(false);
+  } else {
+    // A spectator drives nothing: no steering, and no dials, g-force or light buttons of a car of its own.
+    if (rm.control) rm.control->SetActive(false);
+    if (rm.dashboard) rm.dashboard->SetActive(false);
   }
 
   const auto players = room->players;
@@ -323,7 +325,7 @@ void FreeRunOnline::Begin() {
   forceStartCall = -1;
   ApplyCamera(false);
   RaceManager* rm = manager.TryGet();
-  if (rm) rm->ShowDashboardUI();
+  if (rm && localPlayer) rm->ShowDashboardUI();
   PlaybackManager* playback = rm ? rm->playbackManager.get() : nullptr;
   if (DriftCarV4* own = car.TryGet()) {
     own->layout.chassis.showCase = false;

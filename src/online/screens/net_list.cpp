@@ -415,6 +415,8 @@ void NetList::BuildCell(Node& root) {
   face.SetSlant(theme::kSlant * 0.5f);
   auto& button = root.Add<ui::Button>();
   button.SetTarget(Ref<ui::Graphic>(face));
+  // The button tints the cell's face by its state: dark, as a card, so that the white texts stay readable.
+  button.SetColours(theme::QuietColours());
   Node& lit = root.AddChild("Bg");
   ui::ElementOf(lit).Fill();
   auto& bg = lit.Add<ui::Image>();

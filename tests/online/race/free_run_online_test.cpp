@@ -236,6 +236,9 @@ TEST_F(SpectatorInRoom, ASpectatorHasNoCarSendsHeartbeatsAndNeverAFrame) {
   const Node* control = RaceManager::instance->control.TryGet();
   ASSERT_NE(control, nullptr);
   EXPECT_FALSE(control->ActiveInHierarchy()) << "the start of the run shows no steering to a spectator";
+  const Node* dashboard = RaceManager::instance->dashboard.TryGet();
+  ASSERT_NE(dashboard, nullptr);
+  EXPECT_FALSE(dashboard->ActiveInHierarchy()) << "nor the dials and light buttons of a car it does not drive";
 }
 
 TEST_F(FreeRunInRoom, AMemberWhoLeavesHasItsCarHidden) {
