@@ -124,7 +124,10 @@ TEST_F(DriveSound, PitchFollowsRpmSquealOnlyWhileSlidingAndNoClipping) {
   game->Release(Key::Right);
   game->Release(Key::Up);
   game->Hold(Key::Down);
-  game->Seconds(1.5f);  // the squeal holds a moment after the slide, then fades
+  // The squeal holds a moment after the slide, then fades; the exhaust crackles once for the long throttle let
+  // go. Both are mixed as they happen (the mixer only runs when asked), and must not clip either.
+  std::vector<Window> braking;
+  Record(90, braking, peak);
   game->Release(Key::Down);
   Record(60, after, peak);
 

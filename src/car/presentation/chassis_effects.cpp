@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace cs {
@@ -38,6 +39,32 @@ void SetEmissionEnabled(ParticleEmitter* e, bool on) {
 }
 void SetSimulateSpeed(ParticleEmitter* e, float s) {
   if (e) e->system->settings.simulationSpeed = s;
+}
+// The particle setters, each for every system given; a missing one is skipped.
+using Systems = std::initializer_list<ParticleEmitter*>;
+void SetEmissionRate(float r, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.ratePerSecond = r;
+}
+void SetStartSpeed(float v, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startSpeed = {v, v};
+}
+void SetStartLifttime(float v, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.lifetime = {v, v};
+}
+void SetStartSize(float v, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startSize = {v, v};
+}
+void SetStartColor(Vec4 c, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startColour = c;
+}
+void SetG(float g, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.gravityModifier = g;
 }
 ParticleEmitter* Get(const Ref<ParticleEmitter>& e) {
   return e ? &*e : nullptr;
@@ -148,10 +175,9 @@ void ChassisEffects::Step() {
   for (ParticleEmitter* grass : {Get(grassL1), Get(grassR1)}) {
     SetEmissionEnabled(grass, onGrass);
     if (!onGrass || !grass) continue;
-    grass->system->settings.ratePerSecond = 3 * car.speed;
+    SetEmissionRate(3 * car.speed, {grass});
     const float m = std::min(car.speed, 10.0f);
-    const float start = Rng().Range(m / 2, m);
-    grass->system->settings.startSpeed = {start, start};
+    SetStartSpeed(Rng().Range(m / 2, m), {grass});
     SetSimulateSpeed(grass, tr);
   }
 
@@ -200,20 +226,17 @@ void ChassisEffects::EmitSmoke(const DriftCarV4& car, float dt, float q, float s
   for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
     SetEmissionEnabled(smoke, true);
     if (!smoke) continue;
-    auto& settings = smoke->system->settings;
-    settings.ratePerSecond = rate > 40 || burnOut ? rate : 0;
-    const float life = Rng().Range(0.2f * lifeCap, lifeCap);
-    settings.lifetime = {life, life};
-    settings.startSize = {size, size};
-    settings.startColour = {1, 1, 1, 1};
+    SetEmissionRate(rate > 40 || burnOut ? rate : 0, {smoke});
+    SetStartLifttime(Rng().Range(0.2f * lifeCap, lifeCap), {smoke});
+    SetStartSize(size, {smoke});
+    SetStartColor({1, 1, 1, 1}, {smoke});
   }
   if (burnOut) {
     for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
       if (!smoke) continue;
       const Vec3 heading(Rng().Range(-1.0f, 1.0f), 0, Rng().Range(-1.0f, 1.0f));
       if (glm::length(heading) > 1e-4f) smoke->GetNode().SetRotation(LookRotation(glm::normalize(heading), kUp));
-      const float speed = Rng().Range(0.0f, 5.0f);
-      smoke->system->settings.startSpeed = {speed, speed};
+      SetStartSpeed(Rng().Range(0.0f, 5.0f), {smoke});
     }
   } else {
     AimSmoke(car, 1.5f, 3, false);
@@ -230,13 +253,11 @@ void ChassisEffects::EmitDust(const DriftCarV4& car, float q, float s) {
   for (ParticleEmitter* dust : {Get(smokeL1), Get(smokeR1)}) {
     SetEmissionEnabled(dust, true);
     if (!dust) continue;
-    auto& settings = dust->system->settings;
-    settings.ratePerSecond = rate;
-    const float life = Rng().Range(0.2f * lifeCap, lifeCap);
-    settings.lifetime = {life, life};
-    settings.startSize = {size, size};
-    settings.startColour = dustColor;
-    settings.gravityModifier = Rng().Range(-0.005f, 0.0f);
+    SetEmissionRate(rate, {dust});
+    SetStartLifttime(Rng().Range(0.2f * lifeCap, lifeCap), {dust});
+    SetStartSize(size, {dust});
+    SetStartColor(dustColor, {dust});
+    SetG(Rng().Range(-0.005f, 0.0f), {dust});
   }
   AimSmoke(car, 1.5f, 1.5f, true);
 }
@@ -247,7 +268,7 @@ void ChassisEffects::AimSmoke(const DriftCarV4& car, float slowFactor, float fas
   auto aim = [](ParticleEmitter* e, Vec3 direction, float speed) {
     if (!e) return;
     if (glm::length(direction) > 1e-5f) e->GetNode().SetRotation(LookRotation(glm::normalize(direction), kUp));
-    e->system->settings.startSpeed = {speed, speed};
+    SetStartSpeed(speed, {e});
   };
   if (car.speed > 0) {
     const float a = car.speed * Rng().Range(1.0f, slowFactor);

@@ -62,9 +62,9 @@ AudioSource& DriftAudio::PoolSound(World& world) {
 }
 
 std::shared_ptr<const Clip> DriftAudio::GetCacheClip(World& world, const std::string& clipPath) {
-  if (auto found = clipCache_.find(clipPath); found != clipCache_.end()) return found->second;
+  if (auto found = clipCache.find(clipPath); found != clipCache.end()) return found->second;
   std::shared_ptr<const Clip> clip = world.GetResources().Load<Clip>(clipPath);
-  clipCache_.emplace(clipPath, clip);
+  clipCache.emplace(clipPath, clip);
   return clip;
 }
 
@@ -97,7 +97,7 @@ void DriftAudio::PlayOnceUI(World& world, const std::string& clipPath, float vol
 void DriftAudio::ResetShared() {
   noDopplerPool.clear();
   noDopplerContainer.Reset();
-  clipCache_.clear();
+  clipCache.clear();
 }
 
 void DriftAudio::OnStart() {

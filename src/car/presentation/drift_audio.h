@@ -74,7 +74,7 @@ class DriftAudio final : public Component {
   void StepTurbo();
   void StepWind();
 
-  static inline std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clipCache_;
+  static inline std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clipCache;
 };
 
 }  // namespace cs

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cs {
 namespace {
 
@@ -70,6 +72,21 @@ TEST(ChassisEffects, SmokeOffInTheSettingsMakesNoSmokeButSparksStillFly) {
   EXPECT_EQ(e.effects->smokeL1->system->Count(), 0);
   EXPECT_TRUE(e.effects->sparkRL->looping);
   EXPECT_FALSE(e.effects->sparkFL->looping) << "a drift under 45 degrees sparks only at the rear";
+}
+
+TEST(ChassisEffects, BeyondFortyFiveDegreesOfDriftAtSpeedTheFrontWheelsSparkToo) {
+  EffectsRig e;
+  // Full lock held into the slide, with a long pull of the hand brake: the car swings far round.
+  e.rig.Launch(80, {.throttle = {{0.2f, 1e9f}}, .handBrake = {{0, 0.6f}}, .right = {{0, 1e9f}}});
+  bool deep = false;
+  for (int frame = 0; frame < 240 && !deep; ++frame) {
+    e.rig.Step();
+    deep = std::abs(e.rig.car->angleDrift) > 46 && e.rig.car->speed > 10 && e.rig.car->toggleDrift;
+  }
+  ASSERT_TRUE(deep) << "the slide reached " << e.rig.car->angleDrift << " degrees at " << e.rig.car->speed << " m/s";
+  e.rig.Step();
+  EXPECT_TRUE(e.effects->sparkFL->looping || e.effects->sparkFR->looping);
+  EXPECT_TRUE(e.effects->sparkRL->looping || e.effects->sparkRR->looping);
 }
 
 TEST(ChassisEffects, AWornOutTyreMakesNoSmoke) {
