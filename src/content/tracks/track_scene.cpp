@@ -73,6 +73,7 @@ constexpr float kSkylineRadius = 520;     // m from the track's centre
 constexpr float kCellSize = 60;           // m, static batching cells
 constexpr float kCarHeight = 1.3f;        // m, touch planes
 constexpr float kTouchEndBefore = 6;      // m before its zone ends, a wall zone's planes stop
+constexpr float kClipEndBefore = 6;       // m before its zone ends, a clipping row stops
 constexpr int kFreeRunCars = 5;           // the player and four AI cars
 constexpr float kGridRow = 8;             // m between rows of the free-run grid
 constexpr float kGridSide = 2.5f;         // m either side of the centre line
@@ -924,8 +925,11 @@ void BuildScoreObjects(Node& scoreTriggers, const TrackFile& file, const TrackLa
       const float boxOffset = segment.clippingSide == "outside" ? -inside * (half - 1) : inside * (half - 1);
       row.SetSamplingCount(60);
       const int keys = 7;
+      // The row ends before its zone does: its boxes score only while the zone is driven, and the car's body
+      // reaches the last box a little after the course point beside it.
+      const float rowEnd = zone.to - kClipEndBefore;
       for (int k = 0; k < keys; ++k) {
-        const TrackStation s = layout.At(zone.from + (zone.to - zone.from) * k / (keys - 1));
+        const TrackStation s = layout.At(zone.from + (rowEnd - zone.from) * k / (keys - 1));
         // Boxes sit `length` to the curve's right, so the curve runs that far to the left of them.
         row.CreatePoint(s.position + s.right * (boxOffset - row.length));
       }

@@ -213,11 +213,26 @@ TEST_F(TrackSceneTest, HeadlessItHasGroundPathsLocatorsAndEveryScoreObject) {
   ASSERT_EQ(walls.size(), 1u);
   EXPECT_GT(walls[0]->touchPlanes.size(), 4u);
 
-  // Every clipping box stands on the road, within reach of a car on the line.
+  // Every clipping box stands on the road, within reach of a car on the line, beside its zone and short of the
+  // zone's end, where boxes stop scoring.
+  const PathPoints& course = *resources.Load<PathTrainningData>("PathTrainning/Dockside")->points;
+  int zoneEnd = -1;
+  for (int i = 0; i < static_cast<int>(course.size()); ++i)
+    if (course[i].zoneIndex == rows[0]->zoneIndex) zoneEnd = i;
+  ASSERT_GE(zoneEnd, 0);
   for (const auto& box : rows[0]->boxes) {
     const auto hit =
         physics.Physics().Raycast(box->originPos + Vec3(0, 1, 0), {0, -1, 0}, 2, PhysicsLayers::Mask({"Ground"}));
     EXPECT_TRUE(hit.has_value());
+    int beside = 0;
+    for (int i = 0; i < static_cast<int>(course.size()); ++i) {
+      if (glm::distance(course[i].position, box->originPos) < glm::distance(course[beside].position, box->originPos))
+        beside = i;
+    }
+    EXPECT_EQ(course[beside].zoneIndex, rows[0]->zoneIndex);
+    float toEnd = 0;
+    for (int i = beside; i < zoneEnd; ++i) toEnd += glm::distance(course[i].position, course[i + 1].position);
+    EXPECT_GE(toEnd, 4) << "a box " << toEnd << " m from its zone's end";
   }
 }
 
