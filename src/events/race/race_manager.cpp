@@ -1,11 +1,17 @@
 #include "events/race/race_manager.h"
 
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/drift_audio.h"
+#include "car/presentation/harness.h"
 #include "car/presentation/music_player.h"
 #include "car/presentation/pop_out_text.h"
+#include "car/presentation/skidmarks.h"
+#include "car/presentation/steer_wheel.h"
+#include "car/presentation/wheel_skid.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
 #include "engine/base/log.h"
@@ -34,6 +40,7 @@
 #include "ui/hud/ui_g_force_dial.h"
 
 #include <cmath>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -206,12 +213,37 @@ void RaceManager::Retry() {
 }
 
 void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
+  Node& node = c.GetNode();
   c.ReloadData();
+  // Every wheel draws into the scene's skid marks; the car is heard.
+  if (Skidmarks* marks = skidmarks.TryGet()) {
+    std::vector<WheelSkid*> wheels;
+    node.GetAllInChildren(wheels);
+    for (WheelSkid* wheel : wheels) wheel->BindSkidMarks(*marks);
+  }
+  if (DriftAudio* audio = node.Get<DriftAudio>()) audio->SetEnabled(true);
   c.layout.chassis.showCase = showcase;
-  CarStructure* structure = c.GetNode().Get<CarStructure>();
-  if (!mainCar && structure) structure->CollectDropedParts(false);
+  if (SteerWheel* wheel = node.Get<SteerWheel>(); wheel && wheel->driver.Live()) wheel->driver->SetActive(true);
+  CarStructure* structure = node.Get<CarStructure>();
+  BodyRoll* roll = node.Get<BodyRoll>();
+  if (Harness* harness = roll ? roll->harness() : nullptr) {
+    const bool left = structure && structure->data() && structure->data()->leftRudder;
+    if (left) {
+      harness->Lon();
+      harness->Roff();
+    } else {
+      harness->Ron();
+      harness->Loff();
+    }
+  } else {
+    Log::Info("no harness");
+  }
+  if (mainCar) {
+    BindMainCar(c);
+  } else if (structure) {
+    structure->CollectDropedParts(false);
+  }
   if (structure) structure->HideDrops();
-  if (mainCar) BindMainCar(c);
   if (DriftCamera* camera = driftCamera.TryGet()) camera->addTarget(c.GetNode());
 }
 
