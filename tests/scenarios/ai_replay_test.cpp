@@ -12,6 +12,7 @@
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
 #include "support/game_harness.h"
+#include "ui/controls/ui_playback_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ TEST(AIReplay, EveryAICarReplaysWhereItWasSeenAndScrubbingLaysNoMarks) {
   }
   ASSERT_GT(seen.size(), 10u);
   ASSERT_GT(glm::distance(seen.front().positions[0], seen.back().positions[0]), 50) << "the AI drove off";
+  ASSERT_TRUE(manager.skidmarks.Live());
+  EXPECT_GT(manager.skidmarks->markIndex, 0) << "the drifting cars lay tyre marks";
 
   race->PlaybackClick();
   game.Frames(2);
@@ -86,9 +89,13 @@ TEST(AIReplay, EveryAICarReplaysWhereItWasSeenAndScrubbingLaysNoMarks) {
   pm.Seek(seen.back().time, true);
   game.Frames(1);
   const int marksBefore = marks->markIndex;
-  RaceManager::playbackSpeed = -4;
-  game.Seconds(3);
-  RaceManager::playbackSpeed = 1;
+  // The replay bar holds the speed, as a player's speed button sets it.
+  std::vector<UIPlaybackBar*> bars;
+  game.GetWorld().FindAll(bars);
+  ASSERT_FALSE(bars.empty()) << "the replay has its bar";
+  bars.front()->SetDefaultSpeed(-4);
+  game.Seconds(2.5f);
+  bars.front()->SetDefaultSpeed(1);
   EXPECT_LT(pm.position, seen.back().time - 8) << "the replay ran backwards";
   EXPECT_EQ(marks->markIndex, marksBefore);
 }

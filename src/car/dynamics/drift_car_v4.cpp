@@ -1,5 +1,8 @@
 #include "car/dynamics/drift_car_v4.h"
 
+#include "car/presentation/skidmarks.h"
+#include "car/presentation/wheel_skid.h"
+
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/keyboard_input.h"
 #include "car/dynamics/saved_engine.h"
@@ -18,6 +21,16 @@
 #include <cmath>
 
 namespace cs {
+
+namespace {
+
+std::vector<WheelSkid*> Wheels(const Node& car) {
+  std::vector<WheelSkid*> wheels;
+  car.GetAllInChildren(wheels);
+  return wheels;
+}
+
+}  // namespace
 
 namespace {
 constexpr float kWheelAngleLag = 8;          // per second: the shown wheel angle follows the model's
@@ -65,6 +78,16 @@ void DriftCarV4::OnStart() {
   suspSim->Start();
   if (carCollider.Live()) carCollider->Init(*this);
   InitKeyboardDriverInput();
+  for (WheelSkid* wheel : Wheels(GetNode())) wheel->SetOwner(*this);
+}
+
+void DriftCarV4::BindSkidMarks(Skidmarks& marks) {
+  skidmarks = marks;
+  for (WheelSkid* wheel : Wheels(GetNode())) wheel->BindSkidMarks(marks);
+}
+
+void DriftCarV4::ClearSkidmarks() {
+  if (Skidmarks* marks = skidmarks.TryGet()) marks->Clear();
 }
 
 void DriftCarV4::Update() {

@@ -25,6 +25,7 @@ class TireData;
 struct SavedEngine;
 class Node;
 class Playback;
+class Skidmarks;
 
 /// Simulation constants.
 struct SystemParams {
@@ -66,6 +67,10 @@ class DriftCarV4 final : public Component {
   void SetIdle(bool b);
   void SetOffline(bool b);
   void SetTogglePlayback(bool b) { togglePlayback = b; }
+  /// The car and each of its wheels draw their tyre marks into `marks`.
+  void BindSkidMarks(Skidmarks& marks);
+  /// Clears the bound mark mesh, when there is one.
+  void ClearSkidmarks();
   void SetToggleNetplay(bool b) { toggleNetplay = b; }
   void DestroyHelpers();
   Node* newParticle(const std::string& id, Vec3 position);
@@ -106,6 +111,7 @@ class DriftCarV4 final : public Component {
   Ref<Node> idleModel;
   /// The car's replay recorder, made by the race that records it.
   std::shared_ptr<Playback> playback;
+  Ref<Skidmarks> skidmarks;  // the scene's skid-mark mesh, bound to this car
 
   // Driving.
   IDriverInput* input = nullptr;

@@ -11,7 +11,6 @@
 #include "car/presentation/pop_out_text.h"
 #include "car/presentation/skidmarks.h"
 #include "car/presentation/steer_wheel.h"
-#include "car/presentation/wheel_skid.h"
 #include "core/math_utils.h"
 #include "data/setting_data.h"
 #include "engine/base/log.h"
@@ -216,11 +215,7 @@ void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
   Node& node = c.GetNode();
   c.ReloadData();
   // Every wheel draws into the scene's skid marks; the car is heard.
-  if (Skidmarks* marks = skidmarks.TryGet()) {
-    std::vector<WheelSkid*> wheels;
-    node.GetAllInChildren(wheels);
-    for (WheelSkid* wheel : wheels) wheel->BindSkidMarks(*marks);
-  }
+  if (Skidmarks* marks = skidmarks.TryGet()) c.BindSkidMarks(*marks);
   if (DriftAudio* audio = node.Get<DriftAudio>()) audio->SetEnabled(true);
   c.layout.chassis.showCase = showcase;
   if (SteerWheel* wheel = node.Get<SteerWheel>(); wheel && wheel->driver.Live()) wheel->driver->SetActive(true);
