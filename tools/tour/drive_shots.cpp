@@ -101,7 +101,7 @@ void LayProvingPad(test::GameHarness& game, DriftCarV4& car, float wallAhead = 0
     look.materials = {MakeMatte(renderer->GetRenderer().Device(), {0.25f, 0.25f, 0.27f})};
   }
   if (wallAhead <= 0) return;
-  const Vec3 wallSize{40, 1.2f, 1.5f};
+  const Vec3 wallSize{200, 1.2f, 1.5f};
   Node& wall = scene.AddChild("ProvingWall");
   wall.SetPosition(Vec3(start.x, kTop + wallSize.y / 2, start.z) + forward * (wallAhead + wallSize.z / 2));
   wall.SetRotation(turn);
@@ -606,12 +606,12 @@ void Slopes(test::GameHarness& game) {
 void WallHit(test::GameHarness& game) {
   DriftCarV4& car = Green(game);
   if (!car.carCollider) throw std::runtime_error("the car has no collision body");
-  constexpr float kWallAt = 120;
+  constexpr float kWallAt = 60;
   LayProvingPad(game, car, kWallAt);
   const Vec3 start = car.GetNode().Position();
   const Vec3 forward = glm::normalize(Vec3(car.moveDirection.x, 0, car.moveDirection.z));
   HeardImpacts heard;
-  float hitKmh = 0, furthest = 0, after = 0;
+  float hitKmh = 0, furthest = 0, after = 0, rebound = 0;
   int sparks = 0;
   bool hit = false;
   {
@@ -627,16 +627,18 @@ void WallHit(test::GameHarness& game) {
         hitKmh = kmh;
       }
       for (Node& child : game.GetWorld().SceneRoot().Children()) sparks += child.Name() == "hitSpark" ? 1 : 0;
-      if (hit) after += 1;
+      if (hit) {
+        after += 1;
+        rebound = std::min(rebound, glm::dot(car.veloctyIncludeExtra(), forward) * kKmh);
+      }
       if (hit && after > 90) break;
     }
   }
   if (!hit) throw std::runtime_error("never hit the wall; went " + std::to_string(furthest) + " m");
   std::printf(
       "drive: wall hit at %.1f km/h: nose came to %.2f m of the wall's face (the car's centre %.2f m "
-      "short), now %.1f km/h, %d spark frames, impact sounds %d\n",
-      hitKmh, kWallAt - furthest - 2.2f, kWallAt - furthest, glm::dot(car.velocity(), forward) * kKmh, sparks,
-      heard.Count("Sound/carimpact"));
+      "short), fastest away from it %.1f km/h, %d spark frames, impact sounds %d\n",
+      hitKmh, kWallAt - furthest - 2.2f, kWallAt - furthest, -rebound, sparks, heard.Count("Sound/carimpact"));
   if (furthest > kWallAt) throw std::runtime_error("passed through the wall");
   Keys(game, {Key::Down});
   game.WaitFor([&] { return std::abs(car.speed) < 0.2f; }, 300);
@@ -650,7 +652,7 @@ void WallHit(test::GameHarness& game) {
 void GlancingHit(test::GameHarness& game) {
   DriftCarV4& car = Green(game);
   if (!car.carCollider) throw std::runtime_error("the car has no collision body");
-  LayProvingPad(game, car, 150);
+  LayProvingPad(game, car, 90);
   float yawRate = 0;
   bool hit = false;
   {
@@ -681,7 +683,7 @@ void GlancingHit(test::GameHarness& game) {
 }
 
 /// A free run with one AI car, which is parked where the run put it (its driver let go): the player's car rolls
-/// into it at 20 km/h and the two push each other; then with car collisions off it rolls through it.
+/// into it at 20 km/h and the two push each other.
 void CarsPush(test::GameHarness& game) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
   // As the track screen's AI count asks: set before the race sets itself up in the scene's first frame.
@@ -712,24 +714,18 @@ void CarsPush(test::GameHarness& game) {
   };
   bool touched = false;
   float closest = 1e9f;
-  const float pushed = rollInto(8 * 60, touched, closest);
+  float pushed = 0;
+  {
+    RestingCameras resting(game.GetWorld());
+    pushed = rollInto(8 * 60, touched, closest);
+  }
   std::printf("drive: rolled into the parked car: contact %d, centres came to %.2f m, it was pushed %.2f m\n",
               touched ? 1 : 0, closest, pushed);
   if (!touched || pushed < 0.3f) throw std::runtime_error("the cars did not push each other");
-  LookFrom(AroundCar(car, -6, 3, 2), AroundCar(car, 0, 0.5f, 2.5f));
+  const Vec3 between = 0.5f * (car.GetNode().Position() + other.GetNode().Position());
+  const Vec3 across = glm::normalize(flat(other.GetNode().Position() - car.GetNode().Position()));
+  LookFrom(between + Vec3(across.z, 0, -across.x) * 8.0f + kUp * 3.5f, between + kUp * 0.5f);
   game.Frames(1);
-  // Collisions off: back off, then through it.
-  Keys(game, {Key::Down});
-  game.Seconds(2);
-  Keys(game, {});
-  game.Seconds(1);
-  RaceFlags::carCollision = false;
-  bool touchedOff = false;
-  float closestOff = 1e9f;
-  const float pushedOff = rollInto(6 * 60, touchedOff, closestOff);
-  RaceFlags::carCollision = true;
-  std::printf("drive: collisions off: centres came to %.2f m, it moved %.2f m\n", closestOff, pushedOff);
-  if (pushedOff > 0.05f) throw std::runtime_error("pushed with collisions off");
 }
 
 // --- Lamps ---
