@@ -1,17 +1,29 @@
 #include "car/assembly/car_structure.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "data/car_define.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
 #include "engine/render/camera.h"
+#include "engine/ui/element.h"
+#include "engine/ui/ui_system.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_car_selector.h"
+#include "garage/ui_garage_engine.h"
+#include "garage/ui_garage_section_tabs.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cs::test {
 namespace {
+
+float Wrap180(float degrees) {
+  return std::remainder(degrees, 360.0f);
+}
 
 template <class T>
 T* Find(World& world) {
@@ -61,6 +73,41 @@ TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
   EXPECT_EQ(page->pageStack().Count(), 1);
   page->BackButtonClicked();
   EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+}
+
+TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs) {
+  DataManager::Reset();
+  PageManager::isLoading = false;
+  GameHarness game;
+  UiDriver driver(game);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+  PageManager::LoadScene("Scenes/UI/Garage");
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+  driver.Frames(10);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->structure().Live() && page->structure()->car());
+  CarStructure& car = *page->structure();
+  const Node& hub = *car.car()->layout.FL.hub;
+  auto lean = [&](float camber) {
+    CarConfigData config;
+    config.camberF = camber;
+    car.ApplyConfig(config);
+    driver.Frames(5);
+    return hub.LocalEulerAngles().z;
+  };
+  const float least = lean(-5), most = lean(18);
+  EXPECT_GT(std::abs(Wrap180(most - least)), 15.0f) << "from " << least << " to " << most;
+
+  // The engine section's menu and the section tabs share the screen side by side, not on top of each other.
+  page->ClickedCar();
+  page->modifyPage()->__SectionChanged(3);
+  driver.Frames(10);
+  ASSERT_TRUE(page->enginePane.Live() && page->sectionPane.Live());
+  ASSERT_TRUE(page->enginePane->GetNode().ActiveInHierarchy() && page->sectionPane->GetNode().ActiveInHierarchy());
+  const Vec2 menu = ui::UiSystem::ScreenCentre(ui::ElementOf(page->enginePane->GetNode()));
+  const Vec2 tabs = ui::UiSystem::ScreenCentre(ui::ElementOf(page->sectionPane->GetNode()));
+  EXPECT_GT(menu.x - tabs.x, game.GetGame().GetUi().ScreenSize().x * 0.5f);
 }
 
 }  // namespace

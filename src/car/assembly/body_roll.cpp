@@ -231,7 +231,12 @@ void BodyRoll::ApplyConfig(bool hasSkirt) {
     rearTrack =
         2 * std::abs(s.tireRL->LocalPosition().z + s.hubRL->LocalPosition().x + s.suspensionRL->LocalPosition().x);
   }
-  if (DriftCarV4* driven = car(); driven && driven->suspSim) driven->suspSim->SetData(stroke, rearTrack, hasSkirt);
+  if (DriftCarV4* driven = car()) {
+    if (driven->suspSim) driven->suspSim->SetData(stroke, rearTrack, hasSkirt);
+    // The wheels lean by the set camber: the suspension turns the hubs by the chassis set-up.
+    driven->layout.chassis.camberF = camberF;
+    driven->layout.chassis.camberR = camberR;
+  }
   s.UpdateTopPositions();
   ApplyShadow();
 }

@@ -53,13 +53,29 @@ Ref<ui::Text> PlainText(Node& parent, std::string name, float size, ui::FontRole
   return Ref<ui::Text>(text);
 }
 
-/// A button carrying a price label under its caption.
+/// A button carrying a price label: its caption, or for an icon-only button a label beside the icon (the
+/// icon's own box is too small for a price).
 Ref<UI_BuyButton> PriceLabel(const Ref<ui::Button>& button) {
   Node& node = button->GetNode();
-  auto* caption = node.GetInChildren<ui::Text>();
-  auto& label = node.Add<UI_BuyButton>();
-  label.coinsText = caption ? Ref<ui::Text>(*caption) : Ref<ui::Text>();
-  return Ref<UI_BuyButton>(label);
+  Node* caption = node.Find("Label");
+  if (!caption) {
+    constexpr float kIcon = 5 * theme::kGrid;
+    if (Node* icon = node.Find("Icon")) ElementOf(*icon).Pin({0, 0.5f}, {theme::kGap, 0}, {kIcon, kIcon});
+    Node& label = node.AddChild("Label");
+    ElementOf(label).SetAnchors({0, 0}, {1, 1});
+    ElementOf(label).SetOffsets({theme::kGap + kIcon, 0}, {-theme::kGap, 0});
+    auto& text = label.Add<ui::Text>();
+    text.SetFontSize(theme::kBodySize);
+    text.SetRole(ui::FontRole::Heading);
+    text.SetColour(theme::kText);
+    text.SetTakesPointer(false);
+    text.SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
+    text.SetRichText(true);
+    caption = &label;
+  }
+  auto& price = node.Add<UI_BuyButton>();
+  if (auto* text = caption->Get<ui::Text>()) price.coinsText = Ref<ui::Text>(*text);
+  return Ref<UI_BuyButton>(price);
 }
 
 }  // namespace

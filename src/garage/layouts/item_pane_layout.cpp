@@ -424,9 +424,9 @@ void BuildEnginePane(Node& holder, PageGarage& page) {
   page.engineInfo = Ref<UIEngineInfo>(info);
   board.SetActive(false);
 
-  // The menu down the left: engine, kit and the turbo.
-  Node& menu =
-      Box(holder, "EngineMenu", {0, 0.5f}, {0, 0.5f}, {theme::kPadding, 0}, {40 * theme::kGrid, 48 * theme::kGrid});
+  // The menu down the right, under the figures: engine, kit and the turbo. The section tabs keep the left.
+  Node& menu = Box(holder, "EngineMenu", {1, 0}, {1, 0}, {-theme::kPadding, theme::kPadding},
+                   {40 * theme::kGrid, 48 * theme::kGrid});
   auto& engine = menu.Add<UI_GarageEngine>();
   menu.Add<UI_GarageEngineMenu>();
   page.enginePane = Ref<UI_GarageEngine>(engine);
