@@ -51,7 +51,7 @@ void ChaseRunWithTheRivalsLiveScore(test::GameHarness& game) {
 void TurnPane(test::GameHarness& game) {
   Tandem tandem(game, false);
   tandem.UntilDriving();
-  tandem.rival->Drive(6 * 60);
+  tandem.rival->Drive(2 * 60);
   tandem.rival->FinishRun(1, 84.6f);
   tandem.rival->Frames(3 * 60);
   // The pane reveals its rows one by one.

@@ -180,6 +180,34 @@ class Peer {
       words >> who;
       return SeeGone(who);
     }
+    if (command == "fill-rooms") {
+      int lobbyPort = 0, gamePort = 0;
+      words >> lobbyPort >> gamePort;
+      return FillRooms(lobbyPort, gamePort);
+    }
+    if (command == "list") {
+      if (!Open(Online::NetList::ScenePath)) return Fail("room list");
+      return ListShown();
+    }
+    if (command == "next") {
+      Online::NetList* list = Screen<Online::NetList>();
+      if (!list || !list->nextButton.Live()) return Fail("no room list");
+      if (!ui_.Tap(list->nextButton->GetNode().Name())) return Fail("next: " + ui_.LastError());
+      return ListShown();
+    }
+    if (command == "key") {
+      std::string key;
+      words >> key;
+      Online::NetList* list = Screen<Online::NetList>();
+      if (!list) return Fail("no room list");
+      list->GetKeyRoom(key);
+      if (!Until([] { return Room() && !PageManager::isLoading && Room()->GetLocalPlayer(); })) return Fail("key");
+      if (!Until([&] { return Screen<Online::NetRoom>() != nullptr && !PageManager::isLoading; })) {
+        return Fail("no room screen");
+      }
+      Frames(20);
+      return Reply("keyed " + Room()->name);
+    }
     if (command == "match") return Match();
     if (command == "battle") return Battle();
     if (command == "wait") {
@@ -425,6 +453,42 @@ class Peer {
     return Reply("gone");
   }
 
+  /// Other players of this process, each checked in and making a room: seven public ones and a private one.
+  bool FillRooms(int lobbyPort, int gamePort) {
+    for (int i = 0; i < 8; ++i) {
+      auto& other = others_.emplace_back(std::make_unique<Online::Lobby>(game_.GetGame().GetNet()));
+      other->SetPlayerId(0x7600 + static_cast<std::uint64_t>(i));
+      if (!other->SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
+      std::optional<Quarlo::Net::FailCode> checked;
+      other->RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
+      if (!Until([&] { return checked.has_value(); }) || checked != Quarlo::Net::FailCode::Success) {
+        return Fail("check-in");
+      }
+      auto& create = Online::Cmd::RoomCreate::Ins();
+      create = {};
+      create.mode = Online::GameMode::Free;
+      create.name = i < 7 ? fmt::format("Pier {}", i + 1) : "Hidden yard";
+      create.isPrivate = i == 7;
+      create.key = i == 7 ? "K7Q2" : "";
+      create.maxPlayers = 4;
+      create.trackId = 1;
+      std::shared_ptr<Online::Room> made;
+      other->RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+      if (!Until([&] { return made != nullptr; })) return Fail("create");
+    }
+    Online::Cmd::RoomCreate::Ins() = {};
+    return Reply("filled");
+  }
+
+  bool ListShown() {
+    Online::NetList* list = Screen<Online::NetList>();
+    if (!list) return Fail("no room list");
+    Frames(5);
+    if (!Until([&] { return !list->waitingFreshBack; })) return Fail("the list did not come");
+    Frames(10);
+    return Reply("listed " + (list->pageText.Live() ? list->pageText->GetText() : std::string()));
+  }
+
   /// Match on the entry screen, as the player presses it; answers once the battle's track has loaded.
   bool Match() {
     if (!Open(Online::NetMain::ScenePath)) return Fail("entry screen");
@@ -481,6 +545,7 @@ class Peer {
 
   /// One frame, at most about as fast as a real one, so that the lobby clocks of the games agree with game time.
   void Step() {
+    for (auto& other : others_) other->Update();
     const auto due = lastFrame_ + 16ms;
     if (driver_) {
       driver_->Step();
@@ -530,6 +595,7 @@ class Peer {
   std::filesystem::path folder_;
   std::unique_ptr<test::KeyDriver> driver_;
   std::optional<IpEndpoint> cutRemote_;
+  std::vector<std::unique_ptr<Online::Lobby>> others_;
   std::vector<std::string> pending_;
   Clock::time_point lastFrame_ = Clock::now();
 };
@@ -716,6 +782,21 @@ void HostKilled(test::GameHarness&) {
   guest.Ask("shot room-after-host-killed", "shot");
 }
 
+/// Seven public rooms and a private one: the list's two pages, and the private room found by its key.
+void RoomList(test::GameHarness&) {
+  Rooms rooms;
+  PeerProcess viewer("viewer");
+  viewer.Ask(rooms.Address(kGuest), "checked-in");
+  viewer.Ask(fmt::format("fill-rooms {} {}", rooms.server->LobbyEndpoint().port, rooms.server->GameEndpoint().port),
+             "filled");
+  viewer.Ask("list", "listed");
+  viewer.Ask("shot list-page-1", "shot");
+  viewer.Ask("next", "listed");
+  viewer.Ask("shot list-page-2", "shot");
+  viewer.Ask("key K7Q2", "keyed");
+  viewer.Ask("shot list-private-room-by-key", "shot");
+}
+
 /// Two players press Match: the battle track for both, then each its run's title.
 void Match(test::GameHarness&) {
   Rooms rooms;
@@ -742,7 +823,7 @@ void AddOnlineLiveShots(std::vector<Shot>& shots) {
   options.width = 853;
   options.height = 480;
   if (std::getenv(kPeerVariable)) {
-    for (const char* role : {"host", "guest", "late", "first", "second"}) {
+    for (const char* role : {"host", "guest", "late", "first", "second", "viewer"}) {
       shots.push_back({kPeerArea, role, options, PeerMain});
     }
     return;
@@ -754,6 +835,7 @@ void AddOnlineLiveShots(std::vector<Shot>& shots) {
   shots.push_back({"online-live", "free-run", idle, FreeRun});
   shots.push_back({"online-live", "host-killed", idle, HostKilled});
   shots.push_back({"online-live", "match", idle, Match});
+  shots.push_back({"online-live", "room-list", idle, RoomList});
 }
 
 }  // namespace cs::tour
