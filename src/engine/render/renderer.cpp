@@ -276,7 +276,14 @@ void Renderer::RenderShadowMap(const CameraView& camera) {
 
 void Renderer::EndFrame() {
   frameOpen_ = false;
-  if (!screenPassOpen_ || !screenBuffer_) return;
+  if (!screenPassOpen_) {
+    // No camera drew the screen this frame: start the interface from black, not from the last frame's pixels.
+    device_.SetTarget(nullptr, screenSize_);
+    device_.SetViewport({0, 0, screenSize_.x, screenSize_.y});
+    device_.Clear(Vec4(0, 0, 0, 1));
+    return;
+  }
+  if (!screenBuffer_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->DrawFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,

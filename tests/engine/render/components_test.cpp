@@ -78,6 +78,19 @@ TEST_F(RenderSceneTest, AMeshRendererIsDrawnWhereItsNodeIsAndGoesWithIt) {
   EXPECT_EQ(renderer->World().Count(), 0u);
 }
 
+TEST_F(RenderSceneTest, AFrameWithoutACameraStartsFromBlackNotFromTheLastPicture) {
+  resources.AddScene("Empty", [](Node&) {});
+  Node& eye = AddCamera({0, 0, -5}, {0, 0, 0});
+  Step();
+  const Image sky = Screen();
+  const Rgba8 drawn = sky.At(sky.width / 2, sky.height / 2);
+  ASSERT_GT(drawn.r + drawn.g + drawn.b, 60) << "the camera drew the sky";
+  eye.Destroy();
+  Step(2);
+  const Image frame = Screen();
+  EXPECT_EQ(frame.At(frame.width / 2, frame.height / 2), (Rgba8{0, 0, 0, 255}));
+}
+
 TEST_F(RenderSceneTest, WorldToScreenHasItsOriginBottomLeftAndNegativeDepthBehind) {
   resources.AddScene("Empty", [](Node&) {});
   Node& eye = AddCamera({0, 0, 0}, {0, 0, 1});
