@@ -205,13 +205,13 @@ void UI_GarageCarSelector::ReloadMainCar() {
   if (shopScene.Live()) shopScene->SetActive(false);
   auto car = player->GetCar(mainCarIndex);
   if (!car) {
-    if (page && page->structure().Live()) page->structure()->GetNode().SetActive(false);
+    if (page && page->structure().Live()) page->structure()->Hide();
     HidePlay();
     return;
   }
   if (mainCarIndex == player->mainIndex) {
     if (page && page->structure().Live()) {
-      page->structure()->GetNode().SetActive(true);
+      page->structure()->Show();
       if (page->carLocator.Live()) MainCar::LocateMainCar(*page->carLocator, 0.6f);
     }
   } else {
@@ -230,7 +230,7 @@ void UI_GarageCarSelector::ReloadShopCar() {
   if (shopScene.Live()) shopScene->SetActive(true);
   auto& db = DataManager::Ins().database;
   if (!db || shopCarIndex < 0 || shopCarIndex >= db->CarCountInShop()) return;
-  if (page && page->structure().Live()) page->structure()->GetNode().SetActive(false);
+  if (page && page->structure().Live()) page->structure()->Hide();
   std::shared_ptr<CarData> car = db->GetCarDefine(shopCarIndex, true).CreateCar();
   std::string error;
   if (car && car->InitRuntime(player, &error)) {
@@ -378,7 +378,7 @@ void UI_GarageCarSelector::DoSell() {
 
 void UI_GarageCarSelector::__Play() {
   DataManager::Ins().Save(true);
-  if (page && page->structure().Live()) page->structure()->GetNode().SetActive(false);
+  if (page && page->structure().Live()) page->structure()->Hide();
   PageManager::LoadScene("Scenes/UI/Play");
 }
 

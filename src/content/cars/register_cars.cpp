@@ -301,9 +301,8 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
       Log::Error("{}: there is no panel {} to build in", m.folder, name);
       continue;
     }
-    Node& fixed = PaintedPanel(Child(facade, name), panel->second);
-    fixed.Add<DamagePart>();
-    fixed.Add<ColorPart>();
+    // Painted only: no part data stands behind a fixed panel, so it takes no damage.
+    PaintedPanel(Child(facade, name), panel->second).Add<ColorPart>();
   }
   Node& windows = MeshChild(facade, "windows", car.glass);
   // Glass takes its own material on every sub-mesh, as paint does.
