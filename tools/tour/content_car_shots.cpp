@@ -1,7 +1,10 @@
 // Every car of the database as the game builds it: from three sides in its stock kit, three-quarter views of each
-// kit, every rim design side by side, and the garage's rim and paint lists.
+// kit, a pop-up car with its lamps down and up, every rim design side by side, and the garage's rim and paint
+// lists.
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/car_light_controller.h"
 #include "data/data_manager.h"
 #include "data/part_data.h"
 #include "data/tx_database.h"
@@ -61,6 +64,25 @@ void CarStage(test::GameHarness& game, const std::string& model, int kit, const 
   if (car->player.expired()) car->InitRuntime(nullptr, &error);
   if (!car_objects::CreateCarObject(game.GetWorld(), car, false, false)) throw std::runtime_error("did not build");
   game.WaitFor([] { return UIPleaseWait::map.empty(); }, 900);
+  game.Frames(4);
+}
+
+/// The model's car with its pop-up lamps down (an extra picture), then raised with the headlights on.
+void PopUpStage(test::GameHarness& game, const std::string& model) {
+  CarStage(game, model, 0, {{3.4f, 1.5f, 5.6f}, {0, 0.55f, 0.6f}, 30});
+  Picture(game, "down");
+  std::vector<CarLightController*> units;
+  game.GetWorld().SceneRoot().GetAllInChildren(units);
+  std::vector<DriftCarV4*> cars;
+  game.GetWorld().SceneRoot().GetAllInChildren(cars);
+  for (DriftCarV4* car : cars) {
+    car->lightStates.UpRatio = 1;
+    car->lightStates.LightType = 2;
+  }
+  for (CarLightController* unit : units) {
+    unit->SetPopupHeadlight(1);
+    unit->SetLightType(2);
+  }
   game.Frames(4);
 }
 
@@ -126,6 +148,7 @@ void AddContentCarShots(std::vector<Shot>& shots) {
                          CarStage(game, id, kit, {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}, 36});
                        }});
   }
+  shots.push_back({"content", "car-AKI-HB-popups", {}, [](test::GameHarness& game) { PopUpStage(game, "AKI-HB"); }});
   shots.push_back({"content", "car-rims-all", {}, RimStage});
   shots.push_back({"content", "car-garage-rims", {}, GarageRims});
   shots.push_back({"content", "car-garage-paints", {}, GaragePaints});

@@ -67,13 +67,58 @@ void BothSides(Fn fn) {
 
 }  // namespace
 
+namespace {
+// Where each pop-up pod's lid lies in the bonnet: across, from the centre line, and back from the nose.
+constexpr float kPodInner = 0.36f, kPodOuter = 0.7f, kPodFront = 0.16f, kPodBack = 0.56f, kPodLine = 0.008f;
+constexpr float kPodDepth = 0.1f;  // m from the lid down to the lamp's face
+}  // namespace
+
+Vec3 PopUpHinge(const ShellShape& shape, float side) {
+  const float x = side * (kPodInner + kPodOuter) / 2, z = shape.FrontZ() - kPodBack + kPodLine;
+  return {x, shape.TopY(z, std::abs(x)) + 0.004f, z};
+}
+
+MeshBuilder PopUpPod(const ShellShape& shape, float side) {
+  MeshBuilder out;
+  // The lid, inside the shut lines and following the bonnet's bow, in the body's paint.
+  const float x0 = side * (kPodInner + kPodLine), x1 = side * (kPodOuter - kPodLine);
+  const float zB = shape.FrontZ() - kPodBack + kPodLine, zF = shape.FrontZ() - kPodFront - kPodLine;
+  const float xLo = std::min(x0, x1), xHi = std::max(x0, x1);
+  constexpr int kColumns = 6, kRows = 6;
+  const auto first = static_cast<std::uint32_t>(out.positions.size());
+  float lowest = 1e9f;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kColumns; ++c) {
+      const float x = glm::mix(xLo, xHi, static_cast<float>(c) / kColumns),
+                  z = glm::mix(zB, zF, static_cast<float>(r) / kRows);
+      const float y = shape.TopY(z, std::abs(x)) + 0.004f;
+      lowest = std::min(lowest, y);
+      out.Vertex({x, y, z}, {0.02f, 0.02f});
+    }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint32_t a = first + r * (kColumns + 1) + c, b = a + 1, d = a + kColumns + 1, e = d + 1;
+      out.Quad(kPaint, a, b, e, d);
+    }
+  // Under the lid, hidden in the bonnet while down: the pod's housing and, on its underside, the lamp's glass,
+  // which looks ahead once the pod is up.
+  const float width = xHi - xLo, length = zF - zB;
+  const Vec3 middle{(xLo + xHi) / 2, lowest - 0.006f - kPodDepth / 2, (zB + zF) / 2};
+  out.Box(kMatte, Translate(middle), {width - 0.01f, kPodDepth, length - 0.01f}, kBlack);
+  const float face = middle.y - kPodDepth / 2;
+  out.Box(kMetal, Translate({middle.x, face - 0.002f, middle.z}), {width - 0.04f, 0.004f, length - 0.04f}, kChromeTint);
+  out.Box(kHeadLamp, Translate({middle.x, face - 0.005f, middle.z}), {width - 0.06f, 0.004f, length - 0.06f},
+          Tint(0.5f, 0.56f, 0.64f));
+  return out;
+}
+
 /// Closed pop-up lamps: the lids lie in the bonnet, so they show as shut lines, with a slim parking and
-/// indicator lamp in the nose below each.
+/// indicator lamp in the nose below each. The pods themselves are separate pieces (`PopUpPod`).
 MeshBuilder PopUpLamps(const ShellShape& shape) {
   MeshBuilder out;
   const float belt = shape.Model().belt.At(shape.EndSectionZ(true));
-  const float zFront = shape.FrontZ() - 0.16f, zBack = shape.FrontZ() - 0.56f;
-  constexpr float kInner = 0.36f, kOuter = 0.7f, kLine = 0.008f;
+  const float zFront = shape.FrontZ() - kPodFront, zBack = shape.FrontZ() - kPodBack;
+  constexpr float kInner = kPodInner, kOuter = kPodOuter, kLine = kPodLine;
   auto line = [&](Vec3 a, Vec3 b) {
     constexpr int kSegments = 8;
     for (int k = 0; k < kSegments; ++k) {

@@ -8,6 +8,11 @@ namespace cs::cars {
 /// Head and indicator units in the nose: housings, lenses and reflectors.
 MeshBuilder FrontLamps(const ShellShape& shape);
 MeshBuilder RearLamps(const ShellShape& shape);
+/// One pop-up lamp pod (side −1 left, +1 right) of a model with `popUpLamps`, in body space: its lid closes
+/// flush in the bonnet and the lamp's glass is on its underside. It swings up about `PopUpHinge`, the lid's
+/// rear edge, raising its front.
+MeshBuilder PopUpPod(const ShellShape& shape, float side);
+Vec3 PopUpHinge(const ShellShape& shape, float side);
 /// Grille slot, wipers and the cowl trim, fixed to the main body.
 MeshBuilder BodyTrim(const ShellShape& shape);
 /// Intake, plate and side markers of the front bumper; plate and reflectors of the rear.

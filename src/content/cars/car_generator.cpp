@@ -90,6 +90,16 @@ std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
       out->wingFoot = WingFoot(shape, 0).Build();
       out->wingBlade = WingBlade(shape, 1).Build();
       out->trunkHinge = {0, model.deck.At(model.lines.deckFront), model.lines.deckFront};
+      if (model.popUpLamps) {
+        for (int k = 0; k < 2; ++k) {
+          const float side = k == 0 ? -1.0f : 1.0f;
+          const Vec3 hinge = PopUpHinge(shape, side);
+          out->popUpHinges[k] = hinge;
+          MeshBuilder pod;
+          pod.Append(PopUpPod(shape, side), Translate(-hinge));
+          out->popUpPods[k] = pod.Build();
+        }
+      }
     }
   }
   out->rival = MergedBody(model, {.stations = 18, .rowStep = 2, .panels = false, .arches = true}, true);

@@ -26,6 +26,10 @@ struct CarMeshes {
   /// The rival's and the far car's whole body, wheels included.
   std::shared_ptr<Mesh> rival, far;
   Vec3 trunkHinge{0};
+  /// The pop-up lamp pods, left then right, each about its hinge (where it sits in body space); none on a
+  /// model with fixed lamps.
+  std::shared_ptr<Mesh> popUpPods[2];
+  Vec3 popUpHinges[2]{Vec3(0), Vec3(0)};
   float exhaustX = 0;
 };
 

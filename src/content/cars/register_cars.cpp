@@ -623,6 +623,18 @@ const std::vector<ModelPart>& GenericModelParts() {
   return kParts;
 }
 
+/// A pop-up model's headlamp unit carries both pods, each on its hinge and in the body's paint, as the covers
+/// its lamp controller raises.
+void FitPopUpPods(Node& unit, const CarMeshes& car) {
+  auto* lights = unit.Get<CarLightController>();
+  if (!lights || !car.popUpPods[0] || !car.popUpPods[1]) return;
+  for (int k = 0; k < 2; ++k) {
+    Node& pod = PaintedPanel(Child(unit, k == 0 ? "PopUpL" : "PopUpR", car.popUpHinges[k]), car.popUpPods[k]);
+    pod.Add<ColorPart>();
+    (k == 0 ? lights->PopUpL : lights->PopUpR) = pod;
+  }
+}
+
 std::shared_ptr<Mesh> ModelPiece(const CarMeshes& car, const std::string& panel, int kit) {
   if (panel == "lampsFront") return car.lampsFront;
   if (panel == "lampsRear") return car.lampsRear;
@@ -672,6 +684,7 @@ void RegisterCarModel(Resources& resources, const CarModel& model) {
       else if (mesh)
         Show(root, mesh);
       DressPiece(root, part.dress);
+      if (part.dress == Dress::FrontLamp) FitPopUpPods(root, lazy->Get());
       if (part.panel == std::string_view("exhaust") && mesh) props::FitExhaust(root, *mesh);
     });
   }

@@ -1,12 +1,14 @@
 #include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/color_part.h"
 #include "car/assembly/damage_part.h"
 #include "car/assembly/interior_structure.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/car_light_controller.h"
 #include "content/cars/register_cars.h"
 #include "core/reflection.h"
 #include "data/data_fixture.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace cs::test {
 namespace {
@@ -253,6 +257,48 @@ TEST_F(AssembledCar, AnIdleCarShowsItsPlaceholderInPlaceOfItsBodyAndBack) {
   EXPECT_TRUE(built.rollCenter->Active());
   car->SetIdle(true);
   EXPECT_EQ(CountNamed(root, "Ghost_IM"), 1);
+}
+
+TEST_F(AssembledCar, PopUpCarsRaiseTheirPodsInFourTenthsAndFixedLampCarsHaveNone) {
+  int popUpCars = 0;
+  for (const CarDefine& define : Db().carDefines()) {
+    SCOPED_TRACE(define.modelName);
+    const bool popUps = define.modelName == "FC3S-VOSK" || define.modelName == "AKI-HB";
+    CarStructure& built = Build(define);
+    world->Step(World::kFixedStep);  // the lamp units register with the chassis
+    ASSERT_NE(built.bodyRoll(), nullptr);
+    EXPECT_EQ(built.bodyRoll()->HasLight1(), popUps) << "the race screen's pop-up button";
+    if (popUps) {
+      ++popUpCars;
+      std::vector<CarLightController*> units;
+      built.GetNode().GetAllInChildren(units);
+      CarLightController* front = nullptr;
+      for (CarLightController* unit : units)
+        if (unit->HasLight1()) front = unit;
+      ASSERT_NE(front, nullptr);
+      ASSERT_TRUE(front->PopUpR.Live());
+      for (const Ref<Node>& pod : {front->PopUpL, front->PopUpR}) {
+        EXPECT_NE(pod->Get<MeshRenderer>(), nullptr) << "a pod is seen";
+        EXPECT_NE(pod->Get<ColorPart>(), nullptr) << "its lid takes the body's paint";
+      }
+      // The lid's front edge, some way ahead of the hinge, climbs as the pod rises.
+      const Vec3 lidFront = front->PopUpL->TransformPoint({0, 0, 0.3f});
+      auto* driven = built.GetNode().Get<DriftCarV4>();
+      ASSERT_NE(driven, nullptr);
+      int frames = 0;
+      while (frames < 60 && std::abs(front->PopUpL->LocalEulerAngles().x - (360 - front->PopUpMaxAngle)) > 0.01f) {
+        driven->lightStates.Drive(World::kFixedStep, false, true);  // the pop-up button held
+        world->Step(World::kFixedStep);
+        ++frames;
+      }
+      EXPECT_NEAR(frames * World::kFixedStep, 0.4f, 0.03f);
+      EXPECT_NEAR(front->PopUpR->LocalEulerAngles().x, 360 - front->PopUpMaxAngle, 0.01f);
+      EXPECT_GT(front->PopUpL->TransformPoint({0, 0, 0.3f}).y - lidFront.y, 0.2f);
+    }
+    built.GetNode().Destroy();
+    world->Step(World::kFixedStep);
+  }
+  EXPECT_EQ(popUpCars, 2);
 }
 
 }  // namespace
