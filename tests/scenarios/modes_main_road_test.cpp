@@ -10,6 +10,7 @@
 #include "events/scoring/score_forms.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
+#include "support/menu_walk.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 #include "ui/hud/solo_score_pane.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kLongestRun = 240 * 60;  // frames of driving before the test gives up on the finish
 
-std::filesystem::path FreshFolder() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("cs-main-road-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 template <class T>
 T* Find(World& world) {
   std::vector<T*> found;
@@ -44,35 +38,17 @@ T* Find(World& world) {
 }
 
 TEST(MainRoad, FromTheMainScreenThroughASoloRunToItsPaneAndBackToTheGarageWithThePaySaved) {
-  const std::filesystem::path data = FreshFolder();
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  RaceManager::raceData.reset();
+  const test::FreshStart fresh("main-road");
+  const std::filesystem::path& data = fresh.Folder();
   int cashAfter = 0;
   {
     test::GameHarness game(test::HarnessOptions{.dataDir = data});
     test::UiDriver ui(game);
     ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Main"));
-    ASSERT_TRUE(ui.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }));
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    ui.Frames(30);
-    ASSERT_TRUE(ui.Tap("OK")) << ui.LastError();
-    ui.Frames(30);
+    ASSERT_EQ(test::NameTheDriver(game, ui, "Kei"), "");
     const int cashBefore = DataManager::Ins().playerData->coins;
 
-    ASSERT_TRUE(ui.Tap("Main/Play")) << ui.LastError();
-    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Play"));
-    ui.Frames(2);
-    ASSERT_TRUE(ui.Tap("RaceType/SOLO")) << ui.LastError();
-    for (int page = 0; page < 3; ++page) ASSERT_TRUE(ui.Tap("Tutorial/Next")) << ui.LastError();
-    ASSERT_TRUE(ui.Tap("Tutorial/Close")) << ui.LastError();
-    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Track"));
-    ui.Frames(2);
-    UI_TrackItem* first = Find<UI_TrackItem>(game.GetWorld());
-    ASSERT_TRUE(first);
-    first->GetNode().SetName("First");
-    ASSERT_TRUE(ui.Tap("First")) << ui.LastError();
-    ASSERT_TRUE(ui.Tap("Track/Next")) << ui.LastError();
+    ASSERT_EQ(test::ChooseFirstTrack(game, ui, "RaceType/SOLO"), "");
 
     // The track loads with its intro; a tap starts the countdown.
     auto solo = [] {
@@ -108,8 +84,6 @@ TEST(MainRoad, FromTheMainScreenThroughASoloRunToItsPaneAndBackToTheGarageWithTh
     again.Frames(30);
     EXPECT_EQ(DataManager::Ins().playerData->coins, cashAfter) << "the pay was saved";
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
 #include "support/game_harness.h"
+#include "support/menu_walk.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 #include "ui/screens/page_manager.h"
@@ -38,14 +39,9 @@ float Power(const std::vector<float>& mix) {
 }
 
 TEST(PresentationMusic, TheMainScreenPlaysSongAfterSongAndARaceStopsThem) {
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("cs-music-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(data);
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  RaceManager::raceData.reset();
+  const test::FreshStart fresh("music");
   {
-    test::GameHarness game(test::HarnessOptions{.dataDir = data});
+    test::GameHarness game(test::HarnessOptions{.dataDir = fresh.Folder()});
     test::UiDriver ui(game);
     ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Main"));
     ui.Frames(5);
@@ -65,28 +61,8 @@ TEST(PresentationMusic, TheMainScreenPlaysSongAfterSongAndARaceStopsThem) {
     EXPECT_TRUE(player.audioSource->IsPlaying());
 
     // Into a practice run through the menus; the music stops when the run begins.
-    ASSERT_TRUE(ui.WaitFor([&] { return Find<InputBox>(game.GetWorld()) != nullptr; }));
-    Find<InputBox>(game.GetWorld())->inputer->SetText("Kei");
-    ui.Frames(30);
-    ASSERT_TRUE(ui.Tap("OK")) << ui.LastError();
-    ui.Frames(30);
-    ASSERT_TRUE(ui.Tap("Main/Play")) << ui.LastError();
-    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Play"));
-    ui.Frames(2);
-    ASSERT_TRUE(ui.Tap("RaceType/PRACTICE")) << ui.LastError();
-    ui.Frames(2);
-    for (int page = 0; page < 8 && ui.Find("Tutorial/Next") && ui.Reachable("Tutorial/Next").empty(); ++page)
-      ASSERT_TRUE(ui.Tap("Tutorial/Next")) << ui.LastError();
-    if (ui.Find("Tutorial/Close")) {
-      ASSERT_TRUE(ui.Tap("Tutorial/Close")) << ui.LastError();
-    }
-    ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Track"));
-    ui.Frames(2);
-    UI_TrackItem* first = Find<UI_TrackItem>(game.GetWorld());
-    ASSERT_TRUE(first);
-    first->GetNode().SetName("First");
-    ASSERT_TRUE(ui.Tap("First")) << ui.LastError();
-    ASSERT_TRUE(ui.Tap("Track/Next")) << ui.LastError();
+    ASSERT_EQ(test::NameTheDriver(game, ui, "Kei"), "");
+    ASSERT_EQ(test::ChooseFirstTrack(game, ui, "RaceType/PRACTICE"), "");
     ASSERT_TRUE(ui.WaitFor([] { return RaceManager::instance.Live() && RaceManager::instance->Intro; }, 1200));
     ui.Frames(1);
     RaceManager::instance->Intro->Begin();
@@ -94,9 +70,6 @@ TEST(PresentationMusic, TheMainScreenPlaysSongAfterSongAndARaceStopsThem) {
     EXPECT_FALSE(player.logicPlaying);
     EXPECT_FALSE(player.audioSource->IsPlaying()) << "the music stops in a race";
   }
-  DataManager::Reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace

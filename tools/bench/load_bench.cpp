@@ -1,12 +1,12 @@
 // Loading: a warm start from the process starting to the main screen, each track's load from another track, and
 // the peak resident memory of a drawn five-car race. Each is measured in a fresh process.
-#include "ai_free_run.h"
 #include "bench.h"
 #include "child_process.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
+#include "support/ai_free_run.h"
 #include "support/game_harness.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ void MeasureTracks(Report& report) {
 // In the child: a drawn race of five AI-driven cars; the peak resident memory after it.
 void RaceMemory(Report& report) {
   test::GameHarness game({.draw = true, .race = "FreeRun", .track = "1"});
-  StartAIFreeRun(game);
+  test::StartAIFreeRun(game);
   game.Frames(kMemoryFrames);
   report.Add("load.memory", StatusKilobytes("VmHWM") / 1024, "MB");
   report.Add("load.memory.now", StatusKilobytes("VmRSS") / 1024, "MB");

@@ -1,7 +1,6 @@
 // AI practice in the whole game, drawn: the player's car and four AI cars lap Dockside for five minutes. Prints
 // the frame rate, and what a watcher would notice: stalls, spins, wall hits, steering that shivers from side to
 // side, and tyre marks laid away from every car (the look-ahead moving a car without its marks staying put).
-#include "ai_free_run.h"
 #include "bench.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/skidmarks.h"
@@ -10,6 +9,7 @@
 #include "events/ai/drift_car_ai.h"
 #include "events/race/free_run.h"
 #include "events/race/race_manager.h"
+#include "support/ai_free_run.h"
 #include "support/game_harness.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ struct Watched {
 /// Five minutes of AI practice on `trackId`, drawn or not; the lines start with `prefix`.
 void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std::string& prefix) {
   test::GameHarness game({.draw = draw, .race = "FreeRun", .track = "1"});
-  FreeRunAI* race = &StartAIFreeRun(game, trackId);
+  FreeRunAI* race = &test::StartAIFreeRun(game, trackId);
   RaceManager& manager = RaceManager::instance.Get();
 
   std::vector<Watched> cars{{race->car, race->hai}};

@@ -1,7 +1,6 @@
 // The simulation without drawing: how many times faster than real time a free run of five AI-driven cars runs
 // on one core with the replay recording, how often a steady frame allocates, and whether the same seed gives
 // the same car states in two separate runs.
-#include "ai_free_run.h"
 #include "bench.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "child_process.h"
@@ -9,6 +8,7 @@
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
 #include "heap_count.h"
+#include "support/ai_free_run.h"
 #include "support/game_harness.h"
 
 #include <sched.h>
@@ -64,7 +64,7 @@ double Median(std::vector<T> values) {
 void MeasureRun(Report& report) {
   PinToOneCore();
   test::GameHarness game({.race = "FreeRun", .track = "1"});
-  FreeRunAI& race = StartAIFreeRun(game);
+  FreeRunAI& race = test::StartAIFreeRun(game);
   const std::vector<DriftCarV4*> cars = Cars(race);
   game.Frames(kWarmFrames);
   const PlaybackManager* recorder = RaceManager::instance.Get().playbackManager.get();
@@ -137,7 +137,7 @@ class StateHash {
 
 void MeasureHash(Report& report) {
   test::GameHarness game({.race = "FreeRun", .track = "1"});
-  FreeRunAI& race = StartAIFreeRun(game);
+  FreeRunAI& race = test::StartAIFreeRun(game);
   const std::vector<DriftCarV4*> cars = Cars(race);
   game.Frames(kHashFrames);
   StateHash hash;

@@ -18,6 +18,7 @@
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
+#include "support/ai_free_run.h"
 #include "tour.h"
 
 #include <cstdio>
@@ -56,26 +57,7 @@ void DriveTo(test::GameHarness& game, float distance) {
 
 /// An AI practice on Dockside with `aiCars` AI cars besides the player's, which its own AI drives.
 FreeRunAI& StartPractice(test::GameHarness& game, int aiCars) {
-  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
-  const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
-  if (!track) throw std::runtime_error("no Dockside");
-  auto request = std::make_shared<RaceData>();
-  request->type = RaceType::AI_FreeRun;
-  request->track = *track;
-  request->aiNumbers = aiCars;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
-    throw std::runtime_error("the practice never loaded");
-  game.Frames(1);
-  RaceManager& manager = RaceManager::instance.Get();
-  auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());
-  if (!race || !manager.Intro) throw std::runtime_error("not an AI practice");
-  manager.Intro->Begin();
-  if (!game.WaitFor([&] { return race->hai && !race->requst && race->hai->driving(); }, 600))
-    throw std::runtime_error("the AI never took the car");
-  return *race;
+  return test::StartAIFreeRun(game, 1, aiCars);
 }
 
 void PrintCars(const FreeRunAI& race) {

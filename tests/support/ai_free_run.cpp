@@ -1,4 +1,4 @@
-#include "ai_free_run.h"
+#include "support/ai_free_run.h"
 
 #include "data/data_manager.h"
 #include "data/tx_database.h"
@@ -11,9 +11,9 @@
 #include <memory>
 #include <stdexcept>
 
-namespace cs::bench {
+namespace cs::test {
 
-FreeRunAI& StartAIFreeRun(test::GameHarness& game, std::int32_t trackId, int aiCars) {
+FreeRunAI& StartAIFreeRun(GameHarness& game, std::int32_t trackId, int aiCars) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
   const TXDatabase* database = DataManager::Database();
   const TrackDefine* track = database ? database->dBTracks.GetTrack(trackId) : nullptr;
@@ -37,4 +37,4 @@ FreeRunAI& StartAIFreeRun(test::GameHarness& game, std::int32_t trackId, int aiC
   return *race;
 }
 
-}  // namespace cs::bench
+}  // namespace cs::test

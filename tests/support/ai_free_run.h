@@ -1,5 +1,5 @@
 #pragma once
-// Starts the free run the benchmarks watch: the player's car and AI cars on a track, every car AI-driven.
+// Starts the free run the benchmarks and the tour watch: the player's car and AI cars on a track, every car AI-driven.
 #include "support/game_harness.h"
 
 #include <cstdint>
@@ -8,10 +8,10 @@ namespace cs {
 class FreeRunAI;
 }
 
-namespace cs::bench {
+namespace cs::test {
 
 /// Opens the track as the game does, loads an AI free run with `aiCars` AI cars besides the player's, begins it
 /// and waits until the AI has taken the player's car. Throws when any step never happens.
-FreeRunAI& StartAIFreeRun(test::GameHarness& game, std::int32_t trackId = 1, int aiCars = 4);
+FreeRunAI& StartAIFreeRun(GameHarness& game, std::int32_t trackId = 1, int aiCars = 4);
 
-}  // namespace cs::bench
+}  // namespace cs::test
