@@ -9,6 +9,7 @@
 #include "car/dynamics/impact_sounds.h"
 #include "core/race_flags.h"
 #include "data/part_data.h"
+#include "driving.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
@@ -112,27 +113,6 @@ void LayProvingPad(test::GameHarness& game, DriftCarV4& car, float wallAhead = 0
     look.materials = {MakeMatte(renderer->GetRenderer().Device(), {0.78f, 0.76f, 0.7f})};
   }
 }
-
-/// The scene's cameras draw nothing while a run is driven that is not pictured; the HUD is still drawn.
-class RestingCameras {
- public:
-  explicit RestingCameras(World& world) {
-    std::vector<Camera*> cameras;
-    world.SceneRoot().GetAllInChildren(cameras);
-    for (Camera* camera : cameras) {
-      if (camera->onDemand) continue;
-      camera->onDemand = true;
-      resting_.emplace_back(*camera);
-    }
-  }
-  ~RestingCameras() {
-    for (Ref<Camera>& camera : resting_)
-      if (camera.Live()) camera->onDemand = false;
-  }
-
- private:
-  std::vector<Ref<Camera>> resting_;
-};
 
 /// Stops the race camera and puts its camera at `eye`, looking at `target`.
 void LookFrom(Vec3 eye, Vec3 target, Vec3 up = kUp) {

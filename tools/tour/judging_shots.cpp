@@ -5,6 +5,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/math_utils.h"
+#include "driving.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -53,52 +54,6 @@ void Say(const char* format, Args... args) {
   std::printf(format, args...);
   std::fflush(stdout);
 }
-
-/// The scene's cameras draw nothing while a stretch of the run is driven that is not pictured.
-class RestingCameras {
- public:
-  explicit RestingCameras(World& world) {
-    std::vector<Camera*> cameras;
-    world.SceneRoot().GetAllInChildren(cameras);
-    for (Camera* camera : cameras) {
-      if (camera->onDemand) continue;
-      camera->onDemand = true;
-      resting_.emplace_back(*camera);
-    }
-  }
-  ~RestingCameras() {
-    for (Ref<Camera>& camera : resting_)
-      if (camera.Live()) camera->onDemand = false;
-  }
-
- private:
-  std::vector<Ref<Camera>> resting_;
-};
-
-/// The score texts that popped under the race UI, each once while it shows.
-class PoppedTexts {
- public:
-  void Look(World& world) {
-    std::vector<PopOutText*> shown;
-    world.FindAll(shown);
-    std::set<const PopOutText*> now;
-    for (PopOutText* pop : shown) {
-      if (!pop->GetNode().ActiveInHierarchy() || !pop->text()) continue;
-      now.insert(pop);
-      if (!showing_.contains(pop)) texts.push_back(pop->text()->GetText());
-    }
-    showing_ = std::move(now);
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& t : texts) n += t == text;
-    return n;
-  }
-  std::vector<std::string> texts;
-
- private:
-  std::set<const PopOutText*> showing_;
-};
 
 /// The track scene's controller once its race is set up.
 RaceManager& Scene(test::GameHarness& game) {

@@ -8,6 +8,7 @@
 #include "data/data_manager.h"
 #include "data/player_data.h"
 #include "data/setting_data.h"
+#include "driving.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -88,58 +89,6 @@ T* Find(World& world) {
   std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
   return found.empty() ? nullptr : found.front();
 }
-
-/// The scene's cameras draw nothing while a stretch is driven that is not pictured; the HUD is still drawn.
-class RestingCameras {
- public:
-  explicit RestingCameras(World& world) {
-    std::vector<Camera*> cameras;
-    world.SceneRoot().GetAllInChildren(cameras);
-    for (Camera* camera : cameras) {
-      if (camera->onDemand) continue;
-      camera->onDemand = true;
-      resting_.emplace_back(*camera);
-    }
-  }
-  ~RestingCameras() {
-    for (Ref<Camera>& camera : resting_)
-      if (camera.Live()) camera->onDemand = false;
-  }
-
- private:
-  std::vector<Ref<Camera>> resting_;
-};
-
-/// The score texts that popped under the race UI, each once, in the order they came.
-class PoppedTexts {
- public:
-  /// True when a new text came this frame.
-  bool Look(World& world) {
-    std::vector<PopOutText*> shown;
-    world.FindAll(shown);
-    std::set<const PopOutText*> now;
-    bool fresh = false;
-    for (PopOutText* pop : shown) {
-      if (!pop->GetNode().ActiveInHierarchy() || !pop->text()) continue;
-      now.insert(pop);
-      if (!showing_.contains(pop)) {
-        texts.push_back(pop->text()->GetText());
-        fresh = true;
-      }
-    }
-    showing_ = std::move(now);
-    return fresh;
-  }
-  std::string Joined() const {
-    std::string all;
-    for (const std::string& t : texts) all += (all.empty() ? "" : " ") + t;
-    return all;
-  }
-  std::vector<std::string> texts;
-
- private:
-  std::set<const PopOutText*> showing_;
-};
 
 /// Taps the intro's full-screen catcher, as a player starts the race.
 void TapIntro(test::GameHarness& game) {
@@ -435,73 +384,6 @@ void EscapeThenFreeRunPauses(test::GameHarness& game) {
 }
 
 // ---- Gymkhana ----
-
-/// Steers the car at `target` with the arrow keys, at most `cruise` m/s. True when it got there in `maxFrames`.
-bool DriveTo(test::GameHarness& game, DriftCarV4& car, Vec3 target, float cruise, int maxFrames) {
-  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
-  const auto key = [&](Key k, bool down) { down ? game.Hold(k) : game.Release(k); };
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    const Vec3 to = flat(target - car.GetNode().Position());
-    const float distance = glm::length(to);
-    if (distance < 3) return true;
-    const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
-    const float cross = forward.z * to.x - forward.x * to.z;
-    const float bearing = glm::degrees(std::atan2(cross, glm::dot(forward, to)));
-    key(Key::Left, distance > 2 && bearing < -4);
-    key(Key::Right, distance > 2 && bearing > 4);
-    key(Key::Up, car.speed < cruise - 0.5f);
-    key(Key::Down, car.speed > cruise + 1);
-    game.Frames(1);
-  }
-  return false;
-}
-
-/// Holds the car in a drift round `centre`, nose in, on a ring of `radius`, with the keys: the hand brake and the
-/// inside key start the slide; then it compares the bend the car's travel makes with the bend that reaches the
-/// ring a little way round, and tightens or opens the slide to match. Steps until `done` or `maxFrames`.
-bool Donut(test::GameHarness& game, DriftCarV4& car, Vec3 centre, float radius, const std::function<bool()>& done,
-           int maxFrames) {
-  constexpr float kLead = 0.8f;  // radians round the ring to the point aimed at
-  const auto key = [&](Key k, bool down) { down ? game.Hold(k) : game.Release(k); };
-  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
-  const auto signedAngle = [&](Vec3 from, Vec3 to) {  // radians, positive to the right
-    from = flat(from);
-    to = flat(to);
-    return std::atan2(from.z * to.x - from.x * to.z, glm::dot(from, to));
-  };
-  int flick = 0;
-  float bend = 0;  // the travel's bend, 1/m, positive right, smoothed
-  Vec3 lastMove = car.moveDirection;
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    if (done()) return true;
-    const Vec3 at = car.GetNode().Position();
-    const float around = std::atan2(at.x - centre.x, at.z - centre.z) - kLead;  // decreasing angles turn left
-    const Vec3 aim = centre + radius * Vec3(std::sin(around), 0, std::cos(around));
-    const Vec3 to = flat(aim - at);
-    const float wantedBend = 2 * std::sin(signedAngle(car.moveDirection, to)) / std::max(glm::length(to), 1.0f);
-    if (car.speed > 1) bend += (signedAngle(lastMove, car.moveDirection) / (car.speed / 60) - bend) * 0.2f;
-    lastMove = car.moveDirection;
-    const float tighten = bend - wantedBend;  // > 0: the slide must turn further left
-    const float angle = std::abs(car.angleDrift);
-    const bool sliding = car.toggleDrift && angle > 5;
-    if (!sliding && flick == 0 && car.speed > 7) flick = 18;
-    const float wantedAngle = std::clamp(45 + tighten * 300, 30.0f, 60.0f);
-    const float wantedSpeed = std::clamp(8.5f - tighten * 30, 6.0f, 11.0f);
-    if (flick > 0) {
-      --flick;
-      key(Key::Left, true);
-      key(Key::Space, true);
-      key(Key::Up, true);
-    } else {
-      key(Key::Space, false);
-      key(Key::Left, !sliding || angle < wantedAngle);
-      key(Key::Right, sliding && angle > wantedAngle + 20);
-      key(Key::Up, car.speed < wantedSpeed);
-    }
-    game.Frames(1);
-  }
-  return done();
-}
 
 /// The lot's donut nearest the car's start, and the radius the car drives it at.
 DonutCircle& NearestDonut(GymkhanaRace& race) {

@@ -5,6 +5,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
+#include "driving.h"
 #include "engine/i18n/localization.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
@@ -127,27 +128,6 @@ void ShowReplay(test::GameHarness& game, float seconds) {
   if (!race->finished) race->DoPathFinished();
   game.Seconds(2.1f + seconds);
 }
-
-/// The scene's cameras draw nothing while a stretch is driven that is not pictured; the HUD is still drawn.
-class RestingCameras {
- public:
-  explicit RestingCameras(World& world) {
-    std::vector<Camera*> cameras;
-    world.SceneRoot().GetAllInChildren(cameras);
-    for (Camera* camera : cameras) {
-      if (camera->onDemand) continue;
-      camera->onDemand = true;
-      resting_.emplace_back(*camera);
-    }
-  }
-  ~RestingCameras() {
-    for (Ref<Camera>& camera : resting_)
-      if (camera.Live()) camera->onDemand = false;
-  }
-
- private:
-  std::vector<Ref<Camera>> resting_;
-};
 
 /// The replay's orbiting drone camera on `car`, `distance` m out and `pitch` degrees up, looking along `heading`
 /// (degrees, positive right of +Z), as a player sets it by dragging.
