@@ -21,14 +21,6 @@
 namespace cs {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
 struct Mode {
   const char* button;
   RaceType type;

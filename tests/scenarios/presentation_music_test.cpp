@@ -23,14 +23,6 @@
 namespace cs {
 namespace {
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
 /// Mean square of a stretch of the mix.
 float Power(const std::vector<float>& mix) {
   double sum = 0;

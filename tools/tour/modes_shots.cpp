@@ -40,6 +40,7 @@
 #include "ui/hud/pause_pane.h"
 #include "ui/hud/solo_score_pane.h"
 #include "ui/hud/touge_panes.h"
+#include "walk.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,13 +158,7 @@ void SoloFromIntroToReplay(test::GameHarness& game) {
 void SoloRewardAfterRestart(test::GameHarness& game) {
   test::UiDriver ui(game);
   Require(ui.WaitForScene("Scenes/UI/Main", 1200), "no main screen");
-  InputBox* box = nullptr;
-  if (game.WaitFor([&] { return (box = Find<InputBox>(game.GetWorld())) != nullptr; }, 120)) {
-    game.Frames(45);
-    box->inputer->SetText("Kei");
-    Require(ui.Tap("OK"), ui.LastError());
-  }
-  game.Frames(30);
+  NameDriver(game);
   Require(ui.Tap("Main/Garage"), ui.LastError());
   Require(ui.WaitForScene("Scenes/UI/Garage", 1200), "no garage");
   game.Seconds(2);
@@ -643,13 +638,7 @@ void SaveAReplay(test::GameHarness& game) {
 void LoadTheReplay(test::GameHarness& game) {
   test::UiDriver ui(game);
   Require(ui.WaitForScene("Scenes/UI/Main", 1200), "no main screen");
-  InputBox* box = nullptr;
-  if (game.WaitFor([&] { return (box = Find<InputBox>(game.GetWorld())) != nullptr; }, 120)) {
-    game.Frames(45);
-    box->inputer->SetText("Kei");
-    Require(ui.Tap("OK"), ui.LastError());
-  }
-  game.Frames(30);
+  NameDriver(game);
   Require(ui.Tap("Main/Settings"), ui.LastError());
   game.Frames(3);
   UISettingPane* pane = Find<UISettingPane>(game.GetWorld());
@@ -731,13 +720,7 @@ void AIMode(test::GameHarness& game) {
 void PlayScreen(test::GameHarness& game) {
   test::UiDriver ui(game);
   Require(ui.WaitForScene("Scenes/UI/Main", 1200), "no main screen");
-  InputBox* box = nullptr;
-  if (game.WaitFor([&] { return (box = Find<InputBox>(game.GetWorld())) != nullptr; }, 120)) {
-    game.Frames(45);
-    box->inputer->SetText("Kei");
-    Require(ui.Tap("OK"), ui.LastError());
-  }
-  game.Frames(30);
+  NameDriver(game);
   Require(ui.Tap("Main/Play"), ui.LastError());
   Require(ui.WaitForScene("Scenes/UI/Play"), "no play screen");
   game.Frames(30);
