@@ -109,13 +109,18 @@ void Dress(World& world, Node& car, const Studio& studio) {
   Node& interior = *car.Find("rollCenter/interior");
   Put(world, *interior.Find("seat"), "Part/_Seats/Bucket0");
   Put(world, *interior.Find("steeringWheel"), "Part/_SteeringWheels/Wheel0");
-  Put(world, *interior.Find("speedometer"), "Part/_Speedometers/Cluster0");
+  if (Node* cluster = Put(world, *interior.Find("speedometer"), "Part/_Speedometers/Cluster0")) {
+    // The holder already stands on the driver's side: one set of dials, as the assembly shows.
+    if (Node* unused = cluster->Find("right")) unused->SetActive(false);
+  }
   Put(world, *interior.Find("driver"), "Part/_Drivers/KOVA_NO1");
   Put(world, *interior.Find("shifter"), "Part/_Shifters/Shifter0");
   Put(world, *interior.Find("handBrake"), "Part/_HandBrakes/HandBrake0");
   Put(world, *interior.Find("omamori"), "Part/_Charms/Charm0");
-  for (const char* gauge : {"gaugeL/slot0", "gaugeL/slot1", "gaugeR/slot0", "gaugeR/slot1"})
-    Put(world, *interior.Find(gauge), "Part/_Gauges/Gauge0");
+  for (const char* gauge : {"gaugeR/slot0", "gaugeR/slot1"}) Put(world, *interior.Find(gauge), "Part/_Gauges/Gauge0");
+  // The lamp units are the model's own parts, fitted in body space.
+  Put(world, facade, "Part/" + studio.model + "/LAMP_FRONT");
+  Put(world, facade, "Part/" + studio.model + "/LAMP_REAR");
   if (studio.kit == 1) {
     for (const char* name : {"bonnet", "fenderFL", "fenderFR", "fenderRL", "fenderRR", "skirtL", "skirtR", "roof",
                              "doorL", "doorR", "mainBody"}) {

@@ -183,7 +183,7 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
       const float z = FaceZ(shape, true, x, y) + 0.0085f;
       out.Lathe(kMetal, Translate({s * x, y, z}),
                 {{0.027f, -0.004f}, {0.027f, 0.002f}, {0.021f, 0.004f}, {0.016f, 0.0f}}, 18, kChromeTint);
-      out.Lathe(kMatte, Translate({s * x, y, z}), {{0.016f, 0.0f}, {0.0f, 0.001f}}, 12, Shade(0.12f));
+      out.Lathe(kHeadLamp, Translate({s * x, y, z}), {{0.016f, 0.0f}, {0.0f, 0.003f}}, 12, Tint(0.62f, 0.66f, 0.72f));
     }
     FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.21f, s * 0.49f, belt + 0.016f, belt + 0.024f, 0.0085f);
   });
@@ -317,9 +317,14 @@ MeshBuilder RearBumperTrim(const ShellShape& shape) {
     FacePatch(out, shape, false, kMatte, Tint(0.1f, 0.3f, 0.15f), x - 0.018f, x + 0.018f, py - 0.04f, py + 0.015f,
               0.012f);
   }
-  BothSides([&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.66f, py - 0.03f, py - 0.0f); });
   const BodyKit& kit = shape.Kit();
   const float sill = shape.Model().sill.At(shape.EndSectionZ(false)) - kit.rearLip;
+  // A dark rubbing strip across the bumper's face, the red reflectors set into its ends: it breaks the tall
+  // panel under the lamps and shows where the bumper stands out furthest.
+  const float strip = std::min(sill + kit.rearLip + 0.17f, py - 0.1f);
+  FacePatch(out, shape, false, kMatte, Shade(0.09f), -0.74f, 0.74f, strip, strip + 0.035f, 0.006f);
+  BothSides(
+      [&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.68f, strip + 0.009f, strip + 0.026f); });
   if (kit.diffuser) {
     // A black tray under the bumper with upright fins.
     FacePatch(out, shape, false, kMatte, kBlack, -0.62f, 0.62f, sill + 0.004f, sill + 0.07f, 0.004f);
@@ -370,6 +375,15 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
                 8, kWhite);
   out.Box(kMetal, Translate({side * (xm + 0.085f), ym + 0.01f, zm - 0.03f}) * RotateY(side * 6), {0.14f, 0.08f, 0.004f},
           Shade(0.55f));
+  // A slim protective moulding along the door, at the height where the flank starts to tuck under.
+  const float z0 = m.lines.doorRear + 0.02f, z1 = m.lines.doorFront - 0.02f;
+  constexpr int kSegments = 10;
+  for (int k = 0; k < kSegments; ++k) {
+    const float z = glm::mix(z0, z1, (k + 0.5f) / kSegments);
+    const float y = m.sill.At(z) + 0.24f;
+    const float x = shape.SideX(z, y) + 0.004f;
+    out.Box(kMatte, Translate({side * x, y, z}), {0.012f, 0.03f, (z1 - z0) / kSegments + 0.002f}, Shade(0.08f), 0.003f);
+  }
   // Flush handle towards the back of the door.
   const float zh = m.lines.doorRear + 0.16f, yh = m.belt.At(zh) - 0.05f;
   const float xh = shape.SideX(zh, yh);

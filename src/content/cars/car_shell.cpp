@@ -19,9 +19,11 @@ const std::vector<float> kFractions[kGroupCount] = {
     {0, 0.5f}, {0, 0.04f, 0.2f, 0.36f, 0.52f, 0.68f, 0.84f},
 };
 
-constexpr float kGap = 0.0035f;        // half the dark gap between panels, metres
-constexpr float kInnerOffset = 0.02f;  // the dark inner shell seen through the gaps
-constexpr float kSealWidth = 0.03f;    // seals round the windscreen and rear screen
+constexpr float kGap = 0.0035f;         // half the dark gap between panels, metres
+constexpr float kInnerOffset = 0.02f;   // the dark inner shell seen through the gaps
+constexpr float kSealWidth = 0.03f;     // seals round the windscreen and rear screen
+constexpr float kTuckUnder = 0.055f;    // how far the flank turns in from the crease to the top of the rocker
+constexpr float kArchBlister = 0.014f;  // even the stock wings swell out round the wheels
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float Smooth(float edge0, float edge1, float x) {
@@ -107,16 +109,20 @@ std::vector<Vec2> ShellShape::Section(float z) const {
   std::vector<Vec2> points;
   auto add = [&](Vec2 p) { points.push_back(p); };
   auto lerp = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
-  // Sill, rocker and side with a slight bulge, up to the shoulder crease.
-  const Vec2 s0{w - 0.09f, sill}, s1{w - 0.02f, sill + 0.07f}, s3{w, belt};
+  // Sill, rocker and side up to the shoulder crease. The flank is fullest at the crease and tucks under
+  // towards the sill, more and more steeply, so that its lower part turns away from the sky and the door
+  // reads as a curved panel rather than a slab.
+  const float tuck = kTuckUnder;
+  const Vec2 s0{w - tuck - 0.06f, sill}, s1{w - tuck, sill + 0.07f}, s3{w, belt};
   add(s0);
-  add(lerp(s0, s1, 0.55f) + Vec2(0.022f, 0));
+  add(lerp(s0, s1, 0.55f) + Vec2(0.02f, 0));
   for (float f : kFractions[kSide]) {
-    const float bulge = 0.02f * std::sin(f * kPi) - 0.01f * (1 - f);
-    add(Vec2(glm::mix(s1.x, s3.x, f) + bulge, glm::mix(s1.y, s3.y, f)));
+    const float under = 1 - f;
+    const float in = tuck * (0.18f * under + 0.82f * std::pow(under, 2.4f));
+    add(Vec2(w - in, glm::mix(s1.y, s3.y, f)));
   }
-  // Shoulder: a tight round over the crease to the top of the flank.
-  const Vec2 g0{w - 0.055f, belt + 0.032f};
+  // Shoulder: the crease is a crisp edge, the face above it leans in steeply and rounds over onto the top.
+  const Vec2 g0{w - 0.055f, belt + 0.036f};
   for (float f : kFractions[kShoulder]) {
     const float a = f * kPi * 0.5f;
     add(Vec2(s3.x - (s3.x - g0.x) * (1 - std::cos(a)), s3.y + (g0.y - s3.y) * std::sin(a)));
@@ -373,7 +379,8 @@ class ShellBuilder {
         for (float axle : {m_.FrontAxle(), m_.RearAxle()}) {
           const Vec2 d{v.z - axle, v.y - m_.wheelRadius};
           const float distance = glm::length(d);
-          const float flare = shape_.Kit().archFlare * (1 - Smooth(m_.archRadius, m_.archRadius + 0.28f, distance));
+          const float flare =
+              (kArchBlister + shape_.Kit().archFlare) * (1 - Smooth(m_.archRadius, m_.archRadius + 0.28f, distance));
           v.x += flare * (group == kShoulder ? 0.4f : 1.0f);
           if (group != kShoulder && distance < m_.archRadius + offset && v.x > 0.45f) {
             const Vec2 snapped = glm::normalize(d) * (m_.archRadius + offset);
@@ -563,7 +570,7 @@ class ShellBuilder {
   void AddArchLip(MeshBuilder& out, float axle, float side) {
     const float r = m_.archRadius;
     const int kSteps = detail_.panels ? 28 : 8;
-    const float flare = shape_.Kit().archFlare;
+    const float flare = kArchBlister + shape_.Kit().archFlare;
     std::vector<std::array<std::uint32_t, 4>> rows;
     std::vector<bool> below;
     for (int s = 0; s <= kSteps; ++s) {
@@ -579,7 +586,7 @@ class ShellBuilder {
       };
       rows.push_back({at(r + 0.035f, -0.002f), at(r + 0.01f, 0.012f), at(r - 0.002f, 0.0f), at(r + 0.004f, -0.05f)});
     }
-    if (shape_.Kit().rivets && flare > 0 && detail_.panels) {
+    if (shape_.Kit().rivets && shape_.Kit().archFlare > 0 && detail_.panels) {
       // Bolted-on over-fenders: a row of rivets just above the lip.
       for (int s = 1; s < kSteps; s += 3) {
         if (below[s]) continue;

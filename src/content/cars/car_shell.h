@@ -50,7 +50,7 @@ class ShellShape {
   /// furthest out in its middle and curling back into the sides, the bonnet and the chin.
   float FaceZ(bool front, float x, float y) const;
   /// How far the face stands out of the end section at its middle: the nose is rounder than the tail.
-  static float EndDepth(bool front) { return front ? 0.1f : 0.075f; }
+  static float EndDepth(bool front) { return front ? 0.1f : 0.05f; }
   /// The share of the depth at a point of the end section (x, y) of a face whose row at height y reaches out to
   /// `rowX`, between the face's bottom and top heights.
   static float EndBulge(float x, float rowX, float y, float bottom, float top);

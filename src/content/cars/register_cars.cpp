@@ -489,8 +489,12 @@ void DressPiece(Node& root, Dress dress) {
       // A wing stands on feet at the mount's half-span; a lip sits on the boot's centre line.
       const Node* foot = root.Find("LFoot");
       spoiler.type = foot && foot->Get<MeshRenderer>() ? 2 : 0;
-      if (Node* foot = root.Find("LFoot")) spoiler.LFoot = *foot;
-      if (Node* foot = root.Find("RFoot")) spoiler.RFoot = *foot;
+      // The feet are painted with the body, as the blade is.
+      for (auto [name, slot] : {std::pair{"LFoot", &spoiler.LFoot}, std::pair{"RFoot", &spoiler.RFoot}})
+        if (Node* foot = root.Find(name)) {
+          *slot = *foot;
+          if (foot->Get<MeshRenderer>()) foot->Add<ColorPart>();
+        }
       if (Node* wing = root.Find("Wing")) {
         spoiler.Wing = *wing;
         wing->Add<ColorPart>();

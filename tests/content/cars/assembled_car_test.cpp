@@ -11,6 +11,7 @@
 #include "car/presentation/car_light_controller.h"
 #include "content/cars/register_cars.h"
 #include "core/reflection.h"
+#include "data/color_data.h"
 #include "data/data_fixture.h"
 #include "data/part_data.h"
 #include "data/tx_database.h"
@@ -299,6 +300,29 @@ TEST_F(AssembledCar, PopUpCarsRaiseTheirPodsInFourTenthsAndFixedLampCarsHaveNone
     world->Step(World::kFixedStep);
   }
   EXPECT_EQ(popUpCars, 2);
+}
+
+TEST_F(AssembledCar, ARepaintReachesAWingsFeetAsWellAsItsBlade) {
+  CarStructure& built = BuildStarter();
+  const PartDefine* winged = nullptr;
+  for (const auto& [path, def] : Db().partMap)
+    if (def->path.find("SPOILER_T1") != std::string::npos) winged = def;
+  ASSERT_NE(winged, nullptr);
+  built.Install(PartData::Create(*winged), PositionType::NA);
+  auto colour = std::make_shared<ColorData>(car->color ? *car->color : ColorData{});
+  colour->body = {236, 92, 18, 255};
+  car->color = colour;
+  built.ApplyColor(colour);
+  Node* spoiler = built.GetInstalled(PartType::Spoiler);
+  ASSERT_NE(spoiler, nullptr);
+  const auto* blade = spoiler->Find("Wing")->Get<MeshRenderer>();
+  ASSERT_NE(blade, nullptr);
+  for (const char* foot : {"LFoot", "RFoot"}) {
+    const auto* feet = spoiler->Find(foot)->Get<MeshRenderer>();
+    ASSERT_NE(feet, nullptr) << foot;
+    EXPECT_NE(spoiler->Find(foot)->Get<ColorPart>(), nullptr) << foot;
+    EXPECT_EQ(feet->materials.front(), blade->materials.front()) << foot << " keeps a paint of its own";
+  }
 }
 
 }  // namespace
