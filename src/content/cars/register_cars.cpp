@@ -255,6 +255,7 @@ CornerNodes BuildWheelCorner(Node& armParent, Vec3 armAt, Node* beam, int corner
 }
 
 struct Shared {
+  Vec3 bayOffset{0};  // where this model's engine bay stands from the one the shared engines are laid out in
   Lazy<std::shared_ptr<Mesh>> disc{[] { return Built(BrakeDisc()); }};
   Lazy<std::shared_ptr<Mesh>> ring{[] { return Built(TireRing(TireWidth::N)); }};
   Lazy<std::shared_ptr<Mesh>> sides{[] { return Built(TireSides(RimSize::M, TireWidth::N)); }};
@@ -339,7 +340,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   structure.rollCenter = rollCenter;
   structure.facadeParent = facade;
   structure.trunkDoorParent = hinge;
-  structure.engineParent = Child(rollCenter, "engineParent");
+  structure.engineParent = Child(rollCenter, "engineParent", shared.bayOffset);
   Node& interior = Child(rollCenter, "interior");
   auto& cabin = interior.Add<InteriorStructure>();
   MeshChild(interior, "cabin", car.cabin);
@@ -647,9 +648,24 @@ std::shared_ptr<Mesh> ModelPiece(const CarMeshes& car, const std::string& panel,
   return found == car.panels[kit].end() ? nullptr : found->second;
 }
 
-void RegisterCarModel(Resources& resources, const CarModel& model) {
+namespace {
+Vec3 BayOffset(const CarModel& model, const CarModel& bay) {
+  // The bay follows the front axle back, but never further forward than the nose allows.
+  const float dz = std::min(model.FrontAxle() - bay.FrontAxle(), model.FrontZ() - bay.FrontZ());
+  // Under a lower bonnet the engine sits lower, so that the bonnet closes over it; the laid-out bay leaves a
+  // few centimetres to spare, which a lower bonnet may use up.
+  constexpr float kSpare = 0.03f;
+  float dy = 0;
+  for (float z : {bay.FrontAxle() - 0.1f, bay.FrontAxle() + 0.18f, bay.FrontAxle() + 0.45f})
+    dy = std::min(dy, model.deck.At(z + dz) - bay.deck.At(z) + kSpare);
+  return {0, dy, dz};
+}
+}  // namespace
+
+void RegisterCarModel(Resources& resources, const CarModel& model, const CarModel* bay) {
   auto lazy = std::make_shared<LazyCar>(model);
   auto shared = std::make_shared<Shared>();
+  if (bay) shared->bayOffset = BayOffset(model, *bay);
   const std::string car = "Car/" + model.folder;
   AddCarTemplate(resources, car, [lazy, shared](Node& root) { BuildCar(root, *lazy, *shared); });
   AddCarTemplate(resources, car + "/Rival", [lazy](Node& root) { Show(root, lazy->Get().rival); });
@@ -860,12 +876,12 @@ void BuildIdleCar(Node& root, LazyCar& lazy) {
 
 void RegisterCars(Resources& resources) {
   const auto models = cars::LoadCarModels();
-  for (const auto& model : models) cars::RegisterCarModel(resources, model);
   // Shared parts are fitted to the starter's bay, cabin and boot (or the first model's, without it).
   cars::CarModel first;
   if (!models.empty()) first = models.front();
   for (const auto& model : models)
     if (model.folder == "S13") first = model;
+  for (const auto& model : models) cars::RegisterCarModel(resources, model, &first);
   cars::RegisterAppliques(resources);
   auto idle = std::make_shared<cars::LazyCar>(first);
   resources.AddTemplate("Car/IdleCarModel", [idle](Node& root) { cars::BuildIdleCar(root, *idle); });

@@ -17,8 +17,9 @@ namespace cars {
 
 struct CarModel;
 
-/// Registers one model's car and body parts (RegisterCars does this for every file).
-void RegisterCarModel(Resources& resources, const CarModel& model);
+/// Registers one model's car and body parts (RegisterCars does this for every file). The shared engines are
+/// laid out in `bay`'s engine bay; the model's bay is moved to fit its own nose and bonnet.
+void RegisterCarModel(Resources& resources, const CarModel& model, const CarModel* bay = nullptr);
 
 }  // namespace cars
 }  // namespace cs
