@@ -9,6 +9,8 @@
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
+#include "content/cars/car_model.h"
+#include "content/cars/car_shell.h"
 #include "content/cars/register_cars.h"
 #include "core/reflection.h"
 #include "data/color_data.h"
@@ -27,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -322,6 +325,35 @@ TEST_F(AssembledCar, ARepaintReachesAWingsFeetAsWellAsItsBlade) {
     ASSERT_NE(feet, nullptr) << foot;
     EXPECT_NE(spoiler->Find(foot)->Get<ColorPart>(), nullptr) << foot;
     EXPECT_EQ(feet->materials.front(), blade->materials.front()) << foot << " keeps a paint of its own";
+  }
+}
+
+TEST_F(AssembledCar, EveryCarsBonnetClosesOverItsEngine) {
+  std::map<std::string, cars::CarModel> models;
+  for (const cars::CarModel& model : cars::LoadCarModels()) models[model.folder] = model;
+  for (const CarDefine& define : Db().carDefines()) {
+    SCOPED_TRACE(define.modelName);
+    const auto model = models.find(define.path);
+    ASSERT_NE(model, models.end());
+    const cars::ShellShape shape(model->second, cars::KitFor(0));
+    CarStructure& built = Build(define);
+    Node& root = built.GetNode();
+    std::vector<MeshRenderer*> renderers;
+    built.engineParent->GetAllInChildren(renderers);
+    ASSERT_FALSE(renderers.empty());
+    // Under the bonnet, clear of the nose's curl: the lowest gap between the bonnet and what is beneath it.
+    float clearance = 1;
+    for (MeshRenderer* renderer : renderers)
+      for (Vec3 vertex : renderer->mesh->Positions()) {
+        const Vec3 p = root.InverseTransformPoint(renderer->GetNode().TransformPoint(vertex));
+        if (std::abs(p.x) > 0.55f || p.z < model->second.lines.windscreenBase + 0.1f ||
+            p.z > shape.EndSectionZ(true) - 0.05f)
+          continue;
+        clearance = std::min(clearance, shape.TopY(p.z, std::abs(p.x)) - p.y);
+      }
+    EXPECT_GT(clearance, 0.0f) << "the engine shows through the bonnet";
+    root.Destroy();
+    world->Step(World::kFixedStep);
   }
 }
 
