@@ -1,5 +1,6 @@
 #include "car/presentation/chassis_effects.h"
 
+#include "car/assembly/body_roll.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/spark_particles.h"
 #include "core/race_flags.h"
@@ -196,6 +197,14 @@ void ChassisEffects::Step() {
   for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) SetSimulateSpeed(smoke, tr);
 
   StepSparks(car, dt);
+  // The visual chassis decides whether the trunk door hangs loose; the holder and its rest pose are its own.
+  if (const auto* roll = GetNode().Get<BodyRoll>()) {
+    trunkDoorBroken = roll->trunkDoorBroken;
+    if (!trunkDoor && roll->trunkDoor.Live()) {
+      trunkDoor = roll->trunkDoor;
+      trunkDoorOriginRotation = roll->trunkDoorOriginRotation;
+    }
+  }
   StepTrunkDoor(car, dt);
   if (HasBackfire()) StepBackfire(car, dt, tr);
   StepExhaustShake(car, dt);
