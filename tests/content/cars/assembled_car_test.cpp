@@ -357,5 +357,20 @@ TEST_F(AssembledCar, EveryCarsBonnetClosesOverItsEngine) {
   }
 }
 
+TEST_F(AssembledCar, ABootLidBelowHalfHealthHangsOpenAndShutsAgainOnceRepaired) {
+  CarStructure& built = BuildStarter();
+  Node& hinge = *built.trunkDoorParent;
+  auto openAfter = [&](int frames) {
+    for (int f = 0; f < frames; ++f) world->Step(World::kFixedStep);
+    const float x = hinge.LocalEulerAngles().x;
+    return x > 180 ? x - 360 : x;
+  };
+  EXPECT_NEAR(openAfter(5), 0, 0.01f);
+  built.trunkDoor->health = 40;
+  EXPECT_GT(openAfter(120), 5.0f) << "the loose lid settles about 10 degrees open";
+  built.trunkDoor->health = 100;
+  EXPECT_NEAR(openAfter(5), 0, 0.01f);
+}
+
 }  // namespace
 }  // namespace cs::test
