@@ -369,12 +369,14 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
   // Mirror at the front of the door on a short stalk; its glass faces backwards.
   const float zm = m.lines.doorFront - 0.14f, ym = m.belt.At(zm) + 0.08f;
   const float xm = shape.SideX(zm, m.belt.At(zm) - 0.01f);
-  out.Box(kMatte, Translate({side * (xm - 0.01f), ym - 0.035f, zm + 0.03f}), {0.05f, 0.05f, 0.13f}, Shade(0.05f));
-  out.Box(kPaint, Translate({side * (xm + 0.03f), ym - 0.02f, zm + 0.01f}), {0.08f, 0.025f, 0.05f}, kWhite);
-  out.Ellipsoid(kPaint, Translate({side * (xm + 0.085f), ym + 0.01f, zm}) * RotateY(side * 6), {0.085f, 0.05f, 0.035f},
-                8, kWhite);
-  out.Box(kMetal, Translate({side * (xm + 0.085f), ym + 0.01f, zm - 0.03f}) * RotateY(side * 6), {0.14f, 0.08f, 0.004f},
-          Shade(0.55f));
+  // A black sail in the window's corner carries a slim housing in the body's colour, swept back a little,
+  // rounded at its outer end.
+  out.Box(kMatte, Translate({side * (xm - 0.012f), ym - 0.04f, zm + 0.03f}), {0.03f, 0.045f, 0.13f}, Shade(0.05f));
+  out.Box(kPaint, Translate({side * (xm + 0.02f), ym - 0.025f, zm + 0.005f}), {0.05f, 0.02f, 0.035f}, kWhite);
+  const Mat4 housing = Translate({side * (xm + 0.075f), ym + 0.005f, zm}) * RotateY(side * 8);
+  out.Box(kPaint, housing, {0.1f, 0.06f, 0.05f}, kWhite);
+  out.Ellipsoid(kPaint, housing * Translate({side * 0.05f, 0, 0}), {0.025f, 0.03f, 0.025f}, 8, kWhite);
+  out.Box(kMetal, housing * Translate({side * 0.008f, 0, -0.026f}), {0.1f, 0.05f, 0.004f}, Shade(0.55f));
   // A slim protective moulding along the door, at the height where the flank starts to tuck under.
   const float z0 = m.lines.doorRear + 0.02f, z1 = m.lines.doorFront - 0.02f;
   constexpr int kSegments = 10;
@@ -765,7 +767,10 @@ MeshBuilder EngineMesh(const ShellShape& shape, int cylinders, Rgba8 cover) {
   out.Box(kMatte, Translate({-0.5f, 0.68f, z + 0.15f}), {0.17f, 0.02f, 0.24f}, Tint(0.8f, 0.1f, 0.1f));
   out.Box(kMatte, Translate({0.52f, 0.55f, z + 0.3f}), {0.1f, 0.18f, 0.12f}, Tint(0.9f, 0.9f, 0.8f));
   out.Box(kMatte, Translate({0.3f, 0.74f, z - 0.44f}), {0.14f, 0.1f, 0.1f}, Shade(0.2f));
-  out.Box(kMatte, Translate({0, 0.3f, z + 0.1f}), {1.2f, 0.02f, 1.0f}, Shade(0.06f, 0.5f));
+  // The bay's floor stops behind the bumper, so that it never shows under the nose as a dark shelf.
+  const float floorFront = std::min(z + 0.6f, shape.FrontZ() - 0.2f);
+  out.Box(kMatte, Translate({0, 0.3f, (z - 0.4f + floorFront) / 2}), {1.2f, 0.02f, floorFront - z + 0.4f},
+          Shade(0.06f, 0.5f));
   for (float s : {-1.0f, 1.0f})
     out.Box(kMatte, Translate({s * 0.64f, 0.5f, z + 0.05f}), {0.02f, 0.4f, 0.95f}, Shade(0.06f, 0.4f));
   // Sits low enough that the closed bonnet clears it.
