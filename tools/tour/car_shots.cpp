@@ -195,7 +195,7 @@ void AddCarShots(std::vector<Shot>& shots) {
   Add(shots, "side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}, 34});
   Add(shots, "rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30});
   Add(shots, "top", {{0.01f, 9.0f, 0}, {0, 0, 0}, 34});
-  Add(shots, "cockpit", {{-0.02f, 1.12f, -0.95f}, {0.42f, 0.84f, 0.6f}, 64});
+  Add(shots, "cockpit", {{-0.3f, 1.08f, -0.55f}, {0.3f, 0.82f, 0.5f}, 60});
   Add(shots, "engine-bay", {{1.2f, 2.0f, 3.2f}, {0, 0.55f, 1.45f}, 45}, {.hideBonnet = true});
   Add(shots, "wheel", {{2.1f, 0.45f, 2.1f}, {0.8f, 0.32f, 1.25f}, 30});
   Add(shots, "kit-three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.kit = 1});

@@ -151,10 +151,13 @@ MeshBuilder FrontLamps(const ShellShape& shape) {
     BothSides([&](float s) {
       FacePatch(out, shape, true, kMatte, kBlack, s * 0.2f, s * 0.6f, belt - 0.005f, belt + 0.1f, 0.004f);
       for (float x : {0.3f, 0.48f}) {
-        const float z = FaceZ(shape, true, x, belt + 0.048f) + 0.0085f;
-        out.Lathe(kMetal, Translate({s * x, belt + 0.048f, z}), {{0.05f, -0.004f}, {0.05f, 0.002f}, {0.042f, 0.004f}},
-                  20, kChromeTint);
-        out.Lathe(kHeadLamp, Translate({s * x, belt + 0.048f, z}), {{0.042f, 0.003f}, {0.0f, 0.012f}}, 20, kWhite);
+        // Low enough in the panel that the bonnet's rounded edge never cuts into the rings.
+        const float y = belt + 0.04f, z = FaceZ(shape, true, x, y) + 0.0085f;
+        out.Lathe(kMetal, Translate({s * x, y, z}), {{0.042f, -0.004f}, {0.042f, 0.002f}, {0.035f, 0.004f}}, 20,
+                  kChromeTint);
+        out.Lathe(kHeadLamp, Translate({s * x, y, z}), {{0.035f, 0.003f}, {0.025f, 0.006f}, {0.0f, 0.007f}}, 20,
+                  Tint(0.62f, 0.66f, 0.72f));
+        out.Lathe(kMetal, Translate({s * x, y, z}), {{0.01f, 0.0075f}, {0.0f, 0.009f}}, 10, kChromeTint);
       }
       FacePatch(out, shape, true, kMatte, kBlack, s * 0.02f, s * 0.17f, belt - 0.02f, belt + 0.09f, 0.006f);
       FacePatch(out, shape, true, kMetal, kChromeTint, s * 0.015f, s * 0.175f, belt + 0.088f, belt + 0.098f, 0.008f);
@@ -374,9 +377,9 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
   out.Box(kMatte, Translate({side * (xm - 0.012f), ym - 0.04f, zm + 0.03f}), {0.03f, 0.045f, 0.13f}, Shade(0.05f));
   out.Box(kPaint, Translate({side * (xm + 0.02f), ym - 0.025f, zm + 0.005f}), {0.05f, 0.02f, 0.035f}, kWhite);
   const Mat4 housing = Translate({side * (xm + 0.075f), ym + 0.005f, zm}) * RotateY(side * 8);
-  out.Box(kPaint, housing, {0.1f, 0.06f, 0.05f}, kWhite);
-  out.Ellipsoid(kPaint, housing * Translate({side * 0.05f, 0, 0}), {0.025f, 0.03f, 0.025f}, 8, kWhite);
-  out.Box(kMetal, housing * Translate({side * 0.008f, 0, -0.026f}), {0.1f, 0.05f, 0.004f}, Shade(0.55f));
+  out.Box(kPaint, housing, {0.09f, 0.075f, 0.05f}, kWhite);
+  out.Ellipsoid(kPaint, housing * Translate({side * 0.045f, 0, 0}), {0.022f, 0.0375f, 0.025f}, 8, kWhite);
+  out.Box(kMetal, housing * Translate({side * 0.008f, 0, -0.026f}), {0.09f, 0.065f, 0.004f}, Shade(0.55f));
   // A slim protective moulding along the door, at the height where the flank starts to tuck under.
   const float z0 = m.lines.doorRear + 0.02f, z1 = m.lines.doorFront - 0.02f;
   constexpr int kSegments = 10;
