@@ -121,11 +121,14 @@ std::vector<Vec2> ShellShape::Section(float z) const {
     const float in = tuck * (0.18f * under + 0.82f * std::pow(under, 2.4f));
     add(Vec2(w - in, glm::mix(s1.y, s3.y, f)));
   }
-  // Shoulder: the crease is a crisp edge, the face above it leans in steeply and rounds over onto the top.
-  const Vec2 g0{w - 0.055f, belt + 0.036f};
+  // Shoulder: the crease is a crisp edge, and above it a band that leans in and rounds over onto the top
+  // catches the sky, so the flank reads as a lit shoulder over a shaded side. It is as tall as the room
+  // between the crease and the deck allows.
+  const float rise = std::clamp(0.7f * (deck - belt), 0.03f, 0.07f);
+  const Vec2 g0{w - 0.03f - 0.5f * rise, belt + rise};
   for (float f : kFractions[kShoulder]) {
     const float a = f * kPi * 0.5f;
-    add(Vec2(s3.x - (s3.x - g0.x) * (1 - std::cos(a)), s3.y + (g0.y - s3.y) * std::sin(a)));
+    add(Vec2(s3.x - (s3.x - g0.x) * std::pow(1 - std::cos(a), 0.6f), s3.y + (g0.y - s3.y) * std::sin(a)));
   }
   // Above the flank: a crowned deck where there is no cabin, glass, rail and roof where there is one.
   auto deckAt = [&](float f) { return Vec2(g0.x * (1 - f), g0.y + (deck - g0.y) * (1 - (1 - f) * (1 - f))); };
