@@ -221,6 +221,7 @@ void AddAssemblyShots(std::vector<Shot>& shots) {
   Add(shots, "assembled-side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}});
   Add(shots, "assembled-rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30});
   Add(shots, "assembled-three-quarter", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}, 36});
+  Add(shots, "assembled-three-quarter-rear", {{-4.4f, 1.5f, -5.2f}, {0, 0.6f, -0.2f}, 36});
   Add(shots, "assembled-crashed", {{-4.6f, 1.5f, 5.4f}, {0, 0.5f, 0.6f}, 40},
       [](test::GameHarness& game, CarData&, CarStructure& built) {
         built.ApplyDeform(kFrontHit, {-0.75f, 0.45f, 2.2f}, glm::normalize(Vec3(0.5f, 0, -1)), 1.0f, 0.8f, 0.5f,

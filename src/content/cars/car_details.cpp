@@ -326,8 +326,13 @@ MeshBuilder RearBumperTrim(const ShellShape& shape) {
   // panel under the lamps and shows where the bumper stands out furthest.
   const float strip = std::min(sill + kit.rearLip + 0.17f, py - 0.1f);
   FacePatch(out, shape, false, kMatte, Shade(0.09f), -0.74f, 0.74f, strip, strip + 0.035f, 0.006f);
-  BothSides(
-      [&](float s) { LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.68f, strip + 0.009f, strip + 0.026f); });
+  BothSides([&](float s) {
+    LampUnit(out, shape, false, kTailLamp, s * 0.5f, s * 0.68f, strip + 0.009f, strip + 0.026f);
+    // Red side markers on the bumper's flanks, answering the amber ones at the front.
+    const float z = shape.RearZ() + 0.2f, y = strip + 0.02f;
+    const float x = shape.SideX(z, y) + 0.004f;
+    out.Box(kTailLamp, Translate({s * x, y, z}), {0.01f, 0.03f, 0.08f}, kWhite);
+  });
   if (kit.diffuser) {
     // A black tray under the bumper with upright fins.
     FacePatch(out, shape, false, kMatte, kBlack, -0.62f, 0.62f, sill + 0.004f, sill + 0.07f, 0.004f);
@@ -399,7 +404,8 @@ MeshBuilder DoorTrim(const ShellShape& shape, float side) {
 
 MeshBuilder ExhaustTip(const ShellShape& shape, float x) {
   MeshBuilder out;
-  const float z = shape.RearZ() + 0.06f;
+  // The tip stands a few centimetres out of the bumper's tucked-under lower edge.
+  const float z = shape.RearZ() + 0.12f;
   const float y = shape.Model().sill.At(shape.EndSectionZ(false)) - 0.07f;
   out.Lathe(kMetal, Translate({x, y, z}),
             {{0.032f, -0.1f}, {0.046f, 0.04f}, {0.05f, 0.1f}, {0.045f, 0.11f}, {0.038f, 0.09f}}, 20, kChromeTint);
