@@ -1,6 +1,7 @@
 #include "content/cars/car_generator.h"
 #include "content/cars/car_shell.h"
 #include "content/cars/register_cars.h"
+#include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
@@ -122,6 +123,7 @@ TEST(CarTemplates, TheCarHasTheNodesItsAssemblyLooksUpByName) {
   Resources resources;
   RegisterCars(resources);
   World world(resources);
+  PhysicsSystem physics(world);  // the body's collision box
   Node& car = world.Instantiate("Car/S13");
   for (const char* path : {"collider/points",
                            "shadow",
