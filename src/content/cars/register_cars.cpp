@@ -30,6 +30,7 @@
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -280,19 +281,21 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   const float nose = m.FrontZ(), tail = m.RearZ();
   auto& structure = root.Add<CarStructure>();
   auto& roll = root.Add<BodyRoll>();
-  // The body's collision box, a kinematic body that follows the car, with marker points round the body for the
-  // course's wall zones and clipping marks.
-  const float mid = (nose + tail) * 0.5f, half = (nose - tail) * 0.5f;
-  Node& collider = Child(root, "collider", {0, kColliderHeight, mid});
+  // The body's collision box, a kinematic body that follows the car. The node stands over the car's origin (the
+  // car carries it by the origin without turning the offset), so a body shifted along the car shifts the box.
+  Node& collider = Child(root, "collider", {0, kColliderHeight, 0});
   collider.SetLayer(PhysicsLayers::Index("CarCollider"));
-  collider.Add<Rigidbody>().SetKinematic(true);
-  collider.Add<Collider>(BoxShape{{0.86f, 0.45f, half}});
+  // A world without physics (a bare preview or test world) has nothing to collide with: the car gets no body there.
+  if (PhysicsSystem::Of(root.GetWorld())) {
+    collider.Add<Rigidbody>().SetKinematic(true);
+    collider.Add<Collider>(BoxShape{{0.86f, 0.45f, (nose - tail) * 0.5f}}).SetCenter({0, 0, (nose + tail) * 0.5f});
+  }
   auto& bodyCollider = collider.Add<CarCollider>();
   // Outline: nose and tail corners, and the widest points at each axle, half a metre up.
   const float y = 0.5f - kColliderHeight;
-  const float fz = nose - mid, rz = tail - mid, fa = m.FrontAxle() - mid, ra = m.RearAxle() - mid;
-  const std::array<Vec3, 8> outline = {Vec3{-0.7f, y, fz}, Vec3{0.7f, y, fz},   Vec3{0.86f, y, fa}, Vec3{0.86f, y, ra},
-                                       Vec3{0.7f, y, rz},  Vec3{-0.7f, y, rz},  Vec3{-0.86f, y, ra}, Vec3{-0.86f, y, fa}};
+  const std::array<Vec3, 8> outline = {
+      Vec3{-0.7f, y, nose}, Vec3{0.7f, y, nose},  Vec3{0.86f, y, m.FrontAxle()}, Vec3{0.86f, y, m.RearAxle()},
+      Vec3{0.7f, y, tail},  Vec3{-0.7f, y, tail}, Vec3{-0.86f, y, m.RearAxle()}, Vec3{-0.86f, y, m.FrontAxle()}};
   Node& points = Child(collider, "points");
   for (int p = 0; p < 8; ++p) bodyCollider.points.emplace_back(Child(points, "point" + std::to_string(p), outline[p]));
   Child(root, "shadow").Add<CarShadow>().aspect = kOutlineWidth / m.length;
