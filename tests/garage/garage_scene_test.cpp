@@ -111,9 +111,6 @@ TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs
   EXPECT_GT(menu.x - tabs.x, game.GetGame().GetUi().ScreenSize().x * 0.5f);
 }
 
-}  // namespace
-}  // namespace cs::test
-
 TEST(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
   DataManager::Reset();
   PageManager::isLoading = false;
@@ -141,3 +138,6 @@ TEST(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
   driver.Frames(2);
   EXPECT_TRUE(owned->carCollider->GetNode().ActiveInHierarchy());
 }
+
+}  // namespace
+}  // namespace cs::test
