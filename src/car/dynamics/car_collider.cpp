@@ -73,7 +73,14 @@ void CarCollider::Init(DriftCarV4& owner) {
 void CarCollider::LateUpdate() {
   if (!car.Live()) return;
   const Node& carNode = car->GetNode();
-  GetNode().SetPosition(carNode.Position() + offsetOrigin);
+  const Vec3 position = carNode.Position() + offsetOrigin;
+  // A car drawn from recorded or received frames is put where they say, not driven there: its body jumps along
+  // and meets nothing on the way, or a remote car's first frame would shove whatever stood between.
+  if (car->noneSimulation() && rigid.Live()) {
+    rigid->Teleport(position, carNode.Rotation());
+    return;
+  }
+  GetNode().SetPosition(position);
   GetNode().SetRotation(carNode.Rotation());
 }
 

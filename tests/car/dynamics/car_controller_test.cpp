@@ -3,6 +3,7 @@
 #include "core/race_flags.h"
 #include "data/part_data.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,29 @@ TEST(CarCollisions, AWallHitAt72RebouncesWithoutPassingThrough) {
   ASSERT_FALSE(deform.zones.empty()) << "a dented nose";
   EXPECT_TRUE(deform.zones[0] == CollideZone::FL || deform.zones[0] == CollideZone::FR);
   EXPECT_EQ(deform.damages[0], 1);
+}
+
+/// Counts the contacts that begin on its node.
+struct Touches final : Component, ContactHandler {
+  int count = 0;
+  void OnCollisionEnter(const Collision& /*collision*/) override { ++count; }
+};
+
+TEST(CarCollisions, ACarDrawnFromFramesJumpsPastWhatADrivenCarWouldMeetOnTheWay) {
+  // A post 5 m ahead; the car is put 10 m ahead in one frame, past it.
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn from frames" : "driven");
+    HandlingRig rig({.collider = true});
+    Node& post = rig.world.SceneRoot().AddChild("Post");
+    post.SetLocalPosition({0, 1, 5});
+    post.Add<Collider>(BoxShape{{0.3f, 1, 0.3f}});
+    const Touches& touches = post.Add<Touches>();
+    rig.Run(0.5f);
+    rig.car->togglePlayback = drawn;
+    rig.car->GetNode().SetPosition(rig.Position() + Vec3(0, 0, 10));
+    rig.Run(0.1f);
+    EXPECT_EQ(touches.count, drawn ? 0 : 1);
+  }
 }
 
 TEST(CarCollisions, ZonesCountCentreLinesToTheRightAndTheRear) {
