@@ -6,6 +6,8 @@
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
@@ -68,6 +70,11 @@ void CarCollider::Init(DriftCarV4& owner) {
   myCollider = GetNode().Get<Collider>();
   colliding = false;
   CollideDamageFilter::Init();
+  // The wheels carry the car over the ground: the body meets walls, props and cars, never the road under it.
+  if (PhysicsSystem* physics = PhysicsSystem::Of(GetWorld())) {
+    const int ground = PhysicsLayers::Index("Ground"), body = PhysicsLayers::Index("CarCollider");
+    if (physics->Physics().LayersCollide(ground, body)) physics->Physics().SetLayersCollide(ground, body, false);
+  }
 }
 
 void CarCollider::LateUpdate() {

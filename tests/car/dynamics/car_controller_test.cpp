@@ -4,6 +4,7 @@
 #include "data/part_data.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_handler.h"
+#include "engine/physics/physics_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,24 @@ TEST(CarCollisions, ACarDrawnFromFramesJumpsPastWhatADrivenCarWouldMeetOnTheWay)
     rig.car->GetNode().SetPosition(rig.Position() + Vec3(0, 0, 10));
     rig.Run(0.1f);
     EXPECT_EQ(touches.count, drawn ? 0 : 1);
+  }
+}
+
+TEST(CarCollisions, TheBodyMeetsAKerbStoneButNeverTheGroundItIsMadeOf) {
+  // A block beside the car, low enough to stay clear of the wheels, reaching into the body's side.
+  for (const char* layer : {"Default", "Ground"}) {
+    SCOPED_TRACE(layer);
+    HandlingRig rig({.collider = true});
+    Node& block = rig.world.SceneRoot().AddChild("Block");
+    block.SetLayer(PhysicsLayers::Index(layer));
+    block.SetLocalPosition(rig.Position() + Vec3(1.0f, 0.2f, 0));
+    block.Add<Collider>(BoxShape{{0.2f, 0.2f, 1}});
+    bool hit = false;
+    for (int i = 0; i < 30; ++i) {
+      rig.Step();
+      hit = hit || rig.car->justHitWall;
+    }
+    EXPECT_EQ(hit, std::string_view(layer) == "Default");
   }
 }
 
