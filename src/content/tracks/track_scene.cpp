@@ -63,7 +63,8 @@ constexpr float kVerge = 6;               // m beyond the road's edge where the 
 constexpr float kTarmacFriction = 1;      // the car's handling is set on tarmac; anything above 0.9 reads so
 constexpr float kGrassFriction = 0.7f;    // read as grass (exactly 0.7)
 constexpr float kSandFriction = 0.6f;     // read as sand (any other value up to 0.9)
-constexpr float kWallGap = 1.5f;          // m from the road edge to a wall's face
+constexpr float kWallGap = 2.0f;          // m from the road edge to a wall's face: room for the tail of a car
+                                          // sliding along the road's edge
 constexpr float kWallHeight = 1.1f;       // m
 constexpr float kPropStep = 10;           // m: something close to the road this often
 constexpr float kTerrainCell = 9;         // m
