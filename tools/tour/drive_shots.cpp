@@ -810,11 +810,14 @@ void WallCorner(test::GameHarness& game) {
 }
 
 /// A free run with one AI car, parked on the road ahead (its driver let go): the player's car rolls into it at
-/// 20 km/h and the two push each other.
-void CarsPush(test::GameHarness& game) {
+/// 20 km/h and the two push each other; in a run with car collisions off it rolls through it instead.
+void CarsMeet(test::GameHarness& game, bool collide) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
-  // As the track screen's AI count asks: set before the race sets itself up in the scene's first frame.
+  // As the track screen's AI count and the request's collision switch ask: set before the race sets itself up in
+  // the scene's first frame.
   RaceManager::raceData->aiNumbers = 1;
+  RaceManager::raceData->carCollision(collide);
+  RaceFlags::carCollision = collide;  // the race keeps its request's switch when it is loaded, before this
   RaceManager::raceData->LoadCompetitor();
   DriftCarV4& car = Green(game);
   auto& race = dynamic_cast<FreeRun&>(RaceManager::instance->currentRace.Get());
@@ -832,7 +835,9 @@ void CarsPush(test::GameHarness& game) {
   // Into it, and on for three seconds after they touch.
   auto rollInto = [&](int frames, bool& touched, float& closest) {
     const Vec3 parked = other.GetNode().Position();
-    for (int frame = 0, after = 0; frame < frames && after < 3 * 60; ++frame, after += touched ? 1 : 0) {
+    // With collisions off, it stops where the two cars stand one inside the other.
+    for (int frame = 0, after = 0; frame < frames && after < (collide ? 3 * 60 : 1);
+         ++frame, after += touched || closest < 1 ? 1 : 0) {
       const Vec3 to = flat(other.GetNode().Position() - car.GetNode().Position());
       const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
       const float cross = forward.z * to.x - forward.x * to.z;
@@ -852,9 +857,12 @@ void CarsPush(test::GameHarness& game) {
     RestingCameras resting(game.GetWorld());
     pushed = rollInto(12 * 60, touched, closest);
   }
-  std::printf("drive: rolled into the parked car: contact %d, centres came to %.2f m, it was pushed %.2f m\n",
-              touched ? 1 : 0, closest, pushed);
-  if (!touched || pushed < 0.3f) throw std::runtime_error("the cars did not push each other");
+  std::printf(
+      "drive: rolled into the parked car, collisions %s: contact %d, centres came to %.2f m, it was pushed "
+      "%.2f m\n",
+      collide ? "on" : "off", touched ? 1 : 0, closest, pushed);
+  if (collide && (!touched || pushed < 0.3f)) throw std::runtime_error("the cars did not push each other");
+  if (!collide && (touched || pushed > 0.05f || closest > 1)) throw std::runtime_error("the cars did not pass");
   const Vec3 between = 0.5f * (car.GetNode().Position() + other.GetNode().Position());
   const Vec3 across = glm::normalize(flat(other.GetNode().Position() - car.GetNode().Position()));
   LookFrom(between + Vec3(across.z, 0, -across.x) * 8.0f + kUp * 3.5f, between + kUp * 0.5f);
@@ -1045,7 +1053,8 @@ void AddDriveShots(std::vector<Shot>& shots) {
   shots.push_back({"drive", "wall-nose", lot, WallHit});
   shots.push_back({"drive", "wall-glancing", lot, GlancingHit});
   shots.push_back({"drive", "wall-corner", lot, WallCorner});
-  shots.push_back({"drive", "cars-push", lot, CarsPush});
+  shots.push_back({"drive", "cars-push", lot, [](test::GameHarness& g) { CarsMeet(g, true); }});
+  shots.push_back({"drive", "cars-pass", lot, [](test::GameHarness& g) { CarsMeet(g, false); }});
   shots.push_back({"drive", "worn-tires", lot, WornTires});
   shots.push_back({"drive", "lamps", lot, Lamps});
   shots.push_back({"drive", "pause", lot, PauseFreezes});
