@@ -1,4 +1,5 @@
 #include "car/assembly/car_structure.h"
+#include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_define.h"
 #include "data/data_manager.h"
@@ -108,6 +109,34 @@ TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs
   const Vec2 menu = ui::UiSystem::ScreenCentre(ui::ElementOf(page->enginePane->GetNode()));
   const Vec2 tabs = ui::UiSystem::ScreenCentre(ui::ElementOf(page->sectionPane->GetNode()));
   EXPECT_GT(menu.x - tabs.x, game.GetGame().GetUi().ScreenSize().x * 0.5f);
+}
+
+TEST(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
+  DataManager::Reset();
+  PageManager::isLoading = false;
+  GameHarness game;
+  UiDriver driver(game);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+  PageManager::LoadScene("Scenes/UI/Garage");
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+  driver.Frames(10);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  ASSERT_TRUE(page && page->carSelector.Live() && page->structure().Live());
+  DriftCarV4* owned = page->structure()->car();
+  ASSERT_TRUE(owned && owned->carCollider.Live());
+
+  page->carSelector->__RightCar();  // past the only slot, into the shop
+  driver.Frames(10);
+  ASSERT_TRUE(page->carSelector->shopCar());
+  ASSERT_TRUE(page->carSelector->shopCarObj.Live());
+  DriftCarV4* shown = page->carSelector->shopCarObj->car();
+  ASSERT_TRUE(shown && shown->carCollider.Live());
+  EXPECT_FALSE(owned->carCollider->GetNode().ActiveInHierarchy()) << "the hidden car's body stays behind";
+  EXPECT_FALSE(shown->carCollider->colliding);
+
+  page->carSelector->__LeftCar();  // back to the owned car: its body comes back with it
+  driver.Frames(2);
+  EXPECT_TRUE(owned->carCollider->GetNode().ActiveInHierarchy());
 }
 
 }  // namespace

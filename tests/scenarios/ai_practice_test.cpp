@@ -3,6 +3,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "core/math_utils.h"
 #include "data/data_manager.h"
+#include "data/part_data.h"
 #include "data/tx_database.h"
 #include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -61,6 +63,14 @@ TEST(AIPractice, FiveAICarsLapEveryFreeRunTrackWithoutStallingOrSpinning) {
     // The player's car comes from the previous run with its driver: wait for the driver to take this track's line.
     ASSERT_TRUE(game.WaitFor([&] { return race->hai && !race->requst && race->hai->driving(); }, 600))
         << "the AI takes the car";
+
+    // Every track is a fresh practice: the player's car gets new tires, as the AI cars have. Worn by the tracks
+    // before, they make it the slowest car on the line, and the cars behind catch it.
+    DriftCarV4& own = race->car.Get();
+    if (own.tire.data) {
+      own.tire.data->health = static_cast<std::int32_t>(own.tire.data->MaxHealth());
+      own.tire.SetData(own.tire.data);
+    }
 
     std::vector<CarRecord> cars;
     cars.push_back({race->car, race->hai});

@@ -3,10 +3,13 @@
 // after a wall, worn-out tires, and the lamps. Each shot checks what it shows and prints what it measured.
 // The long runs (up to 160 km/h, the circle, the wall) use a flat tarmac proving pad laid over the gymkhana lot,
 // because no course has a straight long enough for the last upshift.
+#include "car/assembly/car_structure.h"
+#include "car/assembly/damage_part.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/impact_sounds.h"
+#include "content/geometry/mesh_builder.h"
 #include "core/race_flags.h"
 #include "data/part_data.h"
 #include "driving.h"
@@ -34,10 +37,12 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -579,6 +584,78 @@ void Slopes(test::GameHarness& game) {
   game.Frames(1);
 }
 
+/// Over a crest on the proving pad at about 90 km/h: a ramp rising 1.2 m over 9 m, then falling away over 3 m. The
+/// car leaves the ground off its top and knocks when it lands; the picture is from the side in mid-air.
+void Crest(test::GameHarness& game) {
+  DriftCarV4& car = Green(game);
+  LayProvingPad(game, car);
+  World& world = game.GetWorld();
+  const Vec3 start = car.GetNode().Position();
+  const Vec3 forward = glm::normalize(Vec3(car.moveDirection.x, 0, car.moveDirection.z));
+  const Vec3 right(forward.z, 0, -forward.x);
+  constexpr float kAt = 200, kUpRun = 9, kDownRun = 3, kHeight = 1.2f, kHalfWidth = 6, kPad = 0.005f;
+  const Vec3 foot = Vec3(start.x, kPad, start.z) + forward * kAt;
+  const Vec3 top = foot + forward * kUpRun + kUp * kHeight;
+  const Vec3 end = top + forward * kDownRun - kUp * kHeight;
+  MeshBuilder ramp;
+  const Rgba8 tarmac{70, 70, 76, 255};
+  const Vec3 l = -right * kHalfWidth, r = right * kHalfWidth;
+  ramp.AddQuad(foot + l, top + l, top + r, foot + r, tarmac);  // the climb
+  ramp.AddQuad(top + l, end + l, end + r, top + r, tarmac);    // the drop
+  const Vec3 under = top - kUp * kHeight;
+  ramp.AddQuad(foot + r, top + r, end + r, under + r, tarmac);  // the sides, so it reads as a solid hump
+  ramp.AddQuad(under + l, end + l, top + l, foot + l, tarmac);
+  Node& node = world.SceneRoot().AddChild("ProvingCrest");
+  node.SetLayer(PhysicsLayers::Index("Ground"));
+  node.Add<Collider>(MeshShape{ramp.Positions(), ramp.Indices()}).SetMaterial({.friction = 1});
+  if (SceneRenderer* renderer = SceneRenderer::For(world)) {
+    auto& look = node.Add<MeshRenderer>();
+    look.mesh = ramp.Build();
+    look.materials = {MakeMatte(renderer->GetRenderer().Device(), {0.55f, 0.5f, 0.42f})};
+  }
+  HeardImpacts heard;
+  int airborne = 0, flight = 0, longest = 0;
+  float highest = 0, landingKmh = 0;
+  bool pictured = false;
+  {
+    std::optional<RestingCameras> resting(std::in_place, world);
+    if (!RunUpTo(game, car, 90)) throw std::runtime_error("never reached 90");
+    Keys(game, {});
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+      game.Frames(1);
+      const bool none = !car.suspSim->IsFrontOnground() && !car.suspSim->IsRearOnground();
+      const float along = glm::dot(car.GetNode().Position() - start, forward);
+      if (none && along > kAt) {
+        ++airborne;
+        ++flight;
+        longest = std::max(longest, flight);
+        highest = std::max(highest, car.GetNode().Position().y - kPad);
+        landingKmh = Kmh(car);
+        if (flight == 14 && !pictured) {
+          resting.reset();
+          LookFrom(AroundCar(car, -9, 1.2f, 0), AroundCar(car, 0, 0.2f, 0));
+          game.Frames(1);
+          Picture(game, "airborne");
+          pictured = true;
+        }
+      } else {
+        flight = 0;
+      }
+      if (along > kAt + 60 && !none) break;
+    }
+    Keys(game, {Key::Down});
+    game.WaitFor([&] { return std::abs(car.speed) < 0.5f; }, 600);
+    Keys(game, {});
+  }
+  std::printf(
+      "drive: over the crest: %d frames airborne (longest %.2f s), %.2f m up at most, landing at %.0f km/h; "
+      "%d knocks\n",
+      airborne, longest / 60.0f, highest, landingKmh, heard.Count("Sound/METAL"));
+  if (longest == 0) throw std::runtime_error("never left the ground");
+  LookFrom(AroundCar(car, -5, 1.5f, 2), AroundCar(car, 0, 0.5f, 0));
+  game.Frames(1);
+}
+
 // --- Walls ---
 
 /// Straight at a wall across the pad at 72 km/h: the car rebounds without passing through, sparks fly, the
@@ -662,12 +739,85 @@ void GlancingHit(test::GameHarness& game) {
   game.Frames(10);
 }
 
-/// A free run with one AI car, which is parked where the run put it (its driver let go): the player's car rolls
-/// into it at 20 km/h and the two push each other.
-void CarsPush(test::GameHarness& game) {
+/// The body parts of the car, as "type:state" words: dented (its mesh moved), dropped, or both.
+std::string DamageReport(DriftCarV4& car, std::vector<PartType>& dropped) {
+  std::vector<DamagePart*> parts;
+  if (auto* structure = car.GetNode().Get<CarStructure>()) parts = structure->GetAllDamageParts();
+  std::string out;
+  for (DamagePart* part : parts) {
+    if (!part || !part->data) continue;
+    const bool dented = part->verticesReplaced && part->deformedVertices != part->originVertices;
+    if (!dented && !part->IsDroped()) continue;
+    const PartType type = part->data->type();
+    if (part->IsDroped()) dropped.push_back(type);
+    out += (out.empty() ? "" : ", ") + NameOf(type) + (part->IsSubPart() ? " (piece)" : "") +
+           (dented ? " dented" : "") + (part->IsDroped() ? " dropped" : "");
+  }
+  return out.empty() ? "nothing" : out;
+}
+
+/// At 72 km/h into the wall with the front left corner first: only that corner's parts dent and scratch, the
+/// bumper is knocked off and tumbles, the bonnet stays on. After a restart of the run the dents are still there.
+void WallCorner(test::GameHarness& game) {
+  DriftCarV4& car = Green(game);
+  if (!car.carCollider) throw std::runtime_error("the car has no collision body");
+  LayProvingPad(game, car, 90);
+  bool hit = false;
+  CollideZone zone = CollideZone::NA;
+  float hitKmh = 0;
+  {
+    RestingCameras resting(game.GetWorld());
+    if (!RunUpTo(game, car, 84)) throw std::runtime_error("never reached 84");
+    // A short tap to the right, so that the nose turns a little and its left corner leads; the throttle keeps
+    // the speed at 72 or more.
+    const float heading = Heading(car);
+    Keys(game, {Key::Up, Key::Right});
+    game.WaitFor([&] { return std::abs(Heading(car) - heading) > 6; }, 120);
+    for (int frame = 0; frame < 15 * 60 && !hit; ++frame) {
+      Keys(game, Kmh(car) < 76 ? std::initializer_list<Key>{Key::Up} : std::initializer_list<Key>{});
+      const float kmh = Kmh(car);
+      game.Frames(1);
+      if (car.justHitWall) {
+        hit = true;
+        hitKmh = kmh;
+        zone = car.carCollider->GetCollideZone(car.pointHitWall);
+      }
+    }
+    Keys(game, {Key::Down});
+    game.WaitFor([&] { return std::abs(car.speed) < 0.2f; }, 600);
+    Keys(game, {});
+    game.Seconds(1.5f);  // the loose pieces settle
+  }
+  if (!hit) throw std::runtime_error("missed the wall");
+  std::vector<PartType> dropped;
+  const std::string report = DamageReport(car, dropped);
+  std::printf("drive: corner hit at %.1f km/h in zone %d: %s\n", hitKmh, static_cast<int>(zone), report.c_str());
+  const auto fell = [&](PartType t) { return std::find(dropped.begin(), dropped.end(), t) != dropped.end(); };
+  if (fell(PartType::Hood)) throw std::runtime_error("the bonnet fell off");
+  LookFrom(AroundCar(car, -3.2f, 1.4f, 4.2f), AroundCar(car, -0.5f, 0.4f, 1.2f));
+  game.Frames(1);
+  Picture(game, "crashed");
+  // Restart the run from the pause pane's choice: the same car comes back, dented as it was.
+  const Ref<RaceManager> before = RaceManager::instance;
+  RaceManager::instance->Retry();
+  if (!game.WaitFor([&] { return RaceManager::instance.Live() && RaceManager::instance != before; }, 900))
+    throw std::runtime_error("the run did not restart");
+  DriftCarV4& again = Green(game);
+  std::vector<PartType> droppedAgain;
+  std::printf("drive: after the restart: %s\n", DamageReport(again, droppedAgain).c_str());
+  LookFrom(AroundCar(again, -2.4f, 1.2f, 3.4f), AroundCar(again, -0.5f, 0.4f, 1.4f));
+  game.Frames(1);
+}
+
+/// A free run with one AI car, parked on the road ahead (its driver let go): the player's car rolls into it at
+/// 20 km/h and the two push each other; in a run with car collisions off it rolls through it instead.
+void CarsMeet(test::GameHarness& game, bool collide) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
-  // As the track screen's AI count asks: set before the race sets itself up in the scene's first frame.
+  // As the track screen's AI count and the request's collision switch ask: set before the race sets itself up in
+  // the scene's first frame.
   RaceManager::raceData->aiNumbers = 1;
+  RaceManager::raceData->carCollision(collide);
+  RaceFlags::carCollision = collide;  // the race keeps its request's switch when it is loaded, before this
   RaceManager::raceData->LoadCompetitor();
   DriftCarV4& car = Green(game);
   auto& race = dynamic_cast<FreeRun&>(RaceManager::instance->currentRace.Get());
@@ -675,11 +825,19 @@ void CarsPush(test::GameHarness& game) {
   DriftCarV4& other = race.aiPlayers[0]->car.Get();
   if (DriftCarAI* ai = race.aiPlayers[0]->ai.TryGet()) ai->SetEnabled(false);
   other.InitNoneDriverInput();
+  // It waits at its own spot a fifth of the lap away, behind the guard rails: it is parked on the road 25 m
+  // ahead instead.
+  other.GetNode().SetPosition(AroundCar(car, 0, 0.4f, 25));
+  other.GetNode().SetRotation(car.GetNode().Rotation());
+  other.Reset();
   game.Frames(30);
   const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  // Into it, and on for three seconds after they touch.
   auto rollInto = [&](int frames, bool& touched, float& closest) {
     const Vec3 parked = other.GetNode().Position();
-    for (int frame = 0; frame < frames; ++frame) {
+    // With collisions off, it stops where the two cars stand one inside the other.
+    for (int frame = 0, after = 0; frame < frames && after < (collide ? 3 * 60 : 1);
+         ++frame, after += touched || closest < 1 ? 1 : 0) {
       const Vec3 to = flat(other.GetNode().Position() - car.GetNode().Position());
       const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
       const float cross = forward.z * to.x - forward.x * to.z;
@@ -697,11 +855,14 @@ void CarsPush(test::GameHarness& game) {
   float pushed = 0;
   {
     RestingCameras resting(game.GetWorld());
-    pushed = rollInto(8 * 60, touched, closest);
+    pushed = rollInto(12 * 60, touched, closest);
   }
-  std::printf("drive: rolled into the parked car: contact %d, centres came to %.2f m, it was pushed %.2f m\n",
-              touched ? 1 : 0, closest, pushed);
-  if (!touched || pushed < 0.3f) throw std::runtime_error("the cars did not push each other");
+  std::printf(
+      "drive: rolled into the parked car, collisions %s: contact %d, centres came to %.2f m, it was pushed "
+      "%.2f m\n",
+      collide ? "on" : "off", touched ? 1 : 0, closest, pushed);
+  if (collide && (!touched || pushed < 0.3f)) throw std::runtime_error("the cars did not push each other");
+  if (!collide && (touched || pushed > 0.05f || closest > 1)) throw std::runtime_error("the cars did not pass");
   const Vec3 between = 0.5f * (car.GetNode().Position() + other.GetNode().Position());
   const Vec3 across = glm::normalize(flat(other.GetNode().Position() - car.GetNode().Position()));
   LookFrom(between + Vec3(across.z, 0, -across.x) * 8.0f + kUp * 3.5f, between + kUp * 0.5f);
@@ -888,9 +1049,12 @@ void AddDriveShots(std::vector<Shot>& shots) {
   shots.push_back({"drive", "burnout", lot, Burnout});
   shots.push_back({"drive", "drop-dive", lot, DropAndDive});
   shots.push_back({"drive", "slopes", pass, Slopes});
+  shots.push_back({"drive", "crest", lot, Crest});
   shots.push_back({"drive", "wall-nose", lot, WallHit});
   shots.push_back({"drive", "wall-glancing", lot, GlancingHit});
-  shots.push_back({"drive", "cars-push", lot, CarsPush});
+  shots.push_back({"drive", "wall-corner", lot, WallCorner});
+  shots.push_back({"drive", "cars-push", lot, [](test::GameHarness& g) { CarsMeet(g, true); }});
+  shots.push_back({"drive", "cars-pass", lot, [](test::GameHarness& g) { CarsMeet(g, false); }});
   shots.push_back({"drive", "worn-tires", lot, WornTires});
   shots.push_back({"drive", "lamps", lot, Lamps});
   shots.push_back({"drive", "pause", lot, PauseFreezes});

@@ -6,6 +6,8 @@
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
@@ -68,12 +70,24 @@ void CarCollider::Init(DriftCarV4& owner) {
   myCollider = GetNode().Get<Collider>();
   colliding = false;
   CollideDamageFilter::Init();
+  // The wheels carry the car over the ground: the body meets walls, props and cars, never the road under it.
+  if (PhysicsSystem* physics = PhysicsSystem::Of(GetWorld())) {
+    const int ground = PhysicsLayers::Index("Ground"), body = PhysicsLayers::Index("CarCollider");
+    if (physics->Physics().LayersCollide(ground, body)) physics->Physics().SetLayersCollide(ground, body, false);
+  }
 }
 
 void CarCollider::LateUpdate() {
   if (!car.Live()) return;
   const Node& carNode = car->GetNode();
-  GetNode().SetPosition(carNode.Position() + offsetOrigin);
+  const Vec3 position = carNode.Position() + offsetOrigin;
+  // A car drawn from recorded or received frames is put where they say, not driven there: its body jumps along
+  // and meets nothing on the way, or a remote car's first frame would shove whatever stood between.
+  if (car->noneSimulation() && rigid.Live()) {
+    rigid->Teleport(position, carNode.Rotation());
+    return;
+  }
+  GetNode().SetPosition(position);
   GetNode().SetRotation(carNode.Rotation());
 }
 

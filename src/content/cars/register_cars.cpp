@@ -14,6 +14,7 @@
 #include "car/assembly/part.h"
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
 #include "car/presentation/harness.h"
@@ -27,6 +28,10 @@
 #include "content/props/car_presentation.h"
 #include "content/props/driver_rig.h"
 #include "engine/base/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -52,7 +57,8 @@ constexpr float kTireTopAbove = 0.348f;  // tyre tops over the axle
 constexpr float kFrontHub = 0.6f;        // across from the arm's root
 constexpr float kRearHub = 0.7f;
 constexpr float kArmRoot = 0.05f;
-constexpr float kFrontTireOut = 0.1f;  // front tyre outboard of its wheel node
+constexpr float kColliderHeight = 0.7f;  // the body box's centre over the car's origin
+constexpr float kFrontTireOut = 0.1f;    // front tyre outboard of its wheel node
 constexpr float kDriverX = 0.37f;
 const Vec3 kSeatAt{0, 0.22f, -0.33f};  // the seat holder, and so the harness, in the car
 constexpr float kStrutX = 0.4f;
@@ -276,14 +282,23 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   const float nose = m.FrontZ(), tail = m.RearZ();
   auto& structure = root.Add<CarStructure>();
   auto& roll = root.Add<BodyRoll>();
-  Node& collider = Child(root, "collider");
-  // Outline: nose and tail corners, and the widest points at each axle.
-  const std::array<Vec3, 8> outline = {Vec3{-0.7f, 0.5f, nose},          Vec3{0.7f, 0.5f, nose},
-                                       Vec3{0.86f, 0.5f, m.FrontAxle()}, Vec3{0.86f, 0.5f, m.RearAxle()},
-                                       Vec3{0.7f, 0.5f, tail},           Vec3{-0.7f, 0.5f, tail},
-                                       Vec3{-0.86f, 0.5f, m.RearAxle()}, Vec3{-0.86f, 0.5f, m.FrontAxle()}};
+  // The body's collision box, a kinematic body that follows the car. The node stands over the car's origin (the
+  // car carries it by the origin without turning the offset), so a body shifted along the car shifts the box.
+  Node& collider = Child(root, "collider", {0, kColliderHeight, 0});
+  collider.SetLayer(PhysicsLayers::Index("CarCollider"));
+  // A world without physics (a bare preview or test world) has nothing to collide with: the car gets no body there.
+  if (PhysicsSystem::Of(root.GetWorld())) {
+    collider.Add<Rigidbody>().SetKinematic(true);
+    collider.Add<Collider>(BoxShape{{0.86f, 0.45f, (nose - tail) * 0.5f}}).SetCenter({0, 0, (nose + tail) * 0.5f});
+  }
+  auto& bodyCollider = collider.Add<CarCollider>();
+  // Outline: nose and tail corners, and the widest points at each axle, half a metre up.
+  const float y = 0.5f - kColliderHeight;
+  const std::array<Vec3, 8> outline = {
+      Vec3{-0.7f, y, nose}, Vec3{0.7f, y, nose},  Vec3{0.86f, y, m.FrontAxle()}, Vec3{0.86f, y, m.RearAxle()},
+      Vec3{0.7f, y, tail},  Vec3{-0.7f, y, tail}, Vec3{-0.86f, y, m.RearAxle()}, Vec3{-0.86f, y, m.FrontAxle()}};
   Node& points = Child(collider, "points");
-  for (int p = 0; p < 8; ++p) Child(points, "point" + std::to_string(p), outline[p]);
+  for (int p = 0; p < 8; ++p) bodyCollider.points.emplace_back(Child(points, "point" + std::to_string(p), outline[p]));
   Child(root, "shadow").Add<CarShadow>().aspect = kOutlineWidth / m.length;
   Child(root, "engineSound", {0, 0.5f, m.FrontAxle()});
   Child(root, "engineSoundInterior", {0, 0.9f, 0});
@@ -421,7 +436,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   layout.RL = {s.tireRL, s.tireTopRL, {}, s.suspensionRL, s.hubRL};
   layout.RR = {s.tireRR, s.tireTopRR, {}, s.suspensionRR, s.hubRR};
   layout.chassis.rearSolidAxle = m.rearSolidAxle;
-  root.Add<DriftCarV4>(layout);
+  root.Add<DriftCarV4>(layout).carCollider = bodyCollider;
   root.Add<RoadwayChecker>();
   root.Add<SteerWheel>().driver = driver;
   // Every car can be driven by the AI; a race turns the driver on.

@@ -50,6 +50,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 
 namespace cs {
 
@@ -62,7 +63,8 @@ constexpr float kVerge = 6;               // m beyond the road's edge where the 
 constexpr float kTarmacFriction = 1;      // the car's handling is set on tarmac; anything above 0.9 reads so
 constexpr float kGrassFriction = 0.7f;    // read as grass (exactly 0.7)
 constexpr float kSandFriction = 0.6f;     // read as sand (any other value up to 0.9)
-constexpr float kWallGap = 1.5f;          // m from the road edge to a wall's face
+constexpr float kWallGap = 2.0f;          // m from the road edge to a wall's face: room for the tail of a car
+                                          // sliding along the road's edge
 constexpr float kWallHeight = 1.1f;       // m
 constexpr float kPropStep = 10;           // m: something close to the road this often
 constexpr float kTerrainCell = 9;         // m
@@ -75,8 +77,11 @@ constexpr float kCarHeight = 1.3f;        // m, touch planes
 constexpr float kTouchEndBefore = 6;      // m before its zone ends, a wall zone's planes stop
 constexpr float kClipEndBefore = 6;       // m before its zone ends, a clipping row stops
 constexpr int kFreeRunCars = 5;           // the player and four AI cars
-constexpr float kGridRow = 8;             // m between rows of the free-run grid
-constexpr float kGridSide = 2.5f;         // m either side of the centre line
+constexpr float kGridRow = 8;             // m between rows of the free-run grid, where no straight has room
+constexpr float kGridSide = 2.5f;         // m either side of the centre line, likewise
+constexpr float kGridGap = 30;            // m at least between two free-run spots along the ring
+constexpr float kGridAfterBend = 14;      // m into a straight before a free-run spot: the AI line runs straight there
+constexpr float kGridBeforeBend = 30;     // m from a free-run spot to the straight's end: room to get going
 constexpr int kOnlineRows = 4;            // rows of the online grid, three cars each
 constexpr float kOnlineRow = 7;           // m between its rows
 constexpr float kOnlineAcross = 4;        // m between its columns
@@ -582,17 +587,25 @@ void AddTyreStack(MeshBuilder& out, Vec3 at, Rgba8 band) {
   }
 }
 
-/// A guard rail between two stations: a post and two steel beams.
-void AddGuardRail(MeshBuilder& out, const LineStation& a, const LineStation& b, float offset, Rgba8 steel) {
+constexpr float kRailHeight = 0.9f;     // m, the posts' tops
+constexpr float kRailThickness = 0.5f;  // m of the rail's collision body, grown away from the road
+
+/// A guard rail between two stations: a post and two steel beams, and in `body` the block a car hits, from the
+/// beams' face outward, a little longer than the rail so that the blocks of neighbouring rails meet in bends.
+void AddGuardRail(MeshBuilder& out, MeshBuilder& body, const LineStation& a, const LineStation& b, float offset,
+                  Rgba8 steel) {
   const Vec3 pa = a.position + a.right * offset, pb = b.position + b.right * offset;
   const Vec3 along = pb - pa;
   const float length = glm::length(along);
   if (length < 0.1f) return;
   const float yaw = glm::degrees(std::atan2(along.x, along.z));
-  out.AddBox(pa + Vec3(0, 0.45f, 0), {0.14f, 0.9f, 0.14f}, yaw, Shade(steel, 0.7f));
+  out.AddBox(pa + Vec3(0, 0.45f, 0), {0.14f, kRailHeight, 0.14f}, yaw, Shade(steel, 0.7f));
   for (float h : {0.5f, 0.78f}) {
     out.AddBox((pa + pb) * 0.5f + Vec3(0, h, 0), {0.06f, 0.16f, length}, yaw, steel);
   }
+  const Vec3 outward = glm::normalize(a.right + b.right) * (offset > 0 ? 1.0f : -1.0f);
+  const Vec3 centre = (pa + pb) * 0.5f + outward * (kRailThickness / 2 - 0.03f) + Vec3(0, kRailHeight / 2, 0);
+  body.AddBox(centre, {kRailThickness, kRailHeight, length + 0.4f}, yaw, steel, false);
 }
 
 void AddLightMast(MeshBuilder& out, MeshBuilder& lamps, Vec3 at, Rgba8 metal) {
@@ -740,6 +753,7 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
                   const Palette& palette, const Looks& looks, Node& spots, Occluders& occluders) {
   MeshBuilder props;
   MeshBuilder lamps;
+  MeshBuilder rails;  // the guard rails' collision blocks, never drawn
   const float half = file.width / 2;
   auto walled = [&](float d, float side) {
     for (const WallRun& run : walls) {
@@ -762,7 +776,7 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
       if ((prop + (side > 0)) % 3 == 0) {
         AddTyreStack(props, s.position + s.right * offset, palette.cool);
       } else {
-        AddGuardRail(props, s, next, side * (half + kShoulder + 2), metal);
+        AddGuardRail(props, rails, s, next, side * (half + kShoulder + 2), metal);
       }
       // Guard-rail posts and marker boards between.
       const Vec3 marker = s.position + s.right * (side * (half + kShoulder - 0.6f));
@@ -802,6 +816,8 @@ void BuildScenery(Node& root, const TrackFile& file, const TrackLayout& layout, 
   }
   props.BakeHeightOcclusion(layout.stations.front().position.y - 0.2f, 0.9f, 0.55f);
   occluders.Add(props);
+  // The rails stop cars as the walls do: a collider without a body, off the ground layer.
+  if (!rails.Empty()) root.AddChild("GuardRails").Add<Collider>(MeshShape{rails.Positions(), rails.Indices()});
   if (looks.Drawn()) {
     AddMesh(root, "Props", props, looks.scenery);
     AddMesh(root, "Lamps", lamps, looks.lamp);
@@ -1042,6 +1058,42 @@ Vec3 TrackCameraSpot(const TrackLayout& layout, const TrackFile& file, const Tra
   return *first;
 }
 
+/// Metres between two places along the ring, the shorter way round.
+float RingGap(const TrackLayout& layout, float a, float b) {
+  const float d = std::fmod(std::abs(a - b), layout.length);
+  return std::min(d, layout.length - d);
+}
+
+/// A place on a straight where a car can wait for a standing start; roomy when it lies far enough in that the AI
+/// line runs straight there and far enough from the straight's end to get going before the next bend.
+struct StandingStart {
+  float distance = 0;
+  bool roomy = false;
+};
+
+std::vector<StandingStart> StandingStarts(const TrackFile& file, const TrackLayout& layout) {
+  const std::vector<TrackStation>& stations = layout.stations;
+  const int n = static_cast<int>(stations.size());
+  if (n == 0) return {};
+  const float spacing = layout.length / static_cast<float>(n);
+  auto straight = [&](int i) {
+    const int segment = stations[static_cast<std::size_t>(((i % n) + n) % n)].segment;
+    return segment >= 0 && static_cast<std::size_t>(segment) < file.segments.size() &&
+           file.segments[static_cast<std::size_t>(segment)].radius <= 0;
+  };
+  std::vector<StandingStart> out;
+  for (int i = 0; i < n; ++i) {
+    if (!straight(i)) continue;
+    int after = 0, before = 0;
+    while (after < n && straight(i - after - 1)) ++after;
+    while (before < n && straight(i + before + 1)) ++before;
+    out.push_back(
+        {stations[static_cast<std::size_t>(i)].distance, static_cast<float>(after) * spacing >= kGridAfterBend &&
+                                                             static_cast<float>(before) * spacing >= kGridBeforeBend});
+  }
+  return out;
+}
+
 RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& file, Node& spots,
                      const Occluders& occluders, const Occluders& ground) {
   RaceSpots out;
@@ -1056,14 +1108,40 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   };
   out.headCarLocator = place(root.AddChild("headCarLocator"), layout.headCarLocator);
   out.backCarLocator = place(root.AddChild("backCarLocator"), layout.backCarLocator);
-  // The free-run grid: the player on the leader's spot, the AI cars in staggered rows behind.
+  // The free-run spots: the player on the leader's spot, the AI cars spread round the lap on the line. Cars
+  // of one class that all follow one line never meet when they start a fifth of a lap apart; started in rows,
+  // they would jostle into the first bend and push each other into the walls.
   Node& grid = root.AddChild("multiLocators");
   const float headDistance = layout.startDistance - 3;
+  const std::vector<StandingStart> starts = StandingStarts(file, layout);
+  std::vector<float> taken{headDistance};
+  auto leastGap = [&](float d) {
+    float least = layout.length;
+    for (float t : taken) least = std::min(least, RingGap(layout, d, t));
+    return least;
+  };
   for (int i = 0; i < kFreeRunCars; ++i) {
-    const float side = i == 0 ? 0 : (i % 2 ? -kGridSide : kGridSide);
-    const float back = i == 0 ? 0 : kGridRow * static_cast<float>((i + 1) / 2);
-    out.multiLocators.emplace_back(
-        placeAt(grid.AddChild(fmt::format("multiLocator {}", i)), headDistance - back, side));
+    float distance = headDistance, side = 0;
+    if (i > 0) {
+      const float wanted = headDistance - layout.length * static_cast<float>(i) / kFreeRunCars;
+      // The roomy straight nearest the wanted place, clear of the others; else the straight furthest from them.
+      const StandingStart* best = nullptr;
+      for (const StandingStart& start : starts) {
+        if (!start.roomy || leastGap(start.distance) < kGridGap) continue;
+        if (!best || RingGap(layout, start.distance, wanted) < RingGap(layout, best->distance, wanted)) best = &start;
+      }
+      for (const StandingStart& start : best ? std::span<const StandingStart>{} : std::span{starts}) {
+        if (!best || leastGap(start.distance) > leastGap(best->distance)) best = &start;
+      }
+      if (best && leastGap(best->distance) >= kGridRow) {
+        distance = best->distance;
+      } else {  // no straight has room: a staggered row behind the leader
+        side = i % 2 ? -kGridSide : kGridSide;
+        distance = headDistance - kGridRow * static_cast<float>((i + 1) / 2);
+      }
+      taken.push_back(distance);
+    }
+    out.multiLocators.emplace_back(placeAt(grid.AddChild(fmt::format("multiLocator {}", i)), distance, side));
   }
   // The online grid: twelve places on the road, three across and four deep, the leader's and chaser's spots first.
   Node& online = root.AddChild("onlineLocators");

@@ -3,6 +3,8 @@
 #include "core/race_flags.h"
 #include "data/part_data.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_handler.h"
+#include "engine/physics/physics_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,47 @@ TEST(CarCollisions, AWallHitAt72RebouncesWithoutPassingThrough) {
   ASSERT_FALSE(deform.zones.empty()) << "a dented nose";
   EXPECT_TRUE(deform.zones[0] == CollideZone::FL || deform.zones[0] == CollideZone::FR);
   EXPECT_EQ(deform.damages[0], 1);
+}
+
+/// Counts the contacts that begin on its node.
+struct Touches final : Component, ContactHandler {
+  int count = 0;
+  void OnCollisionEnter(const Collision& /*collision*/) override { ++count; }
+};
+
+TEST(CarCollisions, ACarDrawnFromFramesJumpsPastWhatADrivenCarWouldMeetOnTheWay) {
+  // A post 5 m ahead; the car is put 10 m ahead in one frame, past it.
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn from frames" : "driven");
+    HandlingRig rig({.collider = true});
+    Node& post = rig.world.SceneRoot().AddChild("Post");
+    post.SetLocalPosition({0, 1, 5});
+    post.Add<Collider>(BoxShape{{0.3f, 1, 0.3f}});
+    const Touches& touches = post.Add<Touches>();
+    rig.Run(0.5f);
+    rig.car->togglePlayback = drawn;
+    rig.car->GetNode().SetPosition(rig.Position() + Vec3(0, 0, 10));
+    rig.Run(0.1f);
+    EXPECT_EQ(touches.count, drawn ? 0 : 1);
+  }
+}
+
+TEST(CarCollisions, TheBodyMeetsAKerbStoneButNeverTheGroundItIsMadeOf) {
+  // A block beside the car, low enough to stay clear of the wheels, reaching into the body's side.
+  for (const char* layer : {"Default", "Ground"}) {
+    SCOPED_TRACE(layer);
+    HandlingRig rig({.collider = true});
+    Node& block = rig.world.SceneRoot().AddChild("Block");
+    block.SetLayer(PhysicsLayers::Index(layer));
+    block.SetLocalPosition(rig.Position() + Vec3(1.0f, 0.2f, 0));
+    block.Add<Collider>(BoxShape{{0.2f, 0.2f, 1}});
+    bool hit = false;
+    for (int i = 0; i < 30; ++i) {
+      rig.Step();
+      hit = hit || rig.car->justHitWall;
+    }
+    EXPECT_EQ(hit, std::string_view(layer) == "Default");
+  }
 }
 
 TEST(CarCollisions, ZonesCountCentreLinesToTheRightAndTheRear) {

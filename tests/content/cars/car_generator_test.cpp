@@ -1,6 +1,10 @@
 #include "content/cars/car_generator.h"
 #include "content/cars/car_shell.h"
 #include "content/cars/register_cars.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
@@ -122,6 +126,7 @@ TEST(CarTemplates, TheCarHasTheNodesItsAssemblyLooksUpByName) {
   Resources resources;
   RegisterCars(resources);
   World world(resources);
+  PhysicsSystem physics(world);  // the body's collision box
   Node& car = world.Instantiate("Car/S13");
   for (const char* path : {"collider/points",
                            "shadow",
@@ -157,6 +162,14 @@ TEST(CarTemplates, TheCarHasTheNodesItsAssemblyLooksUpByName) {
                            "rollCenter/suspension/suspensionRR/hubRR/mount/tireRR/tire/sides"})
     EXPECT_NE(car.Find(path), nullptr) << path;
   EXPECT_EQ(car.Find("collider/points")->ChildCount(), 8u);
+  // The body: a kinematic box on its own layer, straight over the car's origin (the car carries it by the origin).
+  Node& body = *car.Find("collider");
+  EXPECT_EQ(body.Layer(), PhysicsLayers::Index("CarCollider"));
+  ASSERT_NE(body.Get<Rigidbody>(), nullptr);
+  EXPECT_TRUE(body.Get<Rigidbody>()->IsKinematic());
+  ASSERT_NE(body.Get<Collider>(), nullptr);
+  EXPECT_EQ(body.LocalPosition().x, 0);
+  EXPECT_EQ(body.LocalPosition().z, 0);
   EXPECT_EQ(car.Find("rollCenter/interior/gaugeL")->ChildCount(), car.Find("rollCenter/interior/gaugeR")->ChildCount());
 
   // Exactly four skids, FL FR RL RR, at the tyres' contact points.
