@@ -61,6 +61,7 @@ void DamagePart::OnCreate() {
   renderer->mesh = mesh;
   originVertices = mesh->Positions();
   deformedVertices = originVertices;
+  originColours = mesh->Colours();
   ResetScratchColors();
 }
 
@@ -198,9 +199,29 @@ void DamagePart::ApplyDeform(const DamageData& dd) {
   }
   if (!touched) return;
   mesh->SetPositions(deformedVertices);
-  mesh->SetColours(scratchColors);
+  ShowScratches();
   mesh->RecalculateNormals();
   verticesReplaced = true;
+}
+
+void DamagePart::ShowScratches() {
+  // Our models keep their trim shades and occlusion in the vertex colours, so a scratch scuffs the model's own
+  // colour (darker and duller where the scratch is deep) instead of replacing it; unscratched vertices stay as built.
+  if (originColours.size() != scratchColors.size()) {
+    mesh->SetColours(scratchColors);
+    return;
+  }
+  std::vector<Rgba8> shown(originColours);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const float s = static_cast<float>(255 - scratchColors[i].a) / 255.0f;
+    if (s <= 0) continue;
+    Rgba8& c = shown[i];
+    const auto scuff = [s](std::uint8_t channel) {
+      return static_cast<std::uint8_t>(std::lround(static_cast<float>(channel) * (1 - 0.55f * s) + 40.0f * s));
+    };
+    c = Rgba8{scuff(c.r), scuff(c.g), scuff(c.b), c.a};
+  }
+  mesh->SetColours(std::move(shown));
 }
 
 void DamagePart::ClearDamage(CarStructure& car, bool undrop) {
@@ -219,7 +240,7 @@ void DamagePart::ClearDefrom() {
   if (!verticesReplaced) return;
   mesh->SetPositions(originVertices);
   deformedVertices = originVertices;
-  mesh->SetColours({});
+  mesh->SetColours(originColours);
   ResetScratchColors();
   mesh->RecalculateNormals();
   verticesReplaced = false;

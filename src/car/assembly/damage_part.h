@@ -38,6 +38,8 @@ class DamagePart : public Component {
   std::vector<Vec3> originVertices;
   std::vector<Vec3> deformedVertices;
   std::vector<Rgba8> scratchColors;
+  /// The model's own vertex colours (trim shades and baked occlusion), empty when it has none.
+  std::vector<Rgba8> originColours;
   Vec3 originPosition{0};
   Quat originRotation = glm::identity<Quat>();
   std::shared_ptr<Mesh> mesh;
@@ -97,6 +99,7 @@ class DamagePart : public Component {
   bool IsInRange(Vec3 point, float range) const;
   void CheckDrop(Vec3 direction, float damage, Vec3 carVelocity);
   void ResetScratchColors();
+  void ShowScratches();
   void ApplyImpulse(Vec3 force);
 };
 

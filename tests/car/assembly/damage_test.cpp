@@ -75,9 +75,11 @@ TEST_F(DamageTest, AFrontCornerCrashDentsAndScratchesOnlyAroundTheContact) {
   EXPECT_EQ(
       MovedVertices(*built->mainBody, built->mainBody->GetNode().InverseTransformPoint(kFrontLeftCorner), 0.5f).right,
       0);
-  const auto& colours = bumper->GetNode().Get<MeshRenderer>()->mesh->Colours();
-  ASSERT_EQ(colours.size(), bumper->originVertices.size());
-  EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), [](Rgba8 c) { return c.a < 255; })) << "scratched";
+  const auto& scratches = bumper->scratchColors;
+  ASSERT_EQ(scratches.size(), bumper->originVertices.size());
+  EXPECT_TRUE(std::any_of(scratches.begin(), scratches.end(), [](Rgba8 c) { return c.a < 255; })) << "scratched";
+  // A model without colours of its own shows the scratch colours themselves (the generated cars keep theirs).
+  EXPECT_EQ(bumper->GetNode().Get<MeshRenderer>()->mesh->Colours(), scratches);
   EXPECT_FALSE(built->trunkDoor->verticesReplaced);
 }
 
@@ -149,7 +151,8 @@ TEST_F(DamageTest, QuickRepairReattachesTheBumperStillDentedAndFullRepairRestore
   EXPECT_FALSE(bumper->verticesReplaced);
   EXPECT_FALSE(built->mainBody->verticesReplaced);
   EXPECT_EQ(Shown(*bumper), bumper->originVertices);
-  EXPECT_TRUE(bumper->GetNode().Get<MeshRenderer>()->mesh->Colours().empty());
+  EXPECT_EQ(bumper->GetNode().Get<MeshRenderer>()->mesh->Colours(), bumper->originColours)
+      << "the model's own colours come back";
 }
 
 TEST_F(DamageTest, QuickRepairGivesReattachedSubPartsTheRootsHealth) {

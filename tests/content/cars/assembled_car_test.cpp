@@ -163,6 +163,32 @@ TEST_F(AssembledCar, AHardFrontCornerHitDentsOnlyTheFrontAndKnocksTheBumperOff) 
   EXPECT_GT(glm::length(bumper->GetNode().Position() - start), 0.1f) << "it tumbles away";
 }
 
+TEST_F(AssembledCar, AScratchScuffsTheBumpersOwnColoursAndARepairGivesThemBack) {
+  CarStructure& built = BuildStarter();
+  DamagePart* bumper = built.GetPart(PartType::Front_Bumper)->RootDamagePart();
+  ASSERT_NE(bumper, nullptr);
+  ASSERT_FALSE(bumper->originColours.empty()) << "the generated bumper carries its trim shades";
+  const DamageFilter front = [](PartType t) { return t == PartType::Front_Bumper; };
+  built.ApplyDeform(front, {-0.75f, 0.4f, 2.2f}, {0, 0, -1}, 0.2f, 1.0f, 0.5f, {0, 0, 5});
+  ASSERT_FALSE(bumper->IsDroped());
+  const auto& shown = bumper->GetNode().Get<MeshRenderer>()->mesh->Colours();
+  ASSERT_EQ(shown.size(), bumper->originColours.size());
+  int kept = 0, scuffed = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Rgba8 was = bumper->originColours[i];
+    EXPECT_EQ(shown[i].a, was.a) << "occlusion stays, vertex " << i;
+    if (bumper->scratchColors[i].a == 255) {
+      kept += shown[i] == was;
+    } else {
+      scuffed += shown[i].r + shown[i].g + shown[i].b < was.r + was.g + was.b;
+    }
+  }
+  EXPECT_GT(scuffed, 0);
+  EXPECT_GT(kept, static_cast<int>(shown.size()) / 2) << "away from the hit the bumper looks as built";
+  built.ClearDeforms();
+  EXPECT_EQ(bumper->GetNode().Get<MeshRenderer>()->mesh->Colours(), bumper->originColours);
+}
+
 TEST_F(AssembledCar, DrivenForwardsEveryWheelRollsForwards) {
   Node& ground = world->SceneRoot().AddChild("Ground");
   ground.SetLayer(PhysicsLayers::Index("Ground"));
