@@ -4,12 +4,14 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "tour.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace cs::tour {
 
@@ -22,6 +24,10 @@ void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target, const char* venue
   world.LoadScene(std::string("Scenes/Map/") + venue);
   game.Frames(2);
   Node& scene = world.SceneRoot();
+  // The venue alone: no race runs, so its controls and dials would only hide the ground.
+  std::vector<ui::Canvas*> canvases;
+  world.FindAll(canvases);
+  for (ui::Canvas* canvas : canvases) canvas->SetEnabled(false);
   Node& head = *scene.Find("headCarLocator");
   Node& eyeNode = scene.AddChild("TourCamera");
   eyeNode.SetTag("MainCamera");
@@ -64,13 +70,46 @@ void AddTrackShots(std::vector<Shot>& shots) {
   shots.push_back({"tracks", "mountain-above", {}, [](test::GameHarness& game) {
                      ShowVenue(game, {-60, 70, -40}, {60, 10, 90}, "MountainPass");
                    }});
-  // The gymkhana lot: the first donut ahead of the start, and the whole lot from above.
-  shots.push_back({"tracks", "gymkhana-start", {}, [](test::GameHarness& game) {
+  // The gymkhana lot: the first donut ahead of the start, and the whole lot from above. Without a race the lot's
+  // score objects say that they have none to read.
+  constexpr int kNoRaceData = 1;
+  shots.push_back({"tracks",
+                   "gymkhana-start",
+                   {},
+                   [](test::GameHarness& game) {
                      ShowVenue(game, {-3, 3, -8}, {0, 0, 50}, "GymkhanaLot");
-                   }});
-  shots.push_back({"tracks", "gymkhana-above", {}, [](test::GameHarness& game) {
+                   },
+                   kNoRaceData});
+  shots.push_back({"tracks",
+                   "gymkhana-above",
+                   {},
+                   [](test::GameHarness& game) {
                      ShowVenue(game, {-50, 90, 20}, {30, 0, 70}, "GymkhanaLot");
-                   }});
+                   },
+                   kNoRaceData});
+  // The gymkhana ground, the club circuit and the city at night, each from behind the start and from above.
+  struct Venue {
+    const char* name;
+    const char* scene;
+    int errors;
+  };
+  for (const Venue venue : {Venue{"ground", "GymkhanaGround", kNoRaceData}, Venue{"club", "ClubCircuit", 0},
+                            Venue{"city", "MidnightWard", 0}}) {
+    shots.push_back({"tracks",
+                     std::string(venue.name) + "-start",
+                     {},
+                     [venue](test::GameHarness& game) {
+                       ShowVenue(game, {1.5f, 2.2f, -8}, {0, 1, 20}, venue.scene);
+                     },
+                     venue.errors});
+    shots.push_back({"tracks",
+                     std::string(venue.name) + "-above",
+                     {},
+                     [venue](test::GameHarness& game) {
+                       ShowVenue(game, {-70, 90, -20}, {40, 0, 90}, venue.scene);
+                     },
+                     venue.errors});
+  }
 }
 
 }  // namespace cs::tour
