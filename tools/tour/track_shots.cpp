@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "events/race/race_manager.h"
 #include "tour.h"
 
 #include <glm/ext/matrix_transform.hpp>
@@ -21,6 +22,8 @@ namespace {
 void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target, const char* venue = "Dockside") {
   World& world = game.GetWorld();
   game.Frames(2);  // the first scene finishes loading
+  // No race: the venue's race manager says so, once, whatever an earlier shot left behind.
+  RaceManager::raceData.reset();
   world.LoadScene(std::string("Scenes/Map/") + venue);
   game.Frames(2);
   Node& scene = world.SceneRoot();
@@ -51,28 +54,48 @@ void ShowVenue(test::GameHarness& game, Vec3 eye, Vec3 target, const char* venue
 }  // namespace
 
 void AddTrackShots(std::vector<Shot>& shots) {
-  // From behind the start spot, looking down the first straight.
-  shots.push_back({"tracks", "dockside-start", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 1, 20});
-                   }});
-  // From the outside of the first bend, looking back across its apex.
-  shots.push_back({"tracks", "dockside-turn", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {-14, 4, 120}, {30, 0, 115});
-                   }});
-  // From above the whole course.
-  shots.push_back({"tracks", "dockside-above", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {-70, 85, 10}, {35, 0, 95});
-                   }});
-  // The mountain pass: up the first straight towards the hairpins, and over the switchbacks from the valley.
-  shots.push_back({"tracks", "mountain-start", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 3, 30}, "MountainPass");
-                   }});
-  shots.push_back({"tracks", "mountain-above", {}, [](test::GameHarness& game) {
-                     ShowVenue(game, {-60, 70, -40}, {60, 10, 90}, "MountainPass");
-                   }});
-  // The gymkhana lot: the first donut ahead of the start, and the whole lot from above. Without a race the lot's
-  // score objects say that they have none to read.
+  // Every venue logs that it has no race to run.
   constexpr int kNoRaceData = 1;
+  // From behind the start spot, looking down the first straight.
+  shots.push_back({"tracks",
+                   "dockside-start",
+                   {},
+                   [](test::GameHarness& game) {
+                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 1, 20});
+                   },
+                   kNoRaceData});
+  // From the outside of the first bend, looking back across its apex.
+  shots.push_back({"tracks",
+                   "dockside-turn",
+                   {},
+                   [](test::GameHarness& game) {
+                     ShowVenue(game, {-14, 4, 120}, {30, 0, 115});
+                   },
+                   kNoRaceData});
+  // From above the whole course.
+  shots.push_back({"tracks",
+                   "dockside-above",
+                   {},
+                   [](test::GameHarness& game) {
+                     ShowVenue(game, {-70, 85, 10}, {35, 0, 95});
+                   },
+                   kNoRaceData});
+  // The mountain pass: up the first straight towards the hairpins, and over the switchbacks from the valley.
+  shots.push_back({"tracks",
+                   "mountain-start",
+                   {},
+                   [](test::GameHarness& game) {
+                     ShowVenue(game, {1.5f, 2.2f, -8}, {0, 3, 30}, "MountainPass");
+                   },
+                   kNoRaceData});
+  shots.push_back({"tracks",
+                   "mountain-above",
+                   {},
+                   [](test::GameHarness& game) {
+                     ShowVenue(game, {-60, 70, -40}, {60, 10, 90}, "MountainPass");
+                   },
+                   kNoRaceData});
+  // The gymkhana lot: the first donut ahead of the start, and the whole lot from above.
   shots.push_back({"tracks",
                    "gymkhana-start",
                    {},
@@ -91,24 +114,23 @@ void AddTrackShots(std::vector<Shot>& shots) {
   struct Venue {
     const char* name;
     const char* scene;
-    int errors;
   };
-  for (const Venue venue : {Venue{"ground", "GymkhanaGround", kNoRaceData}, Venue{"club", "ClubCircuit", 0},
-                            Venue{"city", "MidnightWard", 0}}) {
+  for (const Venue venue :
+       {Venue{"ground", "GymkhanaGround"}, Venue{"club", "ClubCircuit"}, Venue{"city", "MidnightWard"}}) {
     shots.push_back({"tracks",
                      std::string(venue.name) + "-start",
                      {},
                      [venue](test::GameHarness& game) {
                        ShowVenue(game, {1.5f, 2.2f, -8}, {0, 1, 20}, venue.scene);
                      },
-                     venue.errors});
+                     kNoRaceData});
     shots.push_back({"tracks",
                      std::string(venue.name) + "-above",
                      {},
                      [venue](test::GameHarness& game) {
                        ShowVenue(game, {-70, 90, -20}, {40, 0, 90}, venue.scene);
                      },
-                     venue.errors});
+                     kNoRaceData});
   }
 }
 

@@ -518,20 +518,25 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
-        const float h =
-            top ? 28 + height * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21)
-                : -8;
+        // A broad swell with a ragged crest.
+        const float x = static_cast<float>(k);
+        const float h = top ? 28 + height * (0.8f * TilingNoise(x / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21) +
+                                             0.2f * TilingNoise(x / 1.5f, band * 7.0f, kSteps, file.seed + 23))
+                            : -8;
         const float r = radius + (top ? 0.9f * h : 0.0f);  // a slope, not a wall
         return centre + Vec3(std::sin(a) * r, h + band * 25, std::cos(a) * r);
       };
       const Vec3 a = at(i, false), b = at(i, true), c = at(i + 1, true), d = at(i + 1, false);
+      // Wooded slopes and bare ones by turns along the nearer band.
+      const float bare = band ? 0.0f : TilingNoise(static_cast<float>(i) / 3.0f, 3, kSteps / 3, file.seed + 25);
+      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.6f), bare);
       const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
       // A little light and shade from step to step, so that the ridge has folds.
       const float fold = 0.94f + 0.12f * Hash01(i, band + 40, file.seed);
-      const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(colour, mist, 0), fold));
-      const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(colour, mist, 1), fold));
-      const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(colour, mist, 1), fold));
-      const auto id = far.AddVertex(d, normal, {0, 1}, Shade(RidgeColour(colour, mist, 0), fold));
+      const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
+      const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, 1), fold));
+      const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, 1), fold));
+      const auto id = far.AddVertex(d, normal, {0, 1}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
       far.AddTriangle(ia, ib, ic);
       far.AddTriangle(ia, ic, id);
     }
