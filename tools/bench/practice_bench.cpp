@@ -1,11 +1,16 @@
-// AI practice in the whole game, drawn: the player's car and four AI cars lap Dockside for five minutes. Prints
-// the frame rate, and what a watcher would notice: stalls, spins, wall hits, steering that shivers from side to
-// side, and tyre marks laid away from every car (the look-ahead moving a car without its marks staying put).
+// AI practice in the whole game: the player's car and four AI cars lap every track whose menu offers AI cars.
+// Drawn at low quality for a minute a track, for the frame rate; not drawn for five minutes a track, for what a
+// watcher would notice: stalls, spins, wall hits, steering that shivers from side to side, and tyre marks laid
+// away from every car (the look-ahead moving a car without its marks staying put).
 #include "bench.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/skidmarks.h"
 #include "data/data_manager.h"
+#include "data/setting_data.h"
 #include "data/tx_database.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/free_run.h"
 #include "events/race/race_manager.h"
@@ -24,7 +29,10 @@
 namespace cs::bench {
 namespace {
 
-constexpr float kPracticeSeconds = 300;
+constexpr float kPracticeSeconds = 300;  // not drawn
+constexpr float kDrawnSeconds = 60;      // driven a track while measuring the drawn frames
+constexpr int kDrawEvery = 10;           // of those frames, this one in so many is drawn and timed
+constexpr int kDrawnWidth = 853, kDrawnHeight = 480;
 constexpr float kStallSeconds = 3;  // below 1 m/s for this long
 constexpr float kMarkReach = 3.5f;  // m from a car's centre that its wheels' marks may lie
 
@@ -39,9 +47,16 @@ struct Watched {
   int steerFlips = 0;  // full opposite lock from one frame to the next
 };
 
-/// Five minutes of AI practice on `trackId`, drawn or not; the lines start with `prefix`.
-void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std::string& prefix) {
-  test::GameHarness game({.draw = draw, .race = "FreeRun", .track = "1"});
+/// `seconds` of AI practice on `trackId`, not drawn, or drawn at low quality; the lines start with `prefix`. A
+/// drawn frame costs the shared software renderer a third of a second when the machine is busy, so a drawn run
+/// draws one frame in kDrawEvery (the cameras skip the others) and times those: the frame rate is theirs.
+void MeasurePractice(Report& report, std::int32_t trackId, bool draw, float seconds, const std::string& prefix) {
+  test::GameHarness game({.draw = draw, .width = kDrawnWidth, .height = kDrawnHeight, .race = "FreeRun", .track = "1"});
+  if (draw) {
+    // Low: no multisampling and no shadow map; the lowest setting that still lays tyre marks.
+    SettingData::Instance().quality = 1;
+    if (Renderer* renderer = game.GetGame().GetRenderer()) renderer->SetQuality(Quality::Low);
+  }
   FreeRunAI* race = &test::StartAIFreeRun(game, trackId);
   RaceManager& manager = RaceManager::instance.Get();
 
@@ -51,15 +66,22 @@ void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std:
   int markAt = marks ? marks->markIndex : 0;
   int strayMarks = 0, newMarks = 0;
 
-  std::vector<double> frameMs;
-  const int frames = static_cast<int>(kPracticeSeconds * 60);
+  std::vector<Camera*> cameras;
+  if (draw) game.GetWorld().FindAll(cameras);
+  std::erase_if(cameras, [](const Camera* c) { return c->onDemand; });
+  std::vector<double> frameMs, simMs;
+  const int frames = static_cast<int>(seconds * 60);
   frameMs.reserve(static_cast<std::size_t>(frames));
+  simMs.reserve(static_cast<std::size_t>(frames));
   const auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
+    const bool drawn = draw && f % kDrawEvery == 0;
+    for (Camera* camera : cameras) camera->onDemand = !drawn;
     const auto before = std::chrono::steady_clock::now();
     game.Frames(1);
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
-    if ((f + 1) % (60 * 60) == 0) {  // a line a minute of driving: the whole run takes many minutes on a busy machine
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    (drawn || !draw ? frameMs : simMs).push_back(ms);
+    if ((f + 1) % (20 * 60) == 0) {  // a line every 20 s of driving: a whole run takes minutes on a busy machine
       const double so = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::fprintf(stderr, "%s: %d s driven, %.1f fps so far\n", prefix.c_str(), (f + 1) / 60, (f + 1) / so);
     }
@@ -88,9 +110,18 @@ void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std:
       }
     }
   }
+  for (Camera* camera : cameras) camera->onDemand = false;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::sort(frameMs.begin(), frameMs.end());
-  report.Add(prefix + ".fps", frames / wall, "fps");
+  if (!draw) report.Add(prefix + ".fps", frames / wall, "fps");
+  if (!simMs.empty()) {
+    std::sort(simMs.begin(), simMs.end());
+    report.Add(prefix + ".undrawn.frame", simMs[simMs.size() / 2], "ms");
+  }
+  report.Add(prefix + ".frames.timed", static_cast<double>(frameMs.size()), "frames");
+  report.Add(prefix + ".fps.median", 1000 / frameMs[frameMs.size() / 2], "fps");
+  report.Add(prefix + ".fps.p1", 1000 / frameMs[frameMs.size() * 99 / 100], "fps");
+  report.Add(prefix + ".fps.worst", 1000 / frameMs.back(), "fps");
   report.Add(prefix + ".frame.p99", frameMs[frameMs.size() * 99 / 100], "ms");
   report.Add(prefix + ".frame.worst", frameMs.back(), "ms");
   int fewestLaps = 1 << 30, stalls = 0, wallFrames = 0, reversed = 0, flips = 0;
@@ -111,23 +142,28 @@ void MeasurePractice(Report& report, std::int32_t trackId, bool draw, const std:
   report.Add(prefix + ".marks.stray", strayMarks, "sections");
 }
 
+/// The tracks whose menu offers AI cars, with their scene names.
+std::vector<std::pair<std::int32_t, std::string>> PracticeTracks() {
+  std::vector<std::pair<std::int32_t, std::string>> tracks;
+  test::GameHarness game({.race = "FreeRun", .track = "1"});
+  if (!game.WaitFor([] { return DataManager::Database() != nullptr; }, 600)) throw std::runtime_error("no database");
+  for (const TrackDefine* t : DataManager::Database()->dBTracks.GetTracks(RaceType::AI_FreeRun))
+    if (t->validBattle) tracks.emplace_back(t->id, t->scenePath.substr(0, t->scenePath.find('.')));
+  return tracks;
+}
+
 }  // namespace
 
 void AddPracticeGroups(std::vector<Group>& groups) {
-  // Drawn, for the frame rate: Dockside.
-  groups.push_back({"practice", [](Report& report) { MeasurePractice(report, 1, true, "practice"); }});
-  // Not drawn, for what a watcher would see: every track whose menu offers AI cars.
+  // Drawn, for the frame rate: a minute of every track.
+  groups.push_back({"practice", [](Report& report) {
+                      for (const auto& [id, name] : PracticeTracks())
+                        MeasurePractice(report, id, true, kDrawnSeconds, "practice.drawn." + name);
+                    }});
+  // Not drawn, for what a watcher would see: five minutes of every track.
   groups.push_back({"practice-tracks", [](Report& report) {
-                      std::vector<std::pair<std::int32_t, std::string>> tracks;
-                      {
-                        test::GameHarness game({.race = "FreeRun", .track = "1"});
-                        if (!game.WaitFor([] { return DataManager::Database() != nullptr; }, 600))
-                          throw std::runtime_error("no database");
-                        for (const TrackDefine* t : DataManager::Database()->dBTracks.GetTracks(RaceType::AI_FreeRun))
-                          if (t->validBattle)
-                            tracks.emplace_back(t->id, t->scenePath.substr(0, t->scenePath.find('.')));
-                      }
-                      for (const auto& [id, name] : tracks) MeasurePractice(report, id, false, "practice." + name);
+                      for (const auto& [id, name] : PracticeTracks())
+                        MeasurePractice(report, id, false, kPracticeSeconds, "practice." + name);
                     }});
 }
 

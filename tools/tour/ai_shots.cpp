@@ -2,6 +2,7 @@
 // an AI practice with four AI cars (the launch, a straight, a stretch above a point's speed limit, a car nudged
 // off its line and back), an AI leader chased by the player's car driven by its own AI, and the replay of a
 // practice at a moment seen live.
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/skidmarks.h"
 #include "core/math_utils.h"
@@ -19,8 +20,10 @@
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
 #include "support/ai_free_run.h"
+#include "support/key_driver.h"
 #include "tour.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -94,6 +97,48 @@ void UntilOnAStraight(test::GameHarness& game, FreeRunAI& race, float seconds) {
       },
       60 * 90);
   if (!found) throw std::runtime_error("the car never settled on a straight");
+}
+
+/// Loads a tandem battle on Dockside against the opponent of `difficulty`, the player in front when `heroLeads`,
+/// the player's car driven by its own AI when `heroUseAI`, and runs to the go.
+BattleAIRace& StartBattle(test::GameHarness& game, LevelDifficulty difficulty, bool heroLeads, bool heroUseAI) {
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
+  auto request = std::make_shared<RaceData>();
+  request->type = RaceType::Battle;
+  request->track = *DataManager::Database()->dBTracks.GetTrack(1);
+  request->difficulty = difficulty;
+  request->firstHead = heroLeads;
+  request->LoadCompetitor();
+  const Ref<RaceManager> previous = RaceManager::instance;
+  RaceManager::LoadRace(request);
+  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
+    throw std::runtime_error("the battle never loaded");
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
+  if (!race || !manager.Intro) throw std::runtime_error("not a battle");
+  race->heroUseAI = heroUseAI;
+  manager.Intro->Begin();
+  if (!game.WaitFor([&] { return race->state == BattleAIRace::State::InTrack; }, 600))
+    throw std::runtime_error("no go");
+  return *race;
+}
+
+/// The race camera's view from above, where both cars of a battle are in sight.
+void FromAbove(test::GameHarness& game) {
+  RaceManager& manager = RaceManager::instance.Get();
+  if (!manager.driftCamera) throw std::runtime_error("no race camera");
+  manager.driftCamera->type = CAMERA_TYPE::HELICOPTER;
+  manager.driftCamera->SetCamera();
+  game.Frames(2);
+}
+
+void PrintBattle(const BattleAIRace& race) {
+  const DriftCarV4& hero = race.heroCar.Get();
+  const DriftCarV4& ai = race.aiCar.Get();
+  std::fprintf(stderr, "player %.0f km/h, AI (%.0f N·m) %.0f km/h drift %.0f°, %.1f m apart\n", hero.speed * 3.6f,
+               ai.engine.maxTorque, ai.speed * 3.6f, ai.angleDrift,
+               glm::distance(hero.GetNode().Position(), ai.GetNode().Position()));
 }
 
 }  // namespace
@@ -187,6 +232,39 @@ void AddAIShots(std::vector<Shot>& shots) {
                                   leader.speed * 3.6f, leader.angleDrift, hero.speed * 3.6f,
                                   glm::distance(hero.GetNode().Position(), leader.GetNode().Position()));
                    }});
+  // The player leads and stays off the throttle at the go: five seconds on, the AI chaser has only inched forward.
+  shots.push_back({"ai", "lead-standing", practice, [](test::GameHarness& game) {
+                     BattleAIRace& race = StartBattle(game, LevelDifficulty::EASY, true, false);
+                     PrintBattle(race);
+                     float fastest = 0;
+                     for (int f = 0; f < 5 * 60; ++f) {
+                       game.Frames(1);
+                       fastest = std::max(fastest, race.aiCar->speed * 3.6f);
+                     }
+                     std::fprintf(stderr, "the chaser's fastest in 5 s: %.1f km/h\n", fastest);
+                     FromAbove(game);
+                     PrintBattle(race);
+                   }});
+  // The player leads, driving with the keys: ten seconds on, the chaser follows a few metres behind.
+  shots.push_back({"ai", "lead-driving", practice, [](test::GameHarness& game) {
+                     BattleAIRace& race = StartBattle(game, LevelDifficulty::EASY, true, false);
+                     auto path = RaceManager::instance->scorerPath();
+                     if (!path) throw std::runtime_error("no course");
+                     test::KeyDriver driver(game, race.heroCar.Get(), *path->points, 0.2f);
+                     for (int f = 0; f < 10 * 60; ++f) driver.Step();
+                     FromAbove(game);
+                     PrintBattle(race);
+                   }});
+  // An AI leader of the weakest class and one of the strongest, three seconds after the go, seen from the
+  // player's car standing on its spot: the strong one is much further down the road.
+  for (const bool strong : {false, true}) {
+    shots.push_back({"ai", strong ? "launch-strong" : "launch-weak", practice, [strong](test::GameHarness& game) {
+                       BattleAIRace& race =
+                           StartBattle(game, strong ? LevelDifficulty::HARD : LevelDifficulty::EASY, false, false);
+                       game.Seconds(3);
+                       PrintBattle(race);
+                     }});
+  }
   // A practice seen live after twelve seconds, and its replay wound back to that moment from later on.
   for (const bool replay : {false, true}) {
     shots.push_back({"ai", replay ? "replay-seen" : "replay-live", practice, [replay](test::GameHarness& game) {

@@ -77,6 +77,8 @@ struct TrackPalette {
   std::string cool = "#2fb3c6";
   std::string foliage = "#4f7a32";  // tree crowns
   std::string verge = "#5c7c3a";    // the strips beside the road: grass, or a pavement in town
+  /// Further ground materials laid in patches over `ground`: grass, gravel, dry earth, concrete.
+  std::vector<std::string> patches;
 
   void Fields(FieldVisitor& v) {
     v("asphalt", asphalt);
@@ -86,6 +88,7 @@ struct TrackPalette {
     v("cool", cool);
     v("foliage", foliage);
     v("verge", verge);
+    v("patches", patches);
   }
 };
 

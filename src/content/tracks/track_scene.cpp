@@ -10,6 +10,7 @@
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
 #include "content/tracks/ai_path.h"
+#include "content/tracks/scenery_ground.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
@@ -378,8 +379,8 @@ Vec3 TrackCentre(const TrackLayout& layout, Vec3& lo, Vec3& hi) {
   return (lo + hi) * 0.5f;
 }
 
-void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, const Palette& palette,
-                  const Looks& looks, MeshBuilder& ground) {
+void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, const Looks& looks,
+                  MeshBuilder& ground) {
   Vec3 lo, hi;
   TrackCentre(layout, lo, hi);
   lo -= Vec3(kTerrainMargin);
@@ -387,6 +388,7 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const int columns = static_cast<int>(std::ceil((hi.x - lo.x) / kTerrainCell)) + 1;
   const int rows = static_cast<int>(std::ceil((hi.z - lo.z) / kTerrainCell)) + 1;
   const float clear = file.width / 2 + kShoulder;
+  const GroundMaterials materials = ReadGroundMaterials(file);
   MeshBuilder terrain;
   std::vector<std::uint32_t> index(static_cast<std::size_t>(columns) * rows);
   for (int r = 0; r < rows; ++r) {
@@ -409,11 +411,7 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const float border = std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
       const float rise = std::clamp((away - 6) / 45, 0.0f, 1.0f) * std::clamp((border - kTerrainCell) / 60, 0.0f, 1.0f);
       p.y = base - 0.15f + rise * rise * hills;
-      // Near the road: worn earth and a darker verge; further out the ground colour with a light dusting.
-      const float wear = std::clamp(1 - away / 10, 0.0f, 1.0f);
-      const float mottle = 0.9f + 0.12f * TilingNoise(p.x / 11, p.z / 11, 64, file.seed + 9);
-      Rgba8 colour = Shade(palette.ground, mottle * (1 - 0.25f * wear), 1 - 0.25f * wear);
-      index[r * columns + c] = terrain.AddVertex(p, kUp, {p.x / 6, p.z / 6}, colour);
+      index[r * columns + c] = terrain.AddVertex(p, kUp, {p.x / 6, p.z / 6}, GroundColour(materials, p, away));
     }
   }
   for (int r = 0; r + 1 < rows; ++r) {
@@ -430,7 +428,6 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
     const Vec3 centre = (lo + hi) * 0.5f;
     const float reach = kSkylineRadius + 400;
     const float y = layout.stations.front().position.y - 0.15f;
-    const Rgba8 far = Shade(palette.ground, 1);
     for (int i = 0; i < kAround; ++i) {
       auto rim = [&](int k, float radius) {
         const float a = 2 * kPi * static_cast<float>(k % kAround) / kAround;
@@ -443,10 +440,11 @@ void BuildTerrain(Node& root, const TrackFile& file, const TrackLayout& layout, 
         }
         return Vec3(centre.x + dir.x * radius, y, centre.z + dir.z * radius);
       };
-      const auto a = terrain.AddVertex(rim(i, -1), kUp, {0, 0}, far);
-      const auto b = terrain.AddVertex(rim(i + 1, -1), kUp, {1, 0}, far);
-      const auto c = terrain.AddVertex(rim(i + 1, reach), kUp, {1, 40}, far);
-      const auto d = terrain.AddVertex(rim(i, reach), kUp, {0, 40}, far);
+      auto far = [&](Vec3 p) { return GroundColour(materials, p, kTerrainMargin); };
+      const auto a = terrain.AddVertex(rim(i, -1), kUp, {0, 0}, far(rim(i, -1)));
+      const auto b = terrain.AddVertex(rim(i + 1, -1), kUp, {1, 0}, far(rim(i + 1, -1)));
+      const auto c = terrain.AddVertex(rim(i + 1, reach), kUp, {1, 40}, far(rim(i + 1, reach)));
+      const auto d = terrain.AddVertex(rim(i, reach), kUp, {0, 40}, far(rim(i, reach)));
       terrain.AddTriangle(a, c, b);  // the angle runs clockwise seen from above, so these face up
       terrain.AddTriangle(a, d, c);
     }
@@ -506,19 +504,41 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const bool city = file.skyline == "city";
   // Mountains tower over the pass; hills roll low behind a circuit; in the city the ridges are far and faint.
   const float height = file.skyline == "mountains" ? 190.0f : file.skyline == "hills" ? 45.0f : 70.0f;
-  // Ridges: two bands of hills, the nearer darker, fading into the fog's colour.
+  // Ridges: two bands of land sloping back from their feet, the nearer darker and clad in the venue's plants,
+  // each thinning into the haze towards its crest.
+  const Vec3 horizon = glm::clamp(ToVec3(file.light.skyHorizon), Vec3(0), Vec3(1));
+  const Rgba8 haze{static_cast<std::uint8_t>(horizon.r * 255), static_cast<std::uint8_t>(horizon.g * 255),
+                   static_cast<std::uint8_t>(horizon.b * 255), 255};
+  const bool wooded = file.skyline == "hills" || file.skyline == "mountains";
   for (int band = city ? 1 : 0; band < 2; ++band) {
     const float radius = kSkylineRadius + band * 160;
-    const Rgba8 colour = Shade(band ? palette.cool : palette.ground, band ? 0.55f : 0.5f);
+    const Rgba8 land = wooded ? Shade(palette.foliage, 0.55f) : Shade(palette.ground, 0.55f);
+    const Rgba8 colour = band ? Shade(palette.cool, 0.6f) : land;
+    const Rgba8 mist = Shade(haze, band ? 0.8f : 0.7f);
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
-        const float h =
-            top ? 28 + height * TilingNoise(static_cast<float>(k) / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21)
-                : -8;
-        return centre + Vec3(std::sin(a) * radius, h + band * 25, std::cos(a) * radius);
+        // A broad swell with a ragged crest.
+        const float x = static_cast<float>(k);
+        const float h = top ? 28 + height * (0.8f * TilingNoise(x / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21) +
+                                             0.2f * TilingNoise(x / 1.5f, band * 7.0f, kSteps, file.seed + 23))
+                            : -8;
+        const float r = radius + (top ? 0.9f * h : 0.0f);  // a slope, not a wall
+        return centre + Vec3(std::sin(a) * r, h + band * 25, std::cos(a) * r);
       };
-      far.AddQuad(at(i, false), at(i, true), at(i + 1, true), at(i + 1, false), colour, {1, 1});
+      const Vec3 a = at(i, false), b = at(i, true), c = at(i + 1, true), d = at(i + 1, false);
+      // Wooded slopes and bare ones by turns along the nearer band.
+      const float bare = band ? 0.0f : TilingNoise(static_cast<float>(i) / 3.0f, 3, kSteps / 3, file.seed + 25);
+      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.6f), bare);
+      const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
+      // A little light and shade from step to step, so that the ridge has folds.
+      const float fold = 0.94f + 0.12f * Hash01(i, band + 40, file.seed);
+      const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
+      const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, 1), fold));
+      const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, 1), fold));
+      const auto id = far.AddVertex(d, normal, {0, 1}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
+      far.AddTriangle(ia, ib, ic);
+      far.AddTriangle(ia, ic, id);
     }
   }
   // The docks: stacks of containers and two cranes on the skyline towards the sun.
@@ -1379,7 +1399,7 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   Node& scenery = root.AddChild("Scenery");
   Surfaces ground;
   BuildRoad(scenery, file, layout, palette, looks, ground);
-  BuildTerrain(scenery, file, layout, palette, looks, ground.sand);
+  BuildTerrain(scenery, file, layout, looks, ground.sand);
   Node& groundNode = root.AddChild("Ground");
   auto addSurface = [&](Node& node, const MeshBuilder& mesh, float friction) {
     node.SetLayer(PhysicsLayers::Index("Ground"));

@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace cs {
 
@@ -42,6 +43,29 @@ float YawOf(Quat rotation) {
   const Vec3 forward = rotation * kForward;
   return Repeat360(std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg);
 }
+/// The curve's value exactly as Curve::Evaluate gives it, inline and without a binary search: the AI's curves
+/// have a handful of keys, and the look-ahead reads a dozen of them in every one of its steps.
+inline float At(const Curve& curve, float time) {
+  const std::span<const CurveKey> keys = curve.Keys();
+  if (keys.empty()) return 0;
+  if (!(time > keys.front().time)) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  std::size_t after = 1;
+  while (!(time < keys[after].time)) ++after;
+  const CurveKey& right = keys[after];
+  const CurveKey& left = keys[after - 1];
+  const float span = right.time - left.time;
+  const float s = (time - left.time) / span;
+  if (!(left.smooth && right.smooth)) return left.value + (right.value - left.value) * s;
+  const float s2 = s * s;
+  const float s3 = s2 * s;
+  const float h00 = 2 * s3 - 3 * s2 + 1;
+  const float h10 = s3 - 2 * s2 + s;
+  const float h01 = -2 * s3 + 3 * s2;
+  const float h11 = s3 - s2;
+  return h00 * left.value + h10 * span * left.outTangent + h01 * right.value + h11 * span * right.inTangent;
+}
+
 Vec3 NormalisedOrZero(Vec3 v) {
   const float length = glm::length(v);
   return length <= kTiny ? Vec3(0) : v / length;
@@ -263,13 +287,13 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   if (IsRearOnground) {
     if (IsDrifting()) {
       const Curve& byAngle = throttle > 0 && handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
-      const float a = acclFactorDrift * aiCheatFactor * traction * dt * c.DriftSpeedAcl.Evaluate(speed) *
+      const float a = acclFactorDrift * aiCheatFactor * traction * dt * At(c.DriftSpeedAcl, speed) *
                       byAngle.Evaluate(std::fabs(driftAngle));
       if (speed > 0 || a > 0) speed += a * flat;
-      if (brake > 0) drag(brakeFric * rearFriction * c.SpeedBrake.Evaluate(speed) * 0.8f);
+      if (brake > 0) drag(brakeFric * rearFriction * At(c.SpeedBrake, speed) * 0.8f);
     } else if (brake > 0) {
       if (gear >= 1) {
-        drag(rearFriction * c.SpeedBrake.Evaluate(speed) * brakeFric);
+        drag(rearFriction * At(c.SpeedBrake, speed) * brakeFric);
         if (std::fabs(speed) < 2 && throttle <= 0) {
           speed = 0;
           gear = 0;
@@ -279,11 +303,11 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
       }
     } else if (throttle > 0 && handBrake == 0) {
       if (gear >= 1) {
-        speed += std::fabs(acclFactor * aiCheatFactor * traction * dt * c.GripSpeedAcl.Evaluate(speed) *
-                           c.GripAngleAcl.Evaluate(std::fabs(driftAngle))) *
+        speed += std::fabs(acclFactor * aiCheatFactor * traction * dt * At(c.GripSpeedAcl, speed) *
+                           At(c.GripAngleAcl, std::fabs(driftAngle))) *
                  flat;
       } else if (gear < 0) {
-        drag(2 * rearFriction * c.SpeedBrake.Evaluate(std::fabs(speed)) * brakeFric);
+        drag(2 * rearFriction * At(c.SpeedBrake, std::fabs(speed)) * brakeFric);
       }
     }
   }
@@ -291,13 +315,13 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   // Drags.
   if (onGround) {
     if (IsDrifting()) {
-      drag(rearFriction * c.DriftAngleFric.Evaluate(std::fabs(driftAngle)));
-      drag(rearFriction * c.DriftSpeedFric.Evaluate(std::fabs(speed)));
+      drag(rearFriction * At(c.DriftAngleFric, std::fabs(driftAngle)));
+      drag(rearFriction * At(c.DriftSpeedFric, std::fabs(speed)));
     } else {
-      drag(rearFriction * c.GripAngleFric.Evaluate(std::fabs(steeringNow)));
-      drag(c.GripSpeedFric.Evaluate(std::fabs(speed)));
+      drag(rearFriction * At(c.GripAngleFric, std::fabs(steeringNow)));
+      drag(At(c.GripSpeedFric, std::fabs(speed)));
     }
-    if (handBrake > 0 && IsRearOnground) drag(rearFriction * c.SpeedHandBrake.Evaluate(speed) * brakeFric);
+    if (handBrake > 0 && IsRearOnground) drag(rearFriction * At(c.SpeedHandBrake, speed) * brakeFric);
     yAcl = u.y * (speed - startSpeed);
     if (IsRearOnground && !IsDrifting() && speed != 0 && std::fabs(speed) < 0.1f) {
       if ((speed > 0 && throttle <= 0) || (speed < 0 && brake <= 0)) {
@@ -308,12 +332,14 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
 
   Node& body = *transform;
+  // The body does not move until the ghost's pose is copied to it below: one read serves every use before.
+  const Quat bodyRotation = body.Rotation();
   if (IsDrifting()) {
     // Rotation of the body against the travel.
     const float settle = 1 / (4 * rearFriction * dt + 1);
     auto straighten = [&](float strength) {
-      return settle * rotateSpeed + Sign(driftAngle) * c.DriftAngleReturnStraight.Evaluate(std::fabs(driftAngle)) *
-                                        c.DriftSpeedReturnStraight.Evaluate(speed) * strength * dt;
+      return settle * rotateSpeed + Sign(driftAngle) * At(c.DriftAngleReturnStraight, std::fabs(driftAngle)) *
+                                        At(c.DriftSpeedReturnStraight, speed) * strength * dt;
     };
     if (!steerProgressly) {
       if (steer == 0) {
@@ -325,7 +351,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
       }
     } else if (onGround) {
       const float target =
-          std::fabs(steer) < 0.05f ? 0 : Sign(steer) * c.InputGravitySteerCurve.Evaluate(std::fabs(steer)) * 120;
+          std::fabs(steer) < 0.05f ? 0 : Sign(steer) * At(c.InputGravitySteerCurve, std::fabs(steer)) * 120;
       if (coasting) {
         rotateSpeed = straighten(-30);
       } else if (std::fabs(steer) >= 0.8f) {
@@ -334,26 +360,24 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
         rotateSpeed = MoveTowards(rotateSpeed, (target - driftAngle) * 1.2f, driftSteeringSpeed * dt * 60);
       }
     }
-    const float limit = maxRotateSpeed * c.DriftSpeedRotate.Evaluate(speed) + maxRotateSpeedExtra;
+    const float limit = maxRotateSpeed * At(c.DriftSpeedRotate, speed) + maxRotateSpeedExtra;
     maxRotateSpeedExtra -= maxRotateSpeedExtra * Clamp01(3 * dt);
     rotateSpeed = std::clamp(rotateSpeed, -limit, limit);
     driftAngle = WrapDegrees(driftAngle + rotateSpeed * dt);
 
     if (IsFrontOnground) {
       const float k = handBrake > 0 ? 0.007f : (brake > 0 || throttle > 0) ? 0.01f : 0.008f;
-      steeringNow =
-          k * driftAngle * c.DriftSpeedSteer.Evaluate(speed) * c.DriftAngleSteer.Evaluate(std::fabs(driftAngle));
+      steeringNow = k * driftAngle * At(c.DriftSpeedSteer, speed) * At(c.DriftAngleSteer, std::fabs(driftAngle));
       if (justStartDrifting < 1) steeringNow *= Clamp01(justStartDrifting - 0.01f * speed);
     }
     // The travel direction is pulled toward the heading.
     if (IsFrontOnground && !(speed > 0 && (handBrake > 0 || (brake > 0 && speed < 10)))) {
-      const Vec3 forward = body.TransformDirection(kForward);
+      const Vec3 forward = bodyRotation * kForward;
       const Vec3 heading = NormalisedOrZero({forward.x, 0, forward.z});
       const float lift = coasting && steerProgressly ? 2 / (speed * rpmRate + 0.5f) : 0;
       const float divisor =
           (0.0166f / dt) * 20 /
-          (lift +
-           c.DriftAngleStraightVelocity.Evaluate(std::fabs(driftAngle)) * c.DriftSpeedStraightVelocity.Evaluate(speed) +
+          (lift + At(c.DriftAngleStraightVelocity, std::fabs(driftAngle)) * At(c.DriftSpeedStraightVelocity, speed) +
            0.05f);
       Vec3 q = NormalisedOrZero(velocity);
       q += (heading - q) / divisor;
@@ -365,9 +389,9 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     if (steerProgressly) {
       steeringNow = std::fabs(steer) < 0.05f
                         ? 0
-                        : Sign(steer) * c.InputGravitySteerCurve.Evaluate(std::fabs(steer)) * kMaxGripSteering;
+                        : Sign(steer) * At(c.InputGravitySteerCurve, std::fabs(steer)) * kMaxGripSteering;
     } else {
-      const float step = steeringSpeed * dt * c.GripSpeedSteer.Evaluate(std::fabs(speed));
+      const float step = steeringSpeed * dt * At(c.GripSpeedSteer, std::fabs(speed));
       if (steer > 0) {
         steeringNow += step;
       } else if (steer < 0) {
@@ -398,7 +422,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
   float turnFactor = 1;
   if (!IsDrifting() && isTouge && std::fabs(GforceRight) + speed > 120) {
-    turnFactor = c.GForeUnderRate.Evaluate(std::fabs(GforceRight) + speed);
+    turnFactor = At(c.GForeUnderRate, std::fabs(GforceRight) + speed);
   }
 
   // Move.
@@ -408,7 +432,6 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   MyGhost.position = step.resultPos;
   if (!IsDrifting() && step.r != 0) MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
   MyGhost.SetForward(velocity);
-  const Quat bodyRotation = body.Rotation();
   const float bodyYaw = YawOf(bodyRotation);
   if (IsDrifting()) {
     MyGhost.RotateAround(step.resultPos, driftAngle * 1.5f);
@@ -416,35 +439,41 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     // Wrapped, so that a yaw crossing north reads as the small turn it is.
     rotateSpeed = WrapDegrees(Repeat360(MyGhost.yaw) - bodyYaw) / dt;
   }
+  // The wheel angle is for show and for the front wheels' marks: no step of a look-ahead reads it, and only the
+  // last step's lock is left for the car to read, so the other steps skip it.
+  const bool wheelAngle = !aiinfo || lookAheadLastStep;
   // Only the front wheel on the outside of a drift is read after the move.
   const bool rightWheel = driftAngle < 0;
-  const Vec3 oldFront = IsDrifting() && speed != 0 ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
+  const Vec3 oldFront = wheelAngle && IsDrifting() && speed != 0 ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
   body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
   // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
   // vertical replaces it.
   body.SetRotation(glm::normalize(AngleAxis(DeltaAngle(bodyYaw, MyGhost.yaw), kUp) * bodyRotation));
+  const Quat movedRotation = body.Rotation();
 
   // Wheel angle.
-  if (speed == 0) {
-    steeringAngle += steeringNow * 30 * dt;
-  } else {
-    float a;
-    if (IsDrifting()) {
-      const Vec3 moved = (rightWheel ? wheel2 : wheel1)->Position() - oldFront;
-      a = MathUtils::VectorAngle2(moved, body.TransformDirection(kForward));
+  if (wheelAngle) {
+    if (speed == 0) {
+      steeringAngle += steeringNow * 30 * dt;
     } else {
-      const Vec3 ghostForward = MyGhost.Forward();
-      a = MathUtils::VectorAngle2(body.Position() - start, speed < 0 ? -ghostForward : ghostForward);
+      float a;
+      if (IsDrifting()) {
+        const Vec3 moved = (rightWheel ? wheel2 : wheel1)->Position() - oldFront;
+        a = MathUtils::VectorAngle2(moved, movedRotation * kForward);
+      } else {
+        const Vec3 ghostForward = MyGhost.Forward();
+        a = MathUtils::VectorAngle2(body.Position() - start, speed < 0 ? -ghostForward : ghostForward);
+      }
+      isFullLocked = std::fabs(a) > maxSteeringAngle;
+      steeringAngle = -a;
     }
-    isFullLocked = std::fabs(a) > maxSteeringAngle;
-    steeringAngle = -a;
+    steeringAngle = std::clamp(steeringAngle, -maxSteeringAngle, maxSteeringAngle);
   }
-  steeringAngle = std::clamp(steeringAngle, -maxSteeringAngle, maxSteeringAngle);
 
   // G-forces.
   if (onGround) {
     const Vec3 acceleration = (velocity * speed - startVelocity * startSpeed) / dt * 3.0f;
-    const Vec3 local = body.InverseTransformDirection(acceleration);
+    const Vec3 local = glm::inverse(movedRotation) * acceleration;
     GforceRight = local.x;
     GforceForward = local.z;
   } else {

@@ -144,6 +144,8 @@ class CarMovementAI final : public ICarMovement {
   float aiCheatFactor = 1;          // multiplier on acceleration, the chaser's catch-up
   bool aiCheatFixDrifting = false;  // while set a drift never ends by itself
   bool aiCheatFixDrip = false;      // while set the drift ends at twice the rear friction
+  /// Set by the driver's look-ahead on each of its runs' last step: the only one whose wheel angle is read.
+  bool lookAheadLastStep = true;
   Ref<ui::Text> txt;
 
  private:

@@ -259,6 +259,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
       }
       Steer(pdv, data, current, tick);
       aisinfo.groundNormal = travers->mainNormal();
+      if (aiMovement_) aiMovement_->lookAheadLastStep = elapsed + tick > duration;
       own.Simulate(pdv, tick, &aisinfo);
       p = node.Position();
       travers->TickTraverse(p, true);
