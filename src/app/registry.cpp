@@ -130,7 +130,7 @@ void RegisterBackend(Game& game) {
 /// What the profile asks of the layers above it.
 class GameServices final : public DataServices {
  public:
-  GameServices(World& world, Platform& platform) : world_(world), platform_(platform) {}
+  explicit GameServices(Game& game) : game_(game), world_(game.GetWorld()), platform_(game.GetPlatform()) {}
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
@@ -141,6 +141,12 @@ class GameServices final : public DataServices {
       world_.Instantiate(FPSCounter::kTemplate);
   }
   void SetMusicMute(bool mute) override { MusicPlayer::musicMute(world_, mute); }
+  /// The settings' graphics choice (0 very low and 1 low, 2 medium, 3 high); a game that draws nothing has no
+  /// renderer to set.
+  void SetQualityLevel(int level) override {
+    if (Renderer* renderer = game_.GetRenderer())
+      renderer->SetQuality(level <= 1 ? Quality::Low : level == 2 ? Quality::Medium : Quality::High);
+  }
   bool IsPhone() override { return platform_.IsPhone(); }
   void ShowNewerVersionMessage(const std::string& text) override {
     MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });
@@ -168,6 +174,7 @@ class GameServices final : public DataServices {
   bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
 
  private:
+  Game& game_;
   World& world_;
   Platform& platform_;
 };
@@ -244,7 +251,7 @@ void RegisterOnline(Game& game) {
 }  // namespace
 
 void RegisterGame(Game& game) {
-  InstallServices(std::make_shared<GameServices>(game.GetWorld(), game.GetPlatform()));
+  InstallServices(std::make_shared<GameServices>(game));
   Resources& resources = game.GetResources();
   const std::string assets = game.GetPlatform().AssetsFolder();
   RegisterData(resources, assets.substr(0, assets.size() - 1));

@@ -1,6 +1,8 @@
 // The graphics quality changed in the middle of a free run, through the pause pane's settings as a player changes
 // it: the lowest setting hides the track's scenery at once, a higher one brings it back.
+#include "app/game.h"
 #include "data/setting_data.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "events/race/free_run.h"
 #include "events/race/game_intro.h"
@@ -62,6 +64,22 @@ TEST(QualityScenario, TheLowestQualityChosenMidRaceHidesTheSceneryAndAHigherOneB
   EXPECT_EQ(SettingData::Instance().quality, 3);
   EXPECT_EQ(shown(), all) << "and back";
   SettingData::Instance().quality = kept;
+}
+
+TEST(QualityScenario, TheGraphicsChoiceReachesTheRenderer) {
+  const int kept = SettingData::Instance().quality;
+  test::GameHarness game(test::HarnessOptions{.draw = true, .width = 320, .height = 180});
+  game.Frames(2);
+  Renderer* renderer = game.GetGame().GetRenderer();
+  ASSERT_NE(renderer, nullptr);
+  for (const auto& [choice, quality] : {std::pair{0, Quality::Low}, std::pair{1, Quality::Low},
+                                        std::pair{2, Quality::Medium}, std::pair{3, Quality::High}}) {
+    SettingData::Instance().quality = choice;
+    SettingData::ApplySetting();
+    EXPECT_EQ(renderer->GetQuality(), quality) << "choice " << choice;
+  }
+  SettingData::Instance().quality = kept;
+  SettingData::ApplySetting();
 }
 
 }  // namespace
