@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -75,6 +76,10 @@ void MeasureRun(Report& report) {
   frameMs.reserve(kSteadyFrames);
   allocations.reserve(kSteadyFrames);
   realtime.reserve(kSteadyFrames / kChunkFrames);
+  // COUNTERSTEER_BENCH_TRACE_ALLOCATIONS=N writes the N most frequent call chains that allocate in the steady
+  // frames to stderr (their addresses go through addr2line); tracing slows the frames that allocate.
+  const char* traceWanted = std::getenv("COUNTERSTEER_BENCH_TRACE_ALLOCATIONS");
+  if (traceWanted) TraceAllocations(true);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto chunkStart = start;
@@ -92,6 +97,10 @@ void MeasureRun(Report& report) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  if (traceWanted) {
+    TraceAllocations(false);
+    WriteAllocationTraces(stderr, std::max(1, std::atoi(traceWanted)));
+  }
   if (recorder->state != PlaybackState::Recording) throw std::runtime_error("the recording stopped");
 
   double allocationSum = 0;
