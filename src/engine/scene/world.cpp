@@ -292,16 +292,22 @@ void World::MarkLive(Node& node) {
 
 void World::RefreshSubtree(Node& root) {
   RecomputeActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
-  std::vector<Component*> components;
+  // The subtree's components sit at the end of a shared list while they are refreshed (a handler may turn
+  // other nodes on or off, which adds theirs after); indices, not pointers, since the list may grow.
+  std::vector<Component*>& components = refreshScratch_;
+  const std::size_t first = components.size();
   CollectComponents(root, components);
-  for (Component* component : components) {
+  const std::size_t last = components.size();
+  for (std::size_t i = first; i < last; ++i) {
+    Component* component = components[i];
     const Node& node = *component->node_;
     if (node.live_ && node.activeInHierarchy_ && !component->created_ && !component->destroying_) {
       component->created_ = true;
       RunGuarded(*component, "OnCreate", [&] { component->OnCreate(); });
     }
   }
-  for (Component* component : components) Refresh(*component);
+  for (std::size_t i = first; i < last; ++i) Refresh(*components[i]);
+  components.resize(first);
 }
 
 void World::Activate(Node& root) {

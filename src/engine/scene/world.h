@@ -186,6 +186,7 @@ class World {
   std::vector<Ref<SceneObject>> graveyard_;
   std::vector<Ref<SceneObject>> graveBatch_;
   std::vector<Component*> scratch_;
+  std::vector<Component*> refreshScratch_;
   std::uint64_t membership_ = 1;  // bumped whenever components_ or incoming_ gain, lose or reorder members
   mutable std::vector<TypeMatches> typeMatches_;
 
