@@ -34,6 +34,7 @@
 #include "data/data_resources.h"
 #include "data/data_services.h"
 #include "engine/render/render_showcase.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "events/ai/ai_templates.h"
 #include "events/race/race_manager.h"
@@ -130,7 +131,8 @@ void RegisterBackend(Game& game) {
 /// What the profile asks of the layers above it.
 class GameServices final : public DataServices {
  public:
-  GameServices(World& world, Platform& platform) : world_(world), platform_(platform) {}
+  GameServices(World& world, Platform& platform, Renderer* renderer)
+      : world_(world), platform_(platform), renderer_(renderer) {}
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
@@ -142,6 +144,10 @@ class GameServices final : public DataServices {
   }
   void SetMusicMute(bool mute) override { MusicPlayer::musicMute(world_, mute); }
   bool IsPhone() override { return platform_.IsPhone(); }
+  /// The settings' 0, 1 and 2 are the renderer's low, medium and high; nothing is drawn when headless.
+  void SetQualityLevel(int level) override {
+    if (renderer_) renderer_->SetQuality(level <= 0 ? Quality::Low : level == 1 ? Quality::Medium : Quality::High);
+  }
   void ShowNewerVersionMessage(const std::string& text) override {
     MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });
   }
@@ -170,6 +176,7 @@ class GameServices final : public DataServices {
  private:
   World& world_;
   Platform& platform_;
+  Renderer* renderer_;
 };
 
 /// The cars' wall and car impacts and their dampers' knocks, played through the car sound's pool in this
@@ -244,7 +251,7 @@ void RegisterOnline(Game& game) {
 }  // namespace
 
 void RegisterGame(Game& game) {
-  InstallServices(std::make_shared<GameServices>(game.GetWorld(), game.GetPlatform()));
+  InstallServices(std::make_shared<GameServices>(game.GetWorld(), game.GetPlatform(), game.GetRenderer()));
   Resources& resources = game.GetResources();
   const std::string assets = game.GetPlatform().AssetsFolder();
   RegisterData(resources, assets.substr(0, assets.size() - 1));
