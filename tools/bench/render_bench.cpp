@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmFrames = 120;        // drawn at five times the game speed: ten seconds of driving
 constexpr float kWarmTimeScale = 5;     // physics steps per drawn frame while warming up
-constexpr double kMeasureSeconds = 20;  // wall time measured per run
+constexpr double kWarmSeconds = 12;     // at most, so that a slow machine still keeps the group under 50 s
+constexpr double kMeasureSeconds = 18;  // wall time measured per run
 constexpr int kMaxFrames = 1800;        // at most half a simulated minute
 constexpr const char* kRasteriserThreads = "8";
 
@@ -73,7 +74,10 @@ void MeasureFrames(Report& report, test::GameHarness& game, const std::string& p
   // views' caches fill meanwhile. Measuring is at the normal speed.
   const float timeScale = game.GetWorld().TimeScale();
   game.GetWorld().SetTimeScale(kWarmTimeScale);
-  for (int f = 0; f < kWarmFrames; ++f) frame();
+  const auto warmStart = Clock::now();
+  for (int f = 0; f < kWarmFrames && std::chrono::duration<double>(Clock::now() - warmStart).count() < kWarmSeconds;
+       ++f)
+    frame();
   game.GetWorld().SetTimeScale(timeScale);
 
   std::vector<double> frameMs;
