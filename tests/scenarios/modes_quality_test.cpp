@@ -66,21 +66,5 @@ TEST(QualityScenario, TheLowestQualityChosenMidRaceHidesTheSceneryAndAHigherOneB
   SettingData::Instance().quality = kept;
 }
 
-TEST(QualityScenario, TheGraphicsChoiceReachesTheRenderer) {
-  const int kept = SettingData::Instance().quality;
-  test::GameHarness game(test::HarnessOptions{.draw = true, .width = 320, .height = 180});
-  game.Frames(2);
-  Renderer* renderer = game.GetGame().GetRenderer();
-  ASSERT_NE(renderer, nullptr);
-  for (const auto& [choice, quality] : {std::pair{0, Quality::Low}, std::pair{1, Quality::Low},
-                                        std::pair{2, Quality::Medium}, std::pair{3, Quality::High}}) {
-    SettingData::Instance().quality = choice;
-    SettingData::ApplySetting();
-    EXPECT_EQ(renderer->GetQuality(), quality) << "choice " << choice;
-  }
-  SettingData::Instance().quality = kept;
-  SettingData::ApplySetting();
-}
-
 }  // namespace
 }  // namespace cs

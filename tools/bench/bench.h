@@ -30,6 +30,7 @@ void AddAIGroups(std::vector<Group>& groups);
 void AddPracticeGroups(std::vector<Group>& groups);
 void AddSimGroups(std::vector<Group>& groups, std::vector<Group>& children);
 void AddLoadGroups(std::vector<Group>& groups, std::vector<Group>& children);
+void AddRenderGroups(std::vector<Group>& groups, std::vector<Group>& children);
 void AddOnlineGroups(std::vector<Group>& groups);
 
 /// The argument a child copy was given (see child_process.h); empty in the parent.

@@ -55,6 +55,7 @@ int Run(int argc, char** argv) {
   std::vector<Group> children;
   AddSimGroups(groups, children);
   AddLoadGroups(groups, children);
+  AddRenderGroups(groups, children);
   AddOnlineGroups(groups);
   if (const char* child = std::getenv(kChildVariable); child && *child) return RunAsChild(children, child);
   std::vector<std::string> wanted(argv + 1, argv + argc);

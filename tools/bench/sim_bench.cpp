@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace cs::bench {
@@ -46,12 +48,13 @@ void PinToOneCore() {
   throw std::runtime_error("no core to run on");
 }
 
-std::vector<DriftCarV4*> Cars(FreeRunAI& race) {
+std::vector<DriftCarV4*> Cars(FreeRunAI& race, std::size_t expected = 5) {
   std::vector<DriftCarV4*> cars;
   if (DriftCarV4* car = race.car.TryGet()) cars.push_back(car);
   for (const auto& player : race.aiPlayers)
     if (DriftCarV4* car = player->car.TryGet()) cars.push_back(car);
-  if (cars.size() != 5) throw std::runtime_error("expected five cars, found " + std::to_string(cars.size()));
+  if (cars.size() != expected)
+    throw std::runtime_error("expected " + std::to_string(expected) + " cars, found " + std::to_string(cars.size()));
   return cars;
 }
 
@@ -75,6 +78,10 @@ void MeasureRun(Report& report) {
   frameMs.reserve(kSteadyFrames);
   allocations.reserve(kSteadyFrames);
   realtime.reserve(kSteadyFrames / kChunkFrames);
+  // COUNTERSTEER_BENCH_TRACE_ALLOCATIONS=N writes the N most frequent call chains that allocate in the steady
+  // frames to stderr (their addresses go through addr2line); tracing slows the frames that allocate.
+  const char* traceWanted = std::getenv("COUNTERSTEER_BENCH_TRACE_ALLOCATIONS");
+  if (traceWanted) TraceAllocations(true);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto chunkStart = start;
@@ -92,6 +99,10 @@ void MeasureRun(Report& report) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  if (traceWanted) {
+    TraceAllocations(false);
+    WriteAllocationTraces(stderr, std::max(1, std::atoi(traceWanted)));
+  }
   if (recorder->state != PlaybackState::Recording) throw std::runtime_error("the recording stopped");
 
   double allocationSum = 0;
@@ -106,6 +117,28 @@ void MeasureRun(Report& report) {
   report.Add("sim.allocations.worst", static_cast<double>(*std::max_element(allocations.begin(), allocations.end())),
              "allocs/frame");
   report.Add("sim.cars", static_cast<double>(cars.size()), "cars");
+}
+
+constexpr int kGrowthWarmFrames = 300;
+constexpr int kGrowthFrames = 900;
+constexpr int kGrowthCars[] = {1, 2, 3, 4, 5};  // a track has five free-run spots
+
+// In the child: the free run with the number of cars the argument gives, on one core; the median frame.
+void MeasureCars(Report& report) {
+  const int count = std::stoi(ChildArgument());
+  PinToOneCore();
+  test::GameHarness game({.race = "FreeRun", .track = "1"});
+  FreeRunAI& race = test::StartAIFreeRun(game, 1, count - 1);
+  Cars(race, static_cast<std::size_t>(count));
+  game.Frames(kGrowthWarmFrames);
+  std::vector<double> frameMs;
+  frameMs.reserve(kGrowthFrames);
+  for (int f = 0; f < kGrowthFrames; ++f) {
+    const auto before = std::chrono::steady_clock::now();
+    game.Frames(1);
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+  }
+  report.Add("sim.cars." + std::to_string(count) + ".frame", Median(frameMs), "ms");
 }
 
 /// FNV-1a over the exact bits of what each car's state holds.
@@ -172,6 +205,12 @@ std::string HashOf(const std::vector<std::string>& lines) {
 void AddSimGroups(std::vector<Group>& groups, std::vector<Group>& children) {
   children.push_back({"sim.run", MeasureRun});
   children.push_back({"sim.hash", MeasureHash});
+  children.push_back({"sim.cars", MeasureCars});
+  // How a frame's cost grows with the cars on the track.
+  groups.push_back({"sim-cars", [](Report& report) {
+                      for (const int count : kGrowthCars)
+                        for (const auto& line : RunChild("sim.cars", std::to_string(count))) report.AddLine(line);
+                    }});
   groups.push_back({"sim", [](Report& report) {
                       for (const auto& line : RunChild("sim.run")) report.AddLine(line);
                       const std::string first = HashOf(RunChild("sim.hash"));

@@ -31,19 +31,19 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
   states_.push_back({.clip = std::move(clip)});
 }
 
-Animation::State* Animation::Find(const std::string& name) {
+Animation::State* Animation::Find(std::string_view name) {
   for (auto& state : states_)
     if (state.clip->name == name) return &state;
   return nullptr;
 }
 
-const Animation::State* Animation::Find(const std::string& name) const {
+const Animation::State* Animation::Find(std::string_view name) const {
   for (const auto& state : states_)
     if (state.clip->name == name) return &state;
   return nullptr;
 }
 
-void Animation::Play(const std::string& name) {
+void Animation::Play(std::string_view name) {
   for (auto& state : states_) {
     const bool chosen = state.clip->name == name;
     state.weight = state.target = chosen ? 1.0f : 0.0f;
@@ -53,7 +53,7 @@ void Animation::Play(const std::string& name) {
   }
 }
 
-void Animation::CrossFade(const std::string& name, float seconds) {
+void Animation::CrossFade(std::string_view name, float seconds) {
   if (!Find(name)) return;
   if (seconds <= 0) return Play(name);
   for (auto& state : states_) {
@@ -71,25 +71,25 @@ void Animation::Stop() {
   for (auto& state : states_) state.playing = false, state.weight = state.target = 0;
 }
 
-bool Animation::IsPlaying(const std::string& name) const {
+bool Animation::IsPlaying(std::string_view name) const {
   const State* state = Find(name);
   return state && state->playing && (state->weight > 0 || state->target > 0);
 }
 
-void Animation::SetSpeed(const std::string& name, float speed) {
+void Animation::SetSpeed(std::string_view name, float speed) {
   if (State* state = Find(name)) state->speed = speed;
 }
 
-void Animation::SetNormalizedTime(const std::string& name, float t) {
+void Animation::SetNormalizedTime(std::string_view name, float t) {
   if (State* state = Find(name)) state->time = t * state->clip->length;
 }
 
-float Animation::NormalizedTime(const std::string& name) const {
+float Animation::NormalizedTime(std::string_view name) const {
   const State* state = Find(name);
   return state && state->clip->length > 0 ? state->time / state->clip->length : 0;
 }
 
-float Animation::Weight(const std::string& name) const {
+float Animation::Weight(std::string_view name) const {
   const State* state = Find(name);
   return state ? state->weight : 0;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cs {
@@ -34,21 +35,21 @@ struct AnimationClip {
 class Animation : public Component {
  public:
   void AddClip(std::shared_ptr<const AnimationClip> clip);
-  bool HasClip(const std::string& name) const { return Find(name) != nullptr; }
+  bool HasClip(std::string_view name) const { return Find(name) != nullptr; }
 
   /// Plays `name` alone from its start.
-  void Play(const std::string& name);
+  void Play(std::string_view name);
   /// Fades `name` in over `seconds` while the others fade out.
-  void CrossFade(const std::string& name, float seconds);
+  void CrossFade(std::string_view name, float seconds);
   void Stop();
-  bool IsPlaying(const std::string& name) const;
+  bool IsPlaying(std::string_view name) const;
 
   /// Rate of a clip: 1 normal, 0 held, negative backwards.
-  void SetSpeed(const std::string& name, float speed);
+  void SetSpeed(std::string_view name, float speed);
   /// Position in a clip, 0 … 1 of its length (scrubbing).
-  void SetNormalizedTime(const std::string& name, float t);
-  float NormalizedTime(const std::string& name) const;
-  float Weight(const std::string& name) const;
+  void SetNormalizedTime(std::string_view name, float t);
+  float NormalizedTime(std::string_view name) const;
+  float Weight(std::string_view name) const;
 
   /// Advances by `dt` seconds and poses the nodes (the world's Animation stage calls this).
   void Advance(float dt);
@@ -67,8 +68,8 @@ class Animation : public Component {
     float fadeRate = 0;  // weight per second
     bool playing = false;
   };
-  State* Find(const std::string& name);
-  const State* Find(const std::string& name) const;
+  State* Find(std::string_view name);
+  const State* Find(std::string_view name) const;
   void Apply();
 
   struct Pose {

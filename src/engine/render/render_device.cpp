@@ -101,6 +101,10 @@ void RenderDevice::SetMirrored(bool mirrored) {
   glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
+void RenderDevice::Finish() {
+  glFinish();
+}
+
 void RenderDevice::InvalidateState() {
   SetMirrored(false);
   program_ = 0;

@@ -64,6 +64,10 @@ class RenderDevice {
   /// when it cannot.
   bool SaveScreenshot(glm::ivec2 screenSize, const std::string& path);
 
+  /// Waits until everything drawn so far has been drawn (a software device draws on its own threads); the
+  /// benchmark times whole frames with it.
+  void Finish();
+
   /// Forgets cached GL state; call after code outside the device touched GL.
   void InvalidateState();
 

@@ -213,6 +213,30 @@ void World::MergeIncoming() {
   components_.insert(components_.end(), incoming_.begin(), incoming_.end());
   std::inplace_merge(components_.begin(), components_.begin() + middle, components_.end(), ByUpdateOrder);
   incoming_.clear();
+  ++membership_;
+}
+
+const World::TypeMatches& World::MatchesOf(const void* type, void* (*cast)(Component*)) const {
+  TypeMatches* matches = nullptr;
+  for (TypeMatches& entry : typeMatches_)
+    if (entry.type == type) matches = &entry;
+  if (!matches) {
+    matches = &typeMatches_.emplace_back();
+    matches->type = type;
+  }
+  if (matches->membership == membership_) return *matches;
+  matches->membership = membership_;
+  matches->components.clear();
+  matches->casts.clear();
+  for (const auto* list : {&components_, &incoming_}) {
+    for (Component* component : *list) {
+      if (void* found = cast(component)) {
+        matches->components.push_back(component);
+        matches->casts.push_back(found);
+      }
+    }
+  }
+  return *matches;
 }
 
 // Life cycle
@@ -226,6 +250,7 @@ void World::Adopt(Node& node, std::unique_ptr<Component> component, int order) {
   node.components_.push_back(std::move(component));
   ++componentCount_;
   incoming_.push_back(&added);
+  ++membership_;
   if (node.live_ && node.activeInHierarchy_ && !added.destroying_) {
     added.created_ = true;
     RunGuarded(added, "OnCreate", [&] { added.OnCreate(); });
@@ -267,16 +292,22 @@ void World::MarkLive(Node& node) {
 
 void World::RefreshSubtree(Node& root) {
   RecomputeActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
-  std::vector<Component*> components;
+  // The subtree's components sit at the end of a shared list while they are refreshed (a handler may turn
+  // other nodes on or off, which adds theirs after); indices, not pointers, since the list may grow.
+  std::vector<Component*>& components = refreshScratch_;
+  const std::size_t first = components.size();
   CollectComponents(root, components);
-  for (Component* component : components) {
+  const std::size_t last = components.size();
+  for (std::size_t i = first; i < last; ++i) {
+    Component* component = components[i];
     const Node& node = *component->node_;
     if (node.live_ && node.activeInHierarchy_ && !component->created_ && !component->destroying_) {
       component->created_ = true;
       RunGuarded(*component, "OnCreate", [&] { component->OnCreate(); });
     }
   }
-  for (Component* component : components) Refresh(*component);
+  for (std::size_t i = first; i < last; ++i) Refresh(*components[i]);
+  components.resize(first);
 }
 
 void World::Activate(Node& root) {
@@ -353,6 +384,7 @@ void World::RunDestruction() {
     const auto condemned = [](const Component* component) { return component->condemned_; };
     std::erase_if(components_, condemned);
     std::erase_if(incoming_, condemned);
+    ++membership_;
     routines_.Sweep();
     tweens_.Sweep();
 

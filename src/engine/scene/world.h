@@ -93,13 +93,16 @@ class World {
   }
 
   /// Appends every live component of type T in the world, in creation order.
+  ///
+  /// The components of each type asked for are remembered until a component comes or goes, so a search made
+  /// every frame does not test every component of the world again.
   template <class T>
   void FindAll(std::vector<T*>& out) const {
-    for (const auto* list : {&components_, &incoming_}) {
-      for (Component* component : *list) {
-        if (component->Destroying() || !component->node_->live_) continue;
-        if (T* found = dynamic_cast<T*>(component)) out.push_back(found);
-      }
+    const TypeMatches& matches = MatchesOf(&kTypeKey<T>, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    for (std::size_t i = 0; i < matches.components.size(); ++i) {
+      const Component* component = matches.components[i];
+      if (component->Destroying() || !component->node_->live_) continue;
+      out.push_back(static_cast<T*>(matches.casts[i]));
     }
   }
   /// Nodes and components that exist, those being destroyed included.
@@ -110,6 +113,17 @@ class World {
  private:
   friend class Node;
   friend class Component;
+
+  template <class T>
+  static constexpr char kTypeKey = 0;  // its address names T
+  /// The components (in the order of the lists) that are a T, and each one cast to T.
+  struct TypeMatches {
+    const void* type = nullptr;
+    std::uint64_t membership = 0;  // membership_ they were found at
+    std::vector<Component*> components;
+    std::vector<void*> casts;
+  };
+  const TypeMatches& MatchesOf(const void* type, void* (*cast)(Component*)) const;
 
   struct HookEntry {
     std::uint64_t id;
@@ -172,6 +186,9 @@ class World {
   std::vector<Ref<SceneObject>> graveyard_;
   std::vector<Ref<SceneObject>> graveBatch_;
   std::vector<Component*> scratch_;
+  std::vector<Component*> refreshScratch_;
+  std::uint64_t membership_ = 1;  // bumped whenever components_ or incoming_ gain, lose or reorder members
+  mutable std::vector<TypeMatches> typeMatches_;
 
   RoutineRunner routines_;
   TweenRunner tweens_;

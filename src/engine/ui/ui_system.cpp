@@ -80,15 +80,26 @@ UiSystem* UiSystem::Of(const World& world) {
 
 std::vector<Canvas*> UiSystem::Layers() const {
   std::vector<Canvas*> canvases;
-  world_.FindAll(canvases);
-  std::erase_if(canvases, [](Canvas* c) { return !c->ActiveAndEnabled(); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  CollectLayers(canvases);
   return canvases;
 }
 
+void UiSystem::CollectLayers(std::vector<Canvas*>& canvases) const {
+  canvases.clear();
+  world_.FindAll(canvases);
+  std::erase_if(canvases, [](Canvas* c) { return !c->ActiveAndEnabled(); });
+  // A stable insertion sort: there are few canvases, and it needs no buffer.
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    Canvas* moving = canvases[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->SortingOrder() < canvases[j - 1]->SortingOrder(); --j) canvases[j] = canvases[j - 1];
+    canvases[j] = moving;
+  }
+}
+
 void UiSystem::LayoutNow() {
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*>& canvases = layoutCanvases_;
+  canvases.clear();
   world_.FindAll(canvases);
   for (Canvas* canvas : canvases) {
     if (!canvas->ActiveAndEnabled() || !canvas->IsRoot()) continue;
@@ -99,18 +110,24 @@ void UiSystem::LayoutNow() {
 }
 
 void UiSystem::LayoutTree(Node& node, const Rect& rect, float scale) {
-  std::vector<Element*> children;
+  // This node's children sit at the end of a shared scratch list while it is laid out; their own children go
+  // after them, and each node trims back to where it started.
+  std::vector<Element*>& children = layoutScratch_;
+  const std::size_t first = children.size();
   for (Node& child : node.Children()) {
     if (!child.Active()) continue;
     if (auto* element = child.Get<Element>()) children.push_back(element);
   }
+  const std::size_t last = children.size();
   if (auto* group = node.Get<LayoutGroup>(); group && group->Enabled()) {
-    std::vector<Element*> arranged;
-    for (Element* child : children)
-      if (!child->IgnoreLayout()) arranged.push_back(child);
+    std::vector<Element*>& arranged = arrangedScratch_;
+    arranged.clear();
+    for (std::size_t i = first; i < last; ++i)
+      if (!children[i]->IgnoreLayout()) arranged.push_back(children[i]);
     group->Arrange(rect, arranged);
   }
-  for (Element* child : children) {
+  for (std::size_t i = first; i < last; ++i) {
+    Element* child = children[i];
     Node& childNode = child->GetNode();
     if (auto* group = childNode.Get<LayoutGroup>(); group && (group->FitsWidth() || group->FitsHeight())) {
       const Vec2 content = PreferredSizeOf(*child);
@@ -124,6 +141,7 @@ void UiSystem::LayoutTree(Node& node, const Rect& rect, float scale) {
     child->Relayout(rect);
     LayoutTree(childNode, child->LocalRect(), scale);
   }
+  children.resize(first);
 }
 
 void UiSystem::CollectGraphics(Node& node, Canvas& layer, DrawList* list, std::vector<Graphic*>* hits, float alpha,
@@ -172,7 +190,8 @@ void UiSystem::BuildDrawList(Canvas& canvas, DrawList& list) {
 }
 
 Graphic* UiSystem::HitTest(Vec2 pixels) {
-  const auto layers = Layers();
+  std::vector<Canvas*>& layers = layerScratch_;
+  CollectLayers(layers);
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     hitScratch_.clear();
     hitClips_.clear();
@@ -225,7 +244,9 @@ void UiSystem::ConnectInput(Input& input) {
 }
 
 void UiSystem::ReadInput(const InputState& state) {
-  std::vector<PointerSample> pointers;
+  // The last frame's list is reused, so that a frame's pointers need no new buffer.
+  std::vector<PointerSample> pointers = std::move(pointers_);
+  pointers.clear();
   bool mouseSeen = false;
   for (const Touch& touch : state.Touches()) {
     pointers.push_back({touch.fingerId, touch.position, touch.Live(), {0, 0}});
@@ -300,7 +321,8 @@ void UiSystem::PressKey(EditKey key) {
 }
 
 void UiSystem::RunPointers() {
-  std::vector<int> seen;
+  std::vector<int>& seen = seenPointers_;
+  seen.clear();
   for (const PointerSample& sample : pointers_) {
     ProcessPointer(sample);
     seen.push_back(sample.pointer);
@@ -398,7 +420,8 @@ void UiSystem::Draw() {
     const auto texture = entry.second ? entry.second->Properties().GetTexture("uMainTex") : nullptr;
     return texture && texture != atlasTexture_ && texture.use_count() <= 2;
   });
-  for (Canvas* layer : Layers()) {
+  CollectLayers(layerScratch_);
+  for (Canvas* layer : layerScratch_) {
     BuildDrawList(*layer, list_);
     RenderList(list_);
     ++stats_.canvases;

@@ -105,6 +105,7 @@ class UiSystem {
     Ref<Component> downHandler, clickHandler, dragHandler;
   };
 
+  void CollectLayers(std::vector<Canvas*>& out) const;
   void RunPointers();
   void ProcessPointer(const PointerSample& sample);
   void LayoutTree(Node& node, const Rect& parentRect, float scale);
@@ -135,6 +136,12 @@ class UiSystem {
   std::vector<Graphic*> graphicScratch_;
   DrawList clipScratch_;
   std::vector<std::optional<Rect>> hitClips_;
+  // Reused each frame, so that laying out and hit testing allocate nothing once they have grown.
+  std::vector<Canvas*> layerScratch_;
+  std::vector<Canvas*> layoutCanvases_;
+  std::vector<Element*> layoutScratch_;
+  std::vector<Element*> arrangedScratch_;
+  std::vector<int> seenPointers_;
 };
 
 /// Pixels a pointer moves before a press becomes a drag.

@@ -117,7 +117,8 @@ void Playback::RecordAt(float time) {
 
   // Every part records every tick, active or not, so the part rings stay aligned with the frames. Pieces of a
   // part share its record, so its changed mark is cleared only after all of them have seen it.
-  std::vector<PartData*> recorded;
+  std::vector<PartData*>& recorded = recordedParts_;
+  recorded.clear();
   for (const auto& track : parts) {
     DamagePart* part = track->part.TryGet();
     if (!part) {

@@ -16,6 +16,7 @@ namespace cs {
 class DamagePart;
 class DamagePartPlayback;
 class DriftCarV4;
+class PartData;
 struct CarRecording;
 
 /// Slow-motion stretches of a replay: inside a range the replay runs `multi` times its speed.
@@ -96,6 +97,7 @@ class Playback {
   void ReadFromStream(ByteReader& r);
 
  private:
+  std::vector<PartData*> recordedParts_;  // reused by each tick, so that recording allocates nothing
   void DoRender(float t, std::int32_t i0, std::int32_t i1);
   void WrapSingle();
 };

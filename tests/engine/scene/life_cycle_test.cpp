@@ -246,6 +246,46 @@ TEST_F(LifeCycle, DestroyedObjectsKeepTheirHandlesUntilTheEndOfTheFrame) {
   EXPECT_THROW(never.Get(), DeadRefError);
 }
 
+/// An interface a component may carry beside its base, so finding it needs a cross cast.
+struct Badge {
+  virtual ~Badge() = default;
+  int number = 0;
+};
+struct BadgedRecorder : Recorder, Badge {};
+
+TEST_F(LifeCycle, FindingByTypeKeepsUpWithComponentsThatComeAndGo) {
+  Recorder& first = Record("First");
+  auto& badged = world.SceneRoot().AddChild("Badged").Add<BadgedRecorder>();
+  badged.number = 7;
+  const auto recorders = [&] {
+    std::vector<Recorder*> found;
+    world.FindAll(found);
+    return found;
+  };
+  const auto badges = [&] {
+    std::vector<Badge*> found;
+    world.FindAll(found);
+    return found;
+  };
+  EXPECT_EQ(recorders(), (std::vector<Recorder*>{&first, &badged}));
+  ASSERT_EQ(badges(), (std::vector<Badge*>{&badged}));
+  EXPECT_EQ(badges()[0]->number, 7);  // the pointer is the interface's, not the component's
+
+  Step();
+  Recorder& later = Record("Later");  // made after the searches above: found at once, last
+  EXPECT_EQ(recorders(), (std::vector<Recorder*>{&first, &badged, &later}));
+  Step();
+  EXPECT_EQ(recorders(), (std::vector<Recorder*>{&first, &badged, &later}));
+
+  badged.Destroy();  // gone from searches at once, before it is freed
+  EXPECT_EQ(recorders(), (std::vector<Recorder*>{&first, &later}));
+  EXPECT_TRUE(badges().empty());
+  Step();
+  EXPECT_EQ(recorders(), (std::vector<Recorder*>{&first, &later}));
+  auto& another = world.SceneRoot().AddChild("Another").Add<BadgedRecorder>();
+  EXPECT_EQ(badges(), (std::vector<Badge*>{&another}));
+}
+
 struct Probe {
   bool* freed;
   ~Probe() { *freed = true; }
