@@ -181,6 +181,9 @@ void DriftInSmoke(test::GameHarness& game) {
   ChassisEffects& effects = EffectsOf(car);
   PowerSlide(game, 150, [&](const DriftCarV4&) { return effects.smokeMulti2 >= 0.99f; });
   game.Frames(20);
+  // From higher up behind the slide: the marks the rear tyres leave stay on the road under the smoke.
+  const Vec3 back = car.GetNode().InverseTransformDirection(-car.moveDirection);
+  CloseUp(game, car, 9.0f * back + Vec3(0, 4.5f, 0), Vec3(0, 0, 0), "marks-behind");
 }
 
 /// The power slide at speed: the rear wheels throw sparks, seen close from beside and behind each rear wheel.
