@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -486,11 +487,11 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
   float lastScore = 0;
   int paidFar = 0, paidNear = 0;
   float nearGain = 0, farGain = 0;
+  float nearestInTurns = std::numeric_limits<float>::infinity();
   {
-    std::optional<RestingCameras> resting(std::in_place, game.GetWorld());
+    RestingCameras resting(game.GetWorld());  // the cameras draw again for the picture
     driver.DriveUntil(
         [&] {
-          if (resting && driver.Nearest().zoneIndex >= 2) resting.reset();  // the cameras draw from the first turn
           const float score = scorer.chasScore ? scorer.chasScore->chaseScore : 0;
           const float gain = score - lastScore;
           lastScore = score;
@@ -499,7 +500,8 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
           if (gain > 0 && line->distance >= 8 && line->distance <= 20) farGain += gain;
           switch (moment) {
             case ChaseMoment::Close:
-              return line->distance < 6 && driver.Nearest().zoneIndex >= 2;
+              if (driver.Nearest().zoneIndex >= 2) nearestInTurns = std::min(nearestInTurns, line->distance);
+              return line->distance < 15 && line->textShown && driver.Nearest().zoneIndex >= 2;
             case ChaseMoment::Card:
               return line->distance < 7 && driver.Nearest().zoneIndex >= 2;
             case ChaseMoment::Flip:
@@ -531,6 +533,8 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
     Say("chase: nudged the leader, chaser card %d, ramming %.1f\n", scorer.chaserYellow.IsYellow(),
         scorer.chasScore->hitcar);
   }
+  if (moment == ChaseMoment::Close)
+    Say("chase: nearest %.1f m behind the leader from the first turn on\n", nearestInTurns);
   Say("chase: distance %.1f m, label \"%s\" shown %d, chase %.1f (paid beyond 20 m %d times; %.1f paid "
       "under 8 m in %d points, %.1f from 8 to 20 m), flip sync %.1f, leader card %d\n",
       line->distance, line->text.c_str(), line->textShown, scorer.chasScore->chaseScore, paidFar, nearGain, paidNear,
