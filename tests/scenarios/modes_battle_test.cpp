@@ -10,11 +10,14 @@
 #include "events/scoring/drift_race_scorer.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
+#include "ui/hud/racing_total_score.h"
+#include "ui/hud/session_score_item.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -104,6 +107,24 @@ TEST(BattleScenario, LeadThenChaseAnAIThatDriftsEachRunReplayedFromItsOwnStartAn
   EXPECT_NE(RaceManager::raceData->aiPlayer, opponent) << "a retried battle meets a newly drawn opponent";
   ASSERT_TRUE(
       game.WaitFor([&] { return RaceManager::instance.Live() && RaceManager::instance.TryGet() != &manager; }, 600));
+}
+
+TEST(BattleScenario, TheRaceScreenShowsBothDriversLiveTotalsAndAnItemPerZone) {
+  test::GameHarness game(test::HarnessOptions{.race = "Battle", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  game.Frames(1);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
+  ASSERT_TRUE(race && race->scorer && race->scorer->segments);
+  manager.Intro->Begin();
+  game.Seconds(3.3f);
+  std::vector<RacingTotalScore*> bars;
+  game.GetWorld().FindAll(bars);
+  ASSERT_EQ(bars.size(), 1u) << "the live totals of leader and chaser";
+  EXPECT_TRUE(bars.front()->GetNode().ActiveInHierarchy()) << "shown for the battle's run";
+  std::vector<SessionScoreItem*> items;
+  game.GetWorld().FindAll(items);
+  EXPECT_GE(static_cast<int>(items.size()), race->scorer->segments->Count()) << "an item for each zone";
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // clean solo run on Dockside, a pause inside a zone, a turn straightened halfway, a transition flicked, the boxes of
 // a clipping row brushed, a wall zone drifted close, wheels off the road, a standing start, and the chase of a
 // battle. Each shot prints the figures it stands for.
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/pop_out_text.h"
 #include "core/math_utils.h"
 #include "driving.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -36,6 +40,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -237,6 +242,31 @@ void TransitionFlick(test::GameHarness& game) {
   game.Seconds(0.25f);
 }
 
+/// The course point nearest `p` on the ground plane.
+std::size_t NearestCoursePoint(Vec3 p) {
+  const PathPoints& points = *RaceManager::instance->scorerPath()->points;
+  std::size_t best = 0;
+  float bestDist = 1e9f;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const float d = MathUtils::DistanceZX(points[i].position, p);
+    if (d < bestDist) bestDist = d, best = i;
+  }
+  return best;
+}
+
+/// How far `p` stands to the right of the course line (negative: to its left), at the course point nearest it.
+float LateralOffset(Vec3 p) {
+  const PathPoints& points = *RaceManager::instance->scorerPath()->points;
+  const std::size_t best = NearestCoursePoint(p);
+  const Vec3 a = points[best].position, b = points[(best + 1) % points.size()].position;
+  Vec3 along = b - a;
+  along.y = 0;
+  const Vec3 right = glm::normalize(glm::cross(kUp, along));
+  Vec3 off = p - a;
+  off.y = 0;
+  return glm::dot(off, right);
+}
+
 /// The first turn driven on its inside, where its row of ten boxes stands: each box brushed turns green with
 /// "+1!", and all ten add "Bonus+5!".
 void ClippingRow(test::GameHarness& game) {
@@ -251,23 +281,41 @@ void ClippingRow(test::GameHarness& game) {
     return n;
   };
   const SegmentScoreForm* zone = run.Zone(row->zoneIndex);
-  const float inside = 3.6f;  // m right of the course line: the body brushes the boxes
+  const float inside = 4.0f;  // m right of the course line: the body brushes the boxes
+  std::vector<float> nearest(row->boxes.size(), 1e9f);
+  if (row->boxes.empty() || !row->boxes.front()) throw std::runtime_error("the row has no boxes");
+  const float firstBox =
+      (*run.manager->scorerPath()->points)[NearestCoursePoint(row->boxes.front()->originPos)].mainDist;
   {
-    RestingCameras resting(game.GetWorld());
+    std::optional<RestingCameras> resting(std::in_place, game.GetWorld());
+    bool halfTaken = false;
     run.driver->DriveUntil(
         [&] {
           popped.Look(game.GetWorld());
-          // Onto the inside line a little before the bend, back to the middle after it.
+          // Onto the inside line 30 m before the first box, back to the middle once the zone is over.
           const PathPoint& here = run.driver->Nearest();
-          const bool near = here.zoneIndex == row->zoneIndex ||
-                            (here.zoneIndex == row->zoneIndex - 1 && here.nextDist > 0 && here.mainDist > 80);
+          const bool near = here.mainDist > firstBox - 30 && !(zone && zone->past);
           run.driver->SetLineOffset(near ? inside : 0);
+          if (near) resting.reset();  // the cameras draw along the row
+          if (!halfTaken && hits() >= 5) {
+            halfTaken = true;
+            Picture(game, "half");
+          }
+          for (std::size_t i = 0; i < row->boxes.size(); ++i)
+            if (const ClippingPointStripBox* box = row->boxes[i].TryGet())
+              nearest[i] = std::min(nearest[i], MathUtils::DistanceZX(run.Car().GetNode().Position(), box->originPos));
           return popped.Count("Bonus+5!") > 0 || (zone && zone->past);
         },
         kLongestRun);
   }
   std::string all;
   for (const std::string& t : popped.texts) all += t + " ";
+  for (std::size_t i = 0; i < row->boxes.size(); ++i) {
+    const ClippingPointStripBox* box = row->boxes[i].TryGet();
+    if (!box) continue;
+    Say("clipping row: box %zu %s, %.1f m right of the course line, the car's middle came within %.1f m\n", i,
+        box->hitted ? "hit" : "missed", LateralOffset(box->originPos), nearest[i]);
+  }
   Say("clipping row: %d of %zu boxes hit, zone pays %.1f; popped %s\n", hits(), row->boxes.size(),
       zone ? zone->clippingZone : -1.0f, all.c_str());
   game.Frames(6);
@@ -303,6 +351,53 @@ void WallZone(test::GameHarness& game, bool popup) {
         label.screenPosition.y, at.x, at.y, wall->line && wall->line->Enabled());
   }
   game.Frames(popup ? 20 : 1);
+}
+
+/// The wall zone drifted close seen through a follow view: the view would stand beyond the wall as the tail swings
+/// toward it, and is pulled in onto the wall's face instead, so the wall never hides the car. Counts the frames the
+/// view stood on the wall, and any frame whose sight line from the car crossed it.
+void WallFollow(test::GameHarness& game, CAMERA_TYPE view) {
+  SoloRun run = StartSolo(game);
+  const Ref<TouchAndGo> wall = run.Scorer().touchAndGos.empty() ? Ref<TouchAndGo>{} : run.Scorer().touchAndGos[0];
+  if (!wall) throw std::runtime_error("no wall zone");
+  DriveUntil(
+      game, run, [&] { return run.ZoneHere() == wall->zoneIndex - 1; }, "the wall zone never came");
+  const SegmentScoreForm* zone = run.Zone(wall->zoneIndex);
+  DriftCamera& rig = DriftCamera::instance.Get();
+  rig.type = view;
+  rig.SetCamera();
+  const PhysicsWorld& physics = PhysicsSystem::Of(game.GetWorld())->Physics();
+  const LayerMask walls = PhysicsLayers::Bit(PhysicsLayers::Index("Wall"));
+  std::vector<RayHit> hits;
+  int onWall = 0, hidden = 0, frames = 0;
+  const float offset = 4.3f;  // m left of the course line, as for the label
+  run.driver->DriveUntil(
+      [&] {
+        const PathPoint& here = run.driver->Nearest();
+        run.driver->SetLineOffset(here.zoneIndex == wall->zoneIndex ? -offset : 0);
+        if (here.zoneIndex == wall->zoneIndex) {
+          ++frames;
+          const Vec3 from = run.Car().GetNode().Position(), to = rig.camWraper().Position();
+          const float length = glm::distance(from, to);
+          if (length > 0.01f) {
+            const Vec3 direction = (to - from) / length;
+            physics.RaycastAll(from, direction, length + 1, walls, hits);
+            for (const RayHit& hit : hits) {
+              if (hit.distance <= 0.3f) continue;
+              if (hit.distance < length - 0.05f) ++hidden;
+              if (std::abs(hit.distance - length) <= 0.05f) ++onWall;
+              break;
+            }
+          }
+        }
+        return (onWall >= 20 && wall->minDist < 0.6f) || wall->past || (zone && zone->past);
+      },
+      kLongestRun);
+  Say("wall follow: %d frames in the wall zone, the view on the wall's face in %d, the car hidden in %d; nearest "
+      "%.0f cm\n",
+      frames, onWall, hidden, wall->minDist * 100);
+  if (hidden > 0) throw std::runtime_error("the wall hid the car");
+  game.Frames(1);
 }
 
 /// Up the launch straight and two wheels off its right-hand edge: the costs pop at the wheels.
@@ -392,11 +487,11 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
   float lastScore = 0;
   int paidFar = 0, paidNear = 0;
   float nearGain = 0, farGain = 0;
+  float nearestInTurns = std::numeric_limits<float>::infinity();
   {
-    std::optional<RestingCameras> resting(std::in_place, game.GetWorld());
+    RestingCameras resting(game.GetWorld());  // the cameras draw again for the picture
     driver.DriveUntil(
         [&] {
-          if (resting && driver.Nearest().zoneIndex >= 2) resting.reset();  // the cameras draw from the first turn
           const float score = scorer.chasScore ? scorer.chasScore->chaseScore : 0;
           const float gain = score - lastScore;
           lastScore = score;
@@ -405,7 +500,8 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
           if (gain > 0 && line->distance >= 8 && line->distance <= 20) farGain += gain;
           switch (moment) {
             case ChaseMoment::Close:
-              return line->distance < 6 && driver.Nearest().zoneIndex >= 2;
+              if (driver.Nearest().zoneIndex >= 2) nearestInTurns = std::min(nearestInTurns, line->distance);
+              return line->distance < 15 && line->textShown && driver.Nearest().zoneIndex >= 2;
             case ChaseMoment::Card:
               return line->distance < 7 && driver.Nearest().zoneIndex >= 2;
             case ChaseMoment::Flip:
@@ -437,6 +533,8 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
     Say("chase: nudged the leader, chaser card %d, ramming %.1f\n", scorer.chaserYellow.IsYellow(),
         scorer.chasScore->hitcar);
   }
+  if (moment == ChaseMoment::Close)
+    Say("chase: nearest %.1f m behind the leader from the first turn on\n", nearestInTurns);
   Say("chase: distance %.1f m, label \"%s\" shown %d, chase %.1f (paid beyond 20 m %d times; %.1f paid "
       "under 8 m in %d points, %.1f from 8 to 20 m), flip sync %.1f, leader card %d\n",
       line->distance, line->text.c_str(), line->textShown, scorer.chasScore->chaseScore, paidFar, nearGain, paidNear,
@@ -458,6 +556,8 @@ void AddJudgingShots(std::vector<Shot>& shots) {
   shots.push_back({"judging", "clipping-row", solo, ClippingRow});
   shots.push_back({"judging", "wall-label", solo, [](test::GameHarness& g) { WallZone(g, false); }});
   shots.push_back({"judging", "wall-popup", solo, [](test::GameHarness& g) { WallZone(g, true); }});
+  shots.push_back(
+      {"judging", "wall-follow-far", solo, [](test::GameHarness& g) { WallFollow(g, CAMERA_TYPE::FOLLOW_FAR); }});
   shots.push_back({"judging", "two-wheels-off", solo, TwoWheelsOff});
   shots.push_back({"judging", "off-track", solo, OffTrack});
   shots.push_back({"judging", "idle-too-slow", solo, IdleAtTheGo});

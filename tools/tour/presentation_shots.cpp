@@ -1,12 +1,17 @@
+#include "car/assembly/car_structure.h"
 #include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
 #include "car/camera/secondary_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/chassis_effects.h"
+#include "car/presentation/omamori.h"
 #include "car/presentation/pop_out_text.h"
+#include "car/presentation/skidmarks.h"
 #include "car/presentation/spark_particles.h"
 #include "content/props/dev_scenes.h"
+#include "data/car_data.h"
 #include "data/data_manager.h"
+#include "data/part_data.h"
 #include "data/tx_database.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -16,18 +21,24 @@
 #include "engine/ui/element.h"
 #include "engine/ui/ui_system.h"
 #include "events/ai/drift_car_ai.h"
+#include "events/race/battle_ai_race.h"
 #include "events/race/free_run.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
+#include "support/key_driver.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/controls/ui_playback_bar.h"
 #include "ui/controls/ui_setting_pane.h"
+#include "ui/hud/battle_score_panes.h"
 #include "ui/hud/ui_light_control.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -170,6 +181,9 @@ void DriftInSmoke(test::GameHarness& game) {
   ChassisEffects& effects = EffectsOf(car);
   PowerSlide(game, 150, [&](const DriftCarV4&) { return effects.smokeMulti2 >= 0.99f; });
   game.Frames(20);
+  // From higher up behind the slide: the marks the rear tyres leave stay on the road under the smoke.
+  const Vec3 back = car.GetNode().InverseTransformDirection(-car.moveDirection);
+  CloseUp(game, car, 9.0f * back + Vec3(0, 4.5f, 0), Vec3(0, 0, 0), "marks-behind");
 }
 
 /// The power slide at speed: the rear wheels throw sparks, seen close from beside and behind each rear wheel.
@@ -262,6 +276,56 @@ void Cockpit(test::GameHarness& game, CAMERA_TYPE view) {
   game.Hold(Key::Right);
   game.Seconds(0.6f);
   (void)car;
+}
+
+/// The lucky charm fitted as the garage fits it, then the driver's view while the car swings from one lock to the
+/// other: the charm swings on its string under the mirror mount. A picture at each lock, and one close by.
+void CockpitCharm(test::GameHarness& game) {
+  DriftCarV4& car = StartFreeRun(game);
+  auto* built = car.GetNode().Get<CarStructure>();
+  if (!built || !built->data()) throw std::runtime_error("the car has no structure");
+  const auto charms =
+      DataManager::Database()->GetPartDefines(built->data()->modelName, PartType::Omamori, PositionType::NA);
+  if (charms.empty()) throw std::runtime_error("no charm for the starter car");
+  built->Install(PartData::Create(*charms.front()), PositionType::NA);
+  game.Frames(2);
+  Omamori* charm = car.GetNode().GetInChildren<Omamori>();
+  if (!charm || !charm->omamori) throw std::runtime_error("the charm hangs nowhere");
+  // How far the charm hangs from straight below its mount, in degrees, and to which side of the car.
+  const auto swing = [&] {
+    const Vec3 mount = charm->GetNode().Position(), at = charm->omamori->Position();
+    const Vec3 local = car.GetNode().InverseTransformDirection(at - mount);
+    return glm::degrees(std::atan2(local.x, -local.y));
+  };
+  Look(CAMERA_TYPE::DRIVER);
+  game.Hold(Key::Up);
+  game.Seconds(1.5f);
+  float least = 0, most = 0;
+  const auto watch = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      game.Frames(1);
+      least = std::min(least, swing());
+      most = std::max(most, swing());
+    }
+  };
+  game.Hold(Key::Left);
+  watch(0.7f);
+  std::printf("charm: %.1f degrees from straight down at the left lock\n", swing());
+  Take(game, "left");
+  game.Release(Key::Left);
+  game.Hold(Key::Right);
+  watch(0.7f);
+  std::printf("charm: %.1f degrees from straight down at the right lock; swung from %.1f to %.1f\n", swing(), least,
+              most);
+  Take(game, "right");
+  const Vec3 mount = car.GetNode().InverseTransformPoint(charm->GetNode().Position());
+  CloseUp(game, car, mount + Vec3(-0.25f, -0.02f, -0.35f), mount + Vec3(0, -0.08f, 0), "close");
+  game.Release(Key::Right);
+  game.Hold(Key::Left);
+  game.Seconds(0.35f);
+  CloseUp(game, car, mount + Vec3(-0.25f, -0.02f, -0.35f), mount + Vec3(0, -0.08f, 0), "close-back");
+  game.Release(Key::Left);
+  if (most - least < 5) throw std::runtime_error("the charm never swung");
 }
 
 /// Driving on the straight with R held: the follow view looks back past the car.
@@ -429,39 +493,146 @@ Node* TrackSideCamera(const DriftCamera& rig) {
   return cameras ? cameras->currentCamera.TryGet() : nullptr;
 }
 
+/// Waits for two cuts between track-side cameras while the replay goes on, a picture at each: the car followed
+/// stays the one it was, and each camera watches it.
+void CutTwice(test::GameHarness& game, DriftCamera& rig, const std::string& name) {
+  const DriftCarV4* followed = rig.TargetCar();
+  for (int cut = 1; cut <= 2; ++cut) {
+    const Node* before = TrackSideCamera(rig);
+    if (!game.WaitFor([&] { return TrackSideCamera(rig) && TrackSideCamera(rig) != before; }, 900))
+      throw std::runtime_error("no cut to another track-side camera");
+    game.Frames(20);
+    if (rig.TargetCar() != followed) throw std::runtime_error("the cut changed the car followed");
+    const auto* watching = TrackSideCamera(rig)->Get<SecondaryCamera>();
+    if (!watching || watching->singleTarget.TryGet() != &followed->GetNode())
+      throw std::runtime_error("the track-side camera watches another car");
+    const Camera* lens = TrackSideCamera(rig)->Get<Camera>();
+    std::printf("%s cut %d: %s, %.1f m from the car, field of view %.1f\n", name.c_str(), cut,
+                TrackSideCamera(rig)->Name().c_str(),
+                glm::distance(TrackSideCamera(rig)->Position(), followed->GetNode().Position()),
+                lens ? lens->fieldOfView : 0.0f);
+    Take(game, fmt::format("{}-cut-{}", name, cut));
+  }
+}
+
+/// The replay bar's camera button tapped until the track-side cameras show.
+void ToTrackSideCameras(test::UiDriver& ui, DriftCamera& rig) {
+  for (int tap = 0; tap < 14 && rig.type != CAMERA_TYPE::CCTV; ++tap) {
+    if (!ui.Tap("Replay/Camera")) throw std::runtime_error(ui.LastError());
+  }
+  if (rig.type != CAMERA_TYPE::CCTV) throw std::runtime_error("the camera button never reached the track-side view");
+}
+
 /// A replay's track-side cameras: a picture at each of two cuts on the first car, then the next-car button and
 /// a picture at each of two cuts on the car it chose.
 void TrackSideReplay(test::GameHarness& game) {
   DriftCamera& rig = AIReplay(game, 16);
   test::UiDriver ui(game);
-  // The replay bar's camera button steps through the views to the track-side cameras.
-  for (int tap = 0; tap < 14 && rig.type != CAMERA_TYPE::CCTV; ++tap) {
-    if (!ui.Tap("Replay/Camera")) throw std::runtime_error(ui.LastError());
-  }
-  if (rig.type != CAMERA_TYPE::CCTV) throw std::runtime_error("the camera button never reached the track-side view");
-  const auto cutTwice = [&](const char* name) {
-    const DriftCarV4* followed = rig.TargetCar();
-    for (int cut = 1; cut <= 2; ++cut) {
-      const Node* before = TrackSideCamera(rig);
-      if (!game.WaitFor([&] { return TrackSideCamera(rig) && TrackSideCamera(rig) != before; }, 900))
-        throw std::runtime_error("no cut to another track-side camera");
-      game.Frames(20);
-      if (rig.TargetCar() != followed) throw std::runtime_error("the cut changed the car followed");
-      const auto* watching = TrackSideCamera(rig)->Get<SecondaryCamera>();
-      if (!watching || watching->singleTarget.TryGet() != &followed->GetNode())
-        throw std::runtime_error("the track-side camera watches another car");
-      const Camera* lens = TrackSideCamera(rig)->Get<Camera>();
-      std::printf("%s cut %d: %s, field of view %.1f\n", name, cut, TrackSideCamera(rig)->Name().c_str(),
-                  lens ? lens->fieldOfView : 0.0f);
-      Take(game, fmt::format("{}-cut-{}", name, cut));
-    }
-  };
-  cutTwice("1-first-car");
+  ToTrackSideCameras(ui, rig);
+  CutTwice(game, rig, "1-first-car");
   const DriftCarV4* first = rig.TargetCar();
   if (!ui.Tap("Replay/Target")) throw std::runtime_error(ui.LastError());
   game.Frames(2);
   if (rig.TargetCar() == first) throw std::runtime_error("the next-car button kept the car");
-  cutTwice("2-next-car");
+  CutTwice(game, rig, "2-next-car");
+}
+
+/// Holds a finger on the upper left (rewind) or upper right (fast forward) of the screen for `seconds`, as a player
+/// steers the replay's speed; the largest step the race camera made in one frame, in metres.
+float HoldSpeedZone(test::GameHarness& game, bool rewind, float seconds) {
+  const Vec2 screen = game.GetGame().GetPlatform().DrawableSize();  // pixels, the origin bottom left
+  const Vec2 at{screen.x * (rewind ? 0.05f : 0.95f), screen.y * 0.75f};
+  DriftCamera& rig = DriftCamera::instance.Get();
+  game.GetInput().OnTouch(8, TouchAction::Down, at);
+  Vec3 last = rig.camWraper().Position();
+  float widest = 0;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    game.Frames(1);
+    const Vec3 now = rig.camWraper().Position();
+    widest = std::max(widest, glm::distance(now, last));
+    last = now;
+  }
+  game.GetInput().OnTouch(8, TouchAction::Up, at);
+  game.Frames(1);
+  return widest;
+}
+
+/// A battle against the AI driven to its end with the keys, both runs, then its replay opened from the final
+/// pane: the track-side cameras cut as the car passes, the next-car button moves them to the other car, a
+/// rewind at four times the speed lays no tyre marks, and four times forward keeps the camera steady.
+void BattleReplay(test::GameHarness& game) {
+  WaitForTrack(game);
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
+  if (!race || !race->heroCar || !race->scorer) throw std::runtime_error("no battle");
+  manager.Intro->Begin();
+  game.Seconds(3.1f);
+  for (int run = 1; run <= 2; ++run) {
+    auto path = manager.scorerPath();
+    if (!path) throw std::runtime_error("no course path");
+    test::KeyDriver driver(game, race->heroCar.Get(), *path->points, 0.2f);
+    if (!driver.DriveUntil([&] { return race->state == BattleAIRace::State::AfterTrack; }, 240 * 60))
+      throw std::runtime_error("a run never ended");
+    driver.ReleaseAll();
+    if (!game.WaitFor([&] { return race->toggledToPlayback; }, 600)) throw std::runtime_error("no turn pane");
+    // The turn pane, tapped once all of it is shown.
+    std::vector<BattleTurnScorePane*> panes;
+    const auto shown = [&] {
+      panes.clear();
+      game.GetWorld().FindAll(panes);
+      return !panes.empty();
+    };
+    if (!game.WaitFor([&] { return shown() && panes.front()->allshown; }, 20 * 60))
+      throw std::runtime_error("the turn pane never showed all");
+    panes.front()->ClickBG();
+    if (!game.WaitFor([&] { return !shown(); }, 120)) throw std::runtime_error("the turn pane stayed");
+    if (run == 1) game.Seconds(3.1f);
+  }
+  test::UiDriver ui(game);
+  if (!ui.WaitFor([&] { return ui.Reachable("Replay").empty(); }, 20 * 60))
+    throw std::runtime_error("the final pane's replay button: " + ui.Reachable("Replay"));
+  game.Seconds(1);
+  if (!ui.Tap("Replay")) throw std::runtime_error(ui.LastError());
+  game.Frames(2);
+  if (!manager.playbackManager || manager.playbackManager->state != PlaybackState::Replaying)
+    throw std::runtime_error("the replay did not open");
+  std::vector<UIPlaybackBar*> bars;
+  game.GetWorld().FindAll(bars);
+  if (bars.empty()) throw std::runtime_error("the battle's replay has no bar");
+  Take(game, "1-bar");
+  DriftCamera& rig = DriftCamera::instance.Get();
+  ToTrackSideCameras(ui, rig);
+  CutTwice(game, rig, "2-first-car");
+  const DriftCarV4* first = rig.TargetCar();
+  if (!ui.Tap("Replay/Target")) throw std::runtime_error(ui.LastError());
+  game.Frames(2);
+  if (rig.TargetCar() == first) throw std::runtime_error("the next-car button kept the car");
+  CutTwice(game, rig, "3-next-car");
+
+  // Back to the chase view for the speeds.
+  Look(CAMERA_TYPE::CHASER);
+  Skidmarks* marks = manager.skidmarks.TryGet();
+  if (!marks) throw std::runtime_error("no tyre marks");
+  game.Seconds(4);  // the cars drift on in the replay, laying marks
+  const int laidBefore = marks->markIndex;
+  const float from = manager.playbackManager->position;
+  const float rewindStep = HoldSpeedZone(game, true, 2);
+  const float back = from - manager.playbackManager->position;
+  std::printf("rewind: %.1f s of the replay back in 2 s, marks %d before and %d after, camera step at most %.2f m\n",
+              back, laidBefore, marks->markIndex, rewindStep);
+  if (back < 4) throw std::runtime_error("the replay did not rewind fast");
+  if (marks->markIndex != laidBefore) throw std::runtime_error("rewinding laid tyre marks");
+  Take(game, "4-rewound");
+  const float at = manager.playbackManager->position;
+  const Vec3 carBefore = rig.TargetCar()->GetNode().Position();
+  const float forwardStep = HoldSpeedZone(game, false, 2);
+  std::printf("fast forward: %.1f s of the replay in 2 s, the car moved %.0f m, camera step at most %.2f m\n",
+              manager.playbackManager->position - at, glm::distance(carBefore, rig.TargetCar()->GetNode().Position()),
+              forwardStep);
+  Take(game, "5-fast");
+  const float gap = glm::distance(rig.camWraper().Position(), rig.TargetCar()->GetNode().Position());
+  std::printf("fast forward: the camera ends %.1f m from the car\n", gap);
+  if (gap > 30) throw std::runtime_error("the camera fell behind at four times the speed");
 }
 
 /// The replay's drone panel: a picture hovering after a climb, one in flight, and the orbit as the last.
@@ -526,9 +697,20 @@ void AddPresentationShots(std::vector<Shot>& shots) {
   shots.push_back({"presentation", "exhaust-fire", SmallFreeRun(), Quick(ExhaustFire)});
   shots.push_back({"presentation", "cockpit-driver", SmallFreeRun(),
                    Quick([](test::GameHarness& g) { Cockpit(g, CAMERA_TYPE::DRIVER); })});
+  shots.push_back({"presentation", "cockpit-charm", SmallFreeRun(), Quick(CockpitCharm)});
   shots.push_back({"presentation", "look-back", SmallFreeRun(), Quick(LookBack)});
   shots.push_back({"presentation", "lamps-button", SmallFreeRun(), Quick(LampsByButton)});
+  {
+    // The same at night in the city, where the lamps carry the picture.
+    test::HarnessOptions night = SmallFreeRun();
+    night.track = "7";
+    shots.push_back({"presentation", "lamps-night", night, Quick(LampsByButton)});
+  }
   shots.push_back({"presentation", "replay-track-side", SmallFreeRun(), Quick(TrackSideReplay)});
+  shots.push_back({"presentation",
+                   "battle-replay",
+                   {.draw = true, .width = 800, .height = 450, .race = "Battle", .track = "1"},
+                   Quick(BattleReplay)});
   shots.push_back({"presentation", "drones", SmallFreeRun(), Quick(Drones)});
   shots.push_back({"presentation", "frame-rate", SmallFreeRun(), Quick(FrameRateCounter)});
   shots.push_back({"presentation",

@@ -82,13 +82,11 @@ std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
   }
   RenderDevice& device = scene->GetRenderer().Device();
   // Paint is white here: the car's colour data tints it (a car without colour data shows white).
-  return {MakePaint(device, {1, 1, 1}),
-          MakeMatte(device, {1, 1, 1}),
-          MakeChrome(device, {1, 1, 1}),
+  return {MakePaint(device, {1, 1, 1}), MakeMatte(device, {1, 1, 1}), MakeChrome(device, {1, 1, 1}),
           MakeGlass(device, {0.1f, 0.13f, 0.16f}, 0.72f),
           MakeLamp(device, {0.8f, 0.86f, 0.93f}, 0.3f),  // a clear lens over a reflector; the lamp objects glow
-          MakeLamp(device, {0.85f, 0.04f, 0.03f}, 1.2f),
-          MakeLamp(device, {1.0f, 0.5f, 0.05f}, 1.1f)};
+          // Unlit red and amber lenses glow only faintly, so that a lit lamp stands out from them even in the sun.
+          MakeLamp(device, {0.85f, 0.04f, 0.03f}, 0.35f), MakeLamp(device, {0.9f, 0.45f, 0.06f}, 0.15f)};
 }
 
 const std::vector<std::shared_ptr<Material>>& SurfaceMaterials(Node& node) {

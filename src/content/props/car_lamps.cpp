@@ -30,8 +30,9 @@ struct Glow {
 };
 
 constexpr Glow kHeadlight{{1.0f, 0.97f, 0.9f}, 9};
-constexpr Glow kSideLamp{{1.0f, 0.62f, 0.2f}, 2.5f};
-constexpr Glow kSignal{{1.0f, 0.5f, 0.05f}, 9};
+// Side lamps glow a soft warm white through the amber lens; a signal flashes deep orange, so the two read apart.
+constexpr Glow kSideLamp{{1.0f, 0.88f, 0.66f}, 1.1f};
+constexpr Glow kSignal{{1.0f, 0.4f, 0.02f}, 5};
 constexpr Glow kBrake{{1.0f, 0.05f, 0.03f}, 8};
 constexpr Glow kTail{{0.9f, 0.04f, 0.03f}, 3};
 constexpr Glow kReverse{{1.0f, 1.0f, 1.0f}, 7};

@@ -109,7 +109,7 @@ Vec3 Srgb(Rgba8 c) {
 
 /// The looks the scene is drawn with; empty when there is no renderer.
 struct Looks {
-  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger;
+  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger, marks;
   bool Drawn() const { return asphalt != nullptr; }
 };
 
@@ -125,6 +125,16 @@ Looks MakeLooks(World& world, const Palette& palette, std::uint32_t seed) {
   looks.terrain = MakeMatte(device, {1, 1, 1}, grain);
   looks.lamp = MakeLamp(device, {1, 0.92f, 0.75f}, 3);
   looks.trigger = MakeMatte(device, Srgb(palette.cool));
+  // Tyre marks: rubber darkening the road by each section's vertex alpha, over the road and under everything else.
+  if (auto marks = device.MakeMaterial("shaders/unlit")) {
+    marks->SetColour("uColour", {0.02f, 0.02f, 0.02f, 1});
+    marks->blend = BlendState::Alpha();
+    marks->depthWrite = false;
+    marks->cull = CullMode::Off;
+    marks->queue = kQueueTransparent - 100;
+    marks->castsShadows = false;
+    looks.marks = std::move(marks);
+  }
   return looks;
 }
 
@@ -1316,11 +1326,12 @@ void BuildIntro(Node& root, const TrackLayout& layout, Ref<RaceManager> manager,
 
 /// The race controller of the scene, wired to everything the race reads of its track.
 void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, const GeneratedTrack& track,
-               const RaceSpots& spots, Ref<Node> scoreTriggers, Ref<Node> trackside) {
+               const RaceSpots& spots, const Looks& looks, Ref<Node> scoreTriggers, Ref<Node> trackside) {
   const RaceCanvas canvas = BuildRaceCanvas(root);
   const Ref<DriftCamera> camera = BuildRaceCamera(root, spots);
   Node& marks = root.AddChild("Skidmarks");
   auto& skidmarks = marks.Add<Skidmarks>();
+  skidmarks.skidmarksMaterial = looks.marks;
 
   Node& node = root.AddChild("RaceManager");
   auto& quality = node.Add<QualityHiddenManager>();
@@ -1442,7 +1453,7 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
       track.sceneryTriangles += renderer->mesh ? renderer->mesh->TriangleCount() : 0;
     if (looks.Drawn()) BatchStaticScenery(*part, kCellSize);
   }
-  BuildRace(root, file, layout, track, raceSpots, scoreTriggers, trackside);
+  BuildRace(root, file, layout, track, raceSpots, looks, scoreTriggers, trackside);
 }
 
 namespace {

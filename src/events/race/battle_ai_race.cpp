@@ -16,6 +16,8 @@
 #include "events/scoring/scored_car.h"
 #include "ui/hud/battle_score_panes.h"
 #include "ui/hud/pause_countdown.h"
+#include "ui/hud/racing_total_score.h"
+#include "ui/hud/session_score_item.h"
 
 namespace cs {
 namespace {
@@ -89,6 +91,11 @@ void BattleAIRace::DoInit() {
   if (!feedback) feedback = std::make_unique<RaceFeedback>(GetWorld());
   scene.feedback = feedback.get();
   scene.isBattle = true;
+  // The zone items and the live total bars of both drivers, as in every scored run.
+  if (Node* hud = rm.uiRoot.TryGet()) {
+    scene.makeSessionItem = MakeSessionScoreItems(*hud);
+    scene.makeTotalScore = MakeRacingTotalScore(*hud);
+  }
   scorer = std::make_unique<DriftRaceScorer>();
   scorer->Init(scene, false);
   scorer->OnFinished.Add([this](BigFailType fail) { OnPathFinished(fail); }, Token());
