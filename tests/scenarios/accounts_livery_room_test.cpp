@@ -62,9 +62,9 @@ std::optional<std::vector<std::uint8_t>> Layers() {
   for (int i = 0; i < 49; ++i) {
     auto leaf = std::make_shared<DecalData>();
     leaf->id = 1;
-    leaf->sx = leaf->sy = 24;
+    leaf->sx = leaf->sy = 110;
     leaf->cl = colours[i % 4];
-    leaf->Position({-0.9f + 0.3f * static_cast<float>(i % 7), -0.9f + 0.3f * static_cast<float>(i / 7)});
+    leaf->Position({-0.84f + 0.28f * static_cast<float>(i % 7), -0.84f + 0.28f * static_cast<float>(i / 7)});
     leaf->UpdateMatrix();
     layers.push_back(leaf);
   }
@@ -134,18 +134,6 @@ class Member {
     }
     if (command == "racing") return Racing();
     if (command == "see-livery") return SeeLivery();
-    if (command == "drive") {
-      // Ahead of the others, clear of their cars, and stopped.
-      float seconds = 0;
-      words >> seconds;
-      game_->Hold(Key::Up);
-      Frames(static_cast<int>(seconds * 60));
-      game_->Release(Key::Up);
-      game_->Hold(Key::Down);
-      Frames(90);
-      game_->Release(Key::Down);
-      return Reply("driven");
-    }
     if (command == "shot") {
       std::string name;
       words >> name;
@@ -487,7 +475,7 @@ TEST(AccountsLiveryRoom, ASecondPlayerSeesTheHostedLiveryAndTheBlockHeKeepsOutla
   Ask(paint, "", "racing");
   ASSERT_FALSE(HasFailure());
 
-  Ask(paint, "drive 2.5", "driven");
+  Ask(paint, "shot livery-seen-by-its-painter", "shot");
   const std::string seen = Ask(view, "see-livery", "livery ");
   ASSERT_FALSE(HasFailure());
   EXPECT_NE(seen.find(" from " + service.Url()), std::string::npos) << seen;
