@@ -127,6 +127,15 @@ class Checker {
             Problem(file, key, "\"" + *path + "\" does not suit the model");
         }
       }
+      // The shop lists a place's parts by title: two parts of one title there read as one part shown twice.
+      for (int t = static_cast<int>(PartType::Head_Light); t <= static_cast<int>(PartType::Harness); ++t) {
+        const auto type = static_cast<PartType>(t);
+        std::set<std::string> titles;
+        for (const PartDefine* part : db_.GetPartDefines(car.modelName, type, PositionType::NA)) {
+          if (part->valid && !titles.insert(part->title).second)
+            Problem(file, "parts." + NameOf(type), "two parts are titled \"" + part->title + "\"");
+        }
+      }
       if (!car.defaultApplique.empty() && !HasApplique(car.defaultApplique)) {
         Problem(file, "defaultApplique", "no valid applique \"" + car.defaultApplique + "\"");
       }

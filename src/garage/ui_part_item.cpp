@@ -306,9 +306,16 @@ void UI_PartItem::SetData(const AppliqueDefine* define) {
   if (!define) return;
   Brand = define->brand;
   if (iconBase.Live()) {
-    const std::string path = "Part/" + ResourceUtils::TrimExtension(define->path) + "_icon";
+    const std::string picture = "Part/" + ResourceUtils::TrimExtension(define->path);
+    const std::string path = picture + "_icon";
     if (Resources::IsSafePath(path)) {
-      if (auto sprite = GetWorld().GetResources().Load<ui::Sprite>(path)) iconBase->SetSprite(*sprite);
+      Resources& resources = GetWorld().GetResources();
+      if (auto sprite = resources.Load<ui::Sprite>(path)) {
+        iconBase->SetSprite(*sprite);
+      } else if (auto texture = resources.Load<Texture>(picture)) {
+        // Without a picture of its own the cell shows the applique itself, as it goes on the white body.
+        iconBase->SetSprite(ui::Sprite::FromTexture(texture, texture->Width(), texture->Height()));
+      }
     }
     iconBase->SetColour({1, 1, 1, 1});
   }

@@ -200,7 +200,10 @@ void Lobby::Sleep() {
 
 bool Lobby::SetServer(const std::string& address, int portLobby, int portGame, int region) {
   IsSignin = false;
-  Sleep();
+  // A sleep and a restart at once, and the restart cancels the sleep; only the hosted livery's cycle, which the
+  // play screen starts just before the online screens connect, is kept: ended here, the car data would go
+  // without the livery's address and no other player would ever see a hosted livery.
+  sleepCall = SleepFrames;
   Restart();
   udp.ResetPings();
   region_ = region;

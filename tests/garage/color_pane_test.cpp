@@ -1,7 +1,11 @@
 #include "car/assembly/car_structure.h"
+#include "core/reflection.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
+#include "engine/render/texture.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/graphic.h"
 #include "garage/color_picker.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_color_pane.h"
@@ -112,6 +116,12 @@ TEST_F(ColorPaneTest, AnAppliqueGoesOnWhiteAndLaterSliderDragsLeaveTheStoredOneA
     if (cell.Live() && cell->appliqueDefine) applique = cell.TryGet();
   }
   ASSERT_NE(applique, nullptr);
+  // Its cell shows the applique's own picture.
+  ASSERT_TRUE(applique->iconBase.Live());
+  const auto picture = game->GetWorld().GetResources().Load<Texture>(
+      "Part/" + ResourceUtils::TrimExtension(applique->appliqueDefine->path));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(applique->iconBase->GetSprite().texture, picture);
   player->ChangeCoinGold(100000, 1000);
   pane->__ItemClicked(applique);
   pane->scaleSlider->SetValue({2, 2}, true);

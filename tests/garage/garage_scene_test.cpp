@@ -7,10 +7,12 @@
 #include "engine/render/camera.h"
 #include "engine/ui/element.h"
 #include "engine/ui/ui_system.h"
+#include "garage/layouts/garage_workshop.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_engine.h"
 #include "garage/ui_garage_section_tabs.h"
+#include "garage/ui_mouse_orbit.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
@@ -56,6 +58,30 @@ TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
   EXPECT_EQ(pd.carport, PlayerData::MAX_SLOT_CAPACITY);
   EXPECT_EQ(pd.gems, gold);
   pd.carport = 1;
+
+  // Every view the player can orbit to, at the steepest and flattest pitch and the nearest and farthest zoom,
+  // keeps the camera inside the room: no view looks through the ceiling or out past a wall.
+  UIMouseOrbit* orbit = page->orbit();
+  ASSERT_NE(orbit, nullptr);
+  ASSERT_TRUE(page->pageCamera.Live());
+  const UIMouseOrbit::OrbitData home = orbit->data;
+  for (float pitch : {orbit->yMinLimit, orbit->yMaxLimit}) {
+    for (float distance : {orbit->zoomMinLimit, orbit->zoomMaxLimit}) {
+      for (float yaw = -180; yaw < 180; yaw += 15) {
+        UIMouseOrbit::OrbitData view = home;
+        view.xAngle = yaw;
+        view.yAngle = pitch;
+        view.distance = distance;
+        orbit->ApplyOrbit(view);
+        const Vec3 eye = page->pageCamera->GetNode().Position();
+        EXPECT_LT(std::abs(eye.x), WorkshopRoom::halfWidth) << yaw << " " << pitch << " " << distance;
+        EXPECT_GT(eye.z, WorkshopRoom::backZ) << yaw << " " << pitch << " " << distance;
+        EXPECT_LT(eye.z, WorkshopRoom::frontZ) << yaw << " " << pitch << " " << distance;
+        EXPECT_LT(eye.y, WorkshopRoom::height - 0.3f) << yaw << " " << pitch << " " << distance;
+      }
+    }
+  }
+  orbit->ApplyOrbit(home);
 
   // A tap on the car, where it shows on the screen, opens the modify page once; back closes it, and back again
   // leaves the garage.

@@ -3,6 +3,8 @@
 #include "data/data_manager.h"
 #include "data/player_data.h"
 #include "data/tx_database.h"
+#include "engine/ui/element.h"
+#include "engine/ui/ui_system.h"
 #include "garage/page_garage.h"
 #include "garage/ui_garage_config.h"
 #include "garage/ui_garage_engine.h"
@@ -201,6 +203,31 @@ TEST_F(ItemPaneTest, KitsAndRimsCountWhatIsAtHandOncePerPiece) {
   EXPECT_EQ(Price(player->coins, player->gems), before - price);
   for (const auto& rim : car->GetRims()) EXPECT_TRUE(rim->CompareRim(look.get()));
   EXPECT_FALSE(player->ConstainsInventory(spare));
+}
+
+TEST_F(ItemPaneTest, TheStripsCellsStayInTheStripWhenItScrolls) {
+  // The rim list scrolls to the shop when it opens; the bumpers' list scrolls back to what is at hand.
+  for (PartType type : {PartType::Rim, PartType::Front_Bumper}) {
+    SCOPED_TRACE(NameOf(type));
+    Open(type, type == PartType::Rim ? PositionType::FL : PositionType::NA);
+    pane->itemList->TweenScrollTo(type == PartType::Rim ? 400.0f : 0.0f);
+    game->Seconds(1);
+    auto& ui = game->GetGame().GetUi();
+    ui.LayoutNow();
+    ASSERT_TRUE(pane->itemList->viewport.Live());
+    const float middle = ui::UiSystem::ScreenCentre(*pane->itemList->viewport).y;
+    int seen = 0;
+    for (const auto* cells : {&pane->itemList->ownedItems, &pane->itemList->storeItems}) {
+      for (const auto& cell : *cells) {
+        if (!cell.Live() || !cell->GetNode().ActiveInHierarchy()) continue;
+        EXPECT_NEAR(ui::UiSystem::ScreenCentre(ui::ElementOf(cell->GetNode())).y, middle, 2.0f);
+        ++seen;
+      }
+    }
+    EXPECT_GT(seen, 1);
+    page->BackButtonClicked();
+    game->Frames(2);
+  }
 }
 
 TEST_F(ItemPaneTest, ChangingTheSteeringSideCostsTenGoldOnceAgreed) {

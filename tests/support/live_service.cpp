@@ -114,8 +114,12 @@ SignedIn::~SignedIn() {
 }
 
 std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, const std::string& device) {
+  return SignIn(game, service.Url(), device);
+}
+
+std::unique_ptr<SignedIn> SignIn(GameHarness& game, const std::string& url, const std::string& device) {
   HttpClient& http = game.GetGame().GetNet().Http();
-  auto backend = std::make_unique<BackendService>(http, service.Url(), "C5D1");
+  auto backend = std::make_unique<BackendService>(http, url, "C5D1");
   bool answered = false, ok = false;
   backend->LoginWithDevice("custom", device, true, [&](const std::optional<BackendError>& error, const JsonValue&) {
     answered = true;
@@ -123,7 +127,7 @@ std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, 
   });
   RunUntil(game, [&] { return answered; });
   if (!ok) return nullptr;
-  AccountServices::Install(*backend, http, service.Url());
+  AccountServices::Install(*backend, http, url);
   auto account = std::make_unique<SignedIn>();
   account->accountId = backend->AccountId();
   account->service = std::move(backend);

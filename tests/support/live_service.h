@@ -61,5 +61,7 @@ struct SignedIn {
 /// Logs the harness's game in to the service by this device id (made on first use) and connects the account's
 /// storage, block list and livery downloads to it, as the start-up does. Null when the login failed.
 std::unique_ptr<SignedIn> SignIn(GameHarness& game, const LiveService& service, const std::string& device);
+/// The same against the service at `url`, for a game in another process than the service's owner.
+std::unique_ptr<SignedIn> SignIn(GameHarness& game, const std::string& url, const std::string& device);
 
 }  // namespace cs::test

@@ -216,12 +216,15 @@ void NewProfile(test::GameHarness& game) {
   say("home view");
   MouseDrag(game, {size.x * 0.2f, size.y * 0.2f}, {size.x * 0.8f, size.y * 0.95f});
   game.Frames(30);
-  say("dragged right and up");
-  Snap(game, kArea, "1-orbit-high");
+  say("dragged right and down: the flattest view");
+  Snap(game, kArea, "1-pitch-5");
   MouseDrag(game, {size.x * 0.8f, size.y * 0.95f}, {size.x * 0.5f, size.y * 0.05f});
   game.Frames(30);
-  say("dragged down");
-  Snap(game, kArea, "1-orbit-low");
+  say("dragged up: the steepest view");
+  Snap(game, kArea, "1-pitch-50");
+  MouseDrag(game, {size.x * 0.5f, size.y * 0.5f}, {size.x * 0.5f, size.y * 0.62f}, 10);
+  game.Frames(30);
+  say("a little flatter");
   for (const float notches : {10.0f, -10.0f}) {
     for (int i = 0; i < 40; ++i) {
       game.GetInput().OnMouseMove(size * 0.5f);
@@ -229,7 +232,8 @@ void NewProfile(test::GameHarness& game) {
       game.Frames(1);
     }
     game.Frames(30);
-    say(notches > 0 ? "wheel in" : "wheel out");
+    say(notches > 0 ? "wheel in: the nearest view" : "wheel out: the farthest view");
+    Snap(game, kArea, notches > 0 ? "1-zoom-2.6" : "1-zoom-6");
   }
   TapCar(game, page);
 }
@@ -264,10 +268,31 @@ void PreviewsAndRims(test::GameHarness& game) {
   Snap(game, kArea, "2-money-counting");
   game.Seconds(1.2f);
   Snap(game, kArea, "2-money-paid");
+  // A second set over the first, from all the rims again: the first set goes to the wall beside the stock rims.
+  Press(game, rims.itemList->returnButton, 60);
+  TapCell(game, *rims.itemList, 3);
+  Say("before the second set", Player());
+  Press(game, rims.buyButton, 0);
+  game.Seconds(1.6f);
+  Say("after the second set", Player());
   Press(game, page.backButton, 60);
   Press(game, page.backButton, 60);
-  LookFrom(game, page, 180, 8, 6);
+  std::printf("  %zu rims hang on the wall\n", page.rslots.hangeRims.size());
+  LookFrom(game, page, 180, 5, 6);
   Snap(game, kArea, "2-rims-on-wall");
+  // The same rack seen close, the camera's focus moved onto it (the player sees it over the car as above).
+  if (UIMouseOrbit* orbit = page.orbit(); orbit && !page.rimSlots.empty() && page.rimSlots.front().Live()) {
+    UIMouseOrbit::OrbitData view = orbit->data;
+    view.focus = page.rimSlots.front()->Position() + Vec3(1.0f, -0.3f, 0);
+    view.xAngle = 180;
+    view.yAngle = 5;
+    view.distance = 2.6f;
+    orbit->LerpTo(view, 0.5f);
+    game.Frames(60);
+    Snap(game, kArea, "2-rims-on-wall-close");
+    orbit->LerpTo(orbit->originData, 0.3f);
+    game.Frames(40);
+  }
   TapCar(game, page);
   UI_GarageItemPane& rear = OpenPart(game, page, PartType::Rim, PositionType::RL);
   // The spare look: the owned cell that is not on the rear wheel.
@@ -363,8 +388,12 @@ void EngineBay(test::GameHarness& game) {
   if (!found) throw std::runtime_error("no non-turbo kit in the shop");
   Snap(game, kArea, "4-kit-non-turbo");
   Press(game, select.buyButton, 90);
+  Snap(game, kArea, "4-kit-bought");
   Press(game, page.backButton, 60);
   Press(game, engine.intakeUpgradeButton, 90);
+  Snap(game, kArea, "4-kit-not-available");
+  // Back reaches the engine menu again: nothing covers the button.
+  Press(game, page.backButton, 60);
 }
 
 /// The body's paint node of the paint section.
@@ -416,6 +445,10 @@ void Paint(test::GameHarness& game) {
     const Vec2 from = CentreOf(game, slider->dot->GetNode());
     test::UiDriver(game).Drag(from, from + Vec2(40, 30), 20);
     game.Frames(40);
+  }
+  if (pane.previewAppli) {
+    std::printf("  applique scale (%.2f, %.2f) offset (%.2f, %.2f)\n", pane.previewAppli->tiling.x,
+                pane.previewAppli->tiling.y, pane.previewAppli->offset.x, pane.previewAppli->offset.y);
   }
 }
 
@@ -485,6 +518,7 @@ void FirstVideo(test::GameHarness& game) {
   TapCell(game, *pane.itemList, 0);
   Press(game, pane.buyButton, 0);
   game.Seconds(1.5f);
+  Snap(game, kArea, "8-before-restart");
   Press(game, page.backButton, 60);
   Press(game, page.backButton, 60);
   Say("before the video", Player());
@@ -496,10 +530,15 @@ void FirstVideo(test::GameHarness& game) {
   Press(game, free->items.front()->button, 60);
   Snap(game, kArea, "8-advert");
   game.Seconds(31);
-  auto* advert = FindFirst<UIStaticAdsCanvas>(game.GetWorld());
-  if (!advert) throw std::runtime_error("no advert");
-  Press(game, advert->closeButton, 90);
+  // The house advert waits for its close button; a video closes by itself at its end.
+  if (auto* advert = FindFirst<UIStaticAdsCanvas>(game.GetWorld())) Press(game, advert->closeButton, 90);
+  game.Seconds(1.5f);
   Say("after the video", Player());
+  if (free->items.size() > 1 && free->items[1].Live() && free->items[1]->countdownText.Live()) {
+    std::printf("  the next video: \"%s\"\n", free->items[1]->countdownText->GetText().c_str());
+  }
+  Snap(game, kArea, "8-paid-next-waits");
+  game.Seconds(2);
 }
 
 void AfterRestart(test::GameHarness& game) {

@@ -21,7 +21,6 @@ Image Paint(const std::function<Rgba8(float u, float v)>& pattern) {
 }
 
 constexpr Rgba8 kClear{255, 255, 255, 0};
-constexpr Rgba8 kWhite{245, 245, 245, 255};
 constexpr Rgba8 kInk{22, 22, 26, 255};
 
 /// A smooth value noise in 0…1, the same for the same point.
@@ -47,10 +46,10 @@ const std::vector<std::string>& AppliqueNames() {
 }
 
 Image AppliqueImage(const std::string& name) {
-  if (name == "STRIPES_RACE")  // twin stripes over bonnet, roof and boot
+  if (name == "STRIPES_RACE")  // twin dark stripes over bonnet, roof and boot (the applique whitens the body)
     return Paint([](float, float v) {
       const float d = std::abs(v - 0.5f);
-      return (d > 0.012f && d < 0.05f) ? kWhite : kClear;
+      return (d > 0.012f && d < 0.05f) ? kInk : kClear;
     });
   if (name == "FC3S-VOSK-SPEC")  // the gift car's diagonal bands in orange and black
     return Paint([](float u, float v) {

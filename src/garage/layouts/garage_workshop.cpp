@@ -21,11 +21,11 @@ namespace cs {
 namespace {
 
 // The room: the car stands at the origin facing +Z; the camera's home is at the front left.
-constexpr float kHalfWidth = 7.5f;  // m, left and right walls
-constexpr float kBackZ = -6.5f;     // m, the back wall with the rim rack
-constexpr float kFrontZ = 9.0f;     // m, the roller door behind the camera
-constexpr float kHeight = 4.6f;     // m, the ceiling
-constexpr int kMirrorLayer = 6;     // the floor's own layer, kept out of its reflection
+constexpr float kHalfWidth = WorkshopRoom::halfWidth;
+constexpr float kBackZ = WorkshopRoom::backZ;
+constexpr float kFrontZ = WorkshopRoom::frontZ;
+constexpr float kHeight = WorkshopRoom::height;
+constexpr int kMirrorLayer = 6;  // the floor's own layer, kept out of its reflection
 
 // The palette: warm concrete, charcoal steel, the house orange, cool daylight.
 constexpr Vec3 kConcrete{0.27f, 0.265f, 0.255f};
@@ -163,6 +163,20 @@ WorkshopRefs BuildWorkshop(Node& root) {
         d.Matte(kWall));
   d.Box(room, "Ceiling", {0, kHeight + 0.1f, (kFrontZ + kBackZ) / 2}, {2 * kHalfWidth + 0.4f, 0.2f, kFrontZ - kBackZ},
         d.Matte({0.18f, 0.18f, 0.2f}));
+  // The front wall with the roller door the cars come in by, seen whenever the camera looks past the car's nose.
+  d.Box(room, "FrontWall", {0, kHeight / 2, kFrontZ + 0.1f}, {2 * kHalfWidth + 0.4f, kHeight, 0.2f}, d.Matte(kWall));
+  constexpr float kDoorWidth = 5.2f, kDoorHeight = 3.8f;
+  Node& door = d.Box(room, "RollerDoor", {0, kDoorHeight / 2, kFrontZ - 0.03f}, {kDoorWidth, kDoorHeight, 0.06f},
+                     d.Matte({0.36f, 0.38f, 0.41f}));
+  for (int i = 1; i < 12; ++i) {
+    d.Box(door, "Slat", {0, -kDoorHeight / 2 + i * kDoorHeight / 12, -0.035f}, {kDoorWidth - 0.1f, 0.03f, 0.01f},
+          d.Matte(kSteel));
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    d.Box(room, "DoorPost", {side * (kDoorWidth / 2 + 0.12f), kDoorHeight / 2, kFrontZ - 0.08f},
+          {0.24f, kDoorHeight, 0.16f}, d.Paint(kOrange));
+  }
+  d.Box(room, "DoorHead", {0, kDoorHeight + 0.2f, kFrontZ - 0.1f}, {kDoorWidth + 0.48f, 0.4f, 0.2f}, d.Matte(kSteel));
   // A dado of darker panels along the foot of every wall, with the house stripe above it.
   d.Box(room, "BackDado", {0, 0.6f, kBackZ + 0.01f}, {2 * kHalfWidth, 1.2f, 0.04f}, d.Matte({0.2f, 0.21f, 0.23f}));
   d.Box(room, "BackStripe", {0, 1.28f, kBackZ + 0.02f}, {2 * kHalfWidth, 0.12f, 0.04f}, d.Lamp(kOrange, 1.6f));
@@ -221,6 +235,7 @@ WorkshopRefs BuildWorkshop(Node& root) {
   refs.shopScene = Ref<Node>(showroom);
   const Vec3 pale{0.78f, 0.79f, 0.8f};
   d.Box(showroom, "BackWall", {0, kHeight / 2, kBackZ - 0.1f}, {2 * kHalfWidth + 0.4f, kHeight, 0.2f}, d.Matte(pale));
+  d.Box(showroom, "FrontWall", {0, kHeight / 2, kFrontZ + 0.1f}, {2 * kHalfWidth + 0.4f, kHeight, 0.2f}, d.Matte(pale));
   for (float side : {-1.0f, 1.0f}) {
     d.Box(showroom, "SideWall", {side * (kHalfWidth + 0.1f), kHeight / 2, (kFrontZ + kBackZ) / 2},
           {0.2f, kHeight, kFrontZ - kBackZ}, d.Matte(pale));

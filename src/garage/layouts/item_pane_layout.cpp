@@ -219,9 +219,12 @@ UI_PartItemList& BuildStrip(Node& root) {
   Ref<ui::Element> shopBG = bg("ShopBG", {1, 1, 1, 0.04f});
   Node& content = view.AddChild("Content");
   auto& ce = ElementOf(content);
-  ce.SetAnchors({0, 0}, {0, 1});
+  // Pinned to the top left with the window's own height, as the scroll view keeps its content when it scrolls:
+  // a content stretched to the window's height would lose that height at the first scroll, and the cells,
+  // centred on a row of no height, would then stand half a cell above the strip.
+  ce.SetAnchors({0, 1}, {0, 1});
   ce.SetPivot({0, 1});
-  ce.SetSizeDelta({0, 0});
+  ce.SetSizeDelta({0, kStripHeight});
   auto& row = content.Add<ui::HorizontalLayout>();
   row.SetSpacing(theme::kGrid);
   row.SetPadding(Vec4{theme::kGrid, theme::kGrid, theme::kGrid, theme::kGrid});

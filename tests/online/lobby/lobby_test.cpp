@@ -1,5 +1,6 @@
 #include "online/lobby.h"
 
+#include "backend/livery_server.h"
 #include "backend/pf_account.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
@@ -314,6 +315,18 @@ TEST_F(LobbyTest, ASleepingLobbySwitchesItsSocketsOffUnlessRestarted) {
   EXPECT_FALSE(lobby.IsRunning());
   lobby.Restart();
   EXPECT_TRUE(lobby.IsRunning());
+}
+
+TEST_F(LobbyTest, ConnectingKeepsTheHostedLiveryCycleAndSleepingEndsIt) {
+  const auto cycle = std::make_shared<LiveryUrlCycle>(DataManager::Ins().playerData->mainCar());
+  cycle->url = "http://127.0.0.1:1/files/lvy";
+  LiveryServer::currentCycle = cycle;
+  ASSERT_TRUE(lobby.SetServer("127.0.0.1", server.Endpoint().port, relay.Endpoint().port, 0));
+  EXPECT_EQ(LiveryServer::currentCycle, cycle) << "the play screen started it just before connecting";
+  lobby.Sleep();
+  EXPECT_FALSE(LiveryServer::currentCycle);
+  EXPECT_EQ(LiveryServer::lastCycle, cycle);
+  LiveryServer::Reset();
 }
 
 TEST_F(LobbyTest, AQuickMatchIsCompletedByTheNextRoomUpdateStraightIntoPreparation) {
