@@ -8,8 +8,10 @@
 #include "backend/account/login_account_pane.h"
 #include "backend/pf_account.h"
 #include "backend/upload_queuer.h"
+#include "car/assembly/car_structure.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
+#include "data/color_data.h"
 #include "data/data_manager.h"
 #include "data/part_data.h"
 #include "data/part_define.h"
@@ -31,6 +33,7 @@
 #include "livery/model/car_decal.h"
 #include "livery/model/decal_data.h"
 #include "online/lobby.h"
+#include "online/online_manager.h"
 #include "online/player.h"
 #include "online/race/free_run_online.h"
 #include "online/room.h"
@@ -38,6 +41,7 @@
 #include "online/screens/net_list.h"
 #include "online/screens/net_main.h"
 #include "online/screens/net_room.h"
+#include "online/screens/region_chooser.h"
 #include "scenarios/accounts_support.h"
 #include "support/game_processes.h"
 #include "support/garage_walk.h"
@@ -103,9 +107,7 @@ class Device final : public MemberGame {
 
   bool Do(const std::string& command, std::istringstream& words) override {
     step_ = command;
-    const bool ok = Carry(command, words);
-    if (ok && ::testing::Test::HasFailure()) return Fail("an error was logged");
-    return ok;
+    return Carry(command, words);
   }
 
  private:
@@ -148,6 +150,8 @@ class Device final : public MemberGame {
     if (command == "members") return Members();
     if (command == "start-race") return StartRace();
     if (command == "racing") return Racing();
+    if (command == "own-car") return OwnCar();
+    if (command == "other-car") return OtherCar();
     if (command == "see-moving") {
       const auto moved = SeeOthersMove();
       return moved ? Done("moving " + std::to_string(*moved)) : Fail("the other car did not move");
@@ -155,7 +159,11 @@ class Device final : public MemberGame {
     return Fail("unknown step");
   }
 
-  bool Done(const std::string& what = {}) { return Reply("done " + step_ + (what.empty() ? "" : " " + what)); }
+  /// The step's answer; a failed check or a logged error on the way fails it.
+  bool Done(const std::string& what = {}) {
+    if (::testing::Test::HasFailure()) return Fail("an error was logged");
+    return Reply("done " + step_ + (what.empty() ? "" : " " + what));
+  }
   bool Fail(const std::string& why) { return MemberGame::Fail(step_ + ": " + why); }
 
   GameHarness& G() { return *game_; }
@@ -576,17 +584,16 @@ class Device final : public MemberGame {
     if (!WaitScene("Scenes/UI/Play")) return Fail("no play screen");
     G().Frames(2);
     if (!Tap("Play/Multiplayer")) return false;
-    if (!Until([] { return Online::Lobby::Exists() && Online::Lobby::Ins().IsSignin; }, 60s)) {
-      // A first visit asks for the region.
-      UiDriver ui(G());
-      if (ui.Find("RegionChooser") && ui.Find("OK")) {
-        if (!Tap("OK")) return false;
-      }
-      if (!Until([] { return Online::Lobby::Exists() && Online::Lobby::Ins().IsSignin; }, 60s)) {
-        return Fail("no check-in at the room server");
-      }
-    }
-    return Done();
+    // A first visit asks for the region, the fastest chosen.
+    UiDriver ui(G());
+    const auto signedIn = [] { return Online::Lobby::Exists() && Online::Lobby::Ins().IsSignin; };
+    const auto chooser = [&] { return Shown<Online::RegionChooser>(G().GetWorld()); };
+    // Its OK waits for a region, which the first ping answer chooses.
+    const auto asked = [&] { return chooser() && chooser()->okButton.Live() && chooser()->okButton->Interactable(); };
+    if (!Until([&] { return signedIn() || asked(); }, 120s)) return Fail("no region chosen and no check-in");
+    if (!signedIn() && !Tap(chooser()->okButton)) return false;
+    if (!Until(signedIn, 60s)) return Fail("no check-in at the room server");
+    return Done(std::string(Online::RegionName(Online::OnlineManager::Ins().ChoosedRegion())));
   }
 
   bool CreateRoom() {
@@ -640,9 +647,18 @@ class Device final : public MemberGame {
   bool Members() {
     if (!Until([] { return Room() && Room()->players.size() == 2; })) return Fail("not two in the room");
     Frames(30);
-    std::string names;
-    for (const auto& player : Room()->players) names += (names.empty() ? "" : ",") + player->name;
-    return Done(names);
+    std::vector<Online::PlayerListItem*> rows;
+    G().GetWorld().FindAll(rows);
+    std::vector<std::string> names;
+    for (Online::PlayerListItem* row : rows) {
+      if (row->GetNode().ActiveInHierarchy() && row->Data() && row->driverText.Live()) {
+        names.push_back(row->driverText->GetText() + " in " + row->carNameText->GetText());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    std::string shown;
+    for (const std::string& name : names) shown += (shown.empty() ? "" : ", ") + name;
+    return Done(shown);
   }
 
   bool StartRace() {
@@ -661,6 +677,44 @@ class Device final : public MemberGame {
     if (!race.car.Live() || !path || !path->points) return Fail("no own car on the course");
     Drive(race.car.Get(), *path->points);
     return Done();
+  }
+
+  /// What a car wears that its player chose: the front bumper, the livery and the body colour.
+  static std::string Looks(const CarData& car) {
+    const auto bumper = car.GetPart(PartType::Front_Bumper, PositionType::NA);
+    const Color32 body = car.color ? car.color->body : Color32{};
+    return (bumper ? bumper->path : std::string("no bumper")) + ", livery of " +
+           std::to_string(car.bodyDecal ? car.bodyDecal->BinaryLength() : 0) + " bytes, body " +
+           std::to_string(body.r) + "." + std::to_string(body.g) + "." + std::to_string(body.b);
+  }
+  static std::string Looks(DriftCarV4& car) {
+    CarStructure* structure = car.GetNode().Get<CarStructure>();
+    return structure && structure->data() ? Looks(*structure->data()) : "no car data";
+  }
+
+  /// The own car in the race wears what the garage fitted.
+  bool OwnCar() {
+    Online::FreeRunOnline* race = FreeRace();
+    if (!race || !race->car.Live()) return Fail("no own car");
+    const std::string looks = Looks(race->car.Get());
+    if (looks != Looks(Car())) return Fail("the own car wears " + looks + " instead of " + Looks(Car()));
+    return Done(looks);
+  }
+
+  /// The other driver's car, as this game draws it.
+  bool OtherCar() {
+    Online::FreeRunOnline* race = FreeRace();
+    DriftCarV4* other = nullptr;
+    if (!Until([&] {
+          race = FreeRace();
+          for (const auto& [sceneId, player] : race ? race->netPlayers : decltype(race->netPlayers){}) {
+            if (player->car.Live() && player->HasDataRecieved()) other = player->car.TryGet();
+          }
+          return other != nullptr;
+        })) {
+      return Fail("no other car");
+    }
+    return Done(Looks(*other));
   }
 
   struct Record {
@@ -748,15 +802,20 @@ TEST(WholeGame, ANewPlayerPlaysEverythingKeepsItOverARestartAndASecondDeviceAndR
   ASSERT_NE(b.said["own-game"], a.said["new-game"]);
   ASSERT_TRUE(a.Step("online"));
   ASSERT_TRUE(b.Step("online"));
-  ASSERT_TRUE(a.Step("create-room"));
-  ASSERT_TRUE(b.Step("join-room"));
-  EXPECT_EQ(b.said["join-room"], a.said["create-room"]) << "the room joined from the list is the one made";
-  ASSERT_TRUE(a.Step("members"));
-  EXPECT_EQ(a.said["members"], "Kei,Rin");
+  ASSERT_TRUE(b.Step("create-room"));
+  ASSERT_TRUE(a.Step("join-room"));
+  EXPECT_EQ(a.said["join-room"], b.said["create-room"]) << "the room joined from the list is the one made";
   ASSERT_TRUE(b.Step("members"));
-  b.Send("racing");
-  ASSERT_TRUE(a.Step("start-race"));
-  ASSERT_TRUE(b.Await("racing"));
+  EXPECT_EQ(b.said["members"], "Kei in 13, Rin in 13") << "each member row names its player and car";
+  ASSERT_TRUE(a.Step("members"));
+  EXPECT_EQ(a.said["members"], b.said["members"]);
+  a.Send("racing");
+  ASSERT_TRUE(b.Step("start-race"));
+  ASSERT_TRUE(a.Await("racing"));
+  // The guest's car wears its bumper and livery in its own game and in the host's.
+  ASSERT_TRUE(a.Step("own-car"));
+  ASSERT_TRUE(b.Step("other-car"));
+  EXPECT_EQ(b.said["other-car"], a.said["own-car"]);
   b.Send("see-moving");
   ASSERT_TRUE(a.Step("see-moving"));
   ASSERT_TRUE(b.Await("see-moving"));
