@@ -257,8 +257,15 @@ class Device final : public MemberGame {
     const auto path = manager ? manager->scorerPath() : nullptr;
     if (!path || !path->points) return Fail("no course path");
     KeyDriver keys(G(), car, *path->points, 0.2f);
-    const bool done = keys.DriveUntil(ended, kLongestRun);
+    int frames = 0;
+    const bool done = keys.DriveUntil(
+        [&] {
+          ++frames;
+          return ended();
+        },
+        kLongestRun);
     keys.ReleaseAll();
+    driven_ += frames / 60.0f;
     return done || Fail("the run never ended");
   }
 
@@ -281,7 +288,9 @@ class Device final : public MemberGame {
     G().Seconds(3);  // rows, total and reward have shown
     const int paid = Profile().coins - before;
     if (paid <= 0) return Fail("no reward for " + std::to_string(race.scorer->leadScore->finalScore) + " points");
-    return Done("paid " + std::to_string(paid));
+    return Done("paid " + std::to_string(paid) + " for " +
+                std::to_string(static_cast<int>(race.scorer->leadScore->finalScore)) + " points after " +
+                std::to_string(static_cast<int>(driven_)) + " s of driving");
   }
 
   PageGarage* Garage() { return Shown<PageGarage>(G().GetWorld()); }
@@ -413,7 +422,8 @@ class Device final : public MemberGame {
     }
     G().Seconds(4);
     BattleFinalScorePane& pane = *Shown<BattleFinalScorePane>(G().GetWorld());
-    return Done(pane.PlayerWon() ? "won" : "lost");
+    return Done(std::string(pane.PlayerWon() ? "won" : "lost") + " after " + std::to_string(static_cast<int>(driven_)) +
+                " s of driving in all");
   }
 
   /// The final pane's replay, the replay bar's save; the file is written where the settings find it.
@@ -729,6 +739,7 @@ class Device final : public MemberGame {
   std::optional<ExpectedError> noAccountYet_;
   std::string step_;
   std::string bumper_;
+  float driven_ = 0;  // s of game time driven
   std::optional<std::vector<std::uint8_t>> livery_;
   Record record_;
 };
