@@ -78,14 +78,6 @@ constexpr auto kStepLimit = 600s;      // the longest step: a battle's two runs 
 constexpr const char* kEmail = "kei@countersteer.example";
 constexpr const char* kPassword = "sideways99";
 
-template <class T>
-T* Shown(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
 RaceManager* Manager() {
   return RaceManager::instance.TryGet();
 }
@@ -112,49 +104,40 @@ class Device final : public MemberGame {
 
  private:
   bool Carry(const std::string& command, std::istringstream& words) {
-    if (command == "first-start") {
-      std::string url;
-      words >> url;
-      return FirstStart(url);
-    }
-    if (command == "consent") return Consent();
-    if (command == "new-game") return NewGame();
-    if (command == "name") {
-      std::string name;
-      words >> name;
-      return Name(name);
-    }
-    if (command == "solo") return Solo();
-    if (command == "buy") return Buy();
-    if (command == "livery") return Livery();
-    if (command == "battle") return Battle();
-    if (command == "save-replay") return SaveReplay();
-    if (command == "quit") return Quit();
-    if (command == "restart") {
-      std::string url;
-      words >> url;
-      return Restart(url);
-    }
-    if (command == "kept") return Kept();
-    if (command == "play-replay") return PlayReplay();
-    if (command == "register") return Register();
-    if (command == "log-in") return LogIn();
+    using Action = bool (Device::*)();
+    static const std::map<std::string, Action> plain = {{"consent", &Device::Consent},
+                                                        {"new-game", &Device::NewGame},
+                                                        {"solo", &Device::Solo},
+                                                        {"buy", &Device::Buy},
+                                                        {"livery", &Device::Livery},
+                                                        {"battle", &Device::Battle},
+                                                        {"save-replay", &Device::SaveReplay},
+                                                        {"quit", &Device::Quit},
+                                                        {"kept", &Device::Kept},
+                                                        {"play-replay", &Device::PlayReplay},
+                                                        {"register", &Device::Register},
+                                                        {"log-in", &Device::LogIn},
+                                                        {"online", &Device::GoOnline},
+                                                        {"create-room", &Device::CreateRoom},
+                                                        {"join-room", &Device::JoinRoom},
+                                                        {"members", &Device::Members},
+                                                        {"start-race", &Device::StartRace},
+                                                        {"racing", &Device::Racing},
+                                                        {"own-car", &Device::OwnCar},
+                                                        {"other-car", &Device::OtherCar},
+                                                        {"see-moving", &Device::SeeMoving}};
+    if (const auto it = plain.find(command); it != plain.end()) return (this->*it->second)();
+    const auto word = [&] {
+      std::string next;
+      words >> next;
+      return next;
+    };
+    if (command == "first-start") return FirstStart(word());
+    if (command == "name") return Name(word());
+    if (command == "restart") return Restart(word());
     if (command == "own-game") {
-      std::string url, name;
-      words >> url >> name;
-      return OwnGame(url, name);
-    }
-    if (command == "online") return GoOnline();
-    if (command == "create-room") return CreateRoom();
-    if (command == "join-room") return JoinRoom();
-    if (command == "members") return Members();
-    if (command == "start-race") return StartRace();
-    if (command == "racing") return Racing();
-    if (command == "own-car") return OwnCar();
-    if (command == "other-car") return OtherCar();
-    if (command == "see-moving") {
-      const auto moved = SeeOthersMove();
-      return moved ? Done("moving " + std::to_string(*moved)) : Fail("the other car did not move");
+      const std::string url = word();
+      return OwnGame(url, word());
     }
     return Fail("unknown step");
   }
@@ -269,20 +252,34 @@ class Device final : public MemberGame {
     return done || Fail("the run never ended");
   }
 
+  /// From the main screen through the mode's card and tutorial onto its first track, and the intro tapped; the
+  /// race, or none when that failed (and was said).
+  template <class R>
+  R* Enter(const std::string& modeButton) {
+    UiDriver ui(G());
+    if (const std::string error = ChooseFirstTrack(G(), ui, modeButton); !error.empty()) {
+      Fail(error);
+      return nullptr;
+    }
+    if (!ui.WaitFor([] { return CurrentRace<R>() && !PageManager::isLoading; }, 1200)) {
+      Fail(modeButton + ": the track did not load");
+      return nullptr;
+    }
+    G().Seconds(1);
+    return Tap("tap") ? CurrentRace<R>() : nullptr;
+  }
+
   bool Solo() {
     const int before = Profile().coins;
+    SoloRace* entered = Enter<SoloRace>("RaceType/SOLO");
+    if (!entered) return false;
+    SoloRace& race = *entered;
+    if (!race.car.Live()) return Fail("no car");
     UiDriver ui(G());
-    if (const std::string error = ChooseFirstTrack(G(), ui, "RaceType/SOLO"); !error.empty()) return Fail(error);
-    if (!ui.WaitFor([] { return CurrentRace<SoloRace>() && CurrentRace<SoloRace>()->car; }, 1200)) {
-      return Fail("the solo track did not load");
-    }
-    SoloRace& race = *CurrentRace<SoloRace>();
-    G().Seconds(1);
-    if (!Tap("tap")) return false;
     G().Seconds(3.1f);
     if (race.state != SoloRace::State::InTrack) return Fail("no go after the countdown");
     if (!DriveRun(race.car.Get(), [&] { return race.finished; })) return false;
-    if (!ui.WaitFor([&] { return Shown<SoloScorePane>(G().GetWorld()) != nullptr; }, 300)) {
+    if (!ui.WaitFor([&] { return FindShown<SoloScorePane>(G().GetWorld()) != nullptr; }, 300)) {
       return Fail("no result pane");
     }
     G().Seconds(3);  // rows, total and reward have shown
@@ -293,7 +290,7 @@ class Device final : public MemberGame {
                 std::to_string(static_cast<int>(driven_)) + " s of driving");
   }
 
-  PageGarage* Garage() { return Shown<PageGarage>(G().GetWorld()); }
+  PageGarage* Garage() { return FindShown<PageGarage>(G().GetWorld()); }
 
   /// From the result pane into the garage, the car's front bumper, and the first bumper of the shop bought with
   /// the pane's buy button: the money goes down by its price and the car wears it.
@@ -351,7 +348,7 @@ class Device final : public MemberGame {
     G().Frames(40);
     if (!Tap(page->decalButton)) return false;
     G().Frames(20);
-    UI_DecalPane* pane = Shown<UI_DecalPane>(G().GetWorld());
+    UI_DecalPane* pane = FindShown<UI_DecalPane>(G().GetWorld());
     if (!pane) return Fail("the livery editor did not open");
     if (!pane->toolbar.Live()) return Fail("no toolbar");
     if (!Tap(pane->toolbar->addButton)) return false;
@@ -382,7 +379,7 @@ class Device final : public MemberGame {
   /// Taps a run's pane on its backdrop, beside the panel, until it has shown everything and closed.
   bool TapThroughRunPane() {
     for (int tap = 0; tap < 20; ++tap) {
-      if (!Shown<BattleTurnScorePane>(G().GetWorld())) return true;
+      if (!FindShown<BattleTurnScorePane>(G().GetWorld())) return true;
       TapAt({24, 24});
       G().Frames(20);
     }
@@ -399,29 +396,26 @@ class Device final : public MemberGame {
     if (page && !Tap(page->backButton)) return false;
     if (!WaitScene("Scenes/UI/Main")) return Fail("no main screen");
     G().Frames(10);
+    BattleAIRace* entered = Enter<BattleAIRace>("RaceType/BATTLE");
+    if (!entered) return false;
+    BattleAIRace& race = *entered;
+    if (!race.heroCar.Live()) return Fail("no car");
     UiDriver ui(G());
-    if (const std::string error = ChooseFirstTrack(G(), ui, "RaceType/BATTLE"); !error.empty()) return Fail(error);
-    if (!ui.WaitFor([] { return CurrentRace<BattleAIRace>() && CurrentRace<BattleAIRace>()->heroCar; }, 1200)) {
-      return Fail("the battle track did not load");
-    }
-    BattleAIRace& race = *CurrentRace<BattleAIRace>();
-    G().Seconds(1);
-    if (!Tap("tap")) return false;
     for (int run = 1; run <= 2; ++run) {
       G().Seconds(3.1f);
       if (race.state != BattleAIRace::State::InTrack) return Fail("run " + std::to_string(run) + " did not start");
       if (!DriveRun(race.heroCar.Get(), [&] { return race.state == BattleAIRace::State::AfterTrack; })) return false;
-      if (!ui.WaitFor([&] { return Shown<BattleTurnScorePane>(G().GetWorld()) != nullptr; }, 600)) {
+      if (!ui.WaitFor([&] { return FindShown<BattleTurnScorePane>(G().GetWorld()) != nullptr; }, 600)) {
         return Fail("no pane after run " + std::to_string(run));
       }
       G().Seconds(2);
       if (!TapThroughRunPane()) return false;
     }
-    if (!ui.WaitFor([&] { return Shown<BattleFinalScorePane>(G().GetWorld()) != nullptr; }, 600)) {
+    if (!ui.WaitFor([&] { return FindShown<BattleFinalScorePane>(G().GetWorld()) != nullptr; }, 600)) {
       return Fail("no final pane");
     }
     G().Seconds(4);
-    BattleFinalScorePane& pane = *Shown<BattleFinalScorePane>(G().GetWorld());
+    BattleFinalScorePane& pane = *FindShown<BattleFinalScorePane>(G().GetWorld());
     return Done(std::string(pane.PlayerWon() ? "won" : "lost") + " after " + std::to_string(static_cast<int>(driven_)) +
                 " s of driving in all");
   }
@@ -433,7 +427,7 @@ class Device final : public MemberGame {
     if (!Tap("Replay")) return false;
     G().Frames(30);
     if (!Tap("Replay/Save")) return false;
-    UIPleaseWait* wait = Shown<UIPleaseWait>(G().GetWorld());
+    UIPleaseWait* wait = FindShown<UIPleaseWait>(G().GetWorld());
     if (!wait) return Fail("no saving notice");
     if (!WaitReal(
             G(), [&] { return wait->clickToForceClose == 0; }, 60))
@@ -473,7 +467,7 @@ class Device final : public MemberGame {
 
   bool Kept() {
     G().Frames(30);
-    if (Shown<InputBox>(G().GetWorld())) return Fail("the name prompt asks again");
+    if (FindShown<InputBox>(G().GetWorld())) return Fail("the name prompt asks again");
     if (Profile().playerName != record_.name) return Fail("the driver is called \"" + Profile().playerName + "\"");
     if (Profile().coins != record_.coins) {
       return Fail("money " + std::to_string(Profile().coins) + ", was " + std::to_string(record_.coins));
@@ -522,7 +516,7 @@ class Device final : public MemberGame {
     if (!OpenSettings("Settings/Profile")) return false;
     if (!Tap("Settings/Link")) return false;
     G().Frames(5);
-    LinkAccountPane* pane = Shown<LinkAccountPane>(G().GetWorld());
+    LinkAccountPane* pane = FindShown<LinkAccountPane>(G().GetWorld());
     if (!pane) return Fail("no sign-up pane");
     pane->inputUsername->SetText("Kei");
     pane->inputEmail->SetText(kEmail);
@@ -533,7 +527,7 @@ class Device final : public MemberGame {
     if (!WaitReal(G(), [] { return PFAccount::IsLinked; })) return Fail("not registered");
     // "Account linked" and OK, then the settings close.
     UiDriver ui(G());
-    if (!WaitReal(G(), [&] { return Shown<MessageBox>(G().GetWorld()) != nullptr; })) return Fail("no word of it");
+    if (!WaitReal(G(), [&] { return FindShown<MessageBox>(G().GetWorld()) != nullptr; })) return Fail("no word of it");
     G().Frames(30);
     if (!Tap("OK")) return false;
     G().Frames(30);
@@ -559,7 +553,7 @@ class Device final : public MemberGame {
     if (!WaitReal(G(), [&] { return ui.Find("Account/Log in") != nullptr; })) return Fail("no new-device pane");
     if (!Tap("Account/Log in")) return false;
     G().Frames(2);
-    LoginAccountPane* pane = Shown<LoginAccountPane>(G().GetWorld());
+    LoginAccountPane* pane = FindShown<LoginAccountPane>(G().GetWorld());
     if (!pane) return Fail("no log-in pane");
     pane->inputUsername->SetText(kEmail);
     pane->inputPS->SetText(kPassword);
@@ -597,7 +591,7 @@ class Device final : public MemberGame {
     // A first visit asks for the region, the fastest chosen.
     UiDriver ui(G());
     const auto signedIn = [] { return Online::Lobby::Exists() && Online::Lobby::Ins().IsSignin; };
-    const auto chooser = [&] { return Shown<Online::RegionChooser>(G().GetWorld()); };
+    const auto chooser = [&] { return FindShown<Online::RegionChooser>(G().GetWorld()); };
     // Its OK waits for a region, which the first ping answer chooses.
     const auto asked = [&] { return chooser() && chooser()->okButton.Live() && chooser()->okButton->Interactable(); };
     if (!Until([&] { return signedIn() || asked(); }, 120s)) return Fail("no region chosen and no check-in");
@@ -620,7 +614,7 @@ class Device final : public MemberGame {
       return Fail("no track screen");
     }
     Frames(5);
-    UI_TrackItem* first = Shown<UI_TrackItem>(G().GetWorld());
+    UI_TrackItem* first = FindShown<UI_TrackItem>(G().GetWorld());
     if (!first) return Fail("no track to choose");
     if (!Tap(first->GetNode())) return false;
     if (!Tap("Track/Next")) return false;
@@ -725,6 +719,11 @@ class Device final : public MemberGame {
       return Fail("no other car");
     }
     return Done(Looks(*other));
+  }
+
+  bool SeeMoving() {
+    const auto moved = SeeOthersMove();
+    return moved ? Done("moving " + std::to_string(*moved)) : Fail("the other car did not move");
   }
 
   struct Record {
