@@ -9,6 +9,7 @@
 #include "backend/pf_account.h"
 #include "backend/upload_queuer.h"
 #include "car/assembly/car_structure.h"
+#include "car/assembly/part.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/color_data.h"
@@ -691,9 +692,13 @@ class Device final : public MemberGame {
            std::to_string(car.bodyDecal ? car.bodyDecal->BinaryLength() : 0) + " bytes, body " +
            std::to_string(body.r) + "." + std::to_string(body.g) + "." + std::to_string(body.b);
   }
+  /// The same of a car as built: its data, and the bumper model it was built with.
   static std::string Looks(DriftCarV4& car) {
     CarStructure* structure = car.GetNode().Get<CarStructure>();
-    return structure && structure->data() ? Looks(*structure->data()) : "no car data";
+    if (!structure || !structure->data()) return "no car data";
+    Part* bumper = structure->GetPart(PartType::Front_Bumper);
+    const Node* model = bumper ? bumper->transform() : nullptr;
+    return Looks(*structure->data()) + ", built with " + (model ? model->Name() : std::string("no bumper"));
   }
 
   /// The own car in the race wears what the garage fitted.
@@ -701,7 +706,10 @@ class Device final : public MemberGame {
     Online::FreeRunOnline* race = FreeRace();
     if (!race || !race->car.Live()) return Fail("no own car");
     const std::string looks = Looks(race->car.Get());
-    if (looks != Looks(Car())) return Fail("the own car wears " + looks + " instead of " + Looks(Car()));
+    if (looks.rfind(Looks(Car()), 0) != 0) return Fail("the own car wears " + looks + " instead of " + Looks(Car()));
+    if (!looks.ends_with("built with " + std::filesystem::path(bumper_).stem().string())) {
+      return Fail("the own car is not built with the bought bumper: " + looks);
+    }
     return Done(looks);
   }
 
