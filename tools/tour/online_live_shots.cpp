@@ -3,6 +3,7 @@
 // sends each game lines of commands; each game writes its own pictures beside the tour's.
 #include "car/assembly/car_structure.h"
 #include "car/assembly/damage_part.h"
+#include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/catalogue.h"
@@ -250,6 +251,8 @@ class Peer final : public test::MemberGame {
     car->bodyDecal->capacity = 100;
     car->bodyDecal->UpdateData(CarDecal::EncodeToBytes(CarDecal::Decode(code)));
     car->PlusLiverySyn();
+    // The car on display is built again from the changed data, as the garage does after a change.
+    if (!MainCar::ReloadMainCar(game_.GetWorld())) return Fail("the car was not built again");
     return Reply("dressed");
   }
 
