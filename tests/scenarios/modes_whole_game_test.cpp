@@ -76,6 +76,7 @@ using namespace std::chrono_literals;
 
 constexpr int kLongestRun = 240 * 60;  // frames of driving before a run is given up
 constexpr auto kStepLimit = 600s;      // the longest step: a battle's two runs on a loaded machine
+constexpr auto kOnlineWait = 120s;     // for an answer over the network, frames paced as real ones
 constexpr const char* kEmail = "kei@countersteer.example";
 constexpr const char* kPassword = "sideways99";
 
@@ -595,23 +596,26 @@ class Device final : public MemberGame {
     const auto chooser = [&] { return FindShown<Online::RegionChooser>(G().GetWorld()); };
     // Its OK waits for a region, which the first ping answer chooses.
     const auto asked = [&] { return chooser() && chooser()->okButton.Live() && chooser()->okButton->Interactable(); };
-    if (!Until([&] { return signedIn() || asked(); }, 120s)) return Fail("no region chosen and no check-in");
+    if (!Until([&] { return signedIn() || asked(); }, kOnlineWait)) return Fail("no region chosen and no check-in");
     if (!signedIn() && !Tap(chooser()->okButton)) return false;
-    if (!Until(signedIn, 60s)) return Fail("no check-in at the room server");
+    if (!Until(signedIn, kOnlineWait)) return Fail("no check-in at the room server");
     return Done(std::string(Online::RegionName(Online::OnlineManager::Ins().ChoosedRegion())));
   }
 
   bool CreateRoom() {
     if (!Tap("Online/Join")) return false;
-    if (!Until([&] { return Screen<Online::NetList>() && !PageManager::isLoading; })) return Fail("no room list");
+    if (!Until([&] { return Screen<Online::NetList>() && !PageManager::isLoading; }, kOnlineWait))
+      return Fail("no room list");
     Frames(10);
     if (!Tap(Screen<Online::NetList>()->createButton)) return false;
-    if (!Until([&] { return Screen<Online::NetCreate>() && !PageManager::isLoading; })) return Fail("no room form");
+    if (!Until([&] { return Screen<Online::NetCreate>() && !PageManager::isLoading; }, kOnlineWait))
+      return Fail("no room form");
     Frames(10);
     Online::NetCreate& form = *Screen<Online::NetCreate>();
     if (!Tap(form.modeTag[0])) return false;
     if (!Tap(form.nextButton)) return false;
-    if (!Until([&] { return G().GetWorld().ScenePath() == "Scenes/UI/Track" && !PageManager::isLoading; })) {
+    if (!Until([&] { return G().GetWorld().ScenePath() == "Scenes/UI/Track" && !PageManager::isLoading; },
+               kOnlineWait)) {
       return Fail("no track screen");
     }
     Frames(5);
@@ -619,7 +623,7 @@ class Device final : public MemberGame {
     if (!first) return Fail("no track to choose");
     if (!Tap(first->GetNode())) return false;
     if (!Tap("Track/Next")) return false;
-    if (!Until([&] { return Screen<Online::NetRoom>() && Room() && !PageManager::isLoading; })) {
+    if (!Until([&] { return Screen<Online::NetRoom>() && Room() && !PageManager::isLoading; }, kOnlineWait)) {
       return Fail("no room screen");
     }
     Frames(10);
@@ -628,20 +632,23 @@ class Device final : public MemberGame {
 
   bool JoinRoom() {
     if (!Tap("Online/Join")) return false;
-    if (!Until([&] { return Screen<Online::NetList>() && !PageManager::isLoading; })) return Fail("no room list");
+    if (!Until([&] { return Screen<Online::NetList>() && !PageManager::isLoading; }, kOnlineWait))
+      return Fail("no room list");
     Online::NetList& list = *Screen<Online::NetList>();
     std::vector<Online::RoomListItem*> rows;
-    if (!Until([&] {
-          rows.clear();
-          G().GetWorld().FindAll(rows);
-          std::erase_if(rows, [](auto* row) { return !row->GetNode().ActiveInHierarchy() || !row->Data(); });
-          return !list.waitingFreshBack && !rows.empty();
-        })) {
+    if (!Until(
+            [&] {
+              rows.clear();
+              G().GetWorld().FindAll(rows);
+              std::erase_if(rows, [](auto* row) { return !row->GetNode().ActiveInHierarchy() || !row->Data(); });
+              return !list.waitingFreshBack && !rows.empty();
+            },
+            kOnlineWait)) {
       return Fail("the room list stays empty");
     }
     if (!Tap(rows.front()->button)) return false;
     if (!Tap(list.joinButton)) return false;
-    if (!Until([&] { return Screen<Online::NetRoom>() && Room() && !PageManager::isLoading; })) {
+    if (!Until([&] { return Screen<Online::NetRoom>() && Room() && !PageManager::isLoading; }, kOnlineWait)) {
       return Fail("no room screen");
     }
     Frames(10);
@@ -650,7 +657,7 @@ class Device final : public MemberGame {
 
   /// The room's member rows: each shows its player's name.
   bool Members() {
-    if (!Until([] { return Room() && Room()->players.size() == 2; })) return Fail("not two in the room");
+    if (!Until([] { return Room() && Room()->players.size() == 2; }, kOnlineWait)) return Fail("not two in the room");
     Frames(30);
     std::vector<Online::PlayerListItem*> rows;
     G().GetWorld().FindAll(rows);
@@ -669,13 +676,13 @@ class Device final : public MemberGame {
   bool StartRace() {
     Online::NetRoom* screen = Screen<Online::NetRoom>();
     if (!screen || !screen->startButton.Live()) return Fail("no room screen");
-    if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
+    if (!Until([&] { return screen->startButton->Interactable(); }, kOnlineWait)) return Fail("start stays disabled");
     if (!Tap(screen->startButton)) return false;
     return Racing();
   }
 
   bool Racing() {
-    if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 90s)) return Fail("the race did not begin");
+    if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, kOnlineWait)) return Fail("the race did not begin");
     Online::FreeRunOnline& race = *FreeRace();
     RaceManager* rm = Manager();
     const auto path = rm ? rm->scorerPath() : nullptr;
@@ -717,20 +724,23 @@ class Device final : public MemberGame {
   bool OtherCar() {
     Online::FreeRunOnline* race = FreeRace();
     DriftCarV4* other = nullptr;
-    if (!Until([&] {
-          race = FreeRace();
-          for (const auto& [sceneId, player] : race ? race->netPlayers : decltype(race->netPlayers){}) {
-            if (player->car.Live() && player->HasDataRecieved()) other = player->car.TryGet();
-          }
-          return other != nullptr;
-        })) {
+    if (!Until(
+            [&] {
+              race = FreeRace();
+              for (const auto& [sceneId, player] : race ? race->netPlayers : decltype(race->netPlayers){}) {
+                if (player->car.Live() && player->HasDataRecieved()) other = player->car.TryGet();
+              }
+              return other != nullptr;
+            },
+            kOnlineWait)) {
       return Fail("no other car");
     }
     return Done(Looks(*other));
   }
 
   bool SeeMoving() {
-    const auto moved = SeeOthersMove();
+    // Generous: on a busy machine the other game's frames come seldom.
+    const auto moved = SeeOthersMove(kOnlineWait);
     return moved ? Done("moving " + std::to_string(*moved)) : Fail("the other car did not move");
   }
 

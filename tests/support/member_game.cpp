@@ -98,21 +98,23 @@ bool MemberGame::Open(const char* path) {
   return true;
 }
 
-std::optional<std::size_t> MemberGame::SeeOthersMove() {
+std::optional<std::size_t> MemberGame::SeeOthersMove(std::chrono::seconds limit) {
   std::map<std::uint8_t, Vec3> first;
   std::set<std::uint8_t> moved;
-  const bool done = Until([&] {
-    Online::FreeRunOnline* race = FreeRace();
-    if (!race || race->netPlayers.empty()) return false;
-    for (const auto& [sceneId, player] : race->netPlayers) {
-      DriftCarV4* other = player->car.TryGet();
-      if (!other || !player->HasDataRecieved() || !other->GetNode().ActiveInHierarchy()) continue;
-      const Vec3 at = other->GetNode().Position();
-      const auto seen = first.emplace(sceneId, at).first;
-      if (glm::length(at - seen->second) > 3) moved.insert(sceneId);
-    }
-    return moved.size() == race->netPlayers.size();
-  });
+  const bool done = Until(
+      [&] {
+        Online::FreeRunOnline* race = FreeRace();
+        if (!race || race->netPlayers.empty()) return false;
+        for (const auto& [sceneId, player] : race->netPlayers) {
+          DriftCarV4* other = player->car.TryGet();
+          if (!other || !player->HasDataRecieved() || !other->GetNode().ActiveInHierarchy()) continue;
+          const Vec3 at = other->GetNode().Position();
+          const auto seen = first.emplace(sceneId, at).first;
+          if (glm::length(at - seen->second) > 3) moved.insert(sceneId);
+        }
+        return moved.size() == race->netPlayers.size();
+      },
+      limit);
   if (!done) return std::nullopt;
   return moved.size();
 }

@@ -62,9 +62,9 @@ class MemberGame {
 
   /// Loads the scene at `path` and waits until it stands.
   bool Open(const char* path);
-  /// Until every other driver's car in the free run has come at least 3 m from where it was first drawn; how
-  /// many did, or none.
-  std::optional<std::size_t> SeeOthersMove();
+  /// Until every other driver's car in the free run has come at least 3 m from where it was first drawn, at most
+  /// `limit`; how many did, or none.
+  std::optional<std::size_t> SeeOthersMove(std::chrono::seconds limit = std::chrono::seconds(40));
 
   /// The first component of type T in the open scene, or none.
   template <class T>
