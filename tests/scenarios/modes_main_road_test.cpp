@@ -29,14 +29,6 @@ namespace {
 
 constexpr int kLongestRun = 240 * 60;  // frames of driving before the test gives up on the finish
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
 TEST(MainRoad, FromTheMainScreenThroughASoloRunToItsPaneAndBackToTheGarageWithThePaySaved) {
   const test::FreshStart fresh("main-road");
   const std::filesystem::path& data = fresh.Folder();
@@ -66,7 +58,7 @@ TEST(MainRoad, FromTheMainScreenThroughASoloRunToItsPaneAndBackToTheGarageWithTh
     test::KeyDriver keys(game, race->car.Get(), *manager.scorerPath()->points, 0.2f);
     ASSERT_TRUE(keys.DriveUntil([&] { return race->finished; }, kLongestRun));
     keys.ReleaseAll();
-    ASSERT_TRUE(ui.WaitFor([&] { return Find<SoloScorePane>(game.GetWorld()) != nullptr; }, 300));
+    ASSERT_TRUE(ui.WaitFor([&] { return test::FindShown<SoloScorePane>(game.GetWorld()) != nullptr; }, 300));
     game.Seconds(2);  // rows, total and reward have shown
     const int paid = DataManager::Ins().playerData->coins - cashBefore;
     EXPECT_GT(paid, 0) << "track " << RaceManager::raceData->track.name << ", score "

@@ -22,14 +22,13 @@
 #include "support/game_harness.h"
 #include "support/game_processes.h"
 #include "support/key_driver.h"
+#include "support/member_game.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
-#include <thread>
 
 namespace cs::Online {
 namespace {
@@ -42,34 +41,25 @@ using test::ProcessLink;
 constexpr auto kStepTimeout = 40s;
 
 /// One player's game in its own process, driven by lines from the test.
-class Member {
+class Member final : public test::MemberGame {
  public:
-  Member(ProcessLink& link, std::uint64_t playerId) : link_(link), playerId_(playerId) {}
+  Member(ProcessLink& link, std::uint64_t playerId) : MemberGame(link), playerId_(playerId) {}
 
-  int Run() {
-    if (!game.WaitFor([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); })) {
+  int Start() {
+    if (!Until([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); })) {
       Fail("no main car");
       return 1;
     }
     Lobby::Ins().SetPlayerId(playerId_);
     OnlineManager::Ins().OnRegions(GetAvaliableRegionsResult{"b1", {"EastUs"}, {Region::EastUs}});
     OnlineManager::Ins().OnProbeServers(std::vector<QosServer>{}, "");
-    for (;;) {
-      const auto line = NextCommand();
-      if (!line) {
-        Fail("no command from the test");
-        return 1;
-      }
-      std::istringstream words(*line);
-      std::string command;
-      words >> command;
-      if (command == "bye") return 0;
-      if (!Do(command, words)) return 1;
-    }
+    return Run() ? 0 : 1;
   }
 
- private:
-  bool Do(const std::string& command, std::istringstream& words) {
+ protected:
+  GameHarness* Game() override { return &game; }
+
+  bool Do(const std::string& command, std::istringstream& words) override {
     if (command == "server") {
       int lobbyPort = 0, gamePort = 0;
       words >> lobbyPort >> gamePort;
@@ -94,14 +84,16 @@ class Member {
       return Racing();
     }
     if (command == "racing") return Racing();
-    if (command == "see-moving") return SeeMoving();
+    if (command == "see-moving") {
+      const auto moved = SeeOthersMove();
+      return moved ? Reply("moving " + std::to_string(*moved)) : Fail("the other cars did not move");
+    }
     if (command == "dent") return Dent();
     if (command == "see-dent") return SeeDent();
     if (command == "quit") {
-      FreeRunOnline* race = Race();
+      FreeRunOnline* race = FreeRace();
       if (!race) return Fail("not racing");
-      if (driver_) driver_->ReleaseAll();
-      driver_.reset();
+      Park();
       race->ReturnGarageClick();
       return Reply("quit");
     }
@@ -113,6 +105,7 @@ class Member {
     return Fail("unknown command " + command);
   }
 
+ private:
   bool Create() {
     Cmd::RoomCreate::Ins() = {};
     Cmd::RoomCreate::Ins().mode = GameMode::Free;
@@ -134,43 +127,23 @@ class Member {
     list->RequestJoin(id, "", false);
     if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
     // A running room starts its race at once; otherwise the room screen opens.
-    if (!Until([&] { return !PageManager::isLoading && (Screen<NetRoom>() || Race()); })) return Fail("after join");
+    if (!Until([&] { return !PageManager::isLoading && (Screen<NetRoom>() || FreeRace()); })) {
+      return Fail("after join");
+    }
     return Reply("joined");
   }
 
   bool Racing() {
-    if (!Until([] { return Race() && Race()->hasBegin; }, 1500)) return Fail("the race did not begin");
-    FreeRunOnline* race = Race();
+    if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 90s)) return Fail("the race did not begin");
+    FreeRunOnline* race = FreeRace();
     RaceManager* rm = RaceManager::instance.TryGet();
     const auto path = rm ? rm->scorerPath() : nullptr;
     if (race->car.Live() && path && path->points) {
-      driver_ = std::make_unique<test::KeyDriver>(game, race->car.Get(), *path->points, 0.2f);
+      Drive(race->car.Get(), *path->points);
     } else if (race->car.Live()) {
       game.Hold(Key::Up);
     }
-    return Reply("racing " + std::to_string(Race()->localPlayer ? Race()->localPlayer->id_scene : 0));
-  }
-
-  /// Every other driver's car has come at least 3 m from where it was first drawn.
-  bool SeeMoving() {
-    std::map<std::uint8_t, Vec3> first;
-    std::set<std::uint8_t> moved;
-    const bool done = Until(
-        [&] {
-          FreeRunOnline* race = Race();
-          if (!race || race->netPlayers.empty()) return false;
-          for (const auto& [sceneId, player] : race->netPlayers) {
-            DriftCarV4* other = player->car.TryGet();
-            if (!other || !player->HasDataRecieved() || !other->GetNode().ActiveInHierarchy()) continue;
-            const Vec3 at = other->GetNode().Position();
-            const auto seen = first.emplace(sceneId, at).first;
-            if (glm::length(at - seen->second) > 3) moved.insert(sceneId);
-          }
-          return moved.size() == race->netPlayers.size();
-        },
-        1500);
-    if (!done) return Fail("the other cars did not move");
-    return Reply("moving " + std::to_string(moved.size()));
+    return Reply("racing " + std::to_string(race->localPlayer ? race->localPlayer->id_scene : 0));
   }
 
   static DamagePart* Bumper(DriftCarV4& car) {
@@ -182,7 +155,7 @@ class Member {
   /// Two hard hits on the own front bumper, in two frames: a dent and then the bumper falls off.
   bool Dent() {
     const std::uint32_t sentBatch = Lobby::Ins().CarDataBatchId();
-    FreeRunOnline* race = Race();
+    FreeRunOnline* race = FreeRace();
     DriftCarV4* own = race ? race->car.TryGet() : nullptr;
     CarStructure* structure = own ? own->GetNode().Get<CarStructure>() : nullptr;
     if (!structure) return Fail("no own car");
@@ -201,126 +174,49 @@ class Member {
 
   /// Some other car's front bumper shows damage.
   bool SeeDent() {
-    const bool done = Until(
-        [&] {
-          FreeRunOnline* race = Race();
-          if (!race) return false;
-          for (const auto& [sceneId, player] : race->netPlayers) {
-            DriftCarV4* other = player->car.TryGet();
-            DamagePart* bumper = other ? Bumper(*other) : nullptr;
-            if (bumper && (bumper->IsDroped() || bumper->health < 100)) return true;
-          }
-          return false;
-        },
-        1500);
+    const bool done = Until([&] {
+      FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& [sceneId, player] : race->netPlayers) {
+        DriftCarV4* other = player->car.TryGet();
+        DamagePart* bumper = other ? Bumper(*other) : nullptr;
+        if (bumper && (bumper->IsDroped() || bumper->health < 100)) return true;
+      }
+      return false;
+    });
     if (!done) return Fail("no damage seen on the other cars");
     return Reply("dent-seen");
   }
 
   bool SeeGone(std::uint64_t who) {
-    const bool done = Until(
-        [&] {
-          FreeRunOnline* race = Race();
-          if (!race) return false;
-          for (const auto& player : race->offlinePlayers) {
-            DriftCarV4* gone = player->car.TryGet();
-            if (player->id == who && (!gone || !gone->GetNode().ActiveInHierarchy())) return true;
-          }
-          return false;
-        },
-        1500);
+    const bool done = Until([&] {
+      FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& player : race->offlinePlayers) {
+        DriftCarV4* gone = player->car.TryGet();
+        if (player->id == who && (!gone || !gone->GetNode().ActiveInHierarchy())) return true;
+      }
+      return false;
+    });
     if (!done) return Fail("the car of the one who left is still shown");
     return Reply("gone");
   }
 
-  static std::shared_ptr<Online::Room> Room() { return Lobby::Exists() ? Lobby::Ins().GetRoom() : nullptr; }
-  static FreeRunOnline* Race() {
-    RaceManager* rm = RaceManager::instance.TryGet();
-    return rm ? dynamic_cast<FreeRunOnline*>(rm->currentRace.TryGet()) : nullptr;
-  }
-  template <class T>
-  T* Screen() {
-    std::vector<T*> found;
-    game.GetWorld().SceneRoot().GetAllInChildren(found);
-    return found.empty() ? nullptr : found.front();
-  }
-
-  bool Open(const char* path) {
-    if (!Until([] { return !PageManager::isLoading; })) return false;
-    PageManager::LoadScene(path);
-    if (!Until([&] { return game.GetWorld().SceneRoot().Find(path) != nullptr || !PageManager::isLoading; })) {
-      return false;
-    }
-    return Until([] { return !PageManager::isLoading; }) && (Step(), Step(), true);
-  }
-
-  /// One frame at about the pace of a real one, so that the lobby clocks of the processes agree with game time.
-  void Step() {
-    const auto due = lastFrame_ + 16ms;
-    if (driver_) {
-      driver_->Step();
-    } else {
-      game.Frames(1);
-    }
-    std::this_thread::sleep_until(due);
-    lastFrame_ = std::max(due, std::chrono::steady_clock::now() - 16ms);
-  }
-  bool Until(const std::function<bool()>& done, int maxFrames = 900) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Step();
-      // Commands the test sends meanwhile wait their turn.
-      if (auto line = link_.Poll()) pending_.push_back(*line);
-    }
-    return done();
-  }
-  std::optional<std::string> NextCommand() {
-    for (int i = 0; i < 60 * 60 && pending_.empty(); ++i) {
-      if (auto line = link_.Poll()) pending_.push_back(*line);
-      if (pending_.empty()) Step();
-    }
-    if (pending_.empty()) return std::nullopt;
-    std::string line = pending_.front();
-    pending_.erase(pending_.begin());
-    return line;
-  }
-  bool Reply(const std::string& line) {
-    link_.Send(line);
-    return true;
-  }
-  bool Fail(const std::string& why) {
-    link_.Send("fail " + why);
-    return false;
-  }
-
-  ProcessLink& link_;
   std::uint64_t playerId_;
   GameHarness game{test::HarnessOptions{}};
   test::UiDriver ui{game};
-  std::unique_ptr<test::KeyDriver> driver_;
-  std::vector<std::string> pending_;
-  std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
 int RunMember(ProcessLink& link, std::uint64_t playerId) {
   Member member(link, playerId);
-  return member.Run();
+  return member.Start();
 }
 
 /// Sends a command and waits for the reply that starts with `expect`; a child's failure ends the test.
 std::string Ask(ProcessLink& link, const std::string& command, const std::string& expect) {
-  if (!command.empty()) link.Send(command);
-  const auto until = std::chrono::steady_clock::now() + kStepTimeout;
-  while (std::chrono::steady_clock::now() < until) {
-    const auto line = link.Receive(1s);
-    if (!line) continue;
-    if (line->rfind("fail", 0) == 0) {
-      ADD_FAILURE() << command << ": " << *line;
-      return {};
-    }
-    if (line->rfind(expect, 0) == 0) return line->substr(expect.size());
-  }
-  ADD_FAILURE() << command << ": no answer";
+  std::string error;
+  if (auto answer = test::AskMember(link, command, expect, kStepTimeout, error)) return *answer;
+  ADD_FAILURE() << command << ": " << error;
   return {};
 }
 

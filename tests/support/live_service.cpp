@@ -4,8 +4,11 @@
 #include "backend/backend_service.h"
 #include "support/game_harness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +32,45 @@ std::string ServerBinary() {
 
 }  // namespace
 
+RoomPorts RoomPorts::Free() {
+  // Each socket is held until all three are chosen, so that the three differ.
+  std::vector<int> sockets;
+  std::vector<int> ports;
+  for (int i = 0; i < 3; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ports.push_back(0);
+    } else {
+      ports.push_back(ntohs(address.sin_port));
+    }
+    if (fd >= 0) sockets.push_back(fd);
+  }
+  for (int fd : sockets) ::close(fd);
+  return {ports[0], ports[1], ports[2]};
+}
+
+std::string RoomPorts::Config(const std::string& region) const {
+  const std::string lobbyPort = std::to_string(lobby), gamePort = std::to_string(game);
+  return R"({"echoPort": )" + std::to_string(echo) + R"(, "echoDelayMs": 0, "regions": [{"name": ")" + region +
+         R"(", "probeHost": "127.0.0.1", "serverAddress": "127.0.0.1", "lobbyPort": )" + lobbyPort +
+         R"(, "gamePort": )" + gamePort + R"(}], "rooms": {"lobbyPort": )" + lobbyPort + R"(, "gamePort": )" +
+         gamePort + "}}";
+}
+
 LiveService::LiveService(const std::string& configJson) {
+  Begin(configJson);
+}
+
+LiveService::LiveService(const RoomPorts& rooms) : rooms_(rooms) {
+  Begin(rooms.Config());
+}
+
+void LiveService::Begin(const std::string& configJson) {
   dir_ = fs::temp_directory_path() /
          ("cs-live-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir_);
@@ -43,9 +84,19 @@ bool LiveService::Spawn(int port) {
   const std::string config = (dir_ / "config.json").string();
   std::error_code ignored;
   fs::remove(ports, ignored);
-  std::vector<std::string> args{
-      binary, "--data-dir",   data, "--config",    config, "--http-port", std::to_string(port), "--port-file",
-      ports,  "--lobby-port", "0",  "--game-port", "0"};
+  std::vector<std::string> args{binary,
+                                "--data-dir",
+                                data,
+                                "--config",
+                                config,
+                                "--http-port",
+                                std::to_string(port),
+                                "--port-file",
+                                ports,
+                                "--lobby-port",
+                                std::to_string(rooms_.lobby),
+                                "--game-port",
+                                std::to_string(rooms_.game)};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -17,10 +17,24 @@ namespace cs::test {
 
 class GameHarness;
 
+/// Loopback UDP ports, free when chosen, for the service's own room server and its latency echo.
+struct RoomPorts {
+  int lobby = 0;
+  int game = 0;
+  int echo = 0;
+  static RoomPorts Free();
+  /// The service config that runs the room server and the echo on these ports and hands them out as the one
+  /// region `region`.
+  std::string Config(const std::string& region = "EastUs") const;
+};
+
 class LiveService {
  public:
   /// `configJson` becomes the service's config file; by default it runs without the UDP echo.
   explicit LiveService(const std::string& configJson = R"({"echoPort": -1})");
+  /// With its room server on `rooms`, handed out to the games as the server of their one region; it admits a
+  /// player only from where his account logged in.
+  explicit LiveService(const RoomPorts& rooms);
   ~LiveService();
   LiveService(const LiveService&) = delete;
   LiveService& operator=(const LiveService&) = delete;
@@ -39,8 +53,10 @@ class LiveService {
   bool Restart();
 
  private:
+  void Begin(const std::string& configJson);
   bool Spawn(int port);
 
+  RoomPorts rooms_;
   std::filesystem::path dir_;
   pid_t pid_ = 0;
   int port_ = 0;

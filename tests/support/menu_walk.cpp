@@ -15,18 +15,6 @@
 #include <vector>
 
 namespace cs::test {
-namespace {
-
-template <class T>
-T* FindActive(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
-}  // namespace
-
 FreshStart::FreshStart(const std::string& name)
     : folder_(std::filesystem::temp_directory_path() /
               ("cs-" + name + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
@@ -43,8 +31,8 @@ FreshStart::~FreshStart() {
 }
 
 std::string NameTheDriver(GameHarness& game, UiDriver& ui, const std::string& name) {
-  if (!ui.WaitFor([&] { return FindActive<InputBox>(game.GetWorld()) != nullptr; })) return "no name prompt";
-  FindActive<InputBox>(game.GetWorld())->inputer->SetText(name);
+  if (!ui.WaitFor([&] { return FindShown<InputBox>(game.GetWorld()) != nullptr; })) return "no name prompt";
+  FindShown<InputBox>(game.GetWorld())->inputer->SetText(name);
   ui.Frames(30);
   if (!ui.Tap("OK")) return ui.LastError();
   ui.Frames(30);
@@ -63,7 +51,7 @@ std::string ChooseFirstTrack(GameHarness& game, UiDriver& ui, const std::string&
   if (ui.Find("Tutorial/Close") && !ui.Tap("Tutorial/Close")) return ui.LastError();
   if (!ui.WaitForScene("Scenes/UI/Track")) return modeButton + ": no track screen";
   ui.Frames(2);
-  UI_TrackItem* first = FindActive<UI_TrackItem>(game.GetWorld());
+  UI_TrackItem* first = FindShown<UI_TrackItem>(game.GetWorld());
   if (!first) return "no track on the track screen";
   first->GetNode().SetName("First");
   if (!ui.Tap("First") || !ui.Tap("Track/Next")) return ui.LastError();

@@ -8,10 +8,20 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cs::test {
 
 class GameHarness;
+
+/// The first component of type T in the world whose node is active, or none.
+template <class T>
+T* FindShown(World& world) {
+  std::vector<T*> found;
+  world.FindAll(found);
+  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
+  return found.empty() ? nullptr : found.front();
+}
 
 class UiDriver {
  public:

@@ -29,6 +29,7 @@
 #include "garage/ui_part_item_list.h"
 #include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
+#include "support/garage_walk.h"
 #include "support/live_service.h"
 #include "support/ui_driver.h"
 #include "tour.h"
@@ -119,17 +120,7 @@ void MouseDrag(test::GameHarness& game, Vec2 from, Vec2 to, int frames = 30) {
 
 /// Clicks the car on display where it shows on the screen: the modify page opens.
 PageGarage& TapCar(test::GameHarness& game, PageGarage& page) {
-  if (!page.pageCamera.Live() || !page.structure().Live()) throw std::runtime_error("no car on display");
-  const Vec2 screen = game.GetGame().GetUi().ScreenSize();
-  const Vec2 at = Vec2(
-      page.pageCamera->WorldToScreen(page.structure()->GetNode().Position() + Vec3(0, 0.6f, 0), glm::ivec2(screen)));
-  Input& input = game.GetInput();
-  input.OnMouseMove(at);
-  input.OnMouseButton(MouseButton::Left, true, at);
-  game.Frames(1);
-  input.OnMouseButton(MouseButton::Left, false, at);
-  game.Frames(60);
-  if (page.pageStack().Count() < 2) throw std::runtime_error("the tap on the car opened nothing");
+  if (const std::string error = test::TapTheCar(game, page); !error.empty()) throw std::runtime_error(error);
   return page;
 }
 
@@ -139,33 +130,13 @@ PageGarage& Garage(test::GameHarness& game) {
   return *page;
 }
 
-/// The looker's position button of `type` (wheel `position`, body kit) on the open section.
-UI_GarageCCNode& NodeOf(PageGarage& page, PartType type, PositionType position = PositionType::NA, bool kit = false) {
-  UI_GaragePointLooker* looker = page.looker();
-  if (!looker) throw std::runtime_error("no looker");
-  for (auto* list : {&looker->nodes, &looker->nodesInter, &looker->nodesPaint}) {
-    for (auto& node : *list) {
-      if (!node.Live() || !node->myButton() || !node->myButton()->GetNode().ActiveInHierarchy()) continue;
-      if (node->partType == type && node->positionType == position && node->partsKit == kit) return *node;
-    }
-  }
-  throw std::runtime_error("no position button for that part");
-}
-
 UI_GarageItemPane& OpenPart(test::GameHarness& game, PageGarage& page, PartType type,
                             PositionType position = PositionType::NA, bool kit = false) {
-  UI_GarageCCNode& node = NodeOf(page, type, position, kit);
-  test::UiDriver driver(game);
-  if (driver.Tap(node.myButton()->GetNode())) {
-    game.Frames(100);
-  } else if (page.modifyPage()) {
-    // Another position's button lies over this one from here: the section opens it as that tap would.
-    std::printf("  %s; opened through its section\n", driver.LastError().c_str());
-    page.modifyPage()->facade.OnPartClick(node);
-    game.Frames(100);
+  std::string note;
+  if (const std::string error = test::OpenPart(game, page, type, position, kit, note); !error.empty()) {
+    throw std::runtime_error(error);
   }
-  if (!page.itemPane.Live() || !page.itemPane->GetNode().ActiveInHierarchy())
-    throw std::runtime_error("the item pane did not open");
+  if (!note.empty()) std::printf("  %s\n", note.c_str());
   return *page.itemPane;
 }
 

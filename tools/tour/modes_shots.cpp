@@ -83,14 +83,6 @@ R& RaceOf(RaceManager& manager) {
   return *race;
 }
 
-template <class T>
-T* Find(World& world) {
-  std::vector<T*> found;
-  world.FindAll(found);
-  std::erase_if(found, [](T* c) { return !c->GetNode().ActiveInHierarchy(); });
-  return found.empty() ? nullptr : found.front();
-}
-
 /// Taps the intro's full-screen catcher, as a player starts the race.
 void TapIntro(test::GameHarness& game) {
   test::UiDriver ui(game);
@@ -142,7 +134,8 @@ void SoloFromIntroToReplay(test::GameHarness& game) {
   Require(RaceManager::simulationTimeScale == SoloRace::kSlowMotion, "no slow motion");
   Picture(game, "3-finish-slow-motion");
   const int cashBefore = DataManager::Ins().playerData->coins;
-  Require(game.WaitFor([&] { return Find<SoloScorePane>(game.GetWorld()) != nullptr; }, 300), "no score pane");
+  Require(game.WaitFor([&] { return test::FindShown<SoloScorePane>(game.GetWorld()) != nullptr; }, 300),
+          "no score pane");
   game.Seconds(3.5f);
   std::printf("solo: %.1f points, paid %d (now %d)\n", race.scorer->leadScore->finalScore,
               DataManager::Ins().playerData->coins - cashBefore, DataManager::Ins().playerData->coins);
@@ -170,7 +163,7 @@ void SoloRewardAfterRestart(test::GameHarness& game) {
 /// Taps a run's pane until it has shown everything and closed, as a player taps through it.
 void TapThroughRunPane(test::GameHarness& game) {
   for (int tap = 0; tap < 20; ++tap) {
-    BattleTurnScorePane* pane = Find<BattleTurnScorePane>(game.GetWorld());
+    BattleTurnScorePane* pane = test::FindShown<BattleTurnScorePane>(game.GetWorld());
     if (!pane) return;
     pane->ClickBG();
     game.Frames(20);
@@ -238,7 +231,7 @@ void BattleTwoRunsAndRetry(test::GameHarness& game) {
   game.Seconds(2);
   TapThroughRunPane(game);
   game.Seconds(4);
-  Require(Find<BattleFinalScorePane>(game.GetWorld()) != nullptr, "no final pane");
+  Require(test::FindShown<BattleFinalScorePane>(game.GetWorld()) != nullptr, "no final pane");
   std::printf("battle: lead %.1f + chase %.1f, then lead %.1f + chase %.1f\n", race.leadScoreForms[0].finalScore,
               race.chaseScoreForms[0] ? race.chaseScoreForms[0]->finalScore : 0.0f, race.leadScoreForms[1].finalScore,
               race.chaseScoreForms[1] ? race.chaseScoreForms[1]->finalScore : 0.0f);
@@ -511,7 +504,7 @@ void GymkhanaDonut(test::GameHarness& game) {
   }
   std::printf("gymkhana: the clock ended the run after %.1f s driven, %.1f points\n", race.score->drivedSeconds,
               race.score->total);
-  Require(game.WaitFor([&] { return Find<GymkhanaScorePane>(world) != nullptr; }, 300), "no gymkhana pane");
+  Require(game.WaitFor([&] { return test::FindShown<GymkhanaScorePane>(world) != nullptr; }, 300), "no gymkhana pane");
   game.Seconds(3.2f);
 }
 
@@ -641,7 +634,7 @@ void LoadTheReplay(test::GameHarness& game) {
   NameDriver(game);
   Require(ui.Tap("Main/Settings"), ui.LastError());
   game.Frames(3);
-  UISettingPane* pane = Find<UISettingPane>(game.GetWorld());
+  UISettingPane* pane = test::FindShown<UISettingPane>(game.GetWorld());
   Require(pane != nullptr, "no settings");
   pane->GotoTag(3);
   game.Frames(5);

@@ -3,6 +3,7 @@
 // sends each game lines of commands; each game writes its own pictures beside the tour's.
 #include "car/assembly/car_structure.h"
 #include "car/assembly/damage_part.h"
+#include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/catalogue.h"
@@ -28,6 +29,7 @@
 #include "server/rooms/room_server.h"
 #include "support/game_processes.h"
 #include "support/key_driver.h"
+#include "support/member_game.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/screens/page_manager.h"
@@ -66,31 +68,28 @@ constexpr int kPeerWriteFd = 101;
 
 // --- The game of one player, in its own process ---
 
-class Peer {
+class Peer final : public test::MemberGame {
  public:
-  Peer(test::GameHarness& game, test::ProcessLink& link) : game_(game), link_(link) {
+  Peer(test::GameHarness& game, test::ProcessLink& link) : MemberGame(link), game_(game) {
     const char* folder = std::getenv(kFolderVariable);
     folder_ = folder ? folder : ".";
   }
 
-  void Run() {
+  void Start() {
     if (!Until([] { return DataManager::Ins().playerData && DataManager::Ins().playerData->mainCar(); }, 60s)) {
       Fail("no main car");
       return;
     }
-    for (;;) {
-      const auto line = NextCommand();
-      if (!line) return;
-      std::istringstream words(*line);
-      std::string command;
-      words >> command;
-      if (command == "bye") return;
-      if (!Do(command, words)) return;
-    }
+    Run();
   }
 
- private:
-  bool Do(const std::string& command, std::istringstream& words) {
+ protected:
+  test::GameHarness* Game() override { return &game_; }
+  void BeforeFrame() override {
+    for (auto& other : others_) other->Update();
+  }
+
+  bool Do(const std::string& command, std::istringstream& words) override {
     if (command == "server") {
       int lobbyPort = 0, gamePort = 0;
       std::uint64_t id = 0;
@@ -141,12 +140,13 @@ class Peer {
       return Reply("driven");
     }
     if (command == "park") {
-      if (driver_) driver_->ReleaseAll();
-      driver_.reset();
-      game_.Release(Key::Up);
+      Park();
       return Reply("parked");
     }
-    if (command == "see-moving") return SeeMoving();
+    if (command == "see-moving") {
+      const auto moved = SeeOthersMove();
+      return moved ? Reply("moving " + std::to_string(*moved)) : Fail("the other cars did not move");
+    }
     if (command == "rate") return Rate();
     if (command == "dent") return Dent();
     if (command == "see-dent") return SeeDent();
@@ -170,8 +170,7 @@ class Peer {
     if (command == "quit") {
       Online::FreeRunOnline* race = FreeRace();
       if (!race) return Fail("not racing");
-      if (driver_) driver_->ReleaseAll();
-      driver_.reset();
+      Park();
       race->ReturnGarageClick();
       return Reply("quit");
     }
@@ -252,9 +251,12 @@ class Peer {
     car->bodyDecal->capacity = 100;
     car->bodyDecal->UpdateData(CarDecal::EncodeToBytes(CarDecal::Decode(code)));
     car->PlusLiverySyn();
+    // The car on display is built again from the changed data, as the garage does after a change.
+    if (!MainCar::ReloadMainCar(game_.GetWorld())) return Fail("the car was not built again");
     return Reply("dressed");
   }
 
+ private:
   bool Create(Online::GameMode mode) {
     auto& create = Online::Cmd::RoomCreate::Ins();
     create = {};
@@ -296,30 +298,10 @@ class Peer {
     Online::FreeRunOnline* race = FreeRace();
     RaceManager* rm = RaceManager::instance.TryGet();
     const auto path = rm ? rm->scorerPath() : nullptr;
-    if (!driver_ && race && race->car.Live() && path && path->points) {
-      driver_ = std::make_unique<test::KeyDriver>(game_, race->car.Get(), *path->points, 0.2f);
+    if (!Driving() && race && race->car.Live() && path && path->points) {
+      MemberGame::Drive(race->car.Get(), *path->points);
     }
     Wait(seconds);
-  }
-
-  /// Every other driver's car has come at least 3 m from where it was first drawn.
-  bool SeeMoving() {
-    std::map<std::uint8_t, Vec3> first;
-    std::set<std::uint8_t> moved;
-    const bool done = Until([&] {
-      Online::FreeRunOnline* race = FreeRace();
-      if (!race || race->netPlayers.empty()) return false;
-      for (const auto& [sceneId, player] : race->netPlayers) {
-        DriftCarV4* other = player->car.TryGet();
-        if (!other || !player->HasDataRecieved() || !other->GetNode().ActiveInHierarchy()) continue;
-        const Vec3 at = other->GetNode().Position();
-        const auto seen = first.emplace(sceneId, at).first;
-        if (glm::length(at - seen->second) > 3) moved.insert(sceneId);
-      }
-      return moved.size() == race->netPlayers.size();
-    });
-    if (!done) return Fail("the other cars did not move");
-    return Reply("moving " + std::to_string(moved.size()));
   }
 
   /// For five seconds: the other car's frames that arrive per second of the sender's clock, and the distance.
@@ -517,93 +499,22 @@ class Peer {
     return Reply(BattleRace()->heroIsLeader ? "battle lead" : "battle chase");
   }
 
-  static std::shared_ptr<Online::Room> Room() {
-    return Online::Lobby::Exists() ? Online::Lobby::Ins().GetRoom() : nullptr;
-  }
-  static Online::FreeRunOnline* FreeRace() {
-    RaceManager* rm = RaceManager::instance.TryGet();
-    return rm ? dynamic_cast<Online::FreeRunOnline*>(rm->currentRace.TryGet()) : nullptr;
-  }
   static Online::BattleRaceOnline* BattleRace() {
     RaceManager* rm = RaceManager::instance.TryGet();
     return rm ? dynamic_cast<Online::BattleRaceOnline*>(rm->currentRace.TryGet()) : nullptr;
   }
-  template <class T>
-  T* Screen() {
-    std::vector<T*> found;
-    game_.GetWorld().SceneRoot().GetAllInChildren(found);
-    return found.empty() ? nullptr : found.front();
-  }
-
-  bool Open(const char* path) {
-    if (!Until([] { return !PageManager::isLoading; })) return false;
-    PageManager::LoadScene(path);
-    if (!Until([&] { return game_.GetWorld().ScenePath() == path && !PageManager::isLoading; })) return false;
-    Frames(10);
-    return true;
-  }
-
-  /// One frame, at most about as fast as a real one, so that the lobby clocks of the games agree with game time.
-  void Step() {
-    for (auto& other : others_) other->Update();
-    const auto due = lastFrame_ + 16ms;
-    if (driver_) {
-      driver_->Step();
-    } else {
-      game_.Frames(1);
-    }
-    std::this_thread::sleep_until(due);
-    lastFrame_ = std::max(due, Clock::now() - 16ms);
-    if (auto line = link_.Poll()) pending_.push_back(*line);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Step();
-  }
-  void Wait(float seconds) {
-    const auto until =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds));
-    while (Clock::now() < until) Step();
-  }
-  bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 40s) {
-    const auto until = Clock::now() + limit;
-    while (Clock::now() < until) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  std::optional<std::string> NextCommand() {
-    const auto until = Clock::now() + 240s;
-    while (pending_.empty() && Clock::now() < until) Step();
-    if (pending_.empty()) return std::nullopt;
-    std::string line = pending_.front();
-    pending_.erase(pending_.begin());
-    return line;
-  }
-  bool Reply(const std::string& line) {
-    link_.Send(line);
-    return true;
-  }
-  bool Fail(const std::string& why) {
-    link_.Send("fail " + why);
-    return false;
-  }
 
   test::GameHarness& game_;
-  test::ProcessLink& link_;
   test::UiDriver ui_{game_};
   std::filesystem::path folder_;
-  std::unique_ptr<test::KeyDriver> driver_;
   std::optional<IpEndpoint> cutRemote_;
   std::vector<std::unique_ptr<Online::Lobby>> others_;
-  std::vector<std::string> pending_;
-  Clock::time_point lastFrame_ = Clock::now();
 };
 
 void PeerMain(test::GameHarness& game) {
   test::ProcessLink link(kPeerReadFd, kPeerWriteFd);
   Peer peer(game, link);
-  peer.Run();
+  peer.Start();
   link.Close();
 }
 
@@ -656,19 +567,12 @@ class PeerProcess {
 
   /// Sends `command` (unless empty) and waits for the answer that starts with `expect`; throws on failure.
   std::string Ask(const std::string& command, const std::string& expect, std::chrono::seconds limit = 120s) {
-    if (!command.empty()) link_->Send(command);
-    const auto until = Clock::now() + limit;
-    while (Clock::now() < until) {
-      const auto line = link_->Receive(1s);
-      if (!line) continue;
-      if (line->rfind("fail", 0) == 0) throw std::runtime_error(role_ + ": " + command + ": " + *line);
-      if (line->rfind(expect, 0) == 0) {
-        std::printf("  %s: %s\n", role_.c_str(), line->c_str());
-        std::fflush(stdout);
-        return line->substr(expect.size());
-      }
-    }
-    throw std::runtime_error(role_ + ": " + command + ": no answer");
+    std::string error;
+    const auto answer = test::AskMember(*link_, command, expect, limit, error);
+    if (!answer) throw std::runtime_error(role_ + ": " + command + ": " + error);
+    std::printf("  %s: %s%s\n", role_.c_str(), expect.c_str(), answer->c_str());
+    std::fflush(stdout);
+    return *answer;
   }
   void Send(const std::string& command) { link_->Send(command); }
   /// Ends the game at once, as a crash or a killed app would.
