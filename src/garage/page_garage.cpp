@@ -16,7 +16,6 @@
 #include "data/tx_database.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
@@ -592,13 +591,6 @@ void PageGarage::OnDestroy() {
 void PageGarage::SetStructure(Ref<CarStructure> car) {
   structure_ = car;
   if (!car.Live()) return;
-  // The car on display answers a tap: a box around its body on the layer the tap's ray looks for. It rides and
-  // hides with the car, and nothing drives into it here.
-  if (!car->GetNode().Find("TapTarget")) {
-    Node& target = car->GetNode().AddChild("TapTarget");
-    target.SetLayer(PhysicsLayers::Index("CarCollider"));
-    target.Add<Collider>(BoxShape{kTapTargetHalfSize});
-  }
   // Cars whose model names no looker of its own get the generated one.
   if (car->pointLooker.empty()) car->pointLooker = defaultPointLooker;
   if (UI_GaragePointLooker* old = looker()) old->DestroyButtons();

@@ -160,8 +160,7 @@ class PageGarage : public Component, public MouseOrbitFilter {
  public:
   static constexpr float CLICK_THRESHOLD = 1.0f;  // s
   /// The orbit turns about this point above the car's stand: low, so the car sits above the selector.
-  static constexpr float kOrbitCentreHeight = 0.25f;           // m
-  static constexpr Vec3 kTapTargetHalfSize{0.9f, 0.7f, 2.2f};  // m, about the car's body
+  static constexpr float kOrbitCentreHeight = 0.25f;  // m
 
   Ref<BGEventTrigger> bgEventer;
   Ref<Node> uihoder;
