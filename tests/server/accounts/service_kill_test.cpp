@@ -75,5 +75,27 @@ TEST_F(ServiceKills, AHundredKillsDuringUploadsLoseNoAcknowledgedSave) {
   RecordProperty("KilledMidUpload", midUpload);
 }
 
+TEST_F(ServiceKills, AStopThatComesRightAfterTheStartEndsTheService) {
+  // The port file is written before the service's listening loop is up: a stop at once lands in between.
+  for (int round = 0; round < 20; ++round) {
+    if (round > 0) StartService();
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 1000 && ended == 0; ++wait) {
+      ended = ::waitpid(pid_, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    ASSERT_NE(ended, 0) << "round " << round << ": the service ran on after its stop";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+  }
+  StartService();
+}
+
 }  // namespace
 }  // namespace cs::test
