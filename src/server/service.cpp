@@ -347,8 +347,10 @@ class Service::Impl {
   }
 
   void Run() {
+    running_ = true;
     std::thread echo([this] { EchoLoop(); });
-    server_->listen_after_bind();
+    if (!stopping_) server_->listen_after_bind();
+    listened_ = true;
     stopping_ = true;
     echo.join();
     std::lock_guard lock(mutex_);
@@ -358,7 +360,14 @@ class Service::Impl {
 
   void Stop() {
     stopping_ = true;
-    if (server_) server_->stop();
+    if (!server_) return;
+    // A stop that comes while the listening loop is still starting up is not seen by it: ask again until the
+    // loop has ended, or the service would run on after a SIGTERM that came just after its start.
+    server_->stop();
+    while (running_ && !listened_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      server_->stop();
+    }
   }
 
   int port_ = -1;
@@ -1142,6 +1151,8 @@ class Service::Impl {
   std::unique_ptr<httplib::Server> server_;
   std::string publicUrl_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> running_{false};   // Run has begun
+  std::atomic<bool> listened_{false};  // its listening loop has ended
   int echo_ = -1;
   std::mutex seenMutex_;
   std::map<std::uint64_t, std::vector<std::pair<std::uint32_t, std::int64_t>>> seen_;

@@ -217,7 +217,7 @@ void Packet::Write(std::string_view text) {
   const std::size_t count = std::min<std::size_t>(text.size(), 255);
   std::uint8_t* at = Claim(1 + count);
   at[0] = static_cast<std::uint8_t>(count);
-  std::memcpy(at + 1, text.data(), count);
+  if (count > 0) std::memcpy(at + 1, text.data(), count);  // an empty view may carry no pointer at all
 }
 
 void Packet::Write(std::span<const std::uint8_t> bytes) {

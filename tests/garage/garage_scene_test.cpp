@@ -102,6 +102,28 @@ TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
   EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
 }
 
+TEST(GarageScene, TheCleanViewHidesTheGarageAndItsOwnButtonBringsItBack) {
+  DataManager::Reset();
+  PageManager::isLoading = false;
+  GameHarness game;
+  UiDriver driver(game);
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+  PageManager::LoadScene("Scenes/UI/Garage");
+  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
+  driver.Frames(10);
+  auto* page = Find<PageGarage>(game.GetWorld());
+  ASSERT_TRUE(page && page->cleanButton.Live() && page->uihoder.Live() && page->backButton.Live());
+  const Node& clean = page->cleanButton->GetNode();
+  ASSERT_TRUE(driver.Tap(clean)) << driver.LastError();
+  EXPECT_FALSE(page->uihoder->ActiveInHierarchy());
+  EXPECT_NE(driver.Reachable(page->backButton->GetNode()), "");
+  // Nothing else is left on the screen: the same button must still take the tap that brings the garage back.
+  ASSERT_TRUE(driver.Tap(clean)) << driver.LastError();
+  EXPECT_TRUE(page->uihoder->ActiveInHierarchy());
+  EXPECT_TRUE(driver.Tap(page->backButton->GetNode())) << driver.LastError();
+  EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
+}
+
 TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs) {
   DataManager::Reset();
   PageManager::isLoading = false;

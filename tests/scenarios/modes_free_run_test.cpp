@@ -61,5 +61,25 @@ TEST(FreeRunScenario, FourAICarsLapTheTrackWithoutACountdownAndThePauseReplaysAl
   EXPECT_EQ(manager.playbackManager->state, PlaybackState::Replaying);
 }
 
+TEST(FreeRunScenario, APauseTappedWhileTheRestartLoadsDoesNotFreezeTheNextRun) {
+  test::GameHarness game(test::HarnessOptions{.race = "FreeRun", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  RaceManager* first = RaceManager::instance.TryGet();
+  first->Intro->Begin();
+  game.Frames(2);
+  Race* race = first->currentRace.TryGet();
+  ASSERT_NE(race, nullptr);
+  race->PauseClicked();
+  race->ReStartClick();  // the pane's Restart: the new run loads over the next frames...
+  race->PauseClicked();  // ...and the pause button still takes a tap meanwhile
+  ASSERT_TRUE(RaceManager::Paused);
+  ASSERT_TRUE(game.WaitFor([&] { return RaceManager::instance.Live() && RaceManager::instance.TryGet() != first; }));
+  EXPECT_FALSE(RaceManager::Paused) << "a free run has no countdown that would clear it";
+  // Escape leaves the new run, as it leaves any unpaused race.
+  game.Frames(2);
+  game.Tap(Key::Escape);
+  EXPECT_TRUE(game.WaitFor([&] { return game.GetWorld().ScenePath() == "Scenes/UI/Garage"; }));
+}
+
 }  // namespace
 }  // namespace cs

@@ -45,7 +45,10 @@ void InstallLogGuard() {
   });
 }
 
-ExpectedError::ExpectedError(std::string fragment) : fragment_(std::move(fragment)) {
+ExpectedError::ExpectedError(std::string fragment) : ExpectedError(std::move(fragment), true) {}
+
+ExpectedError::ExpectedError(std::string fragment, bool required)
+    : fragment_(std::move(fragment)), required_(required) {
   std::lock_guard lock(State().mutex);
   id_ = State().nextId++;
   State().expected[id_] = {fragment_, 0};
@@ -58,7 +61,9 @@ ExpectedError::~ExpectedError() {
     seen = State().expected[id_].seen;
     State().expected.erase(id_);
   }
-  EXPECT_GT(seen, 0) << "expected a logged error containing \"" << fragment_ << "\"";
+  if (required_) {
+    EXPECT_GT(seen, 0) << "expected a logged error containing \"" << fragment_ << "\"";
+  }
 }
 
 int ExpectedError::Count() const {

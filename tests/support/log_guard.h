@@ -1,6 +1,7 @@
 #pragma once
 // A logged error fails the running test, unless the test said it expects it.
 #include <string>
+#include <utility>
 
 namespace cs::test {
 
@@ -18,9 +19,20 @@ class [[nodiscard]] ExpectedError {
 
   int Count() const;
 
+ protected:
+  ExpectedError(std::string fragment, bool required);
+
  private:
   std::string fragment_;
   int id_;
+  bool required_ = true;
+};
+
+/// While alive, error lines containing `fragment` do not fail the test, and none need come (random play that may
+/// or may not reach a path the game reports at error level).
+class [[nodiscard]] ToleratedError : public ExpectedError {
+ public:
+  explicit ToleratedError(std::string fragment) : ExpectedError(std::move(fragment), false) {}
 };
 
 }  // namespace cs::test

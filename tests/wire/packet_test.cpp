@@ -46,7 +46,10 @@ TEST(Packet, StringsAreCutAtTwoHundredFiftyFiveBytes) {
   Packet empty;
   empty.Write("");
   EXPECT_EQ(empty.Length(), 1);
+  empty.Write(std::string_view{});  // no pointer behind it
+  EXPECT_EQ(empty.Length(), 2);
   empty.Position = 0;
+  EXPECT_EQ(empty.ReadString(), "");
   EXPECT_EQ(empty.ReadString(), "");
 }
 

@@ -63,11 +63,14 @@ World::~World() {
 }
 
 void World::Clear() {
-  if (pending_ && pending_->root) Condemn(*pending_->root);
+  // A scene built but not yet shown goes like the others: its components leave the lists before it is freed.
+  std::unique_ptr<Node> pendingRoot = pending_ ? std::move(pending_->root) : nullptr;
   pending_.reset();
+  if (pendingRoot) Condemn(*pendingRoot);
   Condemn(*sceneRoot_);
   Condemn(*keptRoot_);
   RunDestruction();
+  pendingRoot.reset();
   keptRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Kept");
   keptRoot_->live_ = true;
   sceneRoot_ = std::make_unique<Node>(Node::Key{}, *this, "Empty");

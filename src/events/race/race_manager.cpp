@@ -164,6 +164,13 @@ void RaceManager::OnStart() {
   ready_ = true;
 }
 
+void RaceManager::OnDestroy() {
+  // A pause opened while the race was already being left (pause tapped between Restart or Home and the load)
+  // would freeze the next race with no pane to resume it, and a paused race ignores Escape: no pause outlives
+  // the race it paused.
+  Paused = false;
+}
+
 void RaceManager::Update() {
   if (Paused || !ready_) return;
   if (Input::Current().State().KeyDown(Key::Escape)) {

@@ -148,6 +148,7 @@ class RaceManager final : public Component, public RaceFlags {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
   void OnStart() override;
   void Update() override;
   void LateUpdate() override;

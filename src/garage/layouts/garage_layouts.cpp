@@ -150,7 +150,17 @@ void BuildGarageScene(Node& root) {
   info.videoDot = Ref<Node>(dot);
   bar.Spacer().Grow();
   page.settingButton = bar.IconButton(theme::kIconSettings);
-  page.cleanButton = bar.IconButton(theme::kIconCar);
+  // The clean-view button hides the holder, so it stands outside it, over the end of the top bar, where the
+  // bar keeps its room: hidden with the rest, nothing could bring the garage back.
+  bar.Spacer().Size({theme::kTouchTarget, theme::kTouchTarget}).Grow(0);
+  Node& cleanTop = safe.AddChild("CleanView");
+  ElementOf(cleanTop).Pin({0, 1}, {theme::kPadding, -theme::kPadding},
+                          {ui::kReferenceSize.x - 2 * theme::kPadding, theme::kTouchTarget});
+  ElementOf(cleanTop).SetPivot({0, 1});
+  Layout cleanBar = Layout(cleanTop).Row().Gap(theme::kGap);
+  cleanBar.GetElement().Fill();
+  cleanBar.Spacer().Grow();
+  page.cleanButton = cleanBar.IconButton(theme::kIconCar);
 
   // The selector: arrows around the car's name, the slot counter, and the car's actions.
   auto& selector = holder.AddChild("CarSelector").Add<UI_GarageCarSelector>();

@@ -90,6 +90,26 @@ TEST_F(Scenes, AFailedLoadIsReportedOnTheNextFrameAndLeavesTheSceneAlone) {
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Half:OnCreate"), 0);
 }
 
+TEST_F(Scenes, ClearingTheWorldWhileASceneWaitsToBeShownFreesItCleanly) {
+  resources.AddScene("Scenes/Map/Harbour", BuildTrack);
+  resources.AddScene("Scenes/UI/Main", BuildMenu);
+  Record("Menu");
+  const std::size_t nodes = world.NodeCount(), components = world.ComponentCount();
+  world.LoadScene("Scenes/Map/Harbour");
+  Step();  // built, shown on the next frame
+  ASSERT_GT(world.ComponentCount(), components);
+  world.Clear();
+  EXPECT_EQ(world.NodeCount(), nodes - 1);
+  EXPECT_EQ(world.ComponentCount(), components - 1);
+  Journal().clear();
+  const auto next = world.LoadScene("Scenes/UI/Main");
+  Step(3);
+  EXPECT_TRUE(next->Done());
+  EXPECT_EQ(world.SceneRoot().Find("Track"), nullptr);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Track:Update"), 0);
+  EXPECT_GT(std::count(Journal().begin(), Journal().end(), "Menu:Update"), 0);
+}
+
 struct Cone : Component {
   void OnStart() override {
     StartRoutine(Wobble());

@@ -1,0 +1,126 @@
+// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]: long runs of random play over the
+// real game, one fresh game per seed. Prints what each run did and every logged error; exits non-zero when the
+// game logged an error or a screen could not be left. A crash ends the program, with the seed it was on printed.
+#include "engine/base/log.h"
+#include "support/game_harness.h"
+#include "support/monkey.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Arguments {
+  int frames = 200000;
+  std::vector<std::uint32_t> seeds{1, 2, 3};
+  bool draw = false;
+  std::string shots;
+  int chunk = 10000;
+};
+
+bool Parse(int argc, char** argv, Arguments& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (flag == "--draw") {
+      out.draw = true;
+    } else if (flag == "--frames" && value) {
+      out.frames = std::atoi(value);
+      ++i;
+    } else if (flag == "--seeds" && value) {
+      out.seeds.clear();
+      std::stringstream list(value);
+      for (std::string seed; std::getline(list, seed, ',');)
+        out.seeds.push_back(std::strtoul(seed.c_str(), nullptr, 10));
+      ++i;
+    } else if (flag == "--shots" && value) {
+      out.shots = value;
+      out.draw = true;
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return out.frames > 0 && !out.seeds.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!Parse(argc, argv, arguments)) {
+    std::fprintf(stderr, "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]\n");
+    return 2;
+  }
+  cs::Log::SetConsoleLevel(cs::LogLevel::Error);
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  cs::Log::SetObserver([&](cs::LogLevel level, std::string_view line) {
+    if (level != cs::LogLevel::Error) return;
+    std::lock_guard lock(mutex);
+    errors.emplace_back(line);
+  });
+
+  int faults = 0;
+  for (std::uint32_t seed : arguments.seeds) {
+    std::printf("seed %u: %d frames\n", seed, arguments.frames);
+    std::fflush(stdout);
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t errorsBefore = errors.size();
+    try {
+      cs::test::HarnessOptions options;
+      options.draw = arguments.draw;
+      cs::test::GameHarness game(options);
+      cs::test::Monkey monkey(game, cs::test::MonkeyOptions{.seed = seed});
+      for (int done = 0; done < arguments.frames; done += arguments.chunk) {
+        monkey.Run(std::min(arguments.chunk, arguments.frames - done));
+        const auto& report = monkey.Report();
+        std::printf("  frame %d: %s, %d scene changes\n", report.frames, game.GetWorld().ScenePath().c_str(),
+                    report.sceneChanges);
+        std::fflush(stdout);
+        if (!arguments.shots.empty()) {
+          game.Screenshot(arguments.shots + "/monkey-" + std::to_string(seed) + "-" + std::to_string(report.frames) +
+                          ".png");
+        }
+      }
+      const auto& report = monkey.Report();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::printf(
+          "  %.0f s; taps %d (%d on widgets, %zu distinct), drags %d, keys %d, texts %d, wheels %d, focus "
+          "losses %d\n",
+          seconds, report.taps, report.widgetTaps, report.widgetsTapped.size(), report.drags, report.keys, report.texts,
+          report.wheels, report.focusLosses);
+      std::printf("  longest stay %d frames in %s\n", report.longestStay, report.longestStayScene.c_str());
+      for (const auto& [scene, frames] : report.sceneFrames) std::printf("  %8d frames in %s\n", frames, scene.c_str());
+      for (const std::string& stuck : report.stuck) {
+        std::printf("  STUCK: %s\n", stuck.c_str());
+        ++faults;
+      }
+    } catch (const std::exception& e) {
+      std::printf("  FAILED: %s\n", e.what());
+      ++faults;
+    }
+    int offline = 0;
+    for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
+      bool expected = false;
+      for (const std::string& fragment : cs::test::OfflineErrors())
+        expected = expected || errors[i].find(fragment) != std::string::npos;
+      if (expected) {
+        ++offline;
+        continue;
+      }
+      std::printf("  ERROR: %s\n", errors[i].c_str());
+      ++faults;
+    }
+    if (offline) std::printf("  %d errors reporting that no backend service runs (expected offline)\n", offline);
+    std::fflush(stdout);
+  }
+  std::printf("%s\n", faults ? "faults found" : "no faults");
+  return faults ? 1 : 0;
+}
