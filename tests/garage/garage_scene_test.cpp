@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace cs::test {
 namespace {
@@ -35,16 +36,28 @@ T* Find(World& world) {
   return found.empty() ? nullptr : found.front();
 }
 
-TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  GameHarness game;
-  UiDriver driver(game);
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
-  PageManager::LoadScene("Scenes/UI/Garage");
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
-  driver.Frames(10);
-  auto* page = Find<PageGarage>(game.GetWorld());
+/// A new profile's game, walked from the main screen into the garage.
+class GarageScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataManager::Reset();
+    PageManager::isLoading = false;
+    harness.emplace();
+    ui.emplace(*harness);
+    ASSERT_TRUE(ui->WaitForScene("Scenes/UI/Main"));
+    PageManager::LoadScene("Scenes/UI/Garage");
+    ASSERT_TRUE(ui->WaitForScene("Scenes/UI/Garage"));
+    ui->Frames(10);
+    page = Find<PageGarage>(harness->GetWorld());
+  }
+  std::optional<GameHarness> harness;
+  std::optional<UiDriver> ui;
+  PageGarage* page = nullptr;
+};
+
+TEST_F(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
+  GameHarness& game = *harness;
+  UiDriver& driver = *ui;
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->carSelector.Live());
   EXPECT_EQ(page->carSelector->carportText->GetText(), "SLOT 1/1");
@@ -102,16 +115,8 @@ TEST(GarageScene, OpensOnTheNewProfilesCarAndItsBackLeadsToTheMainScreen) {
   EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
 }
 
-TEST(GarageScene, TheCleanViewHidesTheGarageAndItsOwnButtonBringsItBack) {
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  GameHarness game;
-  UiDriver driver(game);
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
-  PageManager::LoadScene("Scenes/UI/Garage");
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
-  driver.Frames(10);
-  auto* page = Find<PageGarage>(game.GetWorld());
+TEST_F(GarageScene, TheCleanViewHidesTheGarageAndItsOwnButtonBringsItBack) {
+  UiDriver& driver = *ui;
   ASSERT_TRUE(page && page->cleanButton.Live() && page->uihoder.Live() && page->backButton.Live());
   const Node& clean = page->cleanButton->GetNode();
   ASSERT_TRUE(driver.Tap(clean)) << driver.LastError();
@@ -124,16 +129,9 @@ TEST(GarageScene, TheCleanViewHidesTheGarageAndItsOwnButtonBringsItBack) {
   EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
 }
 
-TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs) {
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  GameHarness game;
-  UiDriver driver(game);
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
-  PageManager::LoadScene("Scenes/UI/Garage");
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
-  driver.Frames(10);
-  auto* page = Find<PageGarage>(game.GetWorld());
+TEST_F(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs) {
+  GameHarness& game = *harness;
+  UiDriver& driver = *ui;
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->structure().Live() && page->structure()->car());
   CarStructure& car = *page->structure();
@@ -159,16 +157,8 @@ TEST(GarageScene, CamberLeansTheWheelsAndTheEngineMenuKeepsClearOfTheSectionTabs
   EXPECT_GT(menu.x - tabs.x, game.GetGame().GetUi().ScreenSize().x * 0.5f);
 }
 
-TEST(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
-  DataManager::Reset();
-  PageManager::isLoading = false;
-  GameHarness game;
-  UiDriver driver(game);
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
-  PageManager::LoadScene("Scenes/UI/Garage");
-  ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Garage"));
-  driver.Frames(10);
-  auto* page = Find<PageGarage>(game.GetWorld());
+TEST_F(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
+  UiDriver& driver = *ui;
   ASSERT_TRUE(page && page->carSelector.Live() && page->structure().Live());
   DriftCarV4* owned = page->structure()->car();
   ASSERT_TRUE(owned && owned->carCollider.Live());
