@@ -33,6 +33,7 @@
 #include "support/game_harness.h"
 #include "support/game_processes.h"
 #include "support/live_service.h"
+#include "support/member_game.h"
 #include "support/ui_driver.h"
 #include "ui/framework/message_box.h"
 #include "ui/screens/page_main.h"
@@ -71,31 +72,18 @@ std::optional<std::vector<std::uint8_t>> Layers() {
   return CarDecal::EncodeToBytes(DLayerRoot::Create(layers));
 }
 
-/// One player's game in its own process, driven by lines from the test.
-class Member {
+/// One player's game in its own process, driven by lines from the test; it starts the game again on a restart.
+class Member final : public MemberGame {
  public:
   Member(ProcessLink& link, fs::path dataDir, std::string driver)
-      : link_(link), dataDir_(std::move(dataDir)), driver_(std::move(driver)) {
+      : MemberGame(link), dataDir_(std::move(dataDir)), driver_(std::move(driver)) {
     Start();
   }
 
-  int Run() {
-    for (;;) {
-      const auto line = NextCommand();
-      if (!line) {
-        Fail("no command from the test");
-        return 1;
-      }
-      std::istringstream words(*line);
-      std::string command;
-      words >> command;
-      if (command == "bye") return 0;
-      if (!Do(command, words)) return 1;
-    }
-  }
+ protected:
+  GameHarness* Game() override { return game_.get(); }
 
- private:
-  bool Do(const std::string& command, std::istringstream& words) {
+  bool Do(const std::string& command, std::istringstream& words) override {
     if (command == "sign-in") {
       words >> url_ >> device_;
       std::string name;
@@ -108,30 +96,17 @@ class Member {
       Online::OnlineManager::Ins().OnRegions(
           Online::GetAvaliableRegionsResult{"b1", {"EastUs"}, {Online::Region::EastUs}});
       Online::OnlineManager::Ins().OnProbeServers(std::vector<Online::QosServer>{}, "");
-      if (!Online::Lobby::Ins().SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
-      std::optional<Quarlo::Net::FailCode> checked;
-      Online::Lobby::Ins().RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
-      if (!Until([&] { return checked.has_value(); }) || checked != Quarlo::Net::FailCode::Success) {
-        return Fail("check-in");
-      }
-      return Reply("checked-in");
+      return CheckIn(lobbyPort, gamePort);
     }
     if (command == "paint") return Paint();
     if (command == "online") return GoOnline();
-    if (command == "create") return Create();
+    if (command == "create") return CreateRoom(Online::GameMode::Free, "Paint shop", 4);
     if (command == "join") {
       int id = 0;
       words >> id;
-      return Join(static_cast<std::uint16_t>(id));
+      return JoinRoom(static_cast<std::uint16_t>(id));
     }
-    if (command == "start") {
-      if (!Until([] { return Room() && Room()->players.size() >= 2; })) return Fail("nobody joined");
-      Online::NetRoom* screen = Screen<Online::NetRoom>();
-      if (!screen || !screen->startButton.Live()) return Fail("no room screen");
-      if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
-      if (!ui().Tap(screen->startButton->GetNode().Name())) return Fail("start: " + ui().LastError());
-      return Racing();
-    }
+    if (command == "start") return TapStart(ui()) && Racing();
     if (command == "racing") return Racing();
     if (command == "see-livery") return SeeLivery();
     if (command == "shot") {
@@ -149,6 +124,7 @@ class Member {
     return Fail("unknown command " + command);
   }
 
+ private:
   /// A game on this member's data folder, past the name prompt of a new profile.
   void Start() {
     account_.reset();
@@ -215,35 +191,8 @@ class Member {
     return Reply("files" + names);
   }
 
-  bool Create() {
-    auto& create = Online::Cmd::RoomCreate::Ins();
-    create = {};
-    create.mode = Online::GameMode::Free;
-    create.name = "Paint shop";
-    create.maxPlayers = 4;
-    create.trackId = 1;
-    create.allowNewPlayer = true;
-    std::shared_ptr<Online::Room> made;
-    Online::Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
-    if (!Until([&] { return made != nullptr; })) return Fail("create");
-    if (!Open(Online::NetRoom::ScenePath)) return Fail("room screen");
-    return Reply("room " + std::to_string(made->id));
-  }
-
-  bool Join(std::uint16_t id) {
-    if (!Open(Online::NetList::ScenePath)) return Fail("room list");
-    Online::NetList* list = Screen<Online::NetList>();
-    if (!list) return Fail("no room list");
-    list->RequestJoin(id, "", false);
-    if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
-    if (!Until([&] { return !PageManager::isLoading && (Screen<Online::NetRoom>() || Race()); })) {
-      return Fail("after join");
-    }
-    return Reply("joined");
-  }
-
   bool Racing() {
-    if (!Until([] { return Race() && Race()->hasBegin; }, 80s)) return Fail("the race did not begin");
+    if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 80s)) return Fail("the race did not begin");
     return Reply("racing");
   }
 
@@ -252,7 +201,7 @@ class Member {
     CarStructure* shown = nullptr;
     const bool done = Until(
         [&] {
-          Online::FreeRunOnline* race = Race();
+          Online::FreeRunOnline* race = FreeRace();
           if (!race) return false;
           for (const auto& [sceneId, player] : race->netPlayers) {
             DriftCarV4* other = player->car.TryGet();
@@ -267,7 +216,7 @@ class Member {
         80s);
     if (!done) {
       std::string seen;
-      if (Online::FreeRunOnline* race = Race()) {
+      if (Online::FreeRunOnline* race = FreeRace()) {
         for (const auto& [sceneId, player] : race->netPlayers) {
           DriftCarV4* other = player->car.TryGet();
           CarStructure* structure = other ? other->GetNode().Get<CarStructure>() : nullptr;
@@ -297,7 +246,7 @@ class Member {
 
   /// The chat's block command on the other driver.
   bool Block() {
-    Online::FreeRunOnline* race = Race();
+    Online::FreeRunOnline* race = FreeRace();
     Online::ChatCanvas* chat = Online::ChatCanvas::Instance();
     if (!race || race->netPlayers.empty() || !chat) return Fail("nobody to block");
     const auto other = race->netPlayers.begin()->second;
@@ -338,97 +287,27 @@ class Member {
     return Reply("removed " + std::to_string(PFAccount::Blacklist.Count()));
   }
 
-  static std::shared_ptr<Online::Room> Room() {
-    return Online::Lobby::Exists() ? Online::Lobby::Ins().GetRoom() : nullptr;
-  }
-  static Online::FreeRunOnline* Race() {
-    RaceManager* rm = RaceManager::instance.TryGet();
-    return rm ? dynamic_cast<Online::FreeRunOnline*>(rm->currentRace.TryGet()) : nullptr;
-  }
   template <class T>
   T* FindFirst() {
     std::vector<T*> found;
     game_->GetWorld().FindAll(found);
     return found.empty() ? nullptr : found.front();
   }
-  template <class T>
-  T* Screen() {
-    std::vector<T*> found;
-    game_->GetWorld().SceneRoot().GetAllInChildren(found);
-    return found.empty() ? nullptr : found.front();
-  }
   UiDriver& ui() { return *ui_; }
 
-  bool Open(const char* path) {
-    if (!Until([] { return !PageManager::isLoading; })) return false;
-    PageManager::LoadScene(path);
-    if (!Until([&] { return game_->GetWorld().SceneRoot().Find(path) != nullptr || !PageManager::isLoading; })) {
-      return false;
-    }
-    return Until([] { return !PageManager::isLoading; }) && (Frames(2), true);
-  }
-
-  /// One frame at about the pace of a real one, so that the lobby clocks of the processes agree with game time.
-  void Step() {
-    const auto due = lastFrame_ + 16ms;
-    game_->Frames(1);
-    std::this_thread::sleep_until(due);
-    lastFrame_ = std::max(due, std::chrono::steady_clock::now() - 16ms);
-    // Commands the test sends meanwhile wait their turn.
-    if (auto line = link_.Poll()) pending_.push_back(*line);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Step();
-  }
-  bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 40s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  std::optional<std::string> NextCommand() {
-    for (int i = 0; i < 60 * 120 && pending_.empty(); ++i) Step();
-    if (pending_.empty()) return std::nullopt;
-    std::string line = pending_.front();
-    pending_.erase(pending_.begin());
-    return line;
-  }
-  bool Reply(const std::string& line) {
-    link_.Send(line);
-    return true;
-  }
-  bool Fail(const std::string& why) {
-    link_.Send("fail " + why);
-    return false;
-  }
-
-  ProcessLink& link_;
   fs::path dataDir_;
   std::string driver_, url_, device_;
   std::unique_ptr<GameHarness> game_;
   std::unique_ptr<UiDriver> ui_;
   std::unique_ptr<SignedIn> account_;
-  std::vector<std::string> pending_;
-  std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
 /// Sends a command and waits for the reply that starts with `expect`; a child's failure fails the test.
 std::string Ask(ProcessLink& link, const std::string& command, const std::string& expect) {
-  if (!command.empty()) link.Send(command);
-  const auto until = std::chrono::steady_clock::now() + kStepTimeout;
-  while (std::chrono::steady_clock::now() < until) {
-    const auto line = link.Receive(1s);
-    if (!line) continue;
-    if (line->rfind("fail", 0) == 0) {
-      ADD_FAILURE() << command << ": " << *line;
-      return {};
-    }
-    if (line->rfind(expect, 0) == 0) return line->substr(expect.size());
-  }
-  ADD_FAILURE() << command << ": no answer";
-  return {};
+  std::string error;
+  const auto answer = AskMember(link, command, expect, kStepTimeout, error);
+  if (!answer) ADD_FAILURE() << command << ": " << error;
+  return answer.value_or("");
 }
 
 TEST(AccountsLiveryRoom, ASecondPlayerSeesTheHostedLiveryAndTheBlockHeKeepsOutlastsARestart) {
@@ -437,8 +316,9 @@ TEST(AccountsLiveryRoom, ASecondPlayerSeesTheHostedLiveryAndTheBlockHeKeepsOutla
   fs::create_directories(root / "viewer");
   // The games fork before this process starts any thread of its own.
   GameProcesses games(600s);
-  const int painter = games.Spawn([&](ProcessLink& link) { return Member(link, root / "painter", "Lou").Run(); });
-  const int viewer = games.Spawn([&](ProcessLink& link) { return Member(link, root / "viewer", "Wes").Run(); });
+  const int painter =
+      games.Spawn([&](ProcessLink& link) { return Member(link, root / "painter", "Lou").Run() ? 0 : 1; });
+  const int viewer = games.Spawn([&](ProcessLink& link) { return Member(link, root / "viewer", "Wes").Run() ? 0 : 1; });
   ASSERT_GE(viewer, 0);
 
   LiveService service;

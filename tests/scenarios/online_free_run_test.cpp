@@ -63,26 +63,15 @@ class Member final : public test::MemberGame {
     if (command == "server") {
       int lobbyPort = 0, gamePort = 0;
       words >> lobbyPort >> gamePort;
-      if (!Lobby::Ins().SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
-      std::optional<FailCode> checked;
-      Lobby::Ins().RequestCheckin([&](FailCode code) { checked = code; });
-      if (!Until([&] { return checked.has_value(); }) || checked != FailCode::Success) return Fail("check-in");
-      return Reply("checked-in");
+      return CheckIn(lobbyPort, gamePort);
     }
-    if (command == "create") return Create();
+    if (command == "create") return CreateRoom(GameMode::Free, "Docks", 4);
     if (command == "join") {
       int id = 0;
       words >> id;
-      return Join(static_cast<std::uint16_t>(id));
+      return JoinRoom(static_cast<std::uint16_t>(id));
     }
-    if (command == "start") {
-      if (!Until([] { return Room() && Room()->players.size() >= 2; })) return Fail("nobody joined");
-      NetRoom* screen = Screen<NetRoom>();
-      if (!screen || !screen->startButton.Live()) return Fail("no room screen");
-      if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
-      if (!ui.Tap(screen->startButton->GetNode().Name())) return Fail("start: " + ui.LastError());
-      return Racing();
-    }
+    if (command == "start") return TapStart(ui) && Racing();
     if (command == "racing") return Racing();
     if (command == "see-moving") {
       const auto moved = SeeOthersMove();
@@ -106,33 +95,6 @@ class Member final : public test::MemberGame {
   }
 
  private:
-  bool Create() {
-    Cmd::RoomCreate::Ins() = {};
-    Cmd::RoomCreate::Ins().mode = GameMode::Free;
-    Cmd::RoomCreate::Ins().name = "Docks";
-    Cmd::RoomCreate::Ins().maxPlayers = 4;
-    Cmd::RoomCreate::Ins().trackId = 1;
-    Cmd::RoomCreate::Ins().allowNewPlayer = true;
-    std::shared_ptr<Online::Room> made;
-    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
-    if (!Until([&] { return made != nullptr; })) return Fail("create");
-    if (!Open(NetRoom::ScenePath)) return Fail("room screen");
-    return Reply("room " + std::to_string(made->id));
-  }
-
-  bool Join(std::uint16_t id) {
-    if (!Open(NetList::ScenePath)) return Fail("room list");
-    NetList* list = Screen<NetList>();
-    if (!list) return Fail("no room list");
-    list->RequestJoin(id, "", false);
-    if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
-    // A running room starts its race at once; otherwise the room screen opens.
-    if (!Until([&] { return !PageManager::isLoading && (Screen<NetRoom>() || FreeRace()); })) {
-      return Fail("after join");
-    }
-    return Reply("joined");
-  }
-
   bool Racing() {
     if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 90s)) return Fail("the race did not begin");
     FreeRunOnline* race = FreeRace();

@@ -8,8 +8,11 @@
 #include "online/player.h"
 #include "online/race/free_run_online.h"
 #include "online/room.h"
+#include "online/screens/net_list.h"
+#include "online/screens/net_room.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
+#include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
 #include <map>
@@ -117,6 +120,53 @@ std::optional<std::size_t> MemberGame::SeeOthersMove(std::chrono::seconds limit)
       limit);
   if (!done) return std::nullopt;
   return moved.size();
+}
+
+bool MemberGame::CheckIn(int lobbyPort, int gamePort) {
+  if (!Online::Lobby::Ins().SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
+  std::optional<Quarlo::Net::FailCode> checked;
+  Online::Lobby::Ins().RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
+  if (!Until([&] { return checked.has_value(); }) || checked != Quarlo::Net::FailCode::Success) {
+    return Fail("check-in");
+  }
+  return Reply("checked-in");
+}
+
+bool MemberGame::CreateRoom(Online::GameMode mode, const std::string& name, int maxPlayers) {
+  auto& create = Online::Cmd::RoomCreate::Ins();
+  create = {};
+  create.mode = mode;
+  create.name = name;
+  create.maxPlayers = maxPlayers;
+  create.trackId = 1;
+  create.allowNewPlayer = true;
+  std::shared_ptr<Online::Room> made;
+  Online::Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+  if (!Until([&] { return made != nullptr; })) return Fail("create");
+  if (!Open(Online::NetRoom::ScenePath)) return Fail("room screen");
+  return Reply("room " + std::to_string(made->id));
+}
+
+bool MemberGame::JoinRoom(std::uint16_t id) {
+  if (!Open(Online::NetList::ScenePath)) return Fail("room list");
+  Online::NetList* list = Screen<Online::NetList>();
+  if (!list) return Fail("no room list");
+  list->RequestJoin(id, "", false);
+  if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
+  if (!Until([&] { return !PageManager::isLoading && (Screen<Online::NetRoom>() || FreeRace()); })) {
+    return Fail("after join");
+  }
+  Frames(10);
+  return Reply("joined");
+}
+
+bool MemberGame::TapStart(UiDriver& ui) {
+  if (!Until([] { return Room() && Room()->players.size() >= 2; })) return Fail("nobody joined");
+  Online::NetRoom* screen = Screen<Online::NetRoom>();
+  if (!screen || !screen->startButton.Live()) return Fail("no room screen");
+  if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
+  if (!ui.Tap(screen->startButton->GetNode().Name())) return Fail("start: " + ui.LastError());
+  return true;
 }
 
 std::shared_ptr<Online::Room> MemberGame::Room() {

@@ -7,6 +7,7 @@
 #include "events/course/path_point.h"
 #include "support/game_harness.h"
 #include "support/game_processes.h"
+#include "wire/lobby_protocol.h"
 
 #include <chrono>
 #include <functional>
@@ -27,6 +28,7 @@ class Room;
 namespace cs::test {
 
 class KeyDriver;
+class UiDriver;
 
 class MemberGame {
  public:
@@ -73,6 +75,15 @@ class MemberGame {
     if (GameHarness* game = Game()) game->GetWorld().SceneRoot().GetAllInChildren(found);
     return found.empty() ? nullptr : found.front();
   }
+  /// The lobby at the room server on loopback's two ports, checked in: replies "checked-in".
+  bool CheckIn(int lobbyPort, int gamePort);
+  /// A room of `mode` on track 1 made through the lobby, its room screen open: replies "room ID".
+  bool CreateRoom(Quarlo::Net::GameMode mode, const std::string& name, int maxPlayers);
+  /// Room `id` joined from the room list; a running room's race starts at once, else its screen opens: "joined".
+  bool JoinRoom(std::uint16_t id);
+  /// The room screen's start button tapped once it takes a tap (a second member is in); false after Fail.
+  bool TapStart(UiDriver& ui);
+
   static std::shared_ptr<Online::Room> Room();
   static Online::FreeRunOnline* FreeRace();
 

@@ -205,29 +205,10 @@ void AddAIShots(std::vector<Shot>& shots) {
   // The player's car, driven by its own AI, chasing an AI leader a few seconds after the go.
   const test::HarnessOptions battle = practice;
   shots.push_back({"ai", "battle-chase", battle, [](test::GameHarness& game) {
-                     if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600))
-                       throw std::runtime_error("no track scene");
-                     auto request = std::make_shared<RaceData>();
-                     request->type = RaceType::Battle;
-                     request->track = *DataManager::Database()->dBTracks.GetTrack(1);
-                     request->difficulty = LevelDifficulty::NORMAL;
-                     request->firstHead = false;
-                     request->LoadCompetitor();
-                     const Ref<RaceManager> previous = RaceManager::instance;
-                     RaceManager::LoadRace(request);
-                     if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
-                       throw std::runtime_error("the battle never loaded");
-                     game.Frames(1);
-                     RaceManager& manager = RaceManager::instance.Get();
-                     auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
-                     if (!race || !manager.Intro) throw std::runtime_error("not a battle");
-                     race->heroUseAI = true;
-                     manager.Intro->Begin();
-                     if (!game.WaitFor([&] { return race->state == BattleAIRace::State::InTrack; }, 600))
-                       throw std::runtime_error("no go");
+                     BattleAIRace& race = StartBattle(game, LevelDifficulty::NORMAL, false, true);
                      game.Seconds(9);
-                     const DriftCarV4& hero = race->heroCar.Get();
-                     const DriftCarV4& leader = race->aiCar.Get();
+                     const DriftCarV4& hero = race.heroCar.Get();
+                     const DriftCarV4& leader = race.aiCar.Get();
                      std::fprintf(stderr, "leader %.0f km/h drift %.0f°, chaser %.0f km/h, %.1f m apart\n",
                                   leader.speed * 3.6f, leader.angleDrift, hero.speed * 3.6f,
                                   glm::distance(hero.GetNode().Position(), leader.GetNode().Position()));

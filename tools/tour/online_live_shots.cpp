@@ -98,24 +98,20 @@ class Peer final : public test::MemberGame {
       Online::OnlineManager::Ins().OnRegions(
           Online::GetAvaliableRegionsResult{"tour", {"EastUs"}, {Online::Region::EastUs}});
       Online::OnlineManager::Ins().OnProbeServers(std::vector<Online::QosServer>{}, "");
-      if (!Online::Lobby::Ins().SetServer("127.0.0.1", lobbyPort, gamePort, 0)) return Fail("server");
-      std::optional<Quarlo::Net::FailCode> checked;
-      Online::Lobby::Ins().RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
-      if (!Until([&] { return checked.has_value(); }) || checked != Quarlo::Net::FailCode::Success) {
-        return Fail("check-in");
-      }
-      return Reply("checked-in");
+      return CheckIn(lobbyPort, gamePort);
     }
     if (command == "dress") return Dress();
     if (command == "create") {
       std::string mode;
       words >> mode;
-      return Create(mode == "battle" ? Online::GameMode::Battle : Online::GameMode::Free);
+      const bool battle = mode == "battle";
+      return CreateRoom(battle ? Online::GameMode::Battle : Online::GameMode::Free, battle ? "Tandem" : "Docks",
+                        battle ? 2 : 4);
     }
     if (command == "join") {
       int id = 0;
       words >> id;
-      return Join(static_cast<std::uint16_t>(id));
+      return JoinRoom(static_cast<std::uint16_t>(id));
     }
     if (command == "members") {
       std::size_t count = 0;
@@ -125,13 +121,7 @@ class Peer final : public test::MemberGame {
       const auto host = Room()->host();
       return Reply("members " + std::to_string(count) + " host " + std::to_string(host ? host->id : 0));
     }
-    if (command == "start") {
-      Online::NetRoom* screen = Screen<Online::NetRoom>();
-      if (!screen || !screen->startButton.Live()) return Fail("no room screen");
-      if (!Until([&] { return screen->startButton->Interactable(); })) return Fail("start stays disabled");
-      if (!ui_.Tap(screen->startButton->GetNode().Name())) return Fail("start: " + ui_.LastError());
-      return Reply("started");
-    }
+    if (command == "start") return TapStart(ui_) && Reply("started");
     if (command == "racing") return Racing();
     if (command == "drive") {
       float seconds = 0;
@@ -257,34 +247,6 @@ class Peer final : public test::MemberGame {
   }
 
  private:
-  bool Create(Online::GameMode mode) {
-    auto& create = Online::Cmd::RoomCreate::Ins();
-    create = {};
-    create.mode = mode;
-    create.name = mode == Online::GameMode::Battle ? "Tandem" : "Docks";
-    create.maxPlayers = mode == Online::GameMode::Battle ? 2 : 4;
-    create.trackId = 1;
-    create.allowNewPlayer = true;
-    std::shared_ptr<Online::Room> made;
-    Online::Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
-    if (!Until([&] { return made != nullptr; })) return Fail("create");
-    if (!Open(Online::NetRoom::ScenePath)) return Fail("room screen");
-    return Reply("room " + std::to_string(made->id));
-  }
-
-  bool Join(std::uint16_t id) {
-    if (!Open(Online::NetList::ScenePath)) return Fail("room list");
-    Online::NetList* list = Screen<Online::NetList>();
-    if (!list) return Fail("no room list");
-    list->RequestJoin(id, "", false);
-    if (!Until([] { return Room() && Room()->GetLocalPlayer(); })) return Fail("join");
-    if (!Until([&] { return !PageManager::isLoading && (Screen<Online::NetRoom>() || FreeRace()); })) {
-      return Fail("after join");
-    }
-    Frames(10);
-    return Reply("joined");
-  }
-
   bool Racing() {
     if (!Until([] { return FreeRace() && FreeRace()->hasBegin; }, 90s)) return Fail("the race did not begin");
     Frames(30);

@@ -13,6 +13,7 @@
 #include "data/data_manager.h"
 #include "data/part_data.h"
 #include "data/tx_database.h"
+#include "driving.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
@@ -460,17 +461,7 @@ void Popups(test::GameHarness& game) {
 /// A free run with two AI cars, driven for `seconds`, then its replay opened as the player opens it.
 DriftCamera& AIReplay(test::GameHarness& game, float seconds) {
   WaitForTrack(game);
-  const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
-  if (!track) throw std::runtime_error("no Dockside");
-  auto request = std::make_shared<RaceData>();
-  request->type = RaceType::AI_FreeRun;
-  request->track = *track;
-  request->aiNumbers = 2;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
-    throw std::runtime_error("no AI free run");
+  tour::LoadAIFreeRun(game, 2);
   WaitForTrack(game);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());

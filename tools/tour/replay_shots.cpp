@@ -163,18 +163,7 @@ bool Nap() {
 /// so that it ends 4 s before the middle of the run, seen from behind the trailing AI car.
 void ShowScrubbedAIReplay(test::GameHarness& game, float speed) {
   TrackScene(game);
-  const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
-  if (!track) throw std::runtime_error("no Dockside");
-  auto request = std::make_shared<RaceData>();
-  request->type = RaceType::AI_FreeRun;
-  request->track = *track;
-  request->aiNumbers = 2;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600)) {
-    throw std::runtime_error("no AI free run");
-  }
+  tour::LoadAIFreeRun(game, 2);
   game.Frames(1);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());

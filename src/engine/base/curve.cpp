@@ -48,18 +48,7 @@ float Curve::Evaluate(float time) const {
   // First key after `time`: its predecessor starts the span.
   const auto after =
       std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& key) { return t < key.time; });
-  const CurveKey& right = *after;
-  const CurveKey& left = *(after - 1);
-  const float span = right.time - left.time;
-  const float s = (time - left.time) / span;
-  if (!(left.smooth && right.smooth)) return left.value + (right.value - left.value) * s;
-  const float s2 = s * s;
-  const float s3 = s2 * s;
-  const float h00 = 2 * s3 - 3 * s2 + 1;
-  const float h10 = s3 - 2 * s2 + s;
-  const float h01 = -2 * s3 + 3 * s2;
-  const float h11 = s3 - s2;
-  return h00 * left.value + h10 * span * left.outTangent + h01 * right.value + h11 * span * right.inTangent;
+  return Between(*(after - 1), *after, time);
 }
 
 }  // namespace cs

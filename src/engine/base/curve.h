@@ -35,6 +35,20 @@ class Curve {
   static Status FromJson(const JsonValue& value, Curve& out);
 
   float Evaluate(float time) const;
+  /// The curve between two neighbouring keys at `time` (left.time <= time < right.time): a line, or the Hermite
+  /// span when both are smooth. Inline, for callers that find the span themselves.
+  static float Between(const CurveKey& left, const CurveKey& right, float time) {
+    const float span = right.time - left.time;
+    const float s = (time - left.time) / span;
+    if (!(left.smooth && right.smooth)) return left.value + (right.value - left.value) * s;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1;
+    const float h10 = s3 - 2 * s2 + s;
+    const float h01 = -2 * s3 + 3 * s2;
+    const float h11 = s3 - s2;
+    return h00 * left.value + h10 * span * left.outTangent + h01 * right.value + h11 * span * right.inTangent;
+  }
 
   std::span<const CurveKey> Keys() const { return keys_; }
   bool Empty() const { return keys_.empty(); }

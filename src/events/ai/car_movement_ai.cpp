@@ -52,18 +52,7 @@ inline float At(const Curve& curve, float time) {
   if (time >= keys.back().time) return keys.back().value;
   std::size_t after = 1;
   while (!(time < keys[after].time)) ++after;
-  const CurveKey& right = keys[after];
-  const CurveKey& left = keys[after - 1];
-  const float span = right.time - left.time;
-  const float s = (time - left.time) / span;
-  if (!(left.smooth && right.smooth)) return left.value + (right.value - left.value) * s;
-  const float s2 = s * s;
-  const float s3 = s2 * s;
-  const float h00 = 2 * s3 - 3 * s2 + 1;
-  const float h10 = s3 - 2 * s2 + s;
-  const float h01 = -2 * s3 + 3 * s2;
-  const float h11 = s3 - s2;
-  return h00 * left.value + h10 * span * left.outTangent + h01 * right.value + h11 * span * right.inTangent;
+  return Curve::Between(keys[after - 1], keys[after], time);
 }
 
 Vec3 NormalisedOrZero(Vec3 v) {
