@@ -13,7 +13,7 @@
 
 namespace cs::test {
 
-FreeRunAI& StartAIFreeRun(GameHarness& game, std::int32_t trackId, int aiCars) {
+void LoadAIFreeRun(GameHarness& game, std::int32_t trackId, int aiCars) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
   const TXDatabase* database = DataManager::Database();
   const TrackDefine* track = database ? database->dBTracks.GetTrack(trackId) : nullptr;
@@ -27,6 +27,10 @@ FreeRunAI& StartAIFreeRun(GameHarness& game, std::int32_t trackId, int aiCars) {
   RaceManager::LoadRace(request);
   if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
     throw std::runtime_error("the AI free run never loaded");
+}
+
+FreeRunAI& StartAIFreeRun(GameHarness& game, std::int32_t trackId, int aiCars) {
+  LoadAIFreeRun(game, trackId, aiCars);
   game.Frames(1);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());

@@ -2,20 +2,15 @@
 
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/pop_out_text.h"
-#include "data/data_manager.h"
-#include "data/tx_database.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
-#include "events/race/race_manager.h"
 #include "support/game_harness.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <stdexcept>
 
 namespace cs::tour {
 
@@ -128,20 +123,6 @@ bool Donut(test::GameHarness& game, DriftCarV4& car, Vec3 centre, float radius, 
   }
   for (Key k : {Key::Left, Key::Right, Key::Up, Key::Space}) game.Release(k);
   return done();
-}
-
-void LoadAIFreeRun(test::GameHarness& game, int aiCars) {
-  const TrackDefine* track = DataManager::Database()->dBTracks.GetTrack(1);
-  if (!track) throw std::runtime_error("no Dockside");
-  auto request = std::make_shared<RaceData>();
-  request->type = RaceType::AI_FreeRun;
-  request->track = *track;
-  request->aiNumbers = aiCars;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor([&] { return RaceManager::instance.Live() && !previous.Live(); }, 600))
-    throw std::runtime_error("no AI free run");
 }
 
 }  // namespace cs::tour

@@ -57,7 +57,4 @@ bool DriveTo(test::GameHarness& game, DriftCarV4& car, Vec3 target, float cruise
 bool Donut(test::GameHarness& game, DriftCarV4& car, Vec3 centre, float radius, const std::function<bool()>& done,
            int maxFrames);
 
-/// A free run on Dockside with `aiCars` AI cars, loaded from the track scene that is open; returns once it stands.
-void LoadAIFreeRun(test::GameHarness& game, int aiCars);
-
 }  // namespace cs::tour

@@ -28,6 +28,7 @@
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
+#include "support/ai_free_run.h"
 #include "support/key_driver.h"
 #include "support/ui_driver.h"
 #include "tour.h"
@@ -461,7 +462,7 @@ void Popups(test::GameHarness& game) {
 /// A free run with two AI cars, driven for `seconds`, then its replay opened as the player opens it.
 DriftCamera& AIReplay(test::GameHarness& game, float seconds) {
   WaitForTrack(game);
-  tour::LoadAIFreeRun(game, 2);
+  test::LoadAIFreeRun(game, 1, 2);
   WaitForTrack(game);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());

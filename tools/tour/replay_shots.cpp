@@ -25,6 +25,7 @@
 #include "events/replay/playback_manager.h"
 #include "events/replay/race_popups.h"
 #include "events/replay/text_to_texture.h"
+#include "support/ai_free_run.h"
 #include "support/key_driver.h"
 #include "support/ui_driver.h"
 #include "tour.h"
@@ -163,7 +164,7 @@ bool Nap() {
 /// so that it ends 4 s before the middle of the run, seen from behind the trailing AI car.
 void ShowScrubbedAIReplay(test::GameHarness& game, float speed) {
   TrackScene(game);
-  tour::LoadAIFreeRun(game, 2);
+  test::LoadAIFreeRun(game, 1, 2);
   game.Frames(1);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<FreeRunAI*>(manager.currentRace.TryGet());
