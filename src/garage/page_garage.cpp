@@ -2,11 +2,16 @@
 
 #include "garage/ads_manager.h"
 
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/interior_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/assembly/wheel_structures.h"
+#include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/drift_audio.h"
+#include "car/presentation/harness.h"
+#include "car/presentation/steer_wheel.h"
 #include "core/reflection.h"
 #include "core/updater.h"
 #include "data/car_data.h"
@@ -25,7 +30,9 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/element.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
+#include "events/replay/car_playback.h"
 #include "garage/ui_buy_button.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_color_pane.h"
@@ -619,6 +626,22 @@ void PageGarage::SetStructure(Ref<CarStructure> car) {
       ReturnToOriginOrbit();
     }
   }
+  // On show: the car stands still and silent, without its driver, with every dropped part back on.
+  if (DriftCarV4* controller = car->car()) {
+    controller->Reset();
+    CarPlayback::ResetPlayback(*controller);
+    controller->InitNoneDriverInput();
+  }
+  Node& root = car->GetNode();
+  if (DriftAudio* audio = root.Get<DriftAudio>()) audio->SetEnabled(false);
+  BodyRoll* roll = car->bodyRoll();
+  if (roll) roll->showCase = true;
+  if (SteerWheel* wheel = root.Get<SteerWheel>(); wheel && wheel->driver.Live()) wheel->driver->SetActive(false);
+  car->CollectDropedParts(true);
+  if (Harness* harness = roll ? roll->harness() : nullptr) {
+    harness->Loff();
+    harness->Roff();
+  }
 }
 
 void PageGarage::ReturnToOriginOrbit() {
@@ -627,9 +650,16 @@ void PageGarage::ReturnToOriginOrbit() {
 
 void PageGarage::SetBrandBanner(const std::string& brand, float offsetY) {
   if (!brandImage.Live()) return;
-  // Brand pictures come with the part lists; a brand without one hides the banner.
-  (void)brand;
-  brandImage->GetNode().SetActive(false);
+  // A brand without a banner picture hides the banner.
+  std::shared_ptr<ui::Sprite> sprite;
+  if (const std::string path = "Brand/" + brand + "_banner"; !brand.empty() && Resources::IsSafePath(path)) {
+    sprite = GetWorld().GetResources().Load<ui::Sprite>(path);
+  }
+  if (sprite) {
+    brandImage->SetSprite(*sprite);
+    brandImage->SetNativeSize();
+  }
+  brandImage->GetNode().SetActive(sprite != nullptr);
   ui::ElementOf(brandImage->GetNode()).SetAnchoredPosition(brandOriginPos + Vec2(0, offsetY));
 }
 

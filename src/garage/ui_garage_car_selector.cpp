@@ -1,8 +1,10 @@
 #include "garage/ui_garage_car_selector.h"
 
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_objects.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/dynamics/drift_car_v4.h"
 #include "data/car_data.h"
 #include "data/car_define.h"
 #include "data/data_manager.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "garage/page_garage.h"
+#include "garage/ui_garage_engine.h"
 #include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "ui/framework/message_box.h"
@@ -30,6 +33,13 @@ std::string Upper(std::string text) {
 
 void SetShown(const Ref<ui::Button>& button, bool shown) {
   if (button.Live()) button->GetNode().SetActive(shown);
+}
+
+/// The engine figures beside the car on show; none hides them.
+void ShowEngineFigures(PageGarage* page, CarData* car) {
+  if (!page || !page->engineInfo.Live()) return;
+  page->engineInfo->GetNode().SetActive(car != nullptr);
+  if (car) page->engineInfo->SetData(*car);
 }
 }  // namespace
 
@@ -109,6 +119,7 @@ void UI_GarageCarSelector::ShowPlay() {
   SetShown(playButton, true);
   if (partsOnFloor.Live()) partsOnFloor->SetActive(true);
   SetDescriptionText(car->carName, false);
+  ShowEngineFigures(page, car.get());
   if (sellPrice.Live()) sellPrice->SetPrice(GetSellPrice());
 }
 
@@ -117,6 +128,7 @@ void UI_GarageCarSelector::HidePlay() {
   SetShown(sellButton, false);
   SetShown(playButton, false);
   if (partsOnFloor.Live()) partsOnFloor->SetActive(false);
+  ShowEngineFigures(page, nullptr);
   SetDescriptionText(ScriptLocalization::Garage::The_slot_is_empty(), false);
 }
 
@@ -127,6 +139,7 @@ void UI_GarageCarSelector::ShowBuy(int index, const std::shared_ptr<CarData>& ca
   if (partsOnFloor.Live()) partsOnFloor->SetActive(false);
   if (buyPrice.Live()) buyPrice->SetPrice(car->GetBuyPrice(false));
   SetDescriptionText(fmt::format("# {0}", index), true);
+  ShowEngineFigures(page, car.get());
 }
 
 bool UI_GarageCarSelector::SwitchAllowed() {
@@ -241,6 +254,8 @@ void UI_GarageCarSelector::ReloadShopCar() {
         node.SetRotation(page->carLocator->Rotation());
         CarStructure::LocateUpGround(node, page->carLocator->Position(), 0.6f);
       }
+      if (DriftCarV4* controller = built->car()) controller->Reset();
+      if (BodyRoll* roll = built->bodyRoll()) roll->showCase = true;
     }
   } else {
     Log::Warning("A shop car could not be shown: {}", error);
@@ -401,11 +416,17 @@ void UI_GarageCarSelector::OnClickToChangeName() {
 
 void UI_GarageCarSelector::Show() {
   GetNode().SetActive(true);
+  if (shopCar()) {
+    ShowEngineFigures(page, shopCarObj.Live() ? shopCarObj->data().get() : nullptr);
+  } else {
+    ShowEngineFigures(page, player ? player->GetCar(mainCarIndex).get() : nullptr);
+  }
   if (sellPrice.Live()) sellPrice->SetPrice(GetSellPrice());
 }
 
 void UI_GarageCarSelector::Hide() {
   GetNode().SetActive(false);
+  ShowEngineFigures(page, nullptr);
 }
 
 bool UI_GarageCarSelector::Return() {

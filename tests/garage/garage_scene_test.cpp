@@ -1,6 +1,9 @@
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_structure.h"
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/drift_audio.h"
+#include "car/presentation/steer_wheel.h"
 #include "data/car_define.h"
 #include "data/data_manager.h"
 #include "data/player_data.h"
@@ -175,6 +178,37 @@ TEST_F(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
   page->carSelector->__LeftCar();  // back to the owned car: its body comes back with it
   driver.Frames(2);
   EXPECT_TRUE(owned->carCollider->GetNode().ActiveInHierarchy());
+}
+
+TEST_F(GarageScene, TheCarOnShowIsSilentAndDriverlessWithItsEngineFiguresBeside) {
+  UiDriver& driver = *ui;
+  ASSERT_TRUE(page && page->structure().Live() && page->engineInfo.Live() && page->carSelector.Live());
+  Node& car = page->structure()->GetNode();
+  const DriftAudio* audio = car.Get<DriftAudio>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->Enabled());
+  if (const SteerWheel* wheel = car.Get<SteerWheel>(); wheel && wheel->driver.Live()) {
+    EXPECT_FALSE(wheel->driver->ActiveInHierarchy());
+  }
+  ASSERT_NE(page->structure()->bodyRoll(), nullptr);
+  EXPECT_TRUE(page->structure()->bodyRoll()->showCase);
+
+  const Node& figures = page->engineInfo->GetNode();
+  ASSERT_TRUE(page->engineInfo->BHP.Live());
+  EXPECT_TRUE(figures.ActiveInHierarchy());
+  const std::string owned = page->engineInfo->BHP->GetText();
+  page->carSelector->__RightCar();  // into the shop: the figures follow the shop car
+  driver.Frames(10);
+  ASSERT_TRUE(page->carSelector->shopCar());
+  EXPECT_TRUE(figures.ActiveInHierarchy());
+  EXPECT_FALSE(page->engineInfo->BHP->GetText().empty());
+  page->ClickedCar();  // nothing for a shop car
+  page->carSelector->__LeftCar();
+  driver.Frames(2);
+  EXPECT_EQ(page->engineInfo->BHP->GetText(), owned);
+  page->ClickedCar();  // the modify page covers the selector and its figures
+  driver.Frames(2);
+  EXPECT_FALSE(figures.ActiveInHierarchy());
 }
 
 }  // namespace
