@@ -122,7 +122,7 @@ void DLayerList::SelectionInGroup() {
   const auto g = selected_->FirstSiblingGroup();
   if (!g) return;
   if (selected_->DeepDepth() > DecalData::MaxSupportParentCount - 1) {
-    master->lastMessage = "Reach max deep group!";
+    master->Message("Reach max deep group!");
     return;
   }
   master->commandSystem().Do(

@@ -84,6 +84,8 @@ class UI_DecalPane : public Component {
   void __CommandSystemChanged();
   /// The reached-maximum message.
   void ShowCapacityReached();
+  /// A one-button message to the player (also kept in `lastMessage`).
+  void Message(std::string text);
   void DoClear();
   std::string Export() const;
   /// The import dialog's result: a decoded root, added to or replacing the shown group.
@@ -127,7 +129,6 @@ class UI_DecalPane : public Component {
   void OnDestroy() override;
 
  private:
-  void Message(std::string text);
   void Close();
   void OpenLibrary(bool enableGroup);
 
