@@ -1,5 +1,7 @@
 #include "livery/editor/decal_command_system.h"
 
+#include "engine/base/log.h"
+
 namespace cs {
 
 DecalCommandSystem::DecalCommandSystem() : head(std::make_shared<EmptyCommand>()), point(head) {}
@@ -25,7 +27,12 @@ void DecalCommandSystem::Do(std::shared_ptr<IDecalCommand> cmd) {
 
 void DecalCommandSystem::Undo() {
   if (point == head) return;
-  point->Undo();
+  try {
+    point->Undo();
+  } catch (const UndoRefused& refused) {
+    Log::Error("{}", refused.what());
+    return;
+  }
   point = point->Prev.lock();
   if (!point) point = head;
   OnChanged.Invoke();

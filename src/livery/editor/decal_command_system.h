@@ -4,8 +4,15 @@
 #include "engine/base/event.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace cs {
+
+/// Thrown by an undo that cannot be made where the editor stands: nothing changed, and the cursor stays.
+class UndoRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class IDecalCommand {
  public:

@@ -62,10 +62,7 @@ void CmdDelLayer::Undo() {
   data->InvalidateIcon();
   data->InvalidateBounds();
   data->CheckCreateIfDisposed();
-  if (List(master).Group != parent) {
-    Log::Error("Wrong imp!!!");
-    return;
-  }
+  if (List(master).Group != parent) throw UndoRefused("Wrong imp!!!");
   List(master).AddLayer(data, index, true);
   List(master).SetSelection(data, true);
   List(master).RefreshList(true);

@@ -139,6 +139,24 @@ TEST_F(LiveryEditorTest, GroupRowsAndHeadersCountTheirLayers) {
   EXPECT_EQ(pane->list.Group, pane->layerRoot());
 }
 
+TEST_F(LiveryEditorTest, UndoingADeletionAwayFromItsGroupChangesNothingAndKeepsTheCursor) {
+  Open();
+  ASSERT_TRUE(pane->ImportCode(std::string("FFFF0000000000640064000000000000FF0001\n<\n") + kCode + ">\n", true));
+  const auto group = pane->layerRoot()->children->front();
+  pane->list.IntoGroup(group);
+  pane->list.TapRow(group->children->front());
+  pane->list.SelectionDelete();
+  pane->list.SetLayers(pane->layerRoot(), false);  // the list left the group outside the undo list
+  const auto deletion = Commands().Peek();
+  {
+    test::ExpectedError guard("Wrong imp!!!");
+    Commands().Undo();
+  }
+  EXPECT_EQ(Commands().Peek(), deletion);
+  EXPECT_TRUE(group->children->empty());
+  EXPECT_FALSE(Commands().IsRedoable());
+}
+
 TEST_F(LiveryEditorTest, BackWithEditsAsksAndNoKeepsTheStoredLivery) {
   Open();
   ASSERT_TRUE(pane->ImportCode(kCode, true));
