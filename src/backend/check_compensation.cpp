@@ -1,6 +1,7 @@
 #include "backend/check_compensation.h"
 
 #include "backend/account_storage.h"
+#include "backend/upload_queuer.h"
 #include "data/data_manager.h"
 #include "engine/base/log.h"
 #include "ui/framework/message_box.h"
@@ -102,6 +103,8 @@ void CheckCompensation::GrantAll() {
     messages_.push_back({content, {}});
   }
   DataManager::Ins().Save(true);
+  // The grant is gone from the account: send the progress that holds it now, not after the queue's wait.
+  if (UploadQueuer* queue = UploadQueuer::Ins()) queue->Flush(nullptr);
   ProcessNext();
 }
 

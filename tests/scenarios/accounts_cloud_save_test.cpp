@@ -57,6 +57,20 @@ TEST_F(AccountsCloudSave, SavesInTheGarageWaitTenMinutesAndOnlyTheNewestBytesAre
   EXPECT_EQ(test::ReadBytes(CloudFile("pd")), local) << "and it survives a restart of the service";
 }
 
+TEST_F(AccountsCloudSave, AGrantTakenFromTheAccountGoesUpAtOnceNotAfterTheGaragesWait) {
+  ASSERT_TRUE(test::WaitReal(
+      *game, [&] { return !UploadQueuer::Ins()->IsUploading() && !UploadQueuer::Ins()->IsDataWaiting(); }));
+  ASSERT_EQ(live.Operator("grant " + account + " cash 777"), 0);
+  game->GetWorld().LoadScene("Scenes/UI/Garage");
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return DataManager::Ins().playerData->coins == 4242 + 777; }));
+  auto cloudCoins = [&] {
+    std::string error;
+    const auto cloud = DataManager::Ins().ParseData(test::ReadBytes(CloudFile("pd")), error);
+    return cloud ? cloud->coins : -1;
+  };
+  EXPECT_TRUE(test::WaitReal(*game, [&] { return cloudCoins() == 4242 + 777; })) << cloudCoins();
+}
+
 TEST_F(AccountsCloudSave, AServiceKilledMidUploadKeepsThePreviousSave) {
   const auto previous = test::ReadBytes(CloudFile("pd"));
   ASSERT_FALSE(previous.empty());
