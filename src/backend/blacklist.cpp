@@ -112,10 +112,11 @@ void IncreseStatists::Upload() {
   current = static_cast<int>(static_cast<std::uint32_t>(current) + static_cast<std::uint32_t>(tobeadd));
   tobeadd = 0;
   const std::uint32_t generation = generation_;
-  records_->UpdateStatistic(Name, current, [this, generation](const std::optional<BackendError>&) {
+  records_->UpdateStatistic(Name, current, [this, generation](const std::optional<BackendError>& error) {
     if (generation != generation_) return;
     updating = false;
-    if (tobeadd > 0) Upload();
+    // After a failure the next increment carries everything: `current` already holds it.
+    if (!error && tobeadd > 0) Upload();
   });
 }
 
