@@ -337,7 +337,7 @@ std::shared_ptr<Player> ChatCanvas::CommandTarget(std::int32_t number, const std
 
 bool ChatCanvas::TryCommands(const std::string& text) {
   std::string typed;
-  if (const auto n = ParseCommandNumber(text, kKick, &typed)) {
+  if (const auto n = TryParseCmd(text, kKick, &typed)) {
     const auto member = CommandTarget(*n, typed);
     if (!member) return true;
     if (!IsLocalHost()) {
@@ -347,7 +347,7 @@ bool ChatCanvas::TryCommands(const std::string& text) {
     }
     return true;
   }
-  if (const auto n = ParseCommandNumber(text, kBlock, &typed)) {
+  if (const auto n = TryParseCmd(text, kBlock, &typed)) {
     const auto member = CommandTarget(*n, typed);
     if (!member) return true;
     if (PFAccount::Blacklist.Count() >= cs::Blacklist::MAX_COUNT) {
@@ -360,7 +360,7 @@ bool ChatCanvas::TryCommands(const std::string& text) {
     }
     return true;
   }
-  if (const auto n = ParseCommandNumber(text, kId, &typed)) {
+  if (const auto n = TryParseCmd(text, kId, &typed)) {
     const auto member = CommandTarget(*n, typed);
     if (!member) return true;
     const std::string id = HexId(member->id);
@@ -369,7 +369,7 @@ bool ChatCanvas::TryCommands(const std::string& text) {
     if (inputField.Live()) inputField->SetText(id);
     return true;
   }
-  if (const auto n = ParseCommandNumber(text, kAdmin, &typed)) {
+  if (const auto n = TryParseCmd(text, kAdmin, &typed)) {
     const auto member = CommandTarget(*n, typed);
     if (!member) return true;
     if (!IsLocalHost()) {

@@ -102,7 +102,7 @@ std::string CutBulletin(std::string_view text) {
   return StringUtils::RestrictBytes(StringUtils::RestrictLength(text, 256, 400), kWireStringBytes);
 }
 
-std::optional<std::int32_t> ParseCommandNumber(std::string_view text, std::string_view command, std::string* typed) {
+std::optional<std::int32_t> TryParseCmd(std::string_view text, std::string_view command, std::string* typed) {
   if (!StartsWithNoCase(text, command)) return std::nullopt;
   std::string_view rest = Trim(text.substr(command.size()));
   std::string_view digits = rest;

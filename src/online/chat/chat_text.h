@@ -49,8 +49,7 @@ std::string CutBulletin(std::string_view text);
 
 /// The number after a chat command: `text` must start with `command` (any case) and the rest read as a whole
 /// 32-bit number, blanks around it and a sign allowed. `typed` receives the rest as typed, trimmed.
-std::optional<std::int32_t> ParseCommandNumber(std::string_view text, std::string_view command,
-                                               std::string* typed = nullptr);
+std::optional<std::int32_t> TryParseCmd(std::string_view text, std::string_view command, std::string* typed = nullptr);
 
 /// One member's line of the member list (without the line break).
 struct MemberLine {

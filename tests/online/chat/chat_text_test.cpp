@@ -47,7 +47,7 @@ TEST(ChatCommand, ReadsTheWordInAnyCaseAndAWholeNumberAfterIt) {
   };
   for (const auto& c : cases) {
     std::string typed;
-    EXPECT_EQ(ParseCommandNumber(c.text, "kick#", &typed), c.number) << c.text;
+    EXPECT_EQ(TryParseCmd(c.text, "kick#", &typed), c.number) << c.text;
     if (c.number) {
       EXPECT_EQ(typed, c.typed) << c.text;
     }
