@@ -190,7 +190,7 @@ void UI_GaragePointLooker::Destroy() {
   GetNode().Destroy();
 }
 
-void UI_GaragePointLooker::Place(UI_GarageCCNode& node, bool shown) {
+void UI_GaragePointLooker::Place(UI_GarageCCNode& node, bool shown, bool inside) {
   ui::Button* button = node.myButton();
   if (!button) return;
   // The buttons are anchored at the middle of their parent, which pivots about its middle too.
@@ -202,7 +202,8 @@ void UI_GaragePointLooker::Place(UI_GarageCCNode& node, bool shown) {
   }
   const Vec3 camera = myCamera->GetNode().Position();
   const float fromCamera = glm::length(node.GetNode().Position() - camera);
-  if (glm::length(camera) < fromCamera - node.showMeAdvance) {
+  // From inside the cockpit every interior position is in front of the camera, at its own size.
+  if (!inside && glm::length(camera) < fromCamera - node.showMeAdvance) {
     b.SetAnchoredPosition(kAway);  // behind the car
     return;
   }
@@ -219,6 +220,7 @@ void UI_GaragePointLooker::Place(UI_GarageCCNode& node, bool shown) {
     return;
   }
   b.SetAnchoredPosition(*local);
+  if (inside) return;
   const float scale = std::clamp(8 / std::max(0.01f, fromCamera - node.showMeAdvance), 0.8f, 1.8f);
   button->GetNode().SetLocalScale({scale, scale, 1});
 }
@@ -238,7 +240,7 @@ void UI_GaragePointLooker::LateUpdate() {
         p.x = std::abs(p.x) * (carData && carData->leftRudder ? -1.0f : 1.0f);
         node.GetNode().SetLocalPosition(p);
       }
-      Place(node, true);
+      Place(node, true, true);
     }
     for (auto& n : nodes) {
       if (n.Live()) Place(*n, false);

@@ -83,7 +83,7 @@ class UI_GaragePointLooker : public Component {
   void Gather();
   void MakeButton(UI_GarageCCNode& node, std::function<void(UI_GarageCCNode&)> UI_GaragePointLooker::*callback);
   void FilterPaintNodes();
-  void Place(UI_GarageCCNode& node, bool shown);
+  void Place(UI_GarageCCNode& node, bool shown, bool inside = false);
   /// Hides the name tags that would cover a nearer spot's.
   void Declutter(const std::vector<Ref<UI_GarageCCNode>>& shown);
 

@@ -14,6 +14,7 @@
 #include "garage/page_garage.h"
 #include "garage/ui_garage_car_selector.h"
 #include "garage/ui_garage_engine.h"
+#include "garage/ui_garage_point_looker.h"
 #include "garage/ui_garage_section_tabs.h"
 #include "garage/ui_mouse_orbit.h"
 #include "support/game_harness.h"
@@ -209,6 +210,25 @@ TEST_F(GarageScene, TheCarOnShowIsSilentAndDriverlessWithItsEngineFiguresBeside)
   page->ClickedCar();  // the modify page covers the selector and its figures
   driver.Frames(2);
   EXPECT_FALSE(figures.ActiveInHierarchy());
+}
+
+TEST_F(GarageScene, TheInteriorSectionShowsEveryInteriorPositionAtItsOwnSize) {
+  UiDriver& driver = *ui;
+  ASSERT_NE(page, nullptr);
+  page->ClickedCar();
+  page->modifyPage()->__SectionChanged(1);
+  driver.Frames(90);  // the camera glides into the cockpit
+  UI_GaragePointLooker* looker = page->looker();
+  ASSERT_NE(looker, nullptr);
+  int shown = 0;
+  for (const auto& node : looker->nodesInter) {
+    if (!node.Live() || !node->availiable || !node->myButton()) continue;
+    Node& button = node->myButton()->GetNode();
+    EXPECT_NE(ui::ElementOf(button).AnchoredPosition().x, 9999.0f) << node->GetPartPositionName();
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.0f) << node->GetPartPositionName();
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
 }
 
 }  // namespace
