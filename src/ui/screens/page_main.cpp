@@ -20,6 +20,10 @@ std::function<void(std::function<void()>)> ScreenHooks::showSettings;
 std::function<void()> ScreenHooks::startMusic;
 std::function<void()> ScreenHooks::showStatistics;
 std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](std::function<void()> done) { done(); };
+std::function<void(std::function<void()>, std::function<void()>)> ScreenHooks::checkLinkAndEnter =
+    [](std::function<void()> enter, std::function<void()>) {
+      if (enter) enter();
+    };
 std::function<void()> ScreenHooks::mainStarted;
 std::function<void()> ScreenHooks::garageStarted;
 std::function<void(int)> ScreenHooks::showBlacklist;

@@ -20,6 +20,9 @@ struct ScreenHooks {
   static std::function<void()> showStatistics;
   /// Uploads the main car's livery for online play; `done` always comes, also when the upload fails.
   static std::function<void(std::function<void()> done)> startLiveryCycle;
+  /// Runs `enter` once the account is registered: at once when it is, after the registration pane when not;
+  /// `cancelled` when the player backs out of it.
+  static std::function<void(std::function<void()> enter, std::function<void()> cancelled)> checkLinkAndEnter;
   /// Each start of the main screen and of the garage, for the account's once-a-run checks.
   static std::function<void()> mainStarted;
   static std::function<void()> garageStarted;
