@@ -206,6 +206,9 @@ void RegisterAccountHooks(Resources& resources) {
     UIStoreMembership::CheckPlayTimeUpdater();
   };
   ScreenHooks::garageStarted = [] { PFAccount::CheckCompensation(); };
+  ScreenHooks::checkLinkAndEnter = [](std::function<void()> enter, std::function<void()> cancelled) {
+    LinkAccountPane::CheckLinkAndEnter(std::move(enter), std::move(cancelled));
+  };
   ScreenHooks::showBlacklist = [](int sortingOrder) { BlacklistCanvas::Show(sortingOrder); };
   ScreenHooks::startLiveryCycle = [](std::function<void()> done) {
     if (MainCar::mainCar.Live()) {

@@ -6,9 +6,11 @@
 #include "garage/layouts/item_pane_layout.h"
 #include "garage/layouts/store_layout.h"
 #include "garage/ui_garage_point_looker.h"
+#include "garage/ui_mouse_orbit.h"
 #include "garage/ui_rename_car.h"
 #include "garage/ui_store.h"
 #include "ui/framework/message_box.h"
+#include "ui/screens/page_main.h"
 
 namespace cs {
 
@@ -27,6 +29,25 @@ void RegisterGarage(Resources& resources) {
   resources.AddTemplate(UIRenameCar::PREFAB_PATH, BuildRenameCar);
   // Every not-enough-money box offers the store on the tab that says how to earn what is short.
   MessageBox::openStore = [](int tab) { UIStore::ShowStore().GotoTag(tab); };
+  // The main screen's camera orbits the car as the garage's does.
+  ScreenHooks::attachMenuOrbit = [](Node& camera) {
+    UIMouseOrbit& added = camera.Add<UIMouseOrbit>();
+    const Ref<UIMouseOrbit> orbit(added);
+    MenuOrbit controls;
+    controls.aim = [orbit](Vec3 target) {
+      if (!orbit.Live() || !orbit->Enabled()) return;
+      orbit->Init(target);
+      orbit->RollEnabled = true;
+      orbit->ZoomEnabled = true;
+    };
+    controls.setOn = [orbit](bool on) {
+      if (orbit.Live()) orbit->on = on;
+    };
+    controls.setPanOffset = [orbit](float degrees) {
+      if (orbit.Live()) orbit->panOffset = degrees;
+    };
+    return controls;
+  };
 }
 
 }  // namespace cs

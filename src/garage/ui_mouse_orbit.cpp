@@ -214,8 +214,11 @@ void UIMouseOrbit::LateUpdate() {
   // Drags come through the mouse axes; the wheel only counts over the window.
   const Vec2 pointer = input.MousePosition();
   const bool inside = pointer.x >= 0 && pointer.y >= 0;
-  MouseStep(dt, input.MouseDown(MouseButton::Left), {input.Axis("Mouse X"), input.Axis("Mouse Y")},
-            input.Axis("Mouse ScrollWheel"), inside);
+  // The frame a press begins carries the pointer's jump to where it went down (a finger on a phone lands
+  // anywhere), not a drag.
+  const Vec2 axes =
+      input.MousePressed(MouseButton::Left) ? Vec2(0) : Vec2{input.Axis("Mouse X"), input.Axis("Mouse Y")};
+  MouseStep(dt, input.MouseDown(MouseButton::Left), axes, input.Axis("Mouse ScrollWheel"), inside);
 }
 
 }  // namespace cs

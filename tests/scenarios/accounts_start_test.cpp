@@ -1,11 +1,13 @@
 // Start-up against the real service: a fresh install is offered a new game, creates its account and reaches the
 // main screen; with the service stopped the player can go on offline.
+#include "backend/account/link_account_pane.h"
 #include "backend/account/new_device_pane.h"
 #include "backend/account/reconnect_dialog.h"
 #include "backend/pf_account.h"
 #include "data/data_services.h"
 #include "scenarios/accounts_support.h"
 #include "support/log_guard.h"
+#include "support/menu_walk.h"
 #include "ui/controls/ui_setting_pane.h"
 #include "ui/framework/message_box.h"
 
@@ -33,6 +35,28 @@ TEST(AccountsScenario, AFreshInstallCreatesAGameOnTheNewDevicePaneAndReachesTheM
   EXPECT_EQ(account.size(), 16u);
   EXPECT_TRUE(DataManager::Ins().playerData->justCreated()) << "a fresh profile stays as it is";
   EXPECT_FALSE(fs::exists(live.DataDir() / "files" / account / "pd")) << "a new game uploads nothing yet";
+}
+
+TEST(AccountsScenario, AGuestIsAskedToRegisterBeforeGoingOnlineAndBackingOutStaysOnThePlayScreen) {
+  test::LiveService live;
+  ASSERT_FALSE(live.Url().empty());
+  test::TempFolder data("guest-online");
+  auto game = test::StartGame(live, data.Path());
+  test::UiDriver ui(*game);
+  test::ExpectedError notFound("no account for this device");
+  ASSERT_TRUE(test::CreateNewGame(*game));
+  ASSERT_EQ(test::NameTheDriver(*game, ui, "Kei"), "");
+  ASSERT_TRUE(PFAccount::IsAuthenticated() && !PFAccount::IsLinked);
+  ASSERT_TRUE(ui.Tap("Main/Play")) << ui.LastError();
+  ASSERT_TRUE(ui.WaitForScene("Scenes/UI/Play"));
+  game->Frames(2);
+  ASSERT_TRUE(ui.Tap("Play/Multiplayer")) << ui.LastError();
+  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Sign up") != nullptr; }))
+      << "a guest went online without the registration pane";
+  game->Frames(30);
+  ASSERT_TRUE(ui.Tap("Account/Not now")) << ui.LastError();
+  game->Frames(30);
+  EXPECT_EQ(game->GetWorld().ScenePath(), "Scenes/UI/Play") << "backing out of the registration stays here";
 }
 
 TEST(AccountsScenario, WithTheServiceStoppedPlayOfflineReachesTheMainScreenAsNAOffline) {

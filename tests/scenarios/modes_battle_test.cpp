@@ -2,6 +2,7 @@
 // 1 with the AI chasing, then chases the AI in run 2; each run ends in slow motion and its own replay; a retry
 // draws a new opponent.
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/music_player.h"
 #include "events/ai/drift_car_ai.h"
 #include "events/race/battle_ai_race.h"
 #include "events/race/game_intro.h"
@@ -77,12 +78,15 @@ TEST(BattleScenario, LeadThenChaseAnAIThatDriftsEachRunReplayedFromItsOwnStartAn
   EXPECT_GT(run1.opponentTravel, 200);
   EXPECT_TRUE(run1.opponentDrifted) << "the AI drifts the course";
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, BattleAIRace::kSlowMotion);
+  MusicPlayer& music = MusicPlayer::instance(game.GetWorld());
+  EXPECT_TRUE(music.logicPlaying) << "the menu music plays behind the run's pane";
   game.Seconds(2.1f);
   EXPECT_TRUE(race->toggledToPlayback);
   EXPECT_FLOAT_EQ(race->playbackStartPosition, 0) << "run 1 replays from the start of the ring";
 
   race->CloseTurnScorePane();
   game.Frames(1);
+  EXPECT_FALSE(music.logicPlaying) << "and stops for run 2";
   ASSERT_EQ(race->lapIndex, 2);
   EXPECT_FALSE(race->heroIsHeadCar) << "the roles swap";
   game.Seconds(3.1f);

@@ -1,6 +1,8 @@
 // Leaving and re-entering races in the whole game: a free run's replay saved and loaded back plays in its own
-// replay race; a start countdown quit with Escape leaves a later free run pausable.
+// replay race, an online one with its name tags; a start countdown quit with Escape leaves a later free run
+// pausable.
 #include "car/dynamics/drift_car_v4.h"
+#include "engine/ui/graphic.h"
 #include "events/race/free_run.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
@@ -9,6 +11,7 @@
 #include "events/replay/playback_file.h"
 #include "events/replay/playback_manager.h"
 #include "support/game_harness.h"
+#include "ui/hud/player_title.h"
 
 #include <gtest/gtest.h>
 
@@ -37,38 +40,38 @@ RaceManager* NextRace(test::GameHarness& game, Ref<RaceManager> previous = {}) {
   return RaceManager::instance.TryGet();
 }
 
-TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemovesItOnLeaving) {
-  test::GameHarness game(test::HarnessOptions{.race = "FreeRun", .track = "1"});
-  RaceManager* manager = NextRace(game);
-  ASSERT_TRUE(manager);
-  manager->Intro->Begin();
+/// Drives a free run for a few seconds, saves its replay and loads it back: the request that watches it.
+std::shared_ptr<RaceData> SaveAndLoadAFreeRun(test::GameHarness& game, RaceManager& manager) {
+  manager.Intro->Begin();
   game.Hold(Key::Up);
   game.Seconds(4);
   game.Release(Key::Up);
   game.Seconds(1);
-  ASSERT_TRUE(manager->playbackManager);
+  if (!manager.playbackManager) return nullptr;
   std::optional<bool> saved;
   const std::string path = PlaybackFile::DEFAULT_PATH();
-  PlaybackFile::StartWrite(path, *manager->playbackManager, [&](bool ok) { saved = ok; });
-  ASSERT_TRUE(game.WaitFor([&] { return saved.has_value() || Nap(); }, 5000)) << "the replay was never written";
-  ASSERT_TRUE(*saved);
-
-  std::shared_ptr<PlaybackManager> loaded;
+  PlaybackFile::StartWrite(path, *manager.playbackManager, [&](bool ok) { saved = ok; });
+  if (!game.WaitFor([&] { return saved.has_value() || Nap(); }, 5000) || !*saved) return nullptr;
   std::shared_ptr<RaceData> request;  // the loader holds it only weakly: the screen that loads keeps it
   std::atomic<bool> done{false};
   PlaybackFile::StartLoad(game.GetWorld(), path, [&](std::shared_ptr<PlaybackManager> m) {
-    loaded = std::move(m);
-    if (loaded) request = loaded->raceData.lock();
+    if (m) request = m->raceData.lock();
     done = true;
   });
-  ASSERT_TRUE(game.WaitFor([&] { return done.load() || Nap(); }, 5000)) << "the replay never loaded";
-  ASSERT_TRUE(loaded);
-  ASSERT_TRUE(request && request->IsReplayRace());
+  if (!game.WaitFor([&] { return done.load() || Nap(); }, 5000)) return nullptr;
+  return request;
+}
+
+TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemovesItOnLeaving) {
+  test::GameHarness game(test::HarnessOptions{.race = "FreeRun", .track = "1"});
+  RaceManager* manager = NextRace(game);
+  ASSERT_TRUE(manager);
+  std::shared_ptr<RaceData> request = SaveAndLoadAFreeRun(game, *manager);
+  ASSERT_TRUE(request && request->IsReplayRace()) << "the replay was not saved and loaded back";
   EXPECT_EQ(request->type, RaceType::FreeRun);
   const Ref<RaceManager> leaving(*manager);
   RaceManager::LoadRace(request);
   request.reset();
-  loaded.reset();
 
   RaceManager* watching = NextRace(game, leaving);
   ASSERT_TRUE(watching);
@@ -89,6 +92,28 @@ TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemov
   race->ReturnGarageClick();
   ASSERT_TRUE(game.WaitFor([] { return !RaceManager::instance.Live(); }, 600));
   EXPECT_FALSE(car.Live()) << "no replay car stays in the garage";
+}
+
+TEST(ModesReplayScenario, AnOnlineReplayTagsItsCarWithItsDriversNameAsTheHero) {
+  test::GameHarness game(test::HarnessOptions{.race = "FreeRun", .track = "1"});
+  RaceManager* manager = NextRace(game);
+  ASSERT_TRUE(manager);
+  std::shared_ptr<RaceData> request = SaveAndLoadAFreeRun(game, *manager);
+  ASSERT_TRUE(request && request->IsReplayRace());
+  request->type = RaceType::Online_Free;
+  const Ref<RaceManager> leaving(*manager);
+  RaceManager::LoadRace(request);
+  request.reset();
+  RaceManager* watching = NextRace(game, leaving);
+  ASSERT_TRUE(watching);
+  auto* race = dynamic_cast<ReplayRace*>(watching->currentRace.TryGet());
+  ASSERT_TRUE(race && race->cars.size() == 1u);
+  ASSERT_TRUE(race->titleCanvas.Live()) << "an online replay has its name tags";
+  EXPECT_EQ(race->titleCanvas->Count(), 1u);
+  const PlayerTitle* tag = game.GetWorld().SceneRoot().GetInChildren<PlayerTitle>();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_TRUE(tag->hero) << "the first car is the player's own";
+  EXPECT_EQ(tag->text->GetText(), race->cars[0]->racerName);
 }
 
 TEST(ModesReplayScenario, EscapeDuringTheStartCountdownLeavesALaterFreeRunPausable) {

@@ -590,6 +590,18 @@ class Device final : public MemberGame {
     if (!WaitScene("Scenes/UI/Play")) return Fail("no play screen");
     G().Frames(2);
     if (!Tap("Play/Multiplayer")) return false;
+    G().Frames(5);
+    // A guest account registers first; the online screens follow the sign-up.
+    if (LinkAccountPane* pane = FindShown<LinkAccountPane>(G().GetWorld())) {
+      const std::string name = Profile().playerName;
+      pane->inputUsername->SetText(name);
+      pane->inputEmail->SetText(name + "@countersteer.example");
+      pane->inputPS->SetText(kPassword);
+      pane->inputPsRe->SetText(kPassword);
+      G().Frames(2);
+      if (!Tap("Account/Sign up")) return false;
+      if (!WaitReal(G(), [] { return PFAccount::IsLinked; })) return Fail("not registered for online play");
+    }
     // A first visit asks for the region, the fastest chosen.
     UiDriver ui(G());
     const auto signedIn = [] { return Online::Lobby::Exists() && Online::Lobby::Ins().IsSignin; };

@@ -1,5 +1,5 @@
 // The menu music as a player hears it: it plays on the main screen, moves on to the next song when one ends,
-// and stops once a race begins.
+// and stops once the track's intro shows.
 #include "car/presentation/music_player.h"
 #include "data/data_manager.h"
 #include "engine/audio/audio_source.h"
@@ -57,6 +57,7 @@ TEST(PresentationMusic, TheMainScreenPlaysSongAfterSongAndARaceStopsThem) {
     ASSERT_EQ(test::ChooseFirstTrack(game, ui, "RaceType/PRACTICE"), "");
     ASSERT_TRUE(ui.WaitFor([] { return RaceManager::instance.Live() && RaceManager::instance->Intro; }, 1200));
     ui.Frames(1);
+    EXPECT_FALSE(player.logicPlaying) << "the track's intro stops the music";
     RaceManager::instance->Intro->Begin();
     ui.Frames(2);
     EXPECT_FALSE(player.logicPlaying);

@@ -10,6 +10,7 @@
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
 #include "content/tracks/ai_path.h"
+#include "content/tracks/course_arrows.h"
 #include "content/tracks/scenery_ground.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -30,9 +31,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
+#include "events/ai/path_arrows.h"
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
 #include "events/course/fail_collider.h"
+#include "events/course/path_curve.h"
 #include "events/course/stop_area.h"
 #include "events/course/touch_and_go.h"
 #include "events/race/donut_circle.h"
@@ -108,8 +111,11 @@ Vec3 Srgb(Rgba8 c) {
 }
 
 /// The looks the scene is drawn with; empty when there is no renderer.
+constexpr float kArrowOpacity = 0.55f;
+constexpr float kArrowLift = 0.03f;  // m
+
 struct Looks {
-  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger, marks;
+  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger, marks, arrows;
   bool Drawn() const { return asphalt != nullptr; }
 };
 
@@ -134,6 +140,17 @@ Looks MakeLooks(World& world, const Palette& palette, std::uint32_t seed) {
     marks->queue = kQueueTransparent - 100;
     marks->castsShadows = false;
     looks.marks = std::move(marks);
+  }
+  // The driving-line chevrons: paint on the road, each arrow's vertex alpha fading them in along the course.
+  if (auto arrows = device.MakeMaterial("shaders/unlit")) {
+    const Vec3 paint = Srgb(palette.accent);
+    arrows->SetColour("uColour", {paint.x, paint.y, paint.z, kArrowOpacity});
+    arrows->blend = BlendState::Alpha();
+    arrows->depthWrite = false;
+    arrows->cull = CullMode::Off;
+    arrows->queue = kQueueTransparent - 90;
+    arrows->castsShadows = false;
+    looks.arrows = std::move(arrows);
   }
   return looks;
 }
@@ -1324,6 +1341,20 @@ void BuildIntro(Node& root, const TrackLayout& layout, Ref<RaceManager> manager,
   });
 }
 
+/// The chevrons along the scored course, from its start mark to its finish; they are baked onto the ground when the
+/// scene starts.
+void BuildPathArrows(Node& arrows, const TrackLayout& layout, const Looks& looks) {
+  // The baked arrows lie on the ground's surface: drawn a little above it, like the tyre marks.
+  arrows.SetLocalPosition({0, kArrowLift, 0});
+  if (looks.arrows) {
+    auto& renderer = arrows.Add<MeshRenderer>();
+    renderer.materials = {looks.arrows};
+    renderer.castShadows = false;
+  }
+  arrows.Add<PathArrows>();
+  arrows.Add<CourseArrows>().curve = CourseArrows::CurveOf(*layout.course);
+}
+
 /// The race controller of the scene, wired to everything the race reads of its track.
 void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, const GeneratedTrack& track,
                const RaceSpots& spots, const Looks& looks, Ref<Node> scoreTriggers, Ref<Node> trackside) {
@@ -1436,6 +1467,7 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   const RaceSpots raceSpots = BuildSpots(root, layout, file, spots, occluders, groundOnly);
   Node& scoreTriggers = root.AddChild("scoreTriggers");
   BuildScoreObjects(scoreTriggers, file, layout, looks, walls);
+  if (Node* arrows = raceSpots.pathArrows.TryGet()) BuildPathArrows(*arrows, layout, looks);
   {
     std::vector<Vec3> cameras;
     if (Node* group = raceSpots.trackCameras.TryGet()) {

@@ -2,6 +2,7 @@
 
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/music_player.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -50,10 +51,10 @@ void BaseRace::Begin() {
     camera->initRandom();
     camera->startReadyGoCamera(0, car.TryGet());
   }
-  PrepareReplay(manager.TryGet(), car.TryGet());
   if (PauseCountdown* countdown = PopupCountdown(GetCountDownTitle(), false, true)) {
     countdown->onCountdown.Add([this](int count) { OnCountdown(count); }, Token());
   }
+  PrepareReplay(manager.TryGet(), car.TryGet());
   BeginRace();
 }
 
@@ -91,6 +92,8 @@ DriveData BaseRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*dt*/
 }
 
 void BaseRace::ProcessFinish() {
+  // The menu music comes back under the slow motion and the score pane.
+  MusicPlayer::instance(GetWorld()).startPlaying();
   finished = true;
   if (DriftCarV4* c = car.TryGet()) c->inputModifier = this;
   recordTimeBefore = EngineTime() + kSlowMotionSeconds;

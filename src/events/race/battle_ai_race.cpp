@@ -2,6 +2,7 @@
 
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/music_player.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/tween.h"
@@ -211,6 +212,7 @@ DriveData BattleAIRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*
 
 void BattleAIRace::OnPathFinished(BigFailType fail) {
   state = State::AfterTrack;
+  MusicPlayer::instance(GetWorld()).startPlaying();
   if (DriftCarV4* hero = heroCar.TryGet()) hero->inputModifier = this;
   if (DriftCarAI* opponent = ai.TryGet()) opponent->PauseDriving(true);
   recordTimeBefore = EngineTime() + kSlowMotionSeconds;
@@ -252,6 +254,7 @@ void BattleAIRace::CloseTurnScorePane() {
     if (rm) {
       if (rm->scoreTriggers) rm->scoreTriggers->SetActive(true);
       if (rm->uiRoot) rm->uiRoot->SetActive(true);
+      MusicPlayer::instance(GetWorld()).stopPlaying();
       rm->HideDashboardUI();
       if (rm->playbackManager) rm->playbackManager->GoToLastFrame();
     }
@@ -301,6 +304,7 @@ void BattleAIAIRace::DoInit() {
   heroCar = *hero;
   car = *hero;
   rm.ActiveCar(*hero, true, true);
+  CarPlayback::ResetPlayback(*hero);
   hero->racerName = "Pensk Dorrel";
   hai = AIDriverOf(*hero);
   if (raceData && raceData->aiPlayer) {

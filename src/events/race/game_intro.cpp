@@ -1,6 +1,7 @@
 #include "events/race/game_intro.h"
 
 #include "car/camera/drift_camera.h"
+#include "car/presentation/music_player.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -38,6 +39,7 @@ void GameIntro::OnStart() {
   if (ui::Text* text = modeText.TryGet(); text && race) text->SetText(race->GetRaceTypeString());
   if (ui::Text* text = trackText.TryGet(); text && RaceManager::raceData)
     text->SetText(RaceManager::raceData->track.name);
+  MusicPlayer::instance(GetWorld()).stopPlaying();
 }
 
 void GameIntro::Update() {

@@ -285,6 +285,16 @@ void RaceManager::ShowDashboardUI() {
       .SetEase(Ease::BackOut);
 }
 
+void RaceManager::HideDashboardRoot() {
+  if (dashboard) dashboard->SetActive(false);
+  if (control) control->SetActive(false);
+}
+
+void RaceManager::ShowDashboardRoot() {
+  if (dashboard) dashboard->SetActive(true);
+  if (control) control->SetActive(true);
+}
+
 const AIPathData* RaceManager::ChooseAIPath(const std::vector<AIPathData>& paths, float hp, bool isLeader) {
   const AIPathData* nearest = nullptr;
   float nearestDifference = 0;

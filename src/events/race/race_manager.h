@@ -129,6 +129,9 @@ class RaceManager final : public Component, public RaceFlags {
   void RestoreDynamicObjects();
   void HideDashboardUI();
   void ShowDashboardUI();
+  /// Takes the whole driving HUD (dashboard and touch controls) off the screen or puts it back.
+  void HideDashboardRoot();
+  void ShowDashboardRoot();
   void SetUserBeginEnabled(bool b);
 
   /// The entry of `paths` for that role whose HP is nearest `hp` (the earlier one on a tie); none when none fits.

@@ -1,5 +1,6 @@
 #include "events/race/replay_race.h"
 
+#include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "events/race/race_manager.h"
 #include "events/replay/playback_manager.h"
+#include "ui/hud/player_title.h"
 
 namespace cs {
 
@@ -15,7 +17,9 @@ void ReplayRace::DoInit() {
   playback = rm.playbackManager;
   const bool online = raceData && raceData->IsOnline();
   // The name tags of an online replay belong to the race HUD; a build without them shows none.
-  if (online && GetWorld().GetResources().FindTemplate(kTitleCanvas)) GetWorld().Instantiate(kTitleCanvas, nullptr);
+  if (online && GetWorld().GetResources().FindTemplate(kTitleCanvas)) {
+    if (auto* canvas = GetWorld().Instantiate(kTitleCanvas, nullptr).Get<PlayerTitleCanvas>()) titleCanvas = *canvas;
+  }
   cars.clear();
   if (playback) cars = playback->GetDriftCars();
   for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -23,6 +27,7 @@ void ReplayRace::DoInit() {
     if (!c) continue;
     rm.ActiveCar(*c, false, i == 0);
     c->Reset();
+    if (PlayerTitleCanvas* tags = titleCanvas.TryGet()) tags->AddTitle(*c, rm.driftCamera.TryGet(), i == 0);
     // Only the replay moves it.
     c->Actived(false);
   }

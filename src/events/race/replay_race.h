@@ -11,6 +11,7 @@ namespace cs {
 
 class DriftCarV4;
 class PlaybackManager;
+class PlayerTitleCanvas;
 
 /// On the race manager's node whenever the request carries a replay, whatever its type. The replay's cars were
 /// kept across the scene load; this race owns them and removes them with the scene.
@@ -20,6 +21,8 @@ class ReplayRace : public Race {
 
   std::vector<Ref<DriftCarV4>> cars;  // the first is the player's
   std::shared_ptr<PlaybackManager> playback;
+  /// The name tags of an online replay; none otherwise.
+  Ref<PlayerTitleCanvas> titleCanvas;
 
   void DoInit() override;
   void Begin() override;

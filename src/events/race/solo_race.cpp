@@ -2,6 +2,7 @@
 
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/music_player.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/scene/node.h"
@@ -159,6 +160,7 @@ DriveData SoloRace::Modify(DriftCarV4& /*carV3*/, DriveData origin, float /*dt*/
 }
 
 void SoloRace::OnPathFinished(BigFailType fail) {
+  MusicPlayer::instance(GetWorld()).startPlaying();
   isHeroFail = fail != BigFailType::NotFail;
   DoPathFinished();
 }

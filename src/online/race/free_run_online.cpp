@@ -145,8 +145,7 @@ void FreeRunOnline::DoInit() {
     }
   } else {
     // A spectator drives nothing: no steering, and no dials, g-force or light buttons of a car of its own.
-    if (rm.control) rm.control->SetActive(false);
-    if (rm.dashboard) rm.dashboard->SetActive(false);
+    rm.HideDashboardRoot();
   }
 
   const auto players = room->players;

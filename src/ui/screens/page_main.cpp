@@ -20,7 +20,12 @@ std::function<void(std::function<void()>)> ScreenHooks::showSettings;
 std::function<void()> ScreenHooks::startMusic;
 std::function<void()> ScreenHooks::showStatistics;
 std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](std::function<void()> done) { done(); };
+std::function<void(std::function<void()>, std::function<void()>)> ScreenHooks::checkLinkAndEnter =
+    [](std::function<void()> enter, std::function<void()>) {
+      if (enter) enter();
+    };
 std::function<void()> ScreenHooks::mainStarted;
+std::function<MenuOrbit(Node&)> ScreenHooks::attachMenuOrbit;
 std::function<void()> ScreenHooks::garageStarted;
 std::function<void(int)> ScreenHooks::showBlacklist;
 
@@ -51,6 +56,10 @@ void PageMain::OnStart() {
     car.CollectDropedParts(false);
     // On show: the car's own simulation leaves it where it stands.
     if (BodyRoll* roll = car.bodyRoll()) roll->showCase = true;
+  }
+  if (orbit.aim && carLocator.Live()) {
+    orbit.aim(carLocator->Position() + Vec3(0, kOrbitTargetRise, 0));
+    if (orbit.setPanOffset) orbit.setPanOffset(panOffset);
   }
   if (ScreenHooks::startMusic) ScreenHooks::startMusic();
   PageLoader::SetBlackMarginVisible(true);
@@ -97,7 +106,12 @@ void PageMain::ShowSetting() {
     Log::Warning("The settings pane is not part of this build yet");
     return;
   }
-  ScreenHooks::showSettings(nullptr);
+  // The camera holds still under the pane and moves again when it closes.
+  if (orbit.setOn) orbit.setOn(false);
+  const std::function<void(bool)> turnBackOn = orbit.setOn;
+  ScreenHooks::showSettings([turnBackOn] {
+    if (turnBackOn) turnBackOn(true);
+  });
 }
 
 void PageMain::onHideButtonClicked() {
@@ -105,6 +119,7 @@ void PageMain::onHideButtonClicked() {
     if (object.Live()) object->SetActive(isHide);
   }
   panOffset = isHide ? kMenuPanOffset : 0;
+  if (orbit.setPanOffset) orbit.setPanOffset(panOffset);
   isHide = !isHide;
 }
 

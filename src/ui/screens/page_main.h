@@ -1,6 +1,7 @@
 #pragma once
 // The main screen: the player's car under the menu, the way to the play screen, the garage and the settings,
 // a button that hides the menu, and the driver-name prompt of a new profile.
+#include "engine/base/maths.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -12,6 +13,16 @@
 
 namespace cs {
 
+/// The orbit camera around the car of the main screen, which the garage supplies; its callbacks are empty when
+/// there is none.
+struct MenuOrbit {
+  /// Turns the camera to face `target` and lets the player roll it round and zoom.
+  std::function<void(Vec3 target)> aim;
+  std::function<void(bool on)> setOn;
+  /// The sideways turn of the view, degrees: it leaves the car beside the menu.
+  std::function<void(float degrees)> setPanOffset;
+};
+
 /// Panes that later parts of the game supply; until then their buttons only log that they are missing.
 struct ScreenHooks {
   /// Opens the settings pane; `onClosed` runs when it closes.
@@ -20,8 +31,13 @@ struct ScreenHooks {
   static std::function<void()> showStatistics;
   /// Uploads the main car's livery for online play; `done` always comes, also when the upload fails.
   static std::function<void(std::function<void()> done)> startLiveryCycle;
+  /// Runs `enter` once the account is registered: at once when it is, after the registration pane when not;
+  /// `cancelled` when the player backs out of it.
+  static std::function<void(std::function<void()> enter, std::function<void()> cancelled)> checkLinkAndEnter;
   /// Each start of the main screen and of the garage, for the account's once-a-run checks.
   static std::function<void()> mainStarted;
+  /// Puts an orbit on the main screen's camera.
+  static std::function<MenuOrbit(Node& camera)> attachMenuOrbit;
   static std::function<void()> garageStarted;
   /// Opens the block list window at this sorting order.
   static std::function<void(int sortingOrder)> showBlacklist;
@@ -42,6 +58,8 @@ class PageMain : public Component {
   bool isHide = false;
   /// The orbit camera's sideways offset of the car: the menu shown leaves it to the right.
   float panOffset = kMenuPanOffset;
+  MenuOrbit orbit;
+  static constexpr float kOrbitTargetRise = 1.2f;  // m above the car's locator
 
   void GotoPlay();
   void GotoGarage();

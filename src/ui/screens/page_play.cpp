@@ -54,7 +54,12 @@ void PagePlay::GotoMultiplayer() {
     MessageBox::ShowDialog(ScriptLocalization::Dialogs::No_online_tip()).AnimateShow();
     return;
   }
-  __TryEnterMultiplayer();
+  Ref<PagePlay> self(*this);
+  ScreenHooks::checkLinkAndEnter(
+      [self] {
+        if (self.Live()) self->__TryEnterMultiplayer();
+      },
+      nullptr);
 }
 
 void PagePlay::__TryEnterMultiplayer() {

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "events/ai/path_arrows.h"
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
 #include "events/course/fail_collider.h"
@@ -234,6 +235,31 @@ TEST_F(TrackSceneTest, HeadlessItHasGroundPathsLocatorsAndEveryScoreObject) {
     for (int i = beside; i < zoneEnd; ++i) toEnd += glm::distance(course[i].position, course[i + 1].position);
     EXPECT_GE(toEnd, 4) << "a box " << toEnd << " m from its zone's end";
   }
+}
+
+TEST_F(TrackSceneTest, ChevronsLieOnTheRoadAlongTheScoredCourseFromItsStartToItsFinish) {
+  Node* arrows = scene->Find("pathArrows");
+  ASSERT_NE(arrows, nullptr);
+  const PathArrows* baked = arrows->Get<PathArrows>();
+  ASSERT_TRUE(baked && baked->pmesh);
+  ASSERT_GT(baked->triangles.size(), 12u * 100) << "a hundred arrows at least, four triangles each";
+  const PathPoints& course = *resources.Load<PathTrainningData>("PathTrainning/Dockside")->points;
+  const auto nearest = [&](Vec3 p) {
+    float best = std::numeric_limits<float>::max();
+    for (const PathPoint& point : course) best = std::min(best, glm::distance(point.position, p));
+    return best;
+  };
+  for (std::size_t i = 0; i < baked->vertices.size(); i += 6) {
+    const Vec3 tip = baked->vertices[i];
+    EXPECT_LT(nearest(tip), 2.0f) << "arrow " << i / 6 << " strays from the line";
+    const auto ground = physics.Physics().Raycast(tip + Vec3(0, 1, 0), {0, -1, 0}, 2, PhysicsLayers::Mask({"Ground"}));
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_NEAR(ground->point.y, tip.y, 0.05f) << "arrow " << i / 6 << " floats or sinks";
+  }
+  const auto start = std::find_if(course.begin(), course.end(), [](const PathPoint& p) { return p.isStart; });
+  const auto finish = std::find_if(course.begin(), course.end(), [](const PathPoint& p) { return p.isFinish; });
+  EXPECT_LT(glm::distance(baked->vertices.front(), start->position), 3.0f) << "the first arrow is at the start";
+  EXPECT_LT(glm::distance(baked->vertices.back(), finish->position), 3.0f) << "the last one at the finish";
 }
 
 TEST(TrackGround, TheRoadIsTarmacTheVergesGrassAndTheLandBeyondSand) {

@@ -2,6 +2,7 @@
 
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/handling_rig.h"
+#include "car/presentation/music_player.h"
 #include "data/player_data.h"
 #include "events/course/path_point.h"
 #include "events/course/roadway.h"
@@ -129,6 +130,7 @@ TEST_F(SoloRaceTest, TheScorerJudgesFromGoAndItsFinishEndsTheRun) {
   for (int i = 0; i < 60 * 30 && !race->finished; ++i) rig.Step();
   ASSERT_TRUE(race->finished) << "the car reached z " << Z();
   EXPECT_FALSE(race->isHeroFail);
+  EXPECT_TRUE(MusicPlayer::instance(rig.world).logicPlaying) << "the menu music comes back at the finish";
   EXPECT_GT(Z(), 100);
   EXPECT_EQ(race->state, SoloRace::State::AfterTrack);
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, SoloRace::kSlowMotion);
@@ -208,7 +210,9 @@ TEST(BaseRace, GoCallsItsHookOnceAndTheScorePaneComesOnceAfterTheSlowMotion) {
   rig.Run(3.1f);
   EXPECT_EQ(race.state, BaseRace::State::InTrack);
   EXPECT_EQ(race.finals, 1);
+  EXPECT_FALSE(MusicPlayer::instance(rig.world).logicPlaying) << "the music stops at the start";
   race.ProcessFinish();
+  EXPECT_TRUE(MusicPlayer::instance(rig.world).logicPlaying) << "and comes back at the finish";
   rig.Run(5);
   EXPECT_EQ(race.panes, 1);
   EXPECT_FLOAT_EQ(RaceManager::simulationTimeScale, 1);

@@ -6,6 +6,7 @@
 #include "engine/ui/element.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
+#include "garage/ui_mouse_orbit.h"
 #include "support/game_harness.h"
 #include "support/log_guard.h"
 #include "support/ui_driver.h"
@@ -144,6 +145,31 @@ TEST_F(ScreensTest, HidingTheMenuFreesTheCarAndShowingItPutsItBack) {
   ASSERT_TRUE(driver.Tap("Main/Hide"));
   EXPECT_EQ(page->panOffset, PageMain::kMenuPanOffset);
   EXPECT_EQ(driver.Reachable("Main/Play"), "");
+  const auto* orbit = FindComponent<UIMouseOrbit>(game.GetWorld());
+  ASSERT_NE(orbit, nullptr);
+  EXPECT_EQ(orbit->panOffset, PageMain::kMenuPanOffset) << "the camera's view follows the menu";
+}
+
+TEST_F(ScreensTest, TheCameraOrbitsTheCarAndHoldsStillWhileTheSettingsAreOpen) {
+  ToMain();
+  EnterName("Kei");
+  auto* page = FindComponent<PageMain>(game.GetWorld());
+  auto* orbit = FindComponent<UIMouseOrbit>(game.GetWorld());
+  ASSERT_TRUE(page && orbit);
+  EXPECT_LT(glm::distance(orbit->data.focus, page->carLocator->Position() + Vec3(0, PageMain::kOrbitTargetRise, 0)),
+            1e-3f);
+  EXPECT_TRUE(orbit->RollEnabled && orbit->ZoomEnabled);
+  const float yaw = orbit->XAngle();
+  driver.Drag({640, 360}, {1000, 360});
+  driver.Frames(20);
+  EXPECT_GT(std::abs(UIMouseOrbit::Wrap180(orbit->XAngle() - yaw)), 10) << "a drag turns the camera round the car";
+
+  ASSERT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();
+  driver.Frames(3);
+  EXPECT_FALSE(orbit->on);
+  ASSERT_TRUE(driver.Tap("Settings/Done")) << driver.LastError();
+  driver.Frames(3);
+  EXPECT_TRUE(orbit->on);
 }
 
 TEST_F(ScreensTest, TheCreditsOpenOverTheMainScreenAndCloseAgain) {

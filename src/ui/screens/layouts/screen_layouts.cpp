@@ -223,6 +223,8 @@ void BuildMainScene(Node& root) {
   Ref<Node> locator = Venue(root, true);
   auto& page = root.AddChild("Main").Add<PageMain>();
   page.carLocator = locator;
+  if (Node* eye = root.Find("Camera"); eye && ScreenHooks::attachMenuOrbit)
+    page.orbit = ScreenHooks::attachMenuOrbit(*eye);
   Node& safe = SafeCanvas(root, "Canvas");
 
   // The logo glitches now and then: a cyan and an orange copy split off behind it and close again.
