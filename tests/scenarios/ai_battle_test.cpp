@@ -115,13 +115,26 @@ TEST(AIBattle, BehindALeaderThatStandsAtGoTheChaserOnlyInches) {
   DriftCarV4& chaser = race->aiCar.Get();
   const Vec3 start = chaser.GetNode().Position();
   float fastest = 0;
+  DriftCarV4& leader = race->heroCar.Get();
+  const Vec3 leaderStart = leader.GetNode().Position();
+  bool touched = false;
+  float pushed = 0;  // m the leader moved while its run lasted
   for (int f = 0; f < 5 * 60; ++f) {
     game.Frames(1);
     fastest = std::max(fastest, chaser.speed * 3.6f);
+    touched = touched || chaser.justHitCar || leader.justHitCar;
+    if (race->state == BattleAIRace::State::InTrack)
+      pushed = std::max(pushed, glm::distance(leaderStart, leader.GetNode().Position()));
   }
-  // It rolls until braking is worth trying (2 m/s), then holds: about 7 km/h at most.
+  const float inched = glm::distance(start, chaser.GetNode().Position());
+  std::printf("the chaser inched %.2f m, at %.1f km/h at most; the leader was moved %.2f m\n", inched, fastest, pushed);
+  // It rolls until braking is worth trying (2 m/s), about 7 km/h at most, and holds its brake once it has
+  // closed up, well short of the leader's bumper.
   EXPECT_LT(fastest, 9) << "km/h";
-  EXPECT_LT(glm::distance(start, chaser.GetNode().Position()), 6) << "m";
+  EXPECT_GT(inched, 0.2f) << "m";
+  EXPECT_LT(inched, 2) << "m";
+  EXPECT_FALSE(touched) << "the cars touched";
+  EXPECT_LT(pushed, 0.05f) << "m: the leader was pushed";
 }
 
 TEST(AIBattle, AnAILeaderOfTheStrongestClassPullsAwayHarderThanOneOfTheWeakest) {
