@@ -488,6 +488,7 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
   int paidFar = 0, paidNear = 0;
   float nearGain = 0, farGain = 0;
   float nearestInTurns = std::numeric_limits<float>::infinity();
+  float lastSync = 0, leaderFlip = 0, chaserFlip = 0;
   if (moment == ChaseMoment::Card) {
     // Out to bump the leader where it slows for the first bend: the throttle held, eased to close in gently.
     RestingCameras resting(game.GetWorld());
@@ -508,7 +509,7 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
         static_cast<int>(scorer.chasScore->bigFail));
   } else {
     RestingCameras resting(game.GetWorld());  // the cameras draw again for the picture
-    driver.DriveUntil(
+    const bool seen = driver.DriveUntil(
         [&] {
           const float score = scorer.chasScore ? scorer.chasScore->chaseScore : 0;
           const float gain = score - lastScore;
@@ -520,14 +521,25 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
             case ChaseMoment::Close:
               if (driver.Nearest().zoneIndex >= 2) nearestInTurns = std::min(nearestInTurns, line->distance);
               return line->distance < 15 && line->textShown && driver.Nearest().zoneIndex >= 2;
-            case ChaseMoment::Flip:
-              return mimic.GetNode().ActiveInHierarchy() && mimic.duration > 0;
+            case ChaseMoment::Flip: {
+              // The bonus of a flip in step with the leader's, not of a drift started with it.
+              const float sync = scorer.chasScore ? scorer.chasScore->flipSyncScore : 0;
+              const bool flipped = scorer.leaderFlippingTime != leaderFlip || scorer.chaserFlippingTime != chaserFlip;
+              const bool flipBonus = sync > lastSync && flipped;
+              lastSync = sync;
+              leaderFlip = scorer.leaderFlippingTime;
+              chaserFlip = scorer.chaserFlippingTime;
+              if (flipped)
+                Say("flips: leader at %.2f s, chaser at %.2f s, %.1f m\n", leaderFlip, chaserFlip, line->distance);
+              return flipBonus && mimic.GetNode().ActiveInHierarchy() && mimic.duration > 0;
+            }
             case ChaseMoment::Card:
               break;
           }
           return false;
         },
         kLongestRun);
+    if (!seen && moment == ChaseMoment::Flip) throw std::runtime_error("no flip in step with the leader's");
   }
   if (moment == ChaseMoment::Card) game.Seconds(0.5f);  // the card floats over the player's car
   if (moment == ChaseMoment::Close)
