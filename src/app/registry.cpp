@@ -39,6 +39,7 @@
 #include "events/race/race_manager.h"
 #include "events/replay/replay_templates.h"
 #include "events/replay/text_to_texture.h"
+#include "events/scoring/yellow_card_look.h"
 #include "garage/register_garage.h"
 #include "livery/register_livery.h"
 #include "online/chat/chat_canvas.h"
@@ -278,6 +279,7 @@ void RegisterGame(Game& game) {
   StartupHooks::labelsCompleted = [] { return TextToTexture::IsCompleted(); };
   RegisterControls(resources);
   RegisterAI(resources);
+  RegisterYellowCard(resources);
   RegisterCarEffects(resources);
   RegisterSounds(resources);
   ImpactPlayer() = std::make_unique<WorldImpactSounds>(world);

@@ -1,5 +1,6 @@
 // Tandem battles in the whole game with both cars driven by their AI drivers: the chaser sets off with the
-// leader, keeps close and finishes its run scored; a leader that stands at go holds the chaser back.
+// leader, keeps close and finishes its run scored; a leader that stands at go holds the chaser back, short of its
+// bumper; a player who nudges an AI leader is shown the yellow card.
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
@@ -115,13 +116,26 @@ TEST(AIBattle, BehindALeaderThatStandsAtGoTheChaserOnlyInches) {
   DriftCarV4& chaser = race->aiCar.Get();
   const Vec3 start = chaser.GetNode().Position();
   float fastest = 0;
+  DriftCarV4& leader = race->heroCar.Get();
+  const Vec3 leaderStart = leader.GetNode().Position();
+  bool touched = false;
+  float pushed = 0;  // m the leader moved while its run lasted
   for (int f = 0; f < 5 * 60; ++f) {
     game.Frames(1);
     fastest = std::max(fastest, chaser.speed * 3.6f);
+    touched = touched || chaser.justHitCar || leader.justHitCar;
+    if (race->state == BattleAIRace::State::InTrack)
+      pushed = std::max(pushed, glm::distance(leaderStart, leader.GetNode().Position()));
   }
-  // It rolls until braking is worth trying (2 m/s), then holds: about 7 km/h at most.
+  const float inched = glm::distance(start, chaser.GetNode().Position());
+  std::printf("the chaser inched %.2f m, at %.1f km/h at most; the leader was moved %.2f m\n", inched, fastest, pushed);
+  // It rolls until braking is worth trying (2 m/s), about 7 km/h at most, and holds its brake once it has
+  // closed up, well short of the leader's bumper.
   EXPECT_LT(fastest, 9) << "km/h";
-  EXPECT_LT(glm::distance(start, chaser.GetNode().Position()), 6) << "m";
+  EXPECT_GT(inched, 0.2f) << "m";
+  EXPECT_LT(inched, 2) << "m";
+  EXPECT_FALSE(touched) << "the cars touched";
+  EXPECT_LT(pushed, 0.05f) << "m: the leader was pushed";
 }
 
 TEST(AIBattle, AnAILeaderOfTheStrongestClassPullsAwayHarderThanOneOfTheWeakest) {
@@ -201,6 +215,45 @@ TEST(AIBattle, BehindAPlayerWhoDrivesTheChaserFollowsCloseBrakesWithThePlayerAnd
   EXPECT_GT(brakingFrames, 10) << "of 90";
   EXPECT_LT(chaser.speed * 3.6f, chaserBefore - 15) << "km/h";
   EXPECT_GT(gap(), 1.5f) << "m";
+}
+
+TEST(AIBattle, NudgingTheAILeaderFloatsTheChasersYellowCardForTwoSeconds) {
+  test::GameHarness game({.race = "FreeRun", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  BattleAIRace* race = StartBattle(game, 1, LevelDifficulty::EASY, false, false);
+  ASSERT_TRUE(race);
+  ASSERT_TRUE(WaitForGo(game, *race));
+  ASSERT_FALSE(race->heroIsHeadCar);
+  auto path = RaceManager::instance->scorerPath();
+  ASSERT_TRUE(path);
+  DriftCarV4& hero = race->heroCar.Get();
+  const DriftCarV4& leader = race->aiCar.Get();
+  DriftRaceScorer& scorer = *race->scorer;
+  // Out for the leader's bumper where it slows for the first bend, easing off to arrive in a nudge.
+  test::KeyDriver driver(game, hero, *path->points, 0.2f);
+  float approach = 0;  // km/h faster than the leader just before the touch
+  for (int f = 0; f < 20 * 60 && !scorer.chaserYellow.IsYellow(); ++f) {
+    approach = (hero.speed - leader.speed) * 3.6f;
+    driver.StepAt(leader, 8);
+  }
+  driver.ReleaseAll();
+  ASSERT_TRUE(scorer.chaserYellow.IsYellow()) << "the player never touched the leader";
+  EXPECT_FALSE(scorer.chasScore->IsBigFailed()) << "a nudge, not a ram";
+  ASSERT_TRUE(scorer.chaserYellow.card);
+  const Node& card = scorer.chaserYellow.card.Get();
+  int shown = 0;
+  float above = 0;
+  for (int f = 0; f < 3 * 60; ++f) {
+    game.Frames(1);
+    if (!card.ActiveInHierarchy()) continue;
+    ++shown;
+    above = card.Position().y - hero.GetNode().Position().y;
+  }
+  std::printf(
+      "nudged at %.1f km/h over the leader's speed, costing %.1f; the card floated %.2f s, %.2f m over the car\n",
+      approach, scorer.chasScore->hitcar, shown / 60.0f, above);
+  EXPECT_NEAR(shown / 60.0f, 2, 0.1f) << "s";
+  EXPECT_NEAR(above, 1.5f, 0.05f) << "m";
 }
 
 }  // namespace

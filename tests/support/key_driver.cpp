@@ -276,7 +276,30 @@ void KeyDriver::Apply(const Keys& keys) {
 }
 
 void KeyDriver::Step() {
-  pending_.push_back(Decide());
+  Act(Decide());
+}
+
+KeyDriver::Keys KeyDriver::DecideAt(const DriftCarV4& leader, float closingKmh) {
+  Keys keys{};
+  const Vec3 to = leader.GetNode().Position() - car_.GetNode().Position();
+  const float gap = glm::length(Vec3(to.x, 0, to.z));
+  const float closing = lastGap_ < 0 ? 0 : (lastGap_ - gap) * 60 * 3.6f;  // km/h
+  lastGap_ = gap;
+  const float heading = SignedAngle(car_.GetNode().Rotation() * Vec3(0, 0, 1), to);
+  keys[kRight] = heading > 2;
+  keys[kLeft] = heading < -2;
+  keys[kUp] = gap > 9 || closing < closingKmh;
+  keys[kDown] = gap < 8 && closing > closingKmh * 3;
+  decided_ = keys;
+  return keys;
+}
+
+void KeyDriver::StepAt(const DriftCarV4& leader, float closingKmh) {
+  Act(DecideAt(leader, closingKmh));
+}
+
+void KeyDriver::Act(const Keys& keys) {
+  pending_.push_back(keys);
   if (static_cast<int>(pending_.size()) > delayFrames_) {
     Apply(pending_.front());
     pending_.pop_front();

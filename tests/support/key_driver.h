@@ -42,11 +42,18 @@ class KeyDriver {
   /// The path point nearest the car, as last found.
   const PathPoint& Nearest() const { return points_[nearest_]; }
 
+  /// Drives straight at `leader` as a player out to bump it would: the throttle held while it is far, eased off
+  /// whenever the car closes on it faster than `closingKmh`, so that it arrives at the bumper in a nudge.
+  /// Decisions act after the reaction delay, as in Step.
+  void StepAt(const DriftCarV4& leader, float closingKmh);
+
  private:
   static constexpr std::array<Key, 5> kKeys{Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
   using Keys = std::array<bool, kKeys.size()>;
 
   Keys Decide();
+  Keys DecideAt(const DriftCarV4& leader, float closingKmh);
+  void Act(const Keys& keys);
   /// Point `i` of the line driven: the course point moved sideways by the line offset.
   Vec3 LinePosition(int i) const;
   void Apply(const Keys& keys);
@@ -69,6 +76,7 @@ class KeyDriver {
   Vec3 lastMove_{0, 0, 1};  // the car's travel direction one frame ago
   float travelBend_ = 0;    // the bend of the car's travel, 1/m, positive right, smoothed
   float lineOffset_ = 0;    // m right of the course line that the driver keeps to
+  float lastGap_ = -1;      // m to the car driven at, one frame ago
 };
 
 }  // namespace cs::test

@@ -213,16 +213,19 @@ void AddAIShots(std::vector<Shot>& shots) {
                                   leader.speed * 3.6f, leader.angleDrift, hero.speed * 3.6f,
                                   glm::distance(hero.GetNode().Position(), leader.GetNode().Position()));
                    }});
-  // The player leads and stays off the throttle at the go: five seconds on, the AI chaser has only inched forward.
+  // The player leads and stays off the throttle at the go: five seconds on, the AI chaser has only inched forward
+  // and holds its brake short of the leader's bumper.
   shots.push_back({"ai", "lead-standing", practice, [](test::GameHarness& game) {
                      BattleAIRace& race = StartBattle(game, LevelDifficulty::EASY, true, false);
                      PrintBattle(race);
+                     const Vec3 from = race.aiCar->GetNode().Position();
                      float fastest = 0;
                      for (int f = 0; f < 5 * 60; ++f) {
                        game.Frames(1);
                        fastest = std::max(fastest, race.aiCar->speed * 3.6f);
                      }
-                     std::fprintf(stderr, "the chaser's fastest in 5 s: %.1f km/h\n", fastest);
+                     std::fprintf(stderr, "the chaser's fastest in 5 s: %.1f km/h, %.2f m inched\n", fastest,
+                                  glm::distance(from, race.aiCar->GetNode().Position()));
                      FromAbove(game);
                      PrintBattle(race);
                    }});

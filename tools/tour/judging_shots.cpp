@@ -488,9 +488,28 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
   int paidFar = 0, paidNear = 0;
   float nearGain = 0, farGain = 0;
   float nearestInTurns = std::numeric_limits<float>::infinity();
-  {
+  float lastSync = 0, leaderFlip = 0, chaserFlip = 0;
+  if (moment == ChaseMoment::Card) {
+    // Out to bump the leader where it slows for the first bend: the throttle held, eased to close in gently.
+    RestingCameras resting(game.GetWorld());
+    DriftCarV4& car = race->heroCar.Get();
+    const DriftCarV4& leader = race->aiCar.Get();
+    float approach = 0;  // km/h over the leader's speed just before the touch
+    bool nudged = false;
+    for (int f = 0; f < 20 * 60 && !nudged; ++f) {
+      approach = (car.speed - leader.speed) * 3.6f;
+      driver.StepAt(leader, 8);
+      nudged = scorer.chaserYellow.IsYellow();
+    }
+    driver.ReleaseAll();
+    if (!nudged) throw std::runtime_error("the chaser never touched the leader");
+    Say("chase: nudged the leader at %.1f km/h over its speed, chaser card %d (shown %d), ramming cost %.1f, "
+        "chaser fail %d\n",
+        approach, scorer.chaserYellow.IsYellow(), scorer.chaserYellow.CardShown(), scorer.chasScore->hitcar,
+        static_cast<int>(scorer.chasScore->bigFail));
+  } else {
     RestingCameras resting(game.GetWorld());  // the cameras draw again for the picture
-    driver.DriveUntil(
+    const bool seen = driver.DriveUntil(
         [&] {
           const float score = scorer.chasScore ? scorer.chasScore->chaseScore : 0;
           const float gain = score - lastScore;
@@ -502,37 +521,27 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
             case ChaseMoment::Close:
               if (driver.Nearest().zoneIndex >= 2) nearestInTurns = std::min(nearestInTurns, line->distance);
               return line->distance < 15 && line->textShown && driver.Nearest().zoneIndex >= 2;
+            case ChaseMoment::Flip: {
+              // The bonus of a flip in step with the leader's, not of a drift started with it.
+              const float sync = scorer.chasScore ? scorer.chasScore->flipSyncScore : 0;
+              const bool flipped = scorer.leaderFlippingTime != leaderFlip || scorer.chaserFlippingTime != chaserFlip;
+              const bool flipBonus = sync > lastSync && flipped;
+              lastSync = sync;
+              leaderFlip = scorer.leaderFlippingTime;
+              chaserFlip = scorer.chaserFlippingTime;
+              if (flipped)
+                Say("flips: leader at %.2f s, chaser at %.2f s, %.1f m\n", leaderFlip, chaserFlip, line->distance);
+              return flipBonus && mimic.GetNode().ActiveInHierarchy() && mimic.duration > 0;
+            }
             case ChaseMoment::Card:
-              return line->distance < 7 && driver.Nearest().zoneIndex >= 2;
-            case ChaseMoment::Flip:
-              return mimic.GetNode().ActiveInHierarchy() && mimic.duration > 0;
+              break;
           }
           return false;
         },
         kLongestRun);
+    if (!seen && moment == ChaseMoment::Flip) throw std::runtime_error("no flip in step with the leader's");
   }
-  if (moment == ChaseMoment::Card) {
-    // Right up to the leader's bumper with the throttle held, until the cars touch.
-    driver.ReleaseAll();
-    DriftCarV4& car = race->heroCar.Get();
-    DriftCarV4& leader = race->aiCar.Get();
-    game.Hold(Key::Up);
-    const bool nudged = game.WaitFor(
-        [&] {
-          const Vec3 to = leader.GetNode().Position() - car.GetNode().Position();
-          const Vec3 forward = car.GetNode().TransformDirection({0, 0, 1});
-          const float cross = forward.z * to.x - forward.x * to.z;
-          cross > 0.5f ? game.Hold(Key::Right) : game.Release(Key::Right);
-          cross < -0.5f ? game.Hold(Key::Left) : game.Release(Key::Left);
-          return scorer.chaserYellow.IsYellow();
-        },
-        6 * 60);
-    for (Key k : {Key::Up, Key::Left, Key::Right}) game.Release(k);
-    if (!nudged) throw std::runtime_error("the chaser never touched the leader");
-    game.Seconds(0.5f);
-    Say("chase: nudged the leader, chaser card %d, ramming %.1f\n", scorer.chaserYellow.IsYellow(),
-        scorer.chasScore->hitcar);
-  }
+  if (moment == ChaseMoment::Card) game.Seconds(0.5f);  // the card floats over the player's car
   if (moment == ChaseMoment::Close)
     Say("chase: nearest %.1f m behind the leader from the first turn on\n", nearestInTurns);
   Say("chase: distance %.1f m, label \"%s\" shown %d, chase %.1f (paid beyond 20 m %d times; %.1f paid "

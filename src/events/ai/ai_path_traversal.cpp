@@ -9,12 +9,17 @@
 namespace cs {
 
 namespace {
-/// On the ground plane: how far `pos` lies from `from` in the direction toward `toward` (0 when they meet).
-float AlongXZ(Vec3 from, Vec3 toward, Vec3 pos) {
+/// On the ground plane: how far `pos` lies from `from` in the direction toward `toward` (0 when they meet), for
+/// points `length` apart on that plane.
+float AlongXZ(Vec3 from, Vec3 toward, Vec3 pos, float length) {
   const float dx = toward.x - from.x, dz = toward.z - from.z;
-  const float length = std::sqrt(dx * dx + dz * dz);
   if (!(length > 0.00001f)) return 0;
   return ((pos.x - from.x) * dx + (pos.z - from.z) * dz) / length;
+}
+
+float LengthXZ(Vec3 a, Vec3 b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dz * dz);
 }
 
 /// The ground normal between two points; the common case of a flat stretch costs nothing.
@@ -70,7 +75,8 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
   // The angle at N between the directions to P and to the car is past 90° exactly when the car's offset from N,
   // measured along the direction from N back to P, is negative; that offset is also how far the car is short of N.
   const Vec3 p = At(P), n = At(N);
-  const float shortOfNext = AlongXZ(n, p, pos);
+  const float segment = LengthXZ(n, p);  // the same either way round
+  const float shortOfNext = AlongXZ(n, p, pos, segment);
   if (shortOfNext < 0) {
     // Past N.
     if (!predicting) {
@@ -91,7 +97,7 @@ void AIPathTraversal::TickTraverse(Vec3 pos, bool predicting) {
     }
     return;
   }
-  const float pastPrevious = AlongXZ(p, n, pos);
+  const float pastPrevious = AlongXZ(p, n, pos, segment);
   if (pastPrevious < 0) {
     // Behind P.
     if (!predicting) {

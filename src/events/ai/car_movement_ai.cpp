@@ -13,8 +13,10 @@
 #include "events/race/race_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 
@@ -73,14 +75,27 @@ Vec3 AIGhostPose::Right() const {
 }
 
 void AIGhostPose::SetForward(Vec3 forward) {
-  if (forward.x != 0 || forward.z != 0) yaw = std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg;
+  if (forward.x == 0 && forward.z == 0) return;
+  // A gripping car's travel does not change between its steps: the heading it last faced comes back.
+  const std::uint32_t x = std::bit_cast<std::uint32_t>(forward.x), z = std::bit_cast<std::uint32_t>(forward.z);
+  if (x != facedX_ || z != facedZ_) {
+    facedX_ = x;
+    facedZ_ = z;
+    facedYaw_ = std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg;
+  }
+  yaw = facedYaw_;
 }
 
 void AIGhostPose::RotateAround(Vec3 pivot, float degrees) {
-  const float radians = degrees * MathUtils::kDegToRad;
-  const float c = std::cos(radians), s = std::sin(radians);
   const Vec3 offset = position - pivot;
-  position = pivot + Vec3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
+  // Turning about its own spot (a drift's heading) only turns it.
+  if (offset.x == 0 && offset.z == 0) {
+    position.y = pivot.y + offset.y;
+  } else {
+    const float radians = degrees * MathUtils::kDegToRad;
+    const float c = std::cos(radians), s = std::sin(radians);
+    position = pivot + Vec3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
+  }
   yaw += degrees;
 }
 
@@ -262,7 +277,8 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const bool onGround = IsRearOnground || IsFrontOnground;
 
   // Travel direction in the ground plane.
-  Vec3 u = NormalisedOrZero(velocity);
+  const Vec3 travel = NormalisedOrZero(velocity);
+  Vec3 u = travel;
   const float normalSq = glm::dot(n, n);
   if (normalSq >= std::numeric_limits<float>::denorm_min()) u -= n * (glm::dot(n, u) / normalSq);
   u = NormalisedOrZero(u);
@@ -277,7 +293,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     if (IsDrifting()) {
       const Curve& byAngle = throttle > 0 && handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
       const float a = acclFactorDrift * aiCheatFactor * traction * dt * At(c.DriftSpeedAcl, speed) *
-                      byAngle.Evaluate(std::fabs(driftAngle));
+                      At(byAngle, std::fabs(driftAngle));
       if (speed > 0 || a > 0) speed += a * flat;
       if (brake > 0) drag(brakeFric * rearFriction * At(c.SpeedBrake, speed) * 0.8f);
     } else if (brake > 0) {
@@ -368,7 +384,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
           (0.0166f / dt) * 20 /
           (lift + At(c.DriftAngleStraightVelocity, std::fabs(driftAngle)) * At(c.DriftSpeedStraightVelocity, speed) +
            0.05f);
-      Vec3 q = NormalisedOrZero(velocity);
+      Vec3 q = travel;  // velocity has not changed since
       q += (heading - q) / divisor;
       driftAngle -= MathUtils::VectorAngle2(velocity, q);
       velocity = q;
@@ -437,7 +453,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
   // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
   // vertical replaces it.
-  body.SetRotation(glm::normalize(AngleAxis(DeltaAngle(bodyYaw, MyGhost.yaw), kUp) * bodyRotation));
+  body.SetRotation(glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(bodyYaw, MyGhost.yaw)), kUp) * bodyRotation));
   const Quat movedRotation = body.Rotation();
 
   // Wheel angle.

@@ -5,6 +5,7 @@
 #include "engine/scene/ref.h"
 #include "events/ai/movement_data_ai.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ struct AIGhostPose {
   void SetForward(Vec3 forward);
   /// Turns about the vertical through `pivot`; positive turns right.
   void RotateAround(Vec3 pivot, float degrees);
+
+ private:
+  // The last direction faced, bit for bit, and its yaw.
+  std::uint32_t facedX_ = 0, facedZ_ = 0;
+  float facedYaw_ = 0;
 };
 
 /// Owned by the car controller next to the player's model; the controller switches to it while an AI drives.

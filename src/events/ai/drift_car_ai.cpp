@@ -437,7 +437,11 @@ void DriftCarAI::Chase() {
     own->movement->SetAiCheatFactor(1.3f);
   }
   travers->SetNoneTranformData();
-  if (own->speed > kChaseRollSpeed && !throttleAllowed) {
+  // Below walking pace a slow car tries nothing but the throttle, so there the gap alone decides: a chaser that
+  // has closed up on a leader standing at go, or one braked to a stop, holds its brake behind it instead of
+  // creeping on into its bumper.
+  const bool closedUp = !(gap > 1.7f * closing + 2.4f - offset);
+  if (own->speed > kChaseRollSpeed ? !throttleAllowed : closedUp) {
     for (int i : kThrottleCandidates) filteredIndex.set(i);
   }
   if (own->speed > kChaseRollSpeed && !coastAllowed) {

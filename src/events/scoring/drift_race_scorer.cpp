@@ -4,12 +4,16 @@
 #include "core/race_flags.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
 #include "events/course/course_feedback.h"
 #include "events/course/fail_collider.h"
 #include "events/course/roadway_checker.h"
 #include "events/course/touch_and_go.h"
+#include "events/scoring/yellow_card_look.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -104,8 +108,17 @@ void DriftRaceScorer::Init(const ScorerScene& scene, bool online) {
   };
   segmentsChaser = segments->CreateChaseSegments();
   segmentsChaser->OnExit = [this](PathSegmentBase& seg) { ChaserSegmentExit(seg); };
-  leaderYellow = YellowCard(scene.leaderCard);
-  chaserYellow = YellowCard(scene.chaserCard);
+  leaderYellow = YellowCard(scene.leaderCard ? scene.leaderCard : MakeCard());
+  chaserYellow = YellowCard(scene.chaserCard ? scene.chaserCard : MakeCard());
+}
+
+Ref<Node> DriftRaceScorer::MakeCard() const {
+  // Made in the track scene, beside its score objects, so that it goes with the scene.
+  Node* triggers = scene_.scoreTriggers.TryGet();
+  if (!triggers) return {};
+  World& world = triggers->GetWorld();
+  if (!world.GetResources().FindTemplate(kYellowCardTemplate)) return {};
+  return world.Instantiate(kYellowCardTemplate, triggers->Parent() ? triggers->Parent() : triggers);
 }
 
 void DriftRaceScorer::CollectScoreObjects() {

@@ -171,6 +171,8 @@ class DriftRaceScorer {
   SegmentScene ZoneScene() const;
   Ref<RoadwayChecker> SetUpRoadwayChecker(ScoredCar& car);
   void CollectScoreObjects();
+  /// A card object from the "YellowCard" template, when the track scene offers neither card; none without it.
+  Ref<Node> MakeCard() const;
   void LeaderCheck(float dt, bool started, bool finished);
   void LeaderTriggers(float dt);
   void StraightenRule(PathSegment& sg);
