@@ -34,10 +34,10 @@ int CheckCompensation::ParseInt(const std::string& text) {
 
 CheckCompensation& CheckCompensation::Start() {
   std::weak_ptr<CheckCompensation> weak = weak_from_this();
-  storage_.GetUserData({},
-                       [weak](const std::optional<BackendError>& error, std::map<std::string, std::string> records) {
-                         if (const auto self = weak.lock()) self->__Result(error, records);
-                       });
+  storage_.GetUserData(
+      {}, [weak](const std::optional<BackendError>& error, const std::map<std::string, std::string>& records) {
+        if (const auto self = weak.lock()) self->__Result(error, records);
+      });
   return *this;
 }
 

@@ -77,29 +77,29 @@ void LiveryUrlCycle::GetUrl(std::function<void()> callback) {
   }
   updating = true;
   std::weak_ptr<LiveryUrlCycle> weak = weak_from_this();
-  storage->ListFiles(
-      [weak, callback = std::move(callback)](const std::optional<BackendError>& error, std::vector<AccountFile> files) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->updating = false;
-        if (error) {
-          self->expireTime = LiveryServer::Now() + kRetryDelay;
-          if (callback) callback();
-          Log::Error("Livery URL fetch failed: {}", error->message);
-          return;
-        }
-        for (const AccountFile& file : files) {
-          if (file.name != LiveryServer::kFileName) continue;
-          self->url = file.url;
-          self->expireTime = LiveryServer::Now() + kUrlLifetime;
-          self->OnUrlChanged.Invoke();
-          if (callback) callback();
-          return;
-        }
-        self->url.clear();
-        self->expireTime = LiveryServer::Now() + kRetryDelay;
-        if (callback) callback();
-      });
+  storage->ListFiles([weak, callback = std::move(callback)](const std::optional<BackendError>& error,
+                                                            const std::vector<AccountFile>& files) {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->updating = false;
+    if (error) {
+      self->expireTime = LiveryServer::Now() + kRetryDelay;
+      if (callback) callback();
+      Log::Error("Livery URL fetch failed: {}", error->message);
+      return;
+    }
+    for (const AccountFile& file : files) {
+      if (file.name != LiveryServer::kFileName) continue;
+      self->url = file.url;
+      self->expireTime = LiveryServer::Now() + kUrlLifetime;
+      self->OnUrlChanged.Invoke();
+      if (callback) callback();
+      return;
+    }
+    self->url.clear();
+    self->expireTime = LiveryServer::Now() + kRetryDelay;
+    if (callback) callback();
+  });
 }
 
 void LiveryUrlCycle::__CheckUpdateUrl() {

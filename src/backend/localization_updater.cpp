@@ -108,7 +108,7 @@ void LocalizationUpdater::CheckUpdate(std::function<void()> callback) {
   });
 }
 
-void LocalizationUpdater::DownloadUpdate(std::function<void()> callback) {
+void LocalizationUpdater::DownloadUpdate(const std::function<void()>& callback) {
   BackendService* service = PFAccount::Service();
   if (!service) {
     if (callback) callback();

@@ -29,7 +29,7 @@ class LocalizationUpdater {
   static void Parse(std::string_view text);
 
  private:
-  static void DownloadUpdate(std::function<void()> callback);
+  static void DownloadUpdate(const std::function<void()>& callback);
   static void __LoadedFromCDN(const std::string& bytes, const std::function<void()>& callback);
 };
 

@@ -1,5 +1,7 @@
 #include "backend/login_flow.h"
 
+#include <utility>
+
 #include "backend/account/conflix_pd_chooser.h"
 #include "backend/account/link_account_pane.h"
 #include "backend/account/new_device_pane.h"
@@ -105,8 +107,8 @@ void LoginFlow::StartLoad(bool backup, int index) {
   auto self = shared_from_this();
   loadServerPlayerData = LoadServerPlayerData::Create(backup, index);
   loadServerPlayerData->Start(
-      [self](std::shared_ptr<PlayerData> profile, ErrorType error, const std::optional<std::string>& message) {
-        self->__Loaded(std::move(profile), static_cast<int>(error), message);
+      [self](const std::shared_ptr<PlayerData>& profile, ErrorType error, const std::optional<std::string>& message) {
+        self->__Loaded(profile, static_cast<int>(error), message);
       });
 }
 
@@ -191,7 +193,7 @@ void LoginFlow::ShowRetryOrPlayoffline() {
                         });
 }
 
-void LoginFlow::__Loaded(std::shared_ptr<PlayerData> profile, int errorType,
+void LoginFlow::__Loaded(const std::shared_ptr<PlayerData>& profile, int errorType,
                          const std::optional<std::string>& message) {
   CloseWait();
   auto self = shared_from_this();
@@ -263,7 +265,8 @@ bool LoginFlow::CompareServerLocalDatas(const std::shared_ptr<PlayerData>& remot
   }
   if (local->deviceID != remote->deviceID) {
     auto self = shared_from_this();
-    ConflixPDChooser::Show(remote, local, [self](std::shared_ptr<PlayerData> chosen) { self->__PDChosed(chosen); });
+    ConflixPDChooser::Show(remote, local,
+                           [self](std::shared_ptr<PlayerData> chosen) { self->__PDChosed(std::move(chosen)); });
     return true;
   }
   if (local->revision < remote->revision) {

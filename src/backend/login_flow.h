@@ -47,7 +47,7 @@ class LoginFlow : public std::enable_shared_from_this<LoginFlow> {
   void __Retry();
   void __CreateNewGame();
   void ShowRetryOrPlayoffline();
-  void __Loaded(std::shared_ptr<PlayerData> profile, int errorType, const std::optional<std::string>& message);
+  void __Loaded(const std::shared_ptr<PlayerData>& profile, int errorType, const std::optional<std::string>& message);
   /// True when the chooser was opened (the flow goes on when the player picks).
   bool CompareServerLocalDatas(const std::shared_ptr<PlayerData>& remote);
   void __PDChosed(std::shared_ptr<PlayerData> chosen);

@@ -41,7 +41,9 @@ class PlayerRecords {
   virtual ~PlayerRecords() = default;
   virtual void ListFriends(FriendsDone done) = 0;
   /// Adds an account to the friends list; a seam without a service answers that it is unavailable.
-  virtual void AddFriend(const std::string& /*friendId*/, AddFriendDone done) {
+  // Overrides keep `done` for the answer, so it comes by value.
+  virtual void AddFriend(const std::string& /*friendId*/,
+                         AddFriendDone done) {  // NOLINT(performance-unnecessary-value-param)
     done(BackendError{1123, "ServiceUnavailable", "no backend service", {}}, false);
   }
   virtual void RemoveFriend(const std::string& friendId, Done done) = 0;

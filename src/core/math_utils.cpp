@@ -72,6 +72,7 @@ std::vector<Vec3> LocalExtremes(const ColliderShape& shape, Vec3 center) {
                 static_cast<float>(std::max(field->rows - 1, 0)) * field->spacing.y);
   }
   std::vector<Vec3> corners;
+  corners.reserve(8);
   for (int i = 0; i < 8; ++i) {
     corners.push_back(center + Vec3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
   }

@@ -27,8 +27,10 @@ class UpdaterAction {
  public:
   UpdaterAction() = default;
   /// An anonymous action (any callable): Stop never matches it.
+  // The constraint leaves copies and moves to their own constructors.
   template <class F>
-  requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, UpdaterAction>) UpdaterAction(F&& run)
+  requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, UpdaterAction>)
+      UpdaterAction(F&& run)  // NOLINT(bugprone-forwarding-reference-overload)
       : run_(std::forward<F>(run)) {}
 
   template <class C>

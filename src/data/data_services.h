@@ -36,9 +36,9 @@ class DataServices {
   /// The account can be logged in to from another device.
   virtual bool IsAccountLinked() { return false; }
   /// Opens the registration pane; `done(true)` after a registration.
-  virtual void ShowLinkPane(std::function<void(bool)> /*done*/) {}
+  virtual void ShowLinkPane(std::function<void(bool)> /*done*/) {}  // NOLINT(performance-unnecessary-value-param)
   /// Runs the login flow again for an offline player; `done(dataReloaded)` once it enters.
-  virtual void GoOnline(std::function<void(bool)> /*done*/) {}
+  virtual void GoOnline(std::function<void(bool)> /*done*/) {}  // NOLINT(performance-unnecessary-value-param)
   /// Once per run on phones: offers the update when the title data names a newer version.
   virtual void CheckAppUpdate() {}
   /// Queues save bytes for upload as the named cloud file; false when there is no upload queue.

@@ -22,7 +22,7 @@ struct ServerLiveryInfo {
 
   bool Equals(const ServerLiveryInfo& other) const { return _car == other._car && _livery == other._livery; }
   bool operator==(const ServerLiveryInfo& other) const { return Equals(other); }
-  std::size_t GetHashCode() const { return static_cast<std::size_t>(_livery + 7u * _car + 637u); }
+  std::size_t GetHashCode() const { return std::size_t{std::uint32_t{_livery + 7u * _car + 637u}}; }
 };
 
 }  // namespace cs

@@ -9,7 +9,7 @@ namespace cs {
 namespace {
 
 constexpr Ticks kHour = 3600 * kTicksPerSecond;
-constexpr Ticks kMaxSpan = 300 * 24 * kHour;
+constexpr Ticks kMaxSpan = Ticks{300} * 24 * kHour;
 constexpr Ticks kNextSetDelay = 12 * kHour;
 constexpr float kOfferHours = 8;
 

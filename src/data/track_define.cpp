@@ -83,7 +83,7 @@ int TrackDefine::GetSoloRewards(bool pass, int index) const {
 int TrackDefine::GetBattleRewards(bool pass, int index, LevelDifficulty difficulty) const {
   const int soloReward = GetSoloRewards(pass, index);
   const int percent = battle.GetCompetitor(difficulty).rewardPercent;
-  const float tenths = static_cast<float>(soloReward * percent / 100) * 0.1f;
+  const float tenths = static_cast<float>(soloReward * percent) / 100 * 0.1f;
   return static_cast<int>(std::nearbyint(static_cast<double>(tenths))) * 10;
 }
 

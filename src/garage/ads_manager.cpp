@@ -12,7 +12,7 @@
 namespace cs {
 namespace {
 
-constexpr Ticks kTicksPerDay = 24 * 3600 * kTicksPerSecond;
+constexpr Ticks kTicksPerDay = Ticks{24} * 3600 * kTicksPerSecond;
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr std::int64_t kDaysToUnixEpoch = kUnixEpochTicks / kTicksPerDay;
 constexpr Ticks kNewDayNudge = 500'000;       // 0.05 s: the first check of a day answers false

@@ -3,6 +3,7 @@
 #include "core/reflection.h"
 #include "data/car_define.h"
 #include "data/part_define.h"
+#include "engine/base/colour_byte.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -30,10 +31,6 @@ float Smooth(float edge0, float edge1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 /// Straight-alpha "over" of one pixel.
 void Blend(Image& image, int x, int y, Vec4 c) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height || c.a <= 0) return;
@@ -42,7 +39,7 @@ void Blend(Image& image, int x, int y, Vec4 c) {
   const float a = c.a + da * (1 - c.a);
   if (a <= 0) return;
   auto mix = [&](float s, std::uint8_t dst) { return (s * c.a + dst / 255.0f * da * (1 - c.a)) / a; };
-  image.Set(x, y, {Byte(mix(c.r, d.r)), Byte(mix(c.g, d.g)), Byte(mix(c.b, d.b)), Byte(a)});
+  image.Set(x, y, {UnitToByte(mix(c.r, d.r)), UnitToByte(mix(c.g, d.g)), UnitToByte(mix(c.b, d.b)), UnitToByte(a)});
 }
 
 /// Paints a picture of `size` × `size` with `shade(x, y)` in -1..1 from the centre (y up) at the offset.
@@ -327,12 +324,12 @@ Image RenderModel(Node& root, int size) {
     for (int x = 0; x < size; ++x) {
       Vec4 sum{0};
       for (int k = 0; k < 4; ++k) {
-        const Vec4 c = colour[static_cast<std::size_t>(2 * y + k / 2) * ss + 2 * x + k % 2];
+        const Vec4 c = colour[static_cast<std::size_t>(2 * y + k / 2) * ss + 2 * static_cast<std::size_t>(x) + k % 2];
         sum += Vec4(Vec3(c) * c.a, c.a);
       }
       const float a = sum.a / 4;
       const Vec3 rgb = sum.a > 0 ? Vec3(sum) / sum.a : Vec3(0);
-      result.Set(x, y, {Byte(rgb.r), Byte(rgb.g), Byte(rgb.b), Byte(a)});
+      result.Set(x, y, {UnitToByte(rgb.r), UnitToByte(rgb.g), UnitToByte(rgb.b), UnitToByte(a)});
     }
   }
   return result;

@@ -40,7 +40,7 @@ void UI_GarageCCNode::OnCreate() {
 
 std::string UI_GarageCCNode::GetPartPositionName() const {
   if (partsKit) return ScriptLocalization::Body_Kit();
-  const std::string position = Term("PositionType/" + NameOf(positionType), NameOf(positionType));
+  std::string position = Term("PositionType/" + NameOf(positionType), NameOf(positionType));
   if (partType == PartType::Plugin) return position;
   if (partType == PartType::Unknown) return Term("PaintPosition/" + NameOf(paintPosition), NameOf(paintPosition));
   std::string name = Term("PartType/" + NameOf(partType), NameOf(partType));

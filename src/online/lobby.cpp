@@ -250,7 +250,7 @@ void Lobby::SendPlayerIdCommand(LobbyCmd cmd, bool noAck) {
 
 // ---- Requests with a reply ----
 
-void Lobby::RequestCheckin(std::function<void(FailCode)> callback) {
+void Lobby::RequestCheckin(const std::function<void(FailCode)>& callback) {
   auto packet = NewCommand(LobbyCmd::Checkin);
   timeOfCKPPosition =
       Quarlo::Net::CheckinRequest{MyId(), ClientLobbyVersion, std::string(PackageIdentifier), UtcTicksNow()}.Write(
@@ -286,7 +286,7 @@ void Lobby::RequestCheckin(std::function<void(FailCode)> callback) {
       CheckinTimeOutFrames);
 }
 
-void Lobby::RequestRoomList(GameMode mode, std::function<void(std::vector<std::shared_ptr<Room>>)> callback) {
+void Lobby::RequestRoomList(GameMode mode, const std::function<void(std::vector<std::shared_ptr<Room>>)>& callback) {
   auto packet = NewCommand(LobbyCmd::List);
   Quarlo::Net::ListRequest{static_cast<std::uint8_t>(mode)}.Write(*packet);
   udp.SendAndHandle(packet, [callback](Packet* reply) {
@@ -305,7 +305,7 @@ void Lobby::RequestRoomList(GameMode mode, std::function<void(std::vector<std::s
 
 void Lobby::RequestRoomPageList(
     GameMode mode, std::int16_t startIndex,
-    std::function<void(std::vector<std::shared_ptr<Room>>, int total, int start)> callback) {
+    const std::function<void(std::vector<std::shared_ptr<Room>>, int total, int start)>& callback) {
   auto packet = NewCommand(LobbyCmd::ListPage);
   Quarlo::Net::ListPageRequest{static_cast<std::uint8_t>(mode), startIndex, udp.avgPingRestricted()}.Write(*packet);
   udp.SendAndHandle(packet, [callback](Packet* reply) {
@@ -327,7 +327,7 @@ void Lobby::RequestRoomPageList(
   });
 }
 
-void Lobby::RequestKeyRoomInfo(const std::string& key, std::function<void(std::shared_ptr<Room>)> callback) {
+void Lobby::RequestKeyRoomInfo(const std::string& key, const std::function<void(std::shared_ptr<Room>)>& callback) {
   auto packet = NewCommand(LobbyCmd::KeyRoom);
   Quarlo::Net::KeyRoomRequest{key}.Write(*packet);
   udp.SendAndHandle(packet, [key, callback](Packet* reply) {
@@ -351,7 +351,7 @@ void Lobby::RequestKeyRoomInfo(const std::string& key, std::function<void(std::s
 void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const std::string& password, bool audience,
                             std::function<void(std::shared_ptr<Room>)> callback) {
   SetRoom(nullptr);
-  roomJoinCallback = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
+  roomJoinCallback = callback ? std::move(callback) : [](const std::shared_ptr<Room>&) {};
   roomJoinWaitingCache.clear();
   const auto car = MainCar();
   Quarlo::Net::JoinRequest body;
@@ -412,7 +412,7 @@ void Lobby::RequestRoomJoin(std::uint16_t roomId, const std::string& key, const 
   });
 }
 
-void Lobby::RequestRoomQuit(std::function<void(FailCode)> callback) {
+void Lobby::RequestRoomQuit(const std::function<void(FailCode)>& callback) {
   SetRoom(nullptr);
   auto packet = NewCommand(LobbyCmd::Quit);
   Quarlo::Net::PlayerIdBody{MyId()}.Write(*packet);
@@ -427,7 +427,7 @@ void Lobby::RequestRoomQuit(std::function<void(FailCode)> callback) {
   });
 }
 
-void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callback) {
+void Lobby::RequestRoomCreate(const std::function<void(std::shared_ptr<Room>)>& callback) {
   bulletinCache.clear();
   SetRoom(nullptr);
   const auto& settings = Cmd::RoomCreate::Ins();
@@ -505,7 +505,7 @@ void Lobby::RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callbac
 
 void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
   SetRoom(nullptr);
-  matchInterceptCallback = callback ? std::move(callback) : [](std::shared_ptr<Room>) {};
+  matchInterceptCallback = callback ? std::move(callback) : [](const std::shared_ptr<Room>&) {};
   roomJoinWaitingCache.clear();
   const auto& profile = DataManager::Ins().playerData;
   const auto car = MainCar();

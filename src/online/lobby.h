@@ -119,15 +119,16 @@ class Lobby {
   void InvalideMyCarData() { mycardata.reset(); }
 
   // Requests with a reply.
-  void RequestCheckin(std::function<void(FailCode)> callback);
-  void RequestRoomList(GameMode mode, std::function<void(std::vector<std::shared_ptr<Room>>)> callback);
-  void RequestRoomPageList(GameMode mode, std::int16_t startIndex,
-                           std::function<void(std::vector<std::shared_ptr<Room>>, int total, int start)> callback);
-  void RequestKeyRoomInfo(const std::string& key, std::function<void(std::shared_ptr<Room>)> callback);
+  void RequestCheckin(const std::function<void(FailCode)>& callback);
+  void RequestRoomList(GameMode mode, const std::function<void(std::vector<std::shared_ptr<Room>>)>& callback);
+  void RequestRoomPageList(
+      GameMode mode, std::int16_t startIndex,
+      const std::function<void(std::vector<std::shared_ptr<Room>>, int total, int start)>& callback);
+  void RequestKeyRoomInfo(const std::string& key, const std::function<void(std::shared_ptr<Room>)>& callback);
   void RequestRoomJoin(std::uint16_t roomId, const std::string& key, const std::string& password, bool audience,
                        std::function<void(std::shared_ptr<Room>)> callback);
-  void RequestRoomQuit(std::function<void(FailCode)> callback);
-  void RequestRoomCreate(std::function<void(std::shared_ptr<Room>)> callback);
+  void RequestRoomQuit(const std::function<void(FailCode)>& callback);
+  void RequestRoomCreate(const std::function<void(std::shared_ptr<Room>)>& callback);
 
   // Commands without a reply.
   void RequestMatch(std::function<void(std::shared_ptr<Room>)> callback);

@@ -96,6 +96,7 @@ std::optional<Region> RegionFromName(std::string_view name) {
 const std::vector<Region>& AllRegions() {
   static const std::vector<Region> all = [] {
     std::vector<Region> list;
+    list.reserve(kRegionNames.size());
     for (const auto& [value, name] : kRegionNames) list.push_back(value);
     return list;
   }();
@@ -150,7 +151,7 @@ std::optional<GetAvaliableRegionsResult> OnlineCalls::ReadRegions(const JsonValu
   return out;
 }
 
-void OnlineCalls::GetAvaliableRegions(RegionsDone callback) {
+void OnlineCalls::GetAvaliableRegions(const RegionsDone& callback) {
   const std::string args = fmt::format("{{\"Version\":{},\"LobbyV\":{}}}", DataManager::IntVersion, LobbyV);
   CallFunction(
       "listRegions", args, [callback](const JsonValue& result) { callback(ReadRegions(result)); },
@@ -166,8 +167,8 @@ void OnlineCalls::GetAvaliableRegions(RegionsDone callback) {
       });
 }
 
-void OnlineCalls::ReadServerSummaries(Region region, const JsonValue& result, ServerDone callback,
-                                      ErrorText serverError, ErrorText regionError) {
+void OnlineCalls::ReadServerSummaries(Region region, const JsonValue& result, const ServerDone& callback,
+                                      const ErrorText& serverError, const ErrorText& regionError) {
   if (const JsonValue* error = result.Find("error")) {
     const std::string text = error->IsString() ? error->AsString() : std::string("error");
     Log::Error("listLobbyServers: {}", text);
@@ -186,12 +187,12 @@ void OnlineCalls::ReadServerSummaries(Region region, const JsonValue& result, Se
       if (state == "Active") {
         const std::string session = TextOf(summary, "SessionId");
         Log::Info("Get running server : {}", session);
-        GetServer(region, session, std::move(callback), std::move(serverError), std::move(regionError));
+        GetServer(region, session, callback, serverError, regionError);
         return;
       }
       if (state == "StandingBy") {
         Log::Info("Request new server");
-        RequestServer(region, NewSessionId(), std::move(callback), std::move(serverError), std::move(regionError));
+        RequestServer(region, NewSessionId(), callback, serverError, regionError);
         return;
       }
     }
@@ -199,7 +200,8 @@ void OnlineCalls::ReadServerSummaries(Region region, const JsonValue& result, Se
   regionError(NotReadyTip());
 }
 
-void OnlineCalls::GetServerRemote(Region region, ServerDone callback, ErrorText serverError, ErrorText regionError) {
+void OnlineCalls::GetServerRemote(Region region, const ServerDone& callback, const ErrorText& serverError,
+                                  const ErrorText& regionError) {
   const std::string args = fmt::format("{{\"Region\":{},\"LobbyV\":{}}}", Quote(RegionName(region)), LobbyV);
   CallFunction(
       "listLobbyServers", args,
@@ -225,8 +227,8 @@ void OnlineCalls::ReadPorts(const JsonValue& ports, GetServerRemoteResult& resul
   }
 }
 
-void OnlineCalls::ReadServerDetails(Region region, const JsonValue& result, ServerDone callback,
-                                    ErrorText regionError) {
+void OnlineCalls::ReadServerDetails(Region region, const JsonValue& result, const ServerDone& callback,
+                                    const ErrorText& regionError) {
   if (const JsonValue* error = result.Find("error")) {
     const std::string text = error->IsString() ? error->AsString() : std::string("error");
     Log::Error("getServerDetails: {}", text);
@@ -250,8 +252,8 @@ void OnlineCalls::ReadServerDetails(Region region, const JsonValue& result, Serv
   callback(out);
 }
 
-void OnlineCalls::GetServer(Region region, const std::string& sessionId, ServerDone callback, ErrorText serverError,
-                            ErrorText regionError) {
+void OnlineCalls::GetServer(Region region, const std::string& sessionId, const ServerDone& callback,
+                            const ErrorText& serverError, const ErrorText& regionError) {
   const std::string args = fmt::format("{{\"Region\":{},\"SessionId\":{},\"LobbyV\":{}}}", Quote(RegionName(region)),
                                        Quote(sessionId), LobbyV);
   CallFunction(
@@ -267,8 +269,8 @@ void OnlineCalls::GetServer(Region region, const std::string& sessionId, ServerD
       });
 }
 
-void OnlineCalls::RequestServer(Region region, const std::string& sessionId, ServerDone callback,
-                                ErrorText /*serverError*/, ErrorText regionError) {
+void OnlineCalls::RequestServer(Region region, const std::string& sessionId, const ServerDone& callback,
+                                const ErrorText& /*serverError*/, const ErrorText& regionError) {
   BackendService* service = backend ? backend() : nullptr;
   if (!service) {
     regionError(NotReadyTip());
@@ -291,7 +293,7 @@ void OnlineCalls::RequestServer(Region region, const std::string& sessionId, Ser
                 });
 }
 
-void OnlineCalls::ListProbeServers(ProbesDone callback) {
+void OnlineCalls::ListProbeServers(const ProbesDone& callback) {
   BackendService* service = backend ? backend() : nullptr;
   if (!service) {
     callback(std::nullopt, "no backend service");

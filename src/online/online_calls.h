@@ -60,22 +60,24 @@ class OnlineCalls {
   /// Opens the update prompt when the region list says the game is too old.
   static inline std::function<void()> askUpdate;
 
-  static void GetAvaliableRegions(RegionsDone callback);
-  static void GetServerRemote(Region region, ServerDone callback, ErrorText serverError, ErrorText regionError);
-  static void GetServer(Region region, const std::string& sessionId, ServerDone callback, ErrorText serverError,
-                        ErrorText regionError);
-  static void RequestServer(Region region, const std::string& sessionId, ServerDone callback, ErrorText serverError,
-                            ErrorText regionError);
+  static void GetAvaliableRegions(const RegionsDone& callback);
+  static void GetServerRemote(Region region, const ServerDone& callback, const ErrorText& serverError,
+                              const ErrorText& regionError);
+  static void GetServer(Region region, const std::string& sessionId, const ServerDone& callback,
+                        const ErrorText& serverError, const ErrorText& regionError);
+  static void RequestServer(Region region, const std::string& sessionId, const ServerDone& callback,
+                            const ErrorText& serverError, const ErrorText& regionError);
   /// The backend's latency probe servers, one per region.
-  static void ListProbeServers(ProbesDone callback);
+  static void ListProbeServers(const ProbesDone& callback);
   /// "a.b.c" of a·10000 + b·100 + c.
   static std::string GetVersionString(int version);
 
   // The reply handlers, apart from the calls so that tests can feed them replies.
   static std::optional<GetAvaliableRegionsResult> ReadRegions(const JsonValue& result);
-  static void ReadServerSummaries(Region region, const JsonValue& result, ServerDone callback, ErrorText serverError,
-                                  ErrorText regionError);
-  static void ReadServerDetails(Region region, const JsonValue& result, ServerDone callback, ErrorText regionError);
+  static void ReadServerSummaries(Region region, const JsonValue& result, const ServerDone& callback,
+                                  const ErrorText& serverError, const ErrorText& regionError);
+  static void ReadServerDetails(Region region, const JsonValue& result, const ServerDone& callback,
+                                const ErrorText& regionError);
   /// Lobby and Game ports from a "Ports" array, names compared without regard to case.
   static void ReadPorts(const JsonValue& ports, GetServerRemoteResult& result);
 };

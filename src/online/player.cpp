@@ -160,7 +160,7 @@ void Player::Begin() {
   }
 }
 
-bool Player::PushFrame(std::shared_ptr<FrameData> frame, float localTime) {
+bool Player::PushFrame(const std::shared_ptr<FrameData>& frame, float localTime) {
   bool accepted = false;
   if (!f0) {
     f0 = frame;

@@ -68,7 +68,7 @@ class Player {
 
   void Begin();
   /// Takes a received frame stamped with the sender's lobby clock; false when it is not newer than the newest.
-  bool PushFrame(std::shared_ptr<FrameData> frame, float localTime);
+  bool PushFrame(const std::shared_ptr<FrameData>& frame, float localTime);
   /// Places the car for this frame; `checkBlock` hides members on either side of a block.
   void UpdateCar(float localTime, bool checkBlock);
   /// Marks the member offline once; true when this call changed it.

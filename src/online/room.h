@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace cs {
-struct TrackDefine;
+class TrackDefine;
 }
 
 namespace cs::Online {

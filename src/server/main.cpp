@@ -14,7 +14,9 @@
 #include <memory>
 #include <thread>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"Countersteer backend service"};
   std::string dataDir, configFile, portFile;
   int httpPort = -1;
@@ -61,11 +63,12 @@ int main(int argc, char** argv) {
   if (lobbyPort >= 0) rooms.lobbyPort = lobbyPort;
   if (gamePort >= 0) rooms.gamePort = gamePort;
 
-  // SIGTERM and SIGINT are taken by one watcher thread, which stops the servers cleanly.
+  // SIGTERM and SIGINT are taken by one watcher thread, which stops the servers cleanly; SIGUSR1 wakes it quietly.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGUSR1);
 
   if (roomsOnly) {
     // Alone on another host the room server asks the backend about each check-in.
@@ -156,7 +159,18 @@ int main(int argc, char** argv) {
   service.Run();
   if (roomServer) roomServer->Stop();
   // Wake the watcher if the service ended on its own.
-  pthread_kill(watcher.native_handle(), SIGTERM);
+  pthread_kill(watcher.native_handle(), SIGUSR1);
   watcher.join();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    cs::Log::Error("the service stopped on an error: {}", e.what());
+    return 1;
+  }
 }

@@ -15,8 +15,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -31,7 +33,7 @@ namespace cs {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::int64_t kSessionSeconds = 7 * 24 * 3600;
+constexpr std::int64_t kSessionSeconds = std::int64_t{7} * 24 * 3600;
 constexpr std::int64_t kDownloadSeconds = 900;
 constexpr std::int64_t kUploadSeconds = 3600;
 constexpr std::int64_t kRecoverySeconds = 3600;
@@ -295,7 +297,7 @@ Status ServiceConfig::Load(const std::string& path, ServiceConfig& config) {
     if (const JsonValue* v = where->Find("Longitude"); v && v->IsNumber()) config.longitude = v->AsDouble();
   }
   for (const std::string& id : TextList(doc, "administrators")) {
-    if (!IsAccountId(id)) return Status::Failure(path + ": administrator id " + id + " is not 16 hex digits");
+    if (!IsAccountId(id)) return Status::Failure(fmt::format("{}: administrator id {} is not 16 hex digits", path, id));
     config.administrators.push_back(id);
   }
   return Status::Success();
@@ -431,7 +433,7 @@ class Service::Impl {
     return ApiError{code, NameOfCode(code), "injected fault", code == 1123 ? 503 : 400};
   }
 
-  void Api(const std::string& name, bool needsSession, Handler handler) {
+  void Api(const std::string& name, bool needsSession, const Handler& handler) {
     server_->Post("/api/" + name,
                   [this, name, needsSession, handler](const httplib::Request& req, httplib::Response& res) {
                     JsonValue body;
@@ -717,7 +719,7 @@ class Service::Impl {
       return Obj();
     });
 
-    server_->Get("/recover", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Get("/recover", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(RecoveryPage(req.get_param_value("token"), "Choose a new password."), "text/html");
     });
     server_->Post("/recover", [this, &db](const httplib::Request& req, httplib::Response& res) {
@@ -848,6 +850,7 @@ class Service::Impl {
           "WHERE f.account = ? ORDER BY f.rowid",
           {account}, rows);
       std::vector<JsonValue> list;
+      list.reserve(rows.size());
       for (const auto& row : rows)
         list.push_back(Obj({{"id", Str(Database::Text(row[0]))}, {"displayName", Str(Database::Text(row[1]))}}));
       return Obj({{"friends", JsonValue::Array(std::move(list))}});

@@ -194,6 +194,7 @@ TEST_F(Database, DecalTagsMatchTrimmedPieces) {
   const DBDecal& decals = Db().dBDecal;
   auto names = [](const std::vector<const DecalDefine*>& list) {
     std::vector<std::uint32_t> ids;
+    ids.reserve(list.size());
     for (const DecalDefine* decal : list) ids.push_back(decal->id);
     return ids;
   };
@@ -238,7 +239,7 @@ TEST_F(Database, RepeatedDecalIdIsShownOnce) {
 
 TEST_F(Database, BattleRewardsRoundToTensHalfToEven) {
   TrackDefine track;
-  const std::tuple<int, int, int> table[] = {{1000, 25, 250}, {100, 5, 0}, {100, 15, 20}, {100, 25, 20}};
+  const std::tuple<int, int, int> table[] = {{1000, 25, 250}, {100, 5, 0}, {100, 15, 20}, {100, 25, 20}, {170, 15, 30}};
   for (auto [solo, percent, reward] : table) {
     track.solo.rewards = {solo};
     track.battle.easy.rewardPercent = percent;

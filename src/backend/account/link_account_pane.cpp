@@ -34,7 +34,8 @@ LinkAccountPane& LinkAccountPane::ShowLinkPane(std::function<void(bool)> done) {
   return pane;
 }
 
-void LinkAccountPane::CheckLinkAndEnter(std::function<void()> enterAction, std::function<void()> cancelledAction) {
+void LinkAccountPane::CheckLinkAndEnter(const std::function<void()>& enterAction,
+                                        const std::function<void()>& cancelledAction) {
   auto closed = [enterAction, cancelledAction](bool registered) {
     if (registered) {
       if (enterAction) enterAction();

@@ -29,7 +29,7 @@ class LinkAccountPane : public Component {
 
   static LinkAccountPane& ShowLinkPane(std::function<void(bool)> callback);
   /// The gate before online play: enters at once for a linked account, else asks to register first.
-  static void CheckLinkAndEnter(std::function<void()> enterAction, std::function<void()> cancelledAction);
+  static void CheckLinkAndEnter(const std::function<void()>& enterAction, const std::function<void()>& cancelledAction);
 
   /// The first failing rule's term key, or empty when the entries may be sent.
   static std::string CheckData(const std::string& userName, const std::string& email, const std::string& password,

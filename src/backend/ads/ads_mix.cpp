@@ -163,8 +163,8 @@ void AdsMix::InitAdsMix(std::function<void()> callback) {
       nullptr);
 }
 
-void AdsMix::GetLocationInfo(std::function<void(const LocationInfo&)> onDone,
-                             std::function<void(const std::string&)> onError) {
+void AdsMix::GetLocationInfo(const std::function<void(const LocationInfo&)>& onDone,
+                             const std::function<void(const std::string&)>& onError) {
   if (const auto cached = ReadCache()) {
     const double ageHours = static_cast<double>(Clock::Current().UtcNow() - cached->second) / kTicksPerHour;
     if (ageHours <= TTL) {

@@ -70,8 +70,8 @@ class AdsMix {
   static void InitAdsMix(std::function<void()> callback);
   /// The location from the device cache, or the backend when the cache is older than TTL. `onDone` runs exactly
   /// once per answer; `onError` (may be empty) only when neither the backend nor a cache gave one.
-  static void GetLocationInfo(std::function<void(const LocationInfo&)> onDone,
-                              std::function<void(const std::string&)> onError);
+  static void GetLocationInfo(const std::function<void(const LocationInfo&)>& onDone,
+                              const std::function<void(const std::string&)>& onError);
   /// Applies the remote ad settings found in the title data and chooses the billboard client.
   static void UpdateSetting(const std::map<std::string, std::string>& data);
   /// Starts the rewarded-video client and the chosen billboard client. Once per start.

@@ -126,8 +126,8 @@ void UninstallAds() {
   SettingPaneAdsHooks::needPrivacyEntry = nullptr;
   SettingPaneAdsHooks::showPrivacyOptions = nullptr;
   SettingPaneAdsHooks::openAdInspector = nullptr;
-  StartupHooks::initConsent = [](std::function<void()> done) { done(); };
-  StartupHooks::initAdsMix = [](std::function<void()> done) { done(); };
+  StartupHooks::initConsent = [](const std::function<void()>& done) { done(); };
+  StartupHooks::initAdsMix = [](const std::function<void()>& done) { done(); };
   AdsMix::Clients& clients = AdsMix::Services();
   IAdsBackend* backend = clients.backend;  // the account's, installed by whoever owns it
   clients = {};

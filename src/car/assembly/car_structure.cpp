@@ -849,7 +849,7 @@ void CarStructure::LoadBodyDecal(bool force) {
   const auto& decal = data_ ? data_->bodyDecal : nullptr;
   if (decal && !decal->IsEmpty()) {
     Ref<CarStructure> self(*this);
-    DecalLoader::Load(_delayLoadDecal, *this, *decal, false, [self](std::shared_ptr<Texture> texture) {
+    DecalLoader::Load(_delayLoadDecal, *this, *decal, false, [self](const std::shared_ptr<Texture>& texture) {
       CarStructure* car = self.TryGet();
       if (car && car->_alive) {
         car->ApplyDecal(texture);
@@ -867,7 +867,7 @@ void CarStructure::LoadWindowPaper(bool force) {
   const auto& decal = data_ ? data_->windowDecal : nullptr;
   if (decal && !decal->IsEmpty()) {
     Ref<CarStructure> self(*this);
-    DecalLoader::Load(_delayLoadDecal, *this, *decal, true, [self](std::shared_ptr<Texture> texture) {
+    DecalLoader::Load(_delayLoadDecal, *this, *decal, true, [self](const std::shared_ptr<Texture>& texture) {
       CarStructure* car = self.TryGet();
       if (car && car->_alive) {
         car->ApplyWindowPaper(texture);
@@ -918,7 +918,7 @@ void CarStructure::LoadServerLivery(const std::string& url) {
     return;
   }
   Ref<CarStructure> self(*this);
-  LiveryDownloads::Get(url, [self, url](bool ok, std::vector<std::uint8_t> bytes, std::string error) {
+  LiveryDownloads::Get(url, [self, url](bool ok, const std::vector<std::uint8_t>& bytes, std::string error) {
     CarStructure* car = self.TryGet();
     if (!car || !car->_alive) return;
     if (ok) {
@@ -937,7 +937,7 @@ void CarStructure::RetryLoadServerLiveryLater(const std::string& url) {
       [self, url] {
         CarStructure* car = self.TryGet();
         if (!car || !car->_alive) return;
-        LiveryDownloads::Get(url, [self](bool ok, std::vector<std::uint8_t> bytes, std::string) {
+        LiveryDownloads::Get(url, [self](bool ok, const std::vector<std::uint8_t>& bytes, const std::string&) {
           CarStructure* again = self.TryGet();
           if (ok && again && again->_alive) again->__LoadedServerLivery(bytes);
         });

@@ -1,5 +1,6 @@
 #include "car/assembly/color_part.h"
 
+#include "engine/base/colour_byte.h"
 #include "engine/base/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -85,8 +86,7 @@ void ApplyColor(MeshRenderer& mf, Rgba8 colour) {
 }
 
 Rgba8 ToBytes(Vec4 colour) {
-  auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-  return {channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
+  return {UnitToByte(colour.r), UnitToByte(colour.g), UnitToByte(colour.b), UnitToByte(colour.a)};
 }
 
 Rgba8 ToBytes(Color32 colour) {

@@ -41,7 +41,7 @@ constexpr float kPredictionStep = 0.02f;     // seconds
 constexpr const char* kIdleModel = "Car/IdleCarModel";
 }  // namespace
 
-DriftCarV4::DriftCarV4(CarLayout layout) : layout(std::move(layout)) {}
+DriftCarV4::DriftCarV4(CarLayout layout) : layout(layout) {}
 
 DriftCarV4::~DriftCarV4() = default;
 
@@ -171,13 +171,13 @@ void DriftCarV4::Reset() {
   engine.extraViberationForce = Vec2(0);
 }
 
-void DriftCarV4::ReloadData(const CarData& data, std::shared_ptr<TireData> tireData) {
+void DriftCarV4::ReloadData(const CarData& data, const std::shared_ptr<TireData>& tireData) {
   const EngineData* saved = SavedEngineOf(data);
   const SavedEngine engineData = saved ? ReadSavedEngine(*saved) : SavedEngine{};
-  ReloadData(saved ? &engineData : nullptr, ReadTotalMass(data), std::move(tireData));
+  ReloadData(saved ? &engineData : nullptr, ReadTotalMass(data), tireData);
 }
 
-void DriftCarV4::ReloadData(const SavedEngine* engineData, float mass, std::shared_ptr<TireData> tireData) {
+void DriftCarV4::ReloadData(const SavedEngine* engineData, float mass, const std::shared_ptr<TireData>& tireData) {
   if (engineData) engine.SetData(*engineData);
   hero_movement.setBHPAndMass(engine.maxTorque, mass);
   if (ai_movement) ai_movement->setBHPAndMass(engine.maxTorque, mass);

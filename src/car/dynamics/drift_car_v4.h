@@ -53,9 +53,9 @@ class DriftCarV4 final : public Component {
   void ReloadData() {}
   /// What ReloadData applies from the built car's saved data: its engine, total mass and tire (the car's
   /// `tire`, passed apart so that this file needs no game data header).
-  void ReloadData(const CarData& data, std::shared_ptr<TireData> tireData);
+  void ReloadData(const CarData& data, const std::shared_ptr<TireData>& tireData);
   /// The same from plain figures; no engine keeps the fitted one.
-  void ReloadData(const SavedEngine* engineData, float totalMass, std::shared_ptr<TireData> tireData);
+  void ReloadData(const SavedEngine* engineData, float totalMass, const std::shared_ptr<TireData>& tireData);
   void SetExtraForce(Vec3 f, bool hitWall);
   void SetExtraRotation(float r, bool enter);
   void Simulate(const DriveData& drv, float dt, const AISimInfo* aiinfo);

@@ -97,7 +97,7 @@ void PopOutText::Update() {
   fontSize(scale);
 }
 
-PopOutImgTipUpdater::PopOutImgTipUpdater(Ref<Node> image) : target(std::move(image)) {
+PopOutImgTipUpdater::PopOutImgTipUpdater(Ref<Node> image) : target(image) {
   if (target) target->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "content/ads/billboard_pictures.h"
 
+#include "engine/base/colour_byte.h"
 #include "engine/scene/resources.h"
 
 #include <algorithm>
@@ -81,8 +82,7 @@ Colour Mix(Colour a, Colour b, float t) {
 }
 
 Rgba8 Pixel(Colour c) {
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return {byte(c.r), byte(c.g), byte(c.b), 255};
+  return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), 255};
 }
 
 /// Paints with y counted from the top, as a poster is drawn.

@@ -83,7 +83,7 @@ std::vector<CarModel> LoadCarModels() {
   for (const auto& file : ListFolder(folder)) {
     if (file.size() < 6 || file.substr(file.size() - 5) != ".json") continue;
     CarModel model;
-    if (Status loaded = LoadCarModel(folder + "/" + file, model); !loaded) {
+    if (Status loaded = LoadCarModel((std::filesystem::path(folder) / file).string(), model); !loaded) {
       Log::Error("{}", loaded.Message());
       continue;
     }

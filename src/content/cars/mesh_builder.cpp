@@ -1,4 +1,5 @@
 #include "content/cars/mesh_builder.h"
+#include "engine/base/colour_byte.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
@@ -12,16 +13,13 @@ namespace cs::cars {
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
-std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
 }  // namespace
 
 Rgba8 Shade(float grey, float occlusion) {
-  return {Byte(grey), Byte(grey), Byte(grey), Byte(occlusion)};
+  return {UnitToByte(grey), UnitToByte(grey), UnitToByte(grey), UnitToByte(occlusion)};
 }
 Rgba8 Tint(float r, float g, float b, float occlusion) {
-  return {Byte(r), Byte(g), Byte(b), Byte(occlusion)};
+  return {UnitToByte(r), UnitToByte(g), UnitToByte(b), UnitToByte(occlusion)};
 }
 
 Mat4 Translate(Vec3 offset) {

@@ -814,7 +814,8 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
     // Charms: the red one as made, then recoloured blue and gold.
     const Vec3 charmTints[3] = {{1, 1, 1}, {0.15f, 0.4f, 1.4f}, {1.3f, 1.1f, 0.2f}};
     AddCarTemplate(resources, "Part/_Charms/Charm" + n, [tint = charmTints[style]](Node& root) {
-      props::BuildCharm(root, [tint](Node& node, std::shared_ptr<Mesh> mesh) { Show(node, Tinted(mesh, tint)); });
+      props::BuildCharm(root,
+                        [tint](Node& node, const std::shared_ptr<Mesh>& mesh) { Show(node, Tinted(mesh, tint)); });
     });
     AddCarTemplate(resources, "Part/_SteeringWheels/Wheel" + n,
                    [style](Node& root) { Show(root, Built(SteeringWheelMesh(style))); });

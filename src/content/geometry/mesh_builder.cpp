@@ -1,4 +1,5 @@
 #include "content/geometry/mesh_builder.h"
+#include "engine/base/colour_byte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ void MeshBuilder::BakeHeightOcclusion(float groundY, float height, float floor) 
   for (std::size_t i = 0; i < positions_.size(); ++i) {
     const float t = std::clamp((positions_[i].y - groundY) / height, 0.0f, 1.0f);
     const float occlusion = floor + (1 - floor) * std::sqrt(t);
-    colours_[i].a = static_cast<std::uint8_t>(std::min(colours_[i].a / 255.0f, occlusion) * 255 + 0.5f);
+    colours_[i].a = UnitToByte(std::min(colours_[i].a / 255.0f, occlusion));
   }
 }
 

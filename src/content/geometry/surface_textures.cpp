@@ -1,5 +1,6 @@
 #include "content/geometry/surface_textures.h"
 
+#include "engine/base/colour_byte.h"
 #include "engine/render/image.h"
 
 #include <algorithm>
@@ -32,9 +33,6 @@ float TilingNoise(float x, float y, int period, std::uint32_t seed) {
 namespace {
 constexpr int kSize = 256;
 
-std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
-}
 }  // namespace
 
 TextureRef MakeAsphaltTexture(std::uint32_t seed) {
@@ -47,7 +45,7 @@ TextureRef MakeAsphaltTexture(std::uint32_t seed) {
       float v = 0.62f + 0.2f * (grain - 0.5f) + 0.04f * (wear - 0.5f);
       v -= 0.04f * std::clamp((patch - 0.6f) * 6, 0.0f, 1.0f);  // patched repairs, a little darker
       if (Hash01(x, y, seed + 3) > 0.985f) v += 0.2f;           // light stones
-      image.Set(x, y, {Byte(v), Byte(v), Byte(v * 1.02f), 255});
+      image.Set(x, y, {UnitToByte(v), UnitToByte(v), UnitToByte(v * 1.02f), 255});
     }
   }
   return Texture::FromImage(image);
@@ -60,7 +58,7 @@ TextureRef MakeGrainTexture(std::uint32_t seed) {
       const float fine = Hash01(x, y, seed);
       const float blotch = TilingNoise(x / 32.0f, y / 32.0f, kSize / 32, seed + 5);
       const float v = 0.78f + 0.1f * (fine - 0.5f) + 0.14f * (blotch - 0.5f);
-      image.Set(x, y, {Byte(v), Byte(v), Byte(v), 255});
+      image.Set(x, y, {UnitToByte(v), UnitToByte(v), UnitToByte(v), 255});
     }
   }
   return Texture::FromImage(image);

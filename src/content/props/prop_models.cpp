@@ -118,7 +118,7 @@ void BuildStartTower(Node& root) {
   for (int k = 0; k < 5; ++k) {
     const Vec3 at{-0.64f + 0.32f * k, 3.35f, -0.12f};
     const std::string n = std::to_string(k + 1);
-    *slots[2 * k] = Piece(root, "L" + n + "ON", lamp, at, &lit);
+    *slots[2 * static_cast<std::size_t>(k)] = Piece(root, "L" + n + "ON", lamp, at, &lit);
     *slots[2 * k + 1] = Piece(root, "L" + n + "OFF", lamp, at, &dark);
   }
 }

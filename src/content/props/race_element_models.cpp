@@ -60,10 +60,10 @@ std::shared_ptr<Material> LampMaterial(World& world, bool lit) {
   return Material::Create(nullptr);
 }
 
-void Show(Node& node, const MeshBuilder& mesh, std::shared_ptr<Material> material) {
+void Show(Node& node, const MeshBuilder& mesh, const std::shared_ptr<Material>& material) {
   auto& renderer = node.Add<MeshRenderer>();
   renderer.mesh = mesh.Build();
-  renderer.materials = std::vector<std::shared_ptr<Material>>(cars::kSurfaceCount, std::move(material));
+  renderer.materials = std::vector<std::shared_ptr<Material>>(cars::kSurfaceCount, material);
 }
 
 /// A piece of an element standing on the ground at `at`. The piece's own forward axis points up, as sticking

@@ -225,6 +225,7 @@ std::vector<float> MakeExhaustFire(int pops, unsigned seed) {
   Resonator crack(900, 2);
   std::vector<float> out(static_cast<std::size_t>(length));
   std::vector<int> at;
+  at.reserve(pops);
   for (int p = 0; p < pops; ++p)
     at.push_back(static_cast<int>((0.02f + 0.11f * p + 0.03f * (noise() + 1)) * kSampleRate));
   for (int i = 0; i < length; ++i) {

@@ -14,7 +14,7 @@
 namespace cs {
 
 namespace {
-void AddClip(Resources& resources, std::string path, std::function<std::vector<float>()> make) {
+void AddClip(Resources& resources, const std::string& path, std::function<std::vector<float>()> make) {
   resources.AddAsset<Clip>(
       path, [path, make = std::move(make)] { return Clip::FromSamples(path, make(), 1, sounds::kSampleRate); });
 }

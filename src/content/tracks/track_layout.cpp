@@ -237,7 +237,7 @@ bool LayOutTrack(const TrackFile& file, std::string_view source, TrackLayout& ou
                                 turnSigns[i] < 0 ? "left" : "right"));
     }
   }
-  if (scoring.fluencyScores.size() != static_cast<std::size_t>(turns + transitions)) {
+  if (scoring.fluencyScores.size() != static_cast<std::size_t>(turns) + static_cast<std::size_t>(transitions)) {
     return refuse(fmt::format("{} turns and transitions need as many fluency scores", turns + transitions));
   }
 

@@ -244,8 +244,7 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
   const float lanes[] = {-half - kKerb, -half, -half * 0.35f, half * 0.35f, half, half + kKerb};
   const float shades[] = {0.82f, 0.96f, 0.78f, 0.96f, 0.82f};
   for (int i = 0; i < 5; ++i) {
-    std::vector<LineStation> line = ring;
-    asphalt.AddStrip(line, lanes[i], lanes[i + 1], 0,
+    asphalt.AddStrip(ring, lanes[i], lanes[i + 1], 0,
                      Shade({255, 255, 255, 255}, shades[i], i == 0 || i == 4 ? 0.8f : 1), 4);
   }
   if (looks.Drawn()) AddMesh(root, "Road", asphalt, looks.asphalt);
@@ -1184,7 +1183,8 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
         distance = best->distance;
       } else {  // no straight has room: a staggered row behind the leader
         side = i % 2 ? -kGridSide : kGridSide;
-        distance = headDistance - kGridRow * static_cast<float>((i + 1) / 2);
+        const int row = (i + 1) / 2;  // two cars a row
+        distance = headDistance - kGridRow * static_cast<float>(row);
       }
       taken.push_back(distance);
     }

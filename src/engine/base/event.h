@@ -21,7 +21,8 @@ class Lifetime {
  public:
   Lifetime() : alive_(std::make_shared<char>()) {}
   Lifetime(const Lifetime&) : Lifetime() {}
-  Lifetime& operator=(const Lifetime&) { return *this; }
+  // An assigned owner keeps its own token (safe on self-assignment too).
+  Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
   std::weak_ptr<const void> Token() const { return alive_; }
   bool Alive() const { return alive_ != nullptr; }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kGzipWindow = 15 + 16;  // zlib's way of asking for a gzip header and trailer
 constexpr std::size_t kHeaderAndTrailer = 18;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 /// zlib takes sizes as 32-bit counts; feed it at most this much at once.
 constexpr std::size_t kMaxStep = std::numeric_limits<uInt>::max();

@@ -137,7 +137,7 @@ std::size_t Utf16Length(std::string_view utf8) {
 }
 
 std::string NormalizeNfkc(std::string_view utf8) {
-  const std::string valid = ValidUtf8(utf8);
+  std::string valid = ValidUtf8(utf8);
   utf8proc_uint8_t* mapped = nullptr;
   const utf8proc_ssize_t length =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()), static_cast<utf8proc_ssize_t>(valid.size()),

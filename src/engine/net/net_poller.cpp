@@ -16,7 +16,7 @@ class NetPoller::Lookups final : public net_detail::RequestTable {
  public:
   explicit Lookups(asio::io_context& io) : io_(io) {}
 
-  std::uint64_t Start(std::weak_ptr<Lookups> self, std::string host, std::uint16_t port, LookupCallback done) {
+  std::uint64_t Start(std::weak_ptr<Lookups> self, const std::string& host, std::uint16_t port, LookupCallback done) {
     const std::uint64_t id = ++lastId_;
     auto& entry = pending_[id];
     entry.resolver = std::make_unique<asio::ip::udp::resolver>(io_);
@@ -84,8 +84,8 @@ void NetPoller::Poll() {
   http_.Poll();
 }
 
-NetRequest NetPoller::LookUpHost(std::string host, std::uint16_t port, LookupCallback done) {
-  const std::uint64_t id = lookups_->Start(lookups_, std::move(host), port, std::move(done));
+NetRequest NetPoller::LookUpHost(const std::string& host, std::uint16_t port, LookupCallback done) {
+  const std::uint64_t id = lookups_->Start(lookups_, host, port, std::move(done));
   return NetRequest(lookups_, id);
 }
 

@@ -46,7 +46,7 @@ class NetPoller {
   using LookupCallback = std::function<void(const HostLookup& lookup)>;
   /// Resolves `host` (a name or a dotted address) to IPv4 addresses off the main thread; `done` runs once in a
   /// later Poll unless the handle was dropped first.
-  NetRequest LookUpHost(std::string host, std::uint16_t port, LookupCallback done);
+  NetRequest LookUpHost(const std::string& host, std::uint16_t port, LookupCallback done);
 
  private:
   friend class UdpSocket;

@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "engine/base/colour_byte.h"
 #include "engine/base/log.h"
 
 #include <SDL.h>
@@ -26,7 +27,7 @@ SDL_Window* AsWindow(void* window) {
 
 /// The window icon: an orange tyre on a dark slanted tile, with a cyan streak of smoke.
 std::vector<std::uint32_t> DrawIcon() {
-  std::vector<std::uint32_t> pixels(kIconSize * kIconSize, 0);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kIconSize) * kIconSize, 0);
   const float centre = (kIconSize - 1) * 0.5f;
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
@@ -39,7 +40,7 @@ std::vector<std::uint32_t> DrawIcon() {
       if (distance > 15.5f && distance < 17 && std::fmod(std::atan2(dy, dx) + 7.0f, 0.8f) < 0.4f)
         r = 0.55f, g = 0.22f, b = 0.02f;  // tread
       if (dy > 17 && dy < 22 && dx > -26 && dx < 4) r = 0.1f, g = 0.85f, b = 1.0f, a = 1;
-      auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      auto byte = [](float v) { return std::uint32_t{UnitToByte(v)}; };
       pixels[y * kIconSize + x] = byte(a) << 24 | byte(b) << 16 | byte(g) << 8 | byte(r);
     }
   }

@@ -46,9 +46,8 @@ Key ToKey(SDL_Keycode code) {
     case SDLK_RETURN:
       return Key::Enter;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button
       return Key::Escape;
-    case SDLK_AC_BACK:
-      return Key::Escape;  // a phone's back button
     case SDLK_BACKSPACE:
       return Key::Backspace;
     case SDLK_TAB:

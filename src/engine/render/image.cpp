@@ -141,7 +141,8 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageForma
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   SDL_LockSurface(converted);
   for (int row = 0; row < image.height; ++row) {
-    const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
+    const auto* source =
+        static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(row) * converted->pitch;
     std::memcpy(image.rgba.data() + (image.height - 1 - row) * stride, source, stride);
   }
   SDL_UnlockSurface(converted);
@@ -163,7 +164,8 @@ std::optional<Image> FromSurface(SDL_Surface* decoded, const char* name, std::st
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   SDL_LockSurface(converted);
   for (int row = 0; row < image.height; ++row) {
-    const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
+    const auto* source =
+        static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(row) * converted->pitch;
     std::memcpy(image.rgba.data() + (image.height - 1 - row) * stride, source, stride);
   }
   SDL_UnlockSurface(converted);

@@ -1,4 +1,5 @@
 #include "engine/render/particles.h"
+#include "engine/base/colour_byte.h"
 
 #include <glm/geometric.hpp>
 
@@ -171,7 +172,6 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
   uvs.reserve(n * 4);
   colours.reserve(n * 4);
   indices.reserve(n * 6);
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   for (std::uint32_t i : order_) {
     const Particle& p = particles_[i];
     const float t = p.age / p.life;
@@ -188,7 +188,7 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
     const Vec3 extra{p.seed * 7.0f, settings.worldSpace ? p.floor : -1e6f, t};
     normals.insert(normals.end(), {extra, extra, extra, extra});
     uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    const Rgba8 c{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+    const Rgba8 c{UnitToByte(colour.r), UnitToByte(colour.g), UnitToByte(colour.b), UnitToByte(colour.a)};
     colours.insert(colours.end(), {c, c, c, c});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }

@@ -1,5 +1,6 @@
 #include "engine/render/render_device.h"
 
+#include "engine/base/colour_byte.h"
 #include "engine/base/log.h"
 
 #include <epoxy/gl.h>
@@ -248,8 +249,7 @@ void RenderDevice::DrawLine(Vec3 from, Vec3 to, Vec4 colour) {
   const auto first = static_cast<std::uint32_t>(positions.size());
   positions.push_back(from);
   positions.push_back(to);
-  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-  const Rgba8 c{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+  const Rgba8 c{UnitToByte(colour.r), UnitToByte(colour.g), UnitToByte(colour.b), UnitToByte(colour.a)};
   colours.push_back(c);
   colours.push_back(c);
   lineIndices_.push_back(first);

@@ -34,7 +34,7 @@ class Resources {
 
   /// Registers one asset of type T, made on its first Load.
   template <class T>
-  void AddAsset(std::string path, std::function<std::shared_ptr<T>()> make) {
+  void AddAsset(const std::string& path, std::function<std::shared_ptr<T>()> make) {
     AddMaker(typeid(T), std::move(path), [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
   }
 

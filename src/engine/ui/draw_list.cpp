@@ -1,12 +1,12 @@
 #include "engine/ui/draw_list.h"
+#include "engine/base/colour_byte.h"
 
 #include <algorithm>
 
 namespace cs::ui {
 
 std::array<std::uint8_t, 4> ToBytes(Vec4 c) {
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)};
 }
 
 void DrawList::Clear() {

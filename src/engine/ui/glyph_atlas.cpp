@@ -20,7 +20,7 @@ void GlyphAtlas::Reset() {
   int x = 0, y = 0;
   Place(kWhiteSize, kWhiteSize, x, y);
   for (int row = 0; row < kWhiteSize; ++row)
-    std::memset(&pixels_[(std::size_t(y + row) * size_ + x) * 4], 255, kWhiteSize * 4);
+    std::memset(&pixels_[(std::size_t(y + row) * size_ + x) * 4], 255, static_cast<std::size_t>(kWhiteSize) * 4);
   // The middle of the patch, so that filtering stays inside it.
   white_ = AtlasGlyph{x + 1, y + 1, kWhiteSize - 2, kWhiteSize - 2, 0, 0};
   ++revision_;

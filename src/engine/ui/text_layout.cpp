@@ -158,7 +158,7 @@ void ShapeParagraph(FontLibrary& fonts, Shaped& shaped, std::u32string& shapeTex
     item.start = paragraph.start + i;
     item.face = faces[i];
     item.style = shaped.charStyle[item.start];
-    item.level = levels[i];
+    item.level = static_cast<unsigned char>(levels[i]);
     int j = i + 1;
     while (j < length && faces[j] == faces[i] && shaped.charStyle[paragraph.start + j] == item.style &&
            levels[j] == levels[i] && scripts[j] == scripts[i])

@@ -1,6 +1,7 @@
 #include "events/ai/path_arrows.h"
 
 #include "core/math_utils.h"
+#include "engine/base/colour_byte.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
@@ -20,9 +21,6 @@ constexpr float kArrowRayRise = 3;  // m
 constexpr float kVertexRayRise = 2;
 constexpr float kVertexRayLength = 4;
 
-std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
-}
 }  // namespace
 
 std::optional<std::pair<Vec3, Vec3>> PathArrows::Ground(Vec3 from, float length) const {
@@ -71,7 +69,7 @@ void PathArrows::GenerateArrows() {
   }
   std::vector<Rgba8> colours;
   colours.reserve(colors.size());
-  for (const Vec4& c : colors) colours.push_back({ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+  for (const Vec4& c : colors) colours.push_back({UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)});
   pmesh->SetPositions(vertices);
   pmesh->SetColours(std::move(colours));
   pmesh->SetNormals(normals);

@@ -1,6 +1,7 @@
 #include "events/course/chase_line.h"
 
 #include "core/math_utils.h"
+#include "engine/base/colour_byte.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
@@ -179,9 +180,9 @@ void ChaseBox::OnCreate() {
   if (auto* found = GetNode().Get<LineRenderer>()) {
     line = *found;
     color = line->colour;
-    color.a = static_cast<std::uint8_t>(0.3f * 255 + 0.5f);
+    color.a = UnitToByte(0.3f);
     color2 = line->colour;
-    color2.a = static_cast<std::uint8_t>(0.9f * 255 + 0.5f);
+    color2.a = UnitToByte(0.9f);
   }
 }
 

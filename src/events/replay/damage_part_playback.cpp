@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxRecordsPerKey = 255;  // the stream's count is one byte
 constexpr std::size_t kKeyFrameMinBytes = 6;    // active, hp, count
 constexpr std::size_t kSlotMinBytes = 5;        // key index, drop flag
-constexpr std::size_t kDropPoseBytes = 7 * 4;
+constexpr std::size_t kDropPoseBytes = std::size_t{7} * 4;
 
 DamagePartPlayback::Ring NewRing() {
   return {std::make_shared<std::vector<DamagePartFrame>>(), PlaybackManager::MAX_FRAMES};

@@ -34,7 +34,7 @@ std::shared_ptr<GhostPlayback> GhostPlayback::GetBestRecrod(std::int32_t id) {
   return found == bestMap.end() ? nullptr : found->second;
 }
 
-void GhostPlayback::TryRecord(std::shared_ptr<GhostPlayback> gpb) {
+void GhostPlayback::TryRecord(const std::shared_ptr<GhostPlayback>& gpb) {
   if (!gpb) return;
   if (const auto old = GetBestRecrod(gpb->trackId)) {
     if (!(gpb->time < old->time)) return;

@@ -32,7 +32,7 @@ class GhostPlayback {
   /// The map's entry only; no file is read.
   static std::shared_ptr<GhostPlayback> GetBestRecrod(std::int32_t trackId);
   /// Keeps gpb when no ghost of its track is in the map or it is strictly faster, and saves it.
-  static void TryRecord(std::shared_ptr<GhostPlayback> gpb);
+  static void TryRecord(const std::shared_ptr<GhostPlayback>& gpb);
   static void SaveToDisc(const GhostPlayback& gpb);
   /// Loads the track's ghost file into the map once; false when there is none or it is unreadable.
   static bool TryReadDiscFor(std::int32_t tid);

@@ -36,7 +36,7 @@ CircleList<T> DeepCopy(const CircleList<T>& ring) {
 
 }  // namespace
 
-PlaybackManager::PlaybackManager(std::shared_ptr<RaceData> rd) : raceData(rd), timeList(NewTimeRing()) {
+PlaybackManager::PlaybackManager(const std::shared_ptr<RaceData>& rd) : raceData(rd), timeList(NewTimeRing()) {
   if (rd) {
     trackId_ = rd->track.id;
     raceType_ = static_cast<std::int32_t>(rd->type);

@@ -53,7 +53,7 @@ class PlaybackManager {
   std::shared_ptr<DriftEvironment> evn;
   std::int32_t decodedDataVersion = 0;
 
-  explicit PlaybackManager(std::shared_ptr<RaceData> rd);
+  explicit PlaybackManager(const std::shared_ptr<RaceData>& rd);
   ~PlaybackManager();
 
   void SetEvironment(std::shared_ptr<DriftEvironment> e) { evn = std::move(e); }

@@ -94,13 +94,11 @@ void PathSegmentBase::CreateSessionScoreItemUI(const SegmentScene& scene) {
 bool PathSegmentBase::IsCorrectDriftAngle(float angleDrift) const {
   switch (zoneType) {
     case ZoneType::LeftTurn:
+    case ZoneType::RightTransition:  // a transition is judged by the turn it leads out of
       return angleDrift < 0;
     case ZoneType::RightTurn:
-      return angleDrift > 0;
     case ZoneType::LeftTransition:
       return angleDrift > 0;
-    case ZoneType::RightTransition:
-      return angleDrift < 0;
     default:
       return true;
   }

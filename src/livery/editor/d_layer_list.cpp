@@ -168,7 +168,7 @@ void DLayerList::AddLayerAfter(const std::shared_ptr<DecalData>& d, int index, b
   if (index < 0) {
     Group->AddChild(d);
   } else {
-    Group->InsertChild(static_cast<std::size_t>(index + 1), d);
+    Group->InsertChild(static_cast<std::size_t>(index) + 1, d);
   }
   Root->CountIndex();
   RefreshList(modified);

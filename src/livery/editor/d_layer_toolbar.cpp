@@ -10,7 +10,7 @@ void DLayerToolbar::OnCreate() {
   if (wired_) return;
   wired_ = true;
   Ref<DLayerToolbar> self(*this);
-  auto wire = [self](const Ref<ui::Button>& button, std::function<void(UI_DecalPane&)> action) {
+  auto wire = [self](const Ref<ui::Button>& button, const std::function<void(UI_DecalPane&)>& action) {
     if (!button.Live()) return;
     button->onClick.Connect(std::function<void()>([self, action] {
       DLayerToolbar* bar = self.TryGet();

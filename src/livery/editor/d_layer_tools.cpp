@@ -477,7 +477,7 @@ void DLayerControls::Init(UI_DecalPane& m) {
   Visible = false;
 }
 
-void DLayerControls::SetTarget(std::shared_ptr<DecalData> d) {
+void DLayerControls::SetTarget(const std::shared_ptr<DecalData>& d) {
   target = d;
   for (DLayerControl* pane : pedals()) pane->SetTarget(d);
   mirrorPane.SetTarget(d);

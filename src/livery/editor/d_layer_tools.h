@@ -234,7 +234,7 @@ class DLayerControls {
 
   void Init(UI_DecalPane& m);
   std::array<DLayerControl*, 4> pedals() { return {&mover, &scaler, &rotator, &colorer}; }
-  void SetTarget(std::shared_ptr<DecalData> d);
+  void SetTarget(const std::shared_ptr<DecalData>& d);
   void GotoTag(int i);
   void UpdateInfo();
   void IntoGroup();

@@ -70,7 +70,8 @@ DecalLibrary& BuildDecalLibrary(Node& parent) {
   ElementOf(grid).SetPivot({0, 1});
   for (int i = 0; i < DecalLibrary::kItemsShown; ++i) {
     Node& cell = grid.AddChild("Item" + std::to_string(i));
-    ElementOf(cell).Pin({0, 1}, {(i % 6) * (kItem + 4), -(i / 6) * (kItem + 4)}, {kItem, kItem});
+    const int row = i / 6, column = i % 6;
+    ElementOf(cell).Pin({0, 1}, {column * (kItem + 4), -row * (kItem + 4)}, {kItem, kItem});
     ElementOf(cell).SetPivot({0, 1});
     DecalLibrary::DecalItem item;
     auto& frame = cell.Add<ui::Image>();

@@ -292,7 +292,7 @@ void UI_DecalPane::ExitDialogYes() {
   });
 }
 
-void UI_DecalPane::Apply(std::function<void()> handler) {
+void UI_DecalPane::Apply(const std::function<void()>& handler) {
   decalChanged = false;
   list.ClearSelection();
   applyButtonShown = false;

@@ -68,7 +68,7 @@ class UI_DecalPane : public Component {
   /// Opens a livery of `structure`'s car.
   void Show(CarStructure& structure, const std::shared_ptr<CarDecal>& livery);
   bool Return();
-  void Apply(std::function<void()> handler);
+  void Apply(const std::function<void()>& handler);
   void ExitDialogYes();
   void ExitDialogNo();
   void ExitDialogCancel();

@@ -125,7 +125,7 @@ void ChatCanvas::OnStart() {
   const auto token = self.Token();
   if (lobby) {
     chatSub_ = lobby->onChatMessage.Add(
-        [self](std::string name, std::string text) {
+        [self](const std::string& name, const std::string& text) {
           if (self.Live()) self->__Message(name, text);
         },
         token);
@@ -136,31 +136,31 @@ void ChatCanvas::OnStart() {
         token);
     // Leaving the room in any way (Back, a kick, a closed room, quitting a race) ends its chat.
     roomChangedSub_ = lobby->onRoomChanged.Add(
-        [self](std::shared_ptr<Room> current) {
+        [self](const std::shared_ptr<Room>& current) {
           if (self.Live() && current != self->room && instance_.Key() == self.Key()) DestroyChatCanvas();
         },
         token);
   }
   if (room) {
     updatedSub_ = room->OnRoomUpdated.Add(
-        [self](std::shared_ptr<Room>) {
+        [self](const std::shared_ptr<Room>&) {
           if (self.Live()) self->CheckPrivilege();
         },
         token);
     comeinSub_ = room->OnPlayerComein.Add(
-        [self](std::shared_ptr<Player> player, int) {
+        [self](const std::shared_ptr<Player>& player, int) {
           if (self.Live() && player)
             self->SystemLine(StripReceived(player->name) + " " + ScriptLocalization::Online::joined());
         },
         token);
     quitSub_ = room->OnPlayerQuit.Add(
-        [self](std::shared_ptr<Player> player) {
+        [self](const std::shared_ptr<Player>& player) {
           if (self.Live() && player)
             self->SystemLine(StripReceived(player->name) + " " + ScriptLocalization::Online::left());
         },
         token);
     bulletinSub_ = room->OnBulletinChanged.Add(
-        [self](std::string text) {
+        [self](const std::string& text) {
           if (self.Live()) self->__Bulletin(text);
         },
         token);

@@ -43,7 +43,7 @@ void OnlineGhost::Load() {
   Ref<OnlineGhost> self(*this);
   PlaybackFile::DecodeCreate(
       GetWorld(), "", record->bytes,
-      [self](std::shared_ptr<PlaybackManager> manager) {
+      [self](const std::shared_ptr<PlaybackManager>& manager) {
         // A failed decode may call back on the decoding thread: hand the result to the frame loop.
         Updater::Later(UpdaterAction([self, manager] {
                          if (OnlineGhost* ghost = self.TryGet()) ghost->Decoded(manager);
@@ -53,7 +53,7 @@ void OnlineGhost::Load() {
       false);
 }
 
-void OnlineGhost::Decoded(std::shared_ptr<PlaybackManager> manager) {
+void OnlineGhost::Decoded(const std::shared_ptr<PlaybackManager>& manager) {
   if (!manager || manager->cars.empty() || manager->recorders.empty() || !manager->recorders[0]) {
     Log::Warning("the ghost record {} holds no car", kRecord);
     return;

@@ -57,7 +57,7 @@ class OnlineGhost final : public Component {
   void OnDestroy() override;
 
  private:
-  void Decoded(std::shared_ptr<PlaybackManager> manager);
+  void Decoded(const std::shared_ptr<PlaybackManager>& manager);
   void Start();
 
   std::shared_ptr<PlaybackManager> decoded_;

@@ -122,7 +122,8 @@ void BattleRaceOnline::DoInit() {
     return;
   }
   room->SetState(RoomState::Running);
-  roomQuitHook_ = room->OnPlayerQuit.Add([this](std::shared_ptr<Player> player) { OnRivalQuit(player); }, Token());
+  roomQuitHook_ =
+      room->OnPlayerQuit.Add([this](const std::shared_ptr<Player>& player) { OnRivalQuit(player); }, Token());
   localPlayer = room->GetLocalPlayer();
   RelayFrames::WriteHeader(*framePacket, room->id, room->Secret, localPlayer ? localPlayer->id_scene : 0);
   contentStartPosition = RelayFrames::HeaderSize;

@@ -122,7 +122,7 @@ std::optional<int> DamageSyner::CheckBlock(const Quarlo::Net::Packet& packet, in
     const int force = at + i * DropRecordSize + 6;
     for (int axis = 0; axis < 3; ++axis) {
       float value;
-      std::memcpy(&value, bytes + force + axis * 4, sizeof value);
+      std::memcpy(&value, bytes + force + static_cast<std::ptrdiff_t>(axis) * 4, sizeof value);
       if (!std::isfinite(value)) return std::nullopt;
     }
   }

@@ -41,6 +41,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cs::Online {
 namespace {
@@ -109,9 +110,9 @@ void FreeRunOnline::DoInit() {
     return;
   }
   roomHooks_.push_back(room->OnPlayerComein.Add(
-      [this](std::shared_ptr<Player> player, int index) { OnPlayerComein(std::move(player), index); }, Token()));
+      [this](const std::shared_ptr<Player>& player, int index) { OnPlayerComein(player, index); }, Token()));
   roomHooks_.push_back(
-      room->OnPlayerQuit.Add([this](std::shared_ptr<Player> player) { OnPlayerQuit(player); }, Token()));
+      room->OnPlayerQuit.Add([this](const std::shared_ptr<Player>& player) { OnPlayerQuit(player); }, Token()));
   room->SetState(RoomState::Running);
 
   localAudience = room->localAudience;
@@ -244,7 +245,7 @@ void FreeRunOnline::WireChat() {
   lobbyHooks_.push_back(chat->onPopupChanged.Add([this](bool open) { OnChatPopup(open); }, Token()));
   if (room->mode != GameMode::Contest) return;
   const Ref<FreeRunOnline> self(*this);
-  const auto connect = [&self](Ref<ui::Button>& button, std::function<void(FreeRunOnline&)> run) {
+  const auto connect = [&self](Ref<ui::Button>& button, const std::function<void(FreeRunOnline&)>& run) {
     if (!button.Live()) return;
     button->onClick.Connect(self, [self, run] {
       if (self.Live()) run(self.Get());
@@ -578,7 +579,7 @@ void FreeRunOnline::DestroyPlayerCar(Player& player) {
   player.car.Reset();
 }
 
-void FreeRunOnline::OnPlayerComein(std::shared_ptr<Player> player, int index) {
+void FreeRunOnline::OnPlayerComein(const std::shared_ptr<Player>& player, int index) {
   if (!player) return;
   if (!inited) {
     Log::Info("{} has came in!", player->name);
@@ -591,7 +592,7 @@ void FreeRunOnline::OnPlayerComein(std::shared_ptr<Player> player, int index) {
   if (PFAccount::Blacklist.IsBlocking(player->id)) TheLobby().SendBlock(player->id_scene, false);
 }
 
-void FreeRunOnline::OnPlayerQuit(std::shared_ptr<Player> player) {
+void FreeRunOnline::OnPlayerQuit(const std::shared_ptr<Player>& player) {
   if (!player) return;
   if (!inited) {
     Log::Info("{} has quit!", player->name);

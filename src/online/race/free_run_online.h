@@ -153,8 +153,8 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   void SendFrame(const FrameData& frame);
   /// Leaves the room: no more frames, listeners or chat; `sendQuit` tells the server.
   void QuitRoom(bool sendQuit);
-  void OnPlayerComein(std::shared_ptr<Player> player, int index);
-  void OnPlayerQuit(std::shared_ptr<Player> player);
+  void OnPlayerComein(const std::shared_ptr<Player>& player, int index);
+  void OnPlayerQuit(const std::shared_ptr<Player>& player);
   void OnResumeMessage(int code);
   void OnBattleMessage(Quarlo::Net::Packet& packet);
 

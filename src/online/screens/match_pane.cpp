@@ -102,8 +102,8 @@ void MatchPane::__RoomCreated(std::shared_ptr<Room> made) {
   if (room) {
     Ref<MatchPane> self(*this);
     rivalQuit_ = room->OnPlayerQuit.Add(
-        [self](std::shared_ptr<Player> player) {
-          if (self.Live()) self->__RivalQuit(std::move(player));
+        [self](const std::shared_ptr<Player>& player) {
+          if (self.Live()) self->__RivalQuit(player);
         },
         self.Token());
     if (auto rival = room->GetClientPlayer(); rival && clientInfo.Live()) {
@@ -117,7 +117,7 @@ void MatchPane::__RoomCreated(std::shared_ptr<Room> made) {
   waitStartCountdown = StartLimit;
 }
 
-void MatchPane::__RivalQuit(std::shared_ptr<Player> player) {
+void MatchPane::__RivalQuit(const std::shared_ptr<Player>& player) {
   lobby->RequestRoomQuit(nullptr);
   Close();
   MessageBox::ShowDialog((player ? player->name : std::string()) + " " + ScriptLocalization::Online::left());

@@ -46,7 +46,7 @@ class MatchPane : public Component {
   void Close();
   void __Cancel();
   void __RoomCreated(std::shared_ptr<Room> made);
-  void __RivalQuit(std::shared_ptr<Player> player);
+  void __RivalQuit(const std::shared_ptr<Player>& player);
   void __ResumeMessage(int result);
 
  protected:

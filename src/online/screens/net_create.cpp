@@ -344,7 +344,8 @@ void RegisterNetCreateScreen(Resources& resources) {
   // The track screen ends the creation: the chosen track completes the settings and the room is asked for.
   PageTrack::createOnlineRoom = [](std::int32_t trackId, std::function<void(bool)> done) {
     Cmd::RoomCreate::Ins().trackId = static_cast<std::uint8_t>(trackId);
-    Lobby::Ins().RequestRoomCreate([done = std::move(done)](std::shared_ptr<Room> room) { done(room != nullptr); });
+    Lobby::Ins().RequestRoomCreate(
+        [done = std::move(done)](const std::shared_ptr<Room>& room) { done(room != nullptr); });
   };
 }
 

@@ -246,7 +246,7 @@ void NetList::__Selection() {
   if (watchButton.Live()) watchButton->SetInteractable(watch);
 }
 
-void NetList::TryJoin(std::shared_ptr<Room> room, bool audience) {
+void NetList::TryJoin(const std::shared_ptr<Room>& room, bool audience) {
   tryJoinRoom = room;
   if (!room) return;
   if (PFAccount::Blacklist.IsBlocking(room->hostPlayerId)) {
@@ -315,12 +315,12 @@ void NetList::CloseWait() {
 void NetList::RequestJoin(std::uint16_t id, const std::string& password, bool audience) {
   ShowWait();
   Ref<NetList> self(*this);
-  Lobby::Ins().RequestRoomJoin(id, "", password, audience, [self](std::shared_ptr<Room> room) {
-    if (self.Live() && !self->disposed) self->__Joined(std::move(room));
+  Lobby::Ins().RequestRoomJoin(id, "", password, audience, [self](const std::shared_ptr<Room>& room) {
+    if (self.Live() && !self->disposed) self->__Joined(room);
   });
 }
 
-void NetList::__Joined(std::shared_ptr<Room> room) {
+void NetList::__Joined(const std::shared_ptr<Room>& room) {
   CloseWait();
   if (!room) {
     WantList();
@@ -363,7 +363,7 @@ void NetList::__Key() {
 void NetList::GetKeyRoom(const std::string& key) {
   ShowWait();
   Ref<NetList> self(*this);
-  Lobby::Ins().RequestKeyRoomInfo(key, [self](std::shared_ptr<Room> room) {
+  Lobby::Ins().RequestKeyRoomInfo(key, [self](const std::shared_ptr<Room>& room) {
     if (!self.Live() || self->disposed) return;
     self->CloseWait();
     if (!room) return;

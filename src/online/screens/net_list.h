@@ -70,9 +70,9 @@ class NetList : public Component {
   void __Refresh();
   void __Selection();
   void __List(std::vector<std::shared_ptr<Room>> rooms, int total, int start);
-  void __Joined(std::shared_ptr<Room> room);
+  void __Joined(const std::shared_ptr<Room>& room);
   void RequestList();
-  void TryJoin(std::shared_ptr<Room> room, bool audience);
+  void TryJoin(const std::shared_ptr<Room>& room, bool audience);
   void AskUnlock(int trackId, bool audience);
   void RequestJoin(std::uint16_t id, const std::string& password, bool audience);
   void GetKeyRoom(const std::string& key);

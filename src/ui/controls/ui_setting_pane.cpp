@@ -527,7 +527,7 @@ void UISettingReplay::__Play() {
 }
 
 void UISettingReplay::__Load(World& world) {
-  PlaybackFile::StartLoad(world, PlaybackFile::DEFAULT_PATH(), [](std::shared_ptr<PlaybackManager> replay) {
+  PlaybackFile::StartLoad(world, PlaybackFile::DEFAULT_PATH(), [](const std::shared_ptr<PlaybackManager>& replay) {
     std::shared_ptr<RaceData> request = replay ? replay->raceData.lock() : nullptr;
     if (request) {
       RaceManager::LoadRace(request);

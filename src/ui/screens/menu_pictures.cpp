@@ -49,6 +49,7 @@ Vec2 Dir(float degrees) {
 /// Points along a circular arc, counter-clockwise for a positive sweep.
 std::vector<Vec2> Arc(Vec2 centre, float radius, float fromDegrees, float sweepDegrees, int points = 48) {
   std::vector<Vec2> arc;
+  arc.reserve(points);
   for (int i = 0; i < points; ++i) {
     arc.push_back(centre + Dir(fromDegrees + sweepDegrees * i / (points - 1)) * radius);
   }
@@ -106,7 +107,7 @@ void DriftOnArc(PicturePainter& p, Vec2 centre, float radius, float degrees, boo
   const float step = (counterClockwise ? -1.0f : 1.0f) * 3.0f;
   for (int i = 0; i < smokePuffs; ++i) {
     const float a = degrees + step * (i + 1);
-    const float drift = radius + 0.6f * scale * (counterClockwise ? 1.0f : 1.0f) + i * 0.15f * scale;
+    const float drift = radius + 0.6f * scale + i * 0.15f * scale;
     trail.push_back(centre + Dir(a) * drift - Dir(heading) * 1.6f * scale);
   }
   Smoke(p, trail, 1.1f * scale, 1.6f);
@@ -198,6 +199,7 @@ Image PaintTouge() {
     road.push_back({60 + 400 * t + std::sin(t * 7.5f) * 70 * (1 - t), -20 + 200 * t});
   }
   std::vector<Vec2> rail;
+  rail.reserve(road.size());
   for (const Vec2 v : road) rail.push_back(v + Vec2{26, -8});
   Road(p, road, 44);
   p.Stroke(rail, 3, Alpha(kLine, 0.7f));
@@ -241,7 +243,7 @@ Image PaintPractice() {
   const std::array<std::pair<int, Vec4>, 3> cars{std::pair{8, kOrange}, std::pair{30, kWhiteCar}, std::pair{52, kCyan}};
   for (const auto& [index, paint] : cars) {
     const Vec2 at = loop[static_cast<std::size_t>(index)];
-    const Vec2 along = loop[static_cast<std::size_t>(index + 1)] - loop[static_cast<std::size_t>(index - 1)];
+    const Vec2 along = loop[static_cast<std::size_t>(index) + 1] - loop[static_cast<std::size_t>(index) - 1];
     const float heading = glm::degrees(std::atan2(along.y, along.x)) + 28;
     std::vector<Vec2> trail;
     for (int i = 1; i <= 7; ++i) trail.push_back(loop[static_cast<std::size_t>(index - i)]);
@@ -286,7 +288,7 @@ Image PaintMultiplayer() {
                                                  std::pair{80, kRed}};
   for (const auto& [index, paint] : cars) {
     const Vec2 at = eight[static_cast<std::size_t>(index)];
-    const Vec2 along = eight[static_cast<std::size_t>(index + 1)] - eight[static_cast<std::size_t>(index - 1)];
+    const Vec2 along = eight[static_cast<std::size_t>(index) + 1] - eight[static_cast<std::size_t>(index) - 1];
     const float heading = glm::degrees(std::atan2(along.y, along.x)) + 25;
     std::vector<Vec2> trail;
     for (int i = 1; i <= 6; ++i) trail.push_back(eight[static_cast<std::size_t>(index - i)]);

@@ -24,15 +24,16 @@ constexpr int kTargetFrameRate = 60;
 
 }  // namespace
 
-std::function<void(std::function<void()>)> StartupHooks::initConsent = [](std::function<void()> done) { done(); };
-std::function<void(std::function<void(bool)>)> StartupHooks::startLogin = [](std::function<void(bool)> done) {
+std::function<void(std::function<void()>)> StartupHooks::initConsent = [](const std::function<void()>& done) {
+  done();
+};
+std::function<void(std::function<void(bool)>)> StartupHooks::startLogin = [](const std::function<void(bool)>& done) {
   done(false);  // offline play
 };
 std::function<void()> StartupHooks::loadLocalLocalization = [] {};
-std::function<void(std::function<void()>)> StartupHooks::checkLocalizationUpdate = [](std::function<void()> done) {
-  done();
-};
-std::function<void(std::function<void()>)> StartupHooks::initAdsMix = [](std::function<void()> done) { done(); };
+std::function<void(std::function<void()>)> StartupHooks::checkLocalizationUpdate =
+    [](const std::function<void()>& done) { done(); };
+std::function<void(std::function<void()>)> StartupHooks::initAdsMix = [](const std::function<void()>& done) { done(); };
 std::function<void()> StartupHooks::regenerateLabels = [] {};
 std::function<bool()> StartupHooks::labelsCompleted = [] { return true; };
 

@@ -19,9 +19,11 @@ namespace cs {
 std::function<void(std::function<void()>)> ScreenHooks::showSettings;
 std::function<void()> ScreenHooks::startMusic;
 std::function<void()> ScreenHooks::showStatistics;
-std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](std::function<void()> done) { done(); };
+std::function<void(std::function<void()>)> ScreenHooks::startLiveryCycle = [](const std::function<void()>& done) {
+  done();
+};
 std::function<void(std::function<void()>, std::function<void()>)> ScreenHooks::checkLinkAndEnter =
-    [](std::function<void()> enter, std::function<void()>) {
+    [](const std::function<void()>& enter, const std::function<void()>&) {
       if (enter) enter();
     };
 std::function<void()> ScreenHooks::mainStarted;

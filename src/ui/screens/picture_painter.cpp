@@ -1,4 +1,5 @@
 #include "ui/screens/picture_painter.h"
+#include "engine/base/colour_byte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,6 @@ namespace {
 
 constexpr int kSubRows = 4;  // vertical samples per pixel row
 constexpr float kPi = std::numbers::pi_v<float>;
-
-std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
 
 struct Crossing {
   float x;
@@ -34,9 +31,9 @@ void PicturePainter::Blend(int x, int y, Vec4 colour, float coverage) {
   for (int c = 0; c < 3; ++c) {
     const float dst = p[c] / 255.0f;
     const float src = colour[c];
-    p[c] = ToByte(outA > 0 ? (src * a + dst * dstA * (1 - a)) / outA : 0);
+    p[c] = UnitToByte(outA > 0 ? (src * a + dst * dstA * (1 - a)) / outA : 0);
   }
-  p[3] = ToByte(outA);
+  p[3] = UnitToByte(outA);
 }
 
 void PicturePainter::Gradient(Vec4 bottom, Vec4 top) {

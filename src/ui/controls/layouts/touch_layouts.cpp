@@ -32,7 +32,7 @@ constexpr float kLabelAlpha = 0.75f;
 
 /// A touch area: a faint slanted panel with an icon and a caption; the scheme sets the panel's alpha.
 Ref<ui::Element> Area(Node& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* icon,
-                      std::string_view term, ui::Sprite sprite = theme::PanelSprite()) {
+                      std::string_view term, const ui::Sprite& sprite = theme::PanelSprite()) {
   Node& node = parent.AddChild(name);
   ui::Element& element = ui::ElementOf(node);
   element.SetAnchors(anchor, anchor);
