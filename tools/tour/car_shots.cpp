@@ -2,6 +2,8 @@
 // atlas as a numbered grid, and each level of detail.
 #include "car/assembly/part.h"
 #include "content/cars/mesh_builder.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -154,6 +156,11 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   LightStudio(world);
   AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
+  // Ground the dampers find, so the car stands on its springs as it does on a track, not on drooping wheels.
+  Node& ground = root.AddChild("Ground");
+  ground.SetLayer(PhysicsLayers::Index("Ground"));
+  ground.SetLocalPosition({0, -0.5f, 0});
+  ground.Add<Collider>(BoxShape{{40, 0.5f, 40}});
   auto place = [&](const std::string& path, Vec3 at) -> Node& {
     Node& car = world.Instantiate(path, &root);
     car.SetLocalPosition(at);
@@ -179,7 +186,7 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
       }
     }
   }
-  game.Frames(3);
+  game.Frames(40);  // settles on its springs
 }
 
 void Add(std::vector<Shot>& shots, const std::string& name, View view, Studio studio = {}) {

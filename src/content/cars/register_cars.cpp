@@ -691,9 +691,9 @@ namespace {
 Vec3 BayOffset(const CarModel& model, const CarModel& bay) {
   // The bay follows the front axle back, but never further forward than the nose allows.
   const float dz = std::min(model.FrontAxle() - bay.FrontAxle(), model.FrontZ() - bay.FrontZ());
-  // Under a lower bonnet the engine sits lower, so that the bonnet closes over it; the laid-out bay leaves a
-  // few centimetres to spare, which a lower bonnet may use up.
-  constexpr float kSpare = 0.03f;
+  // Under a lower bonnet the engine sits lower, so that the bonnet closes over it; under the starter's own
+  // bonnet the laid-out bay has a centimetre to spare.
+  constexpr float kSpare = 0.01f;
   float dy = 0;
   for (float z : {bay.FrontAxle() - 0.1f, bay.FrontAxle() + 0.18f, bay.FrontAxle() + 0.45f})
     dy = std::min(dy, model.deck.At(z + dz) - bay.deck.At(z) + kSpare);
