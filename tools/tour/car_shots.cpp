@@ -172,6 +172,8 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   } else {
     Node& car = place("Car/" + studio.model, Vec3(0));
     Dress(world, car, studio);
+    // Dressed cars farther off, which the camera's distance draws in less detail.
+    for (Vec3 at : studio.extraCars) Dress(world, place("Car/" + studio.model, at), studio);
     if (studio.uvGrid) {
       auto grid = NumberedGrid();
       std::vector<MeshRenderer*> renderers;
@@ -212,6 +214,9 @@ void AddCarShots(std::vector<Shot>& shots) {
   Add(shots, "uv-grid-three-quarter", {{4.6f, 2.4f, 5.4f}, {0, 0.55f, 0.1f}}, {.uvGrid = true});
   Add(shots, "lod-rival", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Rival"});
   Add(shots, "lod-far", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Far"});
+  // Close, rival and far at once, as the running game picks them by distance.
+  Add(shots, "lod-by-distance", {{3.5f, 1.6f, 6.5f}, {-1.5f, 0.8f, -20}, 40},
+      {.extraCars = {{-2.5f, 0, -28}, {-6, 0, -95}}});
   // The other models from every side, with their aero kit and the livery grid.
   for (const std::string model : {"E36", "FC3S-VOSK"}) {
     const std::string prefix = model + "-";
