@@ -388,8 +388,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   cabin.handBrake = Child(interior, "handBrake", {0, 0.43f, -0.3f});
   cabin.omamori = Child(interior, "omamori", {0, 1.12f, 0.26f});
   for (const char* name : {"gaugeL", "gaugeR"}) {
-    const float x = name[5] == 'L' ? -0.08f : 0.08f;
-    Node& gauge = Child(interior, name, {x, 0.64f, 0.42f}, {-20, 0, 0});
+    Node& gauge = Child(interior, name, GaugeHolder(m, name[5] == 'L'), {StackTilt(m), 0, 0});
     for (int slot = 0; slot < 2; ++slot) Child(gauge, "slot" + std::to_string(slot), {0, slot * 0.065f, 0});
     (name[5] == 'L' ? cabin.gaugeL : cabin.gaugeR) = gauge;
   }
