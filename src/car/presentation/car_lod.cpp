@@ -2,6 +2,7 @@
 
 #include "car/assembly/color_part.h"
 #include "car/assembly/damage_part.h"
+#include "car/camera/drift_camera.h"
 #include "car/presentation/car_light_controller.h"
 #include "car/presentation/light_flare_face_2_camera.h"
 #include "data/part_data.h"
@@ -97,7 +98,10 @@ void CarLod::LateUpdate() {
   if (!camera) return;
   const Camera* lens = camera->Get<Camera>();
   const float distance = glm::length(camera->Position() - GetNode().Position());
-  const Level wanted = Choose(level_, Apparent(distance, lens ? lens->fieldOfView : 60));
+  Level wanted = Choose(level_, Apparent(distance, lens ? lens->fieldOfView : 60));
+  // Small pieces go only under the race camera: the garage and the studio show every one of them.
+  const DriftCamera* race = DriftCamera::instance.TryGet();
+  if (wanted == kChase && !(race && race->ActiveAndEnabled())) wanted = kFull;
   if (wanted != level_) {
     Show(wanted);
   } else if (level_ != kFull && ++sinceScan_ >= kRescanFrames) {

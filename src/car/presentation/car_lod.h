@@ -13,18 +13,18 @@ namespace cs {
 class Mesh;
 class Material;
 
-/// On the car's root. Close up nothing changes. From chase-camera distance the small pieces one cannot make out
-/// there (lug nuts, dampers, brakes, the switchgear, an engine under its bonnet) are turned off; farther off every
-/// plain mesh under `rollCenter` is, in favour of the coarser meshes; all come back as the car comes close again.
-/// Lamps' lit states, their flares and other special renderers stay as they are.
+/// On the car's root. Close up nothing changes. From chase-camera distance, under the race camera, the small pieces one
+/// cannot make out there (lug nuts, dampers, brakes, the switchgear, an engine under its bonnet) are turned off;
+/// farther off every plain mesh under `rollCenter` is, in favour of the coarser meshes; all come back as the car comes
+/// close again. Lamps' lit states, their flares and other special renderers stay as they are.
 class CarLod : public Component {
  public:
   enum Level { kFull, kChase, kRival, kFar };
   /// Distances at which each coarser level takes over, metres, as a 60° view sees them: a narrower view (a
   /// zoomed trackside camera) brings the car closer.
   static constexpr float kChaseFrom = 3.4f;
-  static constexpr float kRivalFrom = 14;
-  static constexpr float kFarFrom = 48;
+  static constexpr float kRivalFrom = 13;
+  static constexpr float kFarFrom = 40;
   /// A level is left only this share past its threshold, so that a car at the edge does not flicker.
   static constexpr float kHysteresis = 0.12f;
 

@@ -112,6 +112,12 @@ std::shared_ptr<const CarMeshes> GenerateCar(const CarModel& model) {
     for (auto& [name, panel] : shell.panels) out->panels[kit][name] = panel.Build();
     if (kit == 0) {
       out->glass = shell.glass.Build();
+      MeshBuilder once = shell.glass;
+      for (int sub = 1; sub < kSurfaceCount; ++sub) {
+        once.indices[0].insert(once.indices[0].end(), once.indices[sub].begin(), once.indices[sub].end());
+        once.indices[sub].clear();
+      }
+      out->glassOnce = once.Build();
       out->lampsFront = FrontLamps(shape).Build();
       out->lampsRear = RearLamps(shape).Build();
       out->exhaustX = model.rightHandDrive ? -0.5f : 0.5f;

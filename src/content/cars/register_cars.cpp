@@ -336,7 +336,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
     // Painted only: no part data stands behind a fixed panel, so it takes no damage.
     PaintedPanel(Child(facade, name), panel->second).Add<ColorPart>();
   }
-  Node& windows = MeshChild(facade, "windows", car.glass);
+  Node& windows = MeshChild(facade, "windows", car.glassOnce);
   // Glass takes its own material on every sub-mesh, as paint does.
   auto& glass = *windows.Get<MeshRenderer>();
   if (glass.materials.size() > kGlass)
