@@ -212,7 +212,7 @@ MeshBuilder TireRing(TireWidth width) {
   }
   profile.push_back({r - 0.008f, h});
   profile.push_back({r - 0.03f, h + 0.006f});
-  out.Lathe(kMatte, Mat4(1), profile, 28, kRubber);
+  out.Lathe(kMatte, Mat4(1), profile, 22, kRubber);
   return out;
 }
 
@@ -230,7 +230,7 @@ MeshBuilder TireSides(RimSize size, TireWidth width) {
     }
     if (side < 0) std::reverse(profile.begin(), profile.end());
     MeshBuilder wall;
-    wall.Lathe(kMatte, Mat4(1), profile, 28, kRubberSide);
+    wall.Lathe(kMatte, Mat4(1), profile, 22, kRubberSide);
     out.Append(wall);
   }
   return out;
