@@ -4,6 +4,8 @@
 #include "content/cars/car_shell.h"
 #include "content/cars/car_wheels.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -65,6 +67,32 @@ void FlattenSurfaces(MeshBuilder& mesh) {
   }
 }
 
+/// Lamp units as a rival shows them: for each surface of `lamps` on each side of the car, one block filling
+/// what that surface covers. A few dozen triangles where the real units take a thousand.
+MeshBuilder LampBlocks(const MeshBuilder& lamps) {
+  MeshBuilder out;
+  for (int s = 0; s < kSurfaceCount; ++s)
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 lo(1e9f), hi(-1e9f);
+      Vec4 colour(0);
+      for (std::uint32_t i : lamps.indices[s]) {
+        const Vec3 p = lamps.positions[i];
+        if ((p.x < 0) != (side < 0)) continue;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        const Rgba8 c = i < lamps.colours.size() ? lamps.colours[i] : kWhite;
+        colour += Vec4(c.r, c.g, c.b, 1);
+      }
+      if (colour.w == 0) continue;
+      const Vec3 size = glm::max(hi - lo, Vec3(0.01f));
+      const Vec4 mean = colour / colour.w;
+      const Rgba8 shade{static_cast<std::uint8_t>(mean.r), static_cast<std::uint8_t>(mean.g),
+                        static_cast<std::uint8_t>(mean.b), 255};
+      out.Box(static_cast<Surface>(s), Translate((lo + hi) * 0.5f), size, shade);
+    }
+  return out;
+}
+
 /// The stock body in one piece, sampled as `detail` says; with the lamps and trim when `withDetails`, and with
 /// plain wheels of `wheelSides` sides when there are any.
 std::shared_ptr<Mesh> MergedBody(const CarModel& model, const ShellDetail& detail, bool withDetails, int wheelSides) {
@@ -74,8 +102,8 @@ std::shared_ptr<Mesh> MergedBody(const CarModel& model, const ShellDetail& detai
   for (auto& [name, panel] : shell.panels) all.Append(panel);
   all.Append(shell.glass);
   if (withDetails) {
-    all.Append(FrontLamps(shape));
-    all.Append(RearLamps(shape));
+    all.Append(LampBlocks(FrontLamps(shape)));
+    all.Append(LampBlocks(RearLamps(shape)));
     all.Append(BodyTrim(shape));
   }
   if (wheelSides > 0) ForEachWheel(model, [&](const Mat4& at) { SimpleWheel(all, at, wheelSides); });
