@@ -2,6 +2,8 @@
 // atlas as a numbered grid, and each level of detail.
 #include "car/assembly/part.h"
 #include "content/cars/mesh_builder.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
 #include "engine/render/mesh_renderer.h"
@@ -154,6 +156,11 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   LightStudio(world);
   AddCameraAndFloor(world, view);
   Node& root = world.SceneRoot();
+  // Ground the dampers find, so the car stands on its springs as it does on a track, not on drooping wheels.
+  Node& ground = root.AddChild("Ground");
+  ground.SetLayer(PhysicsLayers::Index("Ground"));
+  ground.SetLocalPosition({0, -0.5f, 0});
+  ground.Add<Collider>(BoxShape{{40, 0.5f, 40}});
   auto place = [&](const std::string& path, Vec3 at) -> Node& {
     Node& car = world.Instantiate(path, &root);
     car.SetLocalPosition(at);
@@ -165,6 +172,8 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   } else {
     Node& car = place("Car/" + studio.model, Vec3(0));
     Dress(world, car, studio);
+    // Dressed cars farther off, which the camera's distance draws in less detail.
+    for (Vec3 at : studio.extraCars) Dress(world, place("Car/" + studio.model, at), studio);
     if (studio.uvGrid) {
       auto grid = NumberedGrid();
       std::vector<MeshRenderer*> renderers;
@@ -179,7 +188,7 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
       }
     }
   }
-  game.Frames(3);
+  game.Frames(40);  // settles on its springs
 }
 
 void Add(std::vector<Shot>& shots, const std::string& name, View view, Studio studio = {}) {
@@ -205,6 +214,9 @@ void AddCarShots(std::vector<Shot>& shots) {
   Add(shots, "uv-grid-three-quarter", {{4.6f, 2.4f, 5.4f}, {0, 0.55f, 0.1f}}, {.uvGrid = true});
   Add(shots, "lod-rival", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Rival"});
   Add(shots, "lod-far", {{4.6f, 1.35f, 5.4f}, {0, 0.55f, 0.1f}}, {.only = "Car/S13/Far"});
+  // Close, rival and far at once, as the running game picks them by distance.
+  Add(shots, "lod-by-distance", {{3.5f, 1.6f, 6.5f}, {-1.5f, 0.8f, -20}, 40},
+      {.extraCars = {{-2.5f, 0, -28}, {-6, 0, -95}}});
   // The other models from every side, with their aero kit and the livery grid.
   for (const std::string model : {"E36", "FC3S-VOSK"}) {
     const std::string prefix = model + "-";

@@ -470,22 +470,115 @@ float DashboardDrop(const CarModel& model) {
   return std::max(0.0f, 0.92f - cowl);
 }
 
+namespace {
+/// `profile` (z, y), a closed outline, swept across x from x0 to x1 and capped, with smooth shading round the
+/// outline; drawn from both sides so that its winding does not matter.
+void Sweep(MeshBuilder& out, const std::vector<Vec2>& profile, float x0, float x1, Rgba8 colour) {
+  const auto n = static_cast<std::uint32_t>(profile.size());
+  Vec2 centre(0);
+  for (Vec2 p : profile) centre += p / static_cast<float>(n);
+  for (int winding = 0; winding < 2; ++winding) {
+    const auto base = static_cast<std::uint32_t>(out.positions.size());
+    for (Vec2 p : profile) {
+      out.Vertex({x0, p.y, p.x}, {0.01f, 0.01f}, colour);
+      out.Vertex({x1, p.y, p.x}, {0.01f, 0.01f}, colour);
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t j = (i + 1) % n;
+      const std::uint32_t a = base + 2 * i, b = base + 2 * j, c = b + 1, d = a + 1;
+      if (winding == 0)
+        out.Quad(kMatte, a, b, c, d);
+      else
+        out.Quad(kMatte, d, c, b, a);
+    }
+    for (float x : {x0, x1}) {
+      const auto cap = static_cast<std::uint32_t>(out.positions.size());
+      const auto middle = out.Vertex({x, centre.y, centre.x}, {0.01f, 0.01f}, colour);
+      for (Vec2 p : profile) out.Vertex({x, p.y, p.x}, {0.01f, 0.01f}, colour);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t a = cap + 1 + i, b = cap + 1 + (i + 1) % n;
+        if ((winding == 0) == (x == x0))
+          out.Triangle(kMatte, middle, a, b);
+        else
+          out.Triangle(kMatte, middle, b, a);
+      }
+    }
+  }
+}
+
+std::vector<Vec2> Lowered(std::vector<Vec2> profile, float drop) {
+  for (Vec2& p : profile) p.y -= drop;
+  return profile;
+}
+}  // namespace
+
+namespace {
+// The centre stack's face, from the tunnel up to where it meets the dash.
+constexpr float kStackBottomY = 0.42f, kStackBottomZ = 0.15f, kStackTopZ = 0.2f;
+float StackTopY(const CarModel& model) {
+  return 0.7f - DashboardDrop(model);
+}
+/// A point on the stack's face at height y, standing `out` in front of it.
+Vec3 OnStack(const CarModel& model, float x, float y, float out = 0.006f) {
+  const float t = (y - kStackBottomY) / (StackTopY(model) - kStackBottomY);
+  return {x, y, kStackBottomZ + (kStackTopZ - kStackBottomZ) * t - out};
+}
+}  // namespace
+
+float StackTilt(const CarModel& model) {
+  return -glm::degrees(std::atan2(kStackTopZ - kStackBottomZ, StackTopY(model) - kStackBottomY));
+}
+
+Vec3 GaugeHolder(const CarModel& model, bool left) {
+  return OnStack(model, left ? -0.05f : 0.05f, kStackBottomY + 0.03f, 0.012f);
+}
+
 MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   MeshBuilder out;
   const float driver = rightHandDrive ? 0.37f : -0.37f;
-  // Dashboard: a wedge under the windscreen with a hood over the dials. Its nose stops short of the
-  // windscreen's foot, and the whole dash sits low enough to stay under the bonnet line, however
-  // raked the glass.
+  // Dashboard: a padded top rolling down into a knee roll, stopping short of the windscreen's foot and low enough
+  // to stay under the bonnet line, however raked the glass. Before the driver it steps back into a recess for
+  // the dials under a hooded binnacle; a console falls from its middle to the tunnel.
   const float drop = DashboardDrop(shape.Model());
   const float nose = std::min(0.78f, shape.Model().lines.windscreenBase - 0.04f);
-  const float hoodNose = std::min(0.67f, shape.Model().lines.windscreenBase - 0.04f);
-  out.Box(kMatte, Translate({0, 0.78f - drop, (0.21f + nose) / 2}) * RotateX(-8), {1.36f, 0.2f, nose - 0.21f},
-          kDarkGrey, 0.0f);
-  out.Box(kMatte, Translate({0, 0.87f - drop, (0.37f + hoodNose) / 2}) * RotateX(-14), {1.3f, 0.04f, hoodNose - 0.37f},
-          Shade(0.08f));
-  out.Box(kMatte, Translate({driver, 0.92f - drop, 0.36f}) * RotateX(-10), {0.4f, 0.06f, 0.2f}, Shade(0.07f));
+  const std::vector<Vec2> dash = {{nose, 0.84f},   {nose - 0.06f, 0.875f}, {0.36f, 0.885f}, {0.28f, 0.87f},
+                                  {0.23f, 0.84f},  {0.21f, 0.79f},         {0.22f, 0.72f},  {0.26f, 0.665f},
+                                  {0.33f, 0.645f}, {nose, 0.66f}};
+  const std::vector<Vec2> recess = {{nose, 0.84f},    {nose - 0.03f, 0.86f}, {0.47f, 0.86f},
+                                    {0.465f, 0.745f}, {0.34f, 0.73f},        {0.26f, 0.715f},
+                                    {0.26f, 0.665f},  {0.33f, 0.645f},       {nose, 0.66f}};
+  const std::vector<Vec2> visor = {{0.49f, 0.85f},   {0.475f, 0.905f}, {0.43f, 0.935f}, {0.36f, 0.945f},
+                                   {0.30f, 0.93f},   {0.29f, 0.915f},  {0.35f, 0.925f}, {0.42f, 0.918f},
+                                   {0.455f, 0.895f}, {0.465f, 0.85f}};
+  const float cluster0 = driver - 0.21f, cluster1 = driver + 0.21f;
+  Sweep(out, Lowered(dash, drop), -0.68f, cluster0, kDarkGrey);
+  Sweep(out, Lowered(recess, drop), cluster0, cluster1, kDarkGrey);
+  Sweep(out, Lowered(dash, drop), cluster1, 0.68f, kDarkGrey);
+  Sweep(out, Lowered(visor, drop), cluster0 + 0.01f, cluster1 - 0.01f, Shade(0.06f));
+  // A bright strip runs across the passenger's side of the dash's face.
+  const float stripFrom = driver > 0 ? -0.66f : cluster1 + 0.02f, stripTo = driver > 0 ? cluster0 - 0.02f : 0.66f;
+  out.Box(kMetal, Translate({(stripFrom + stripTo) / 2, 0.8f - drop, 0.207f}), {stripTo - stripFrom, 0.012f, 0.004f},
+          Shade(0.55f));
+  // The binnacle's cheeks close the recess at either side.
+  for (float x : {cluster0, cluster1})
+    out.Box(kMatte, Translate({x, 0.8f - drop, 0.39f}), {0.02f, 0.13f, 0.16f}, Shade(0.06f));
+  // Centre stack: vents over a radio over the gauge pod, sloping into the tunnel.
+  const CarModel& m = shape.Model();
+  const float top = StackTopY(m);
+  const std::vector<Vec2> stack = {{0.24f, top + 0.04f}, {kStackTopZ, top}, {kStackBottomZ, kStackBottomY},
+                                   {0.24f, 0.38f},       {0.34f, 0.45f},    {0.34f, top + 0.04f}};
+  Sweep(out, stack, -0.14f, 0.14f, Shade(0.09f));
+  const Mat4 tilt = RotateX(StackTilt(m));
+  for (float x : {-0.065f, 0.065f}) {
+    out.Box(kMatte, Translate(OnStack(m, x, top - 0.03f)) * tilt, {0.1f, 0.045f, 0.008f}, kBlack);
+    for (int slat = -1; slat <= 1; ++slat)
+      out.Box(kMetal, Translate(OnStack(m, x, top - 0.03f + slat * 0.013f, 0.011f)) * tilt, {0.09f, 0.003f, 0.004f},
+              Shade(0.4f));
+  }
+  out.Box(kMatte, Translate(OnStack(m, 0, top - 0.085f)) * tilt, {0.19f, 0.05f, 0.01f}, Shade(0.2f));
+  out.Box(kHeadLamp, Translate(OnStack(m, 0.03f, top - 0.085f, 0.012f)) * tilt, {0.07f, 0.015f, 0.003f},
+          Tint(0.3f, 0.9f, 0.5f));
   // Centre console and tunnel, carpet, door cards and the rear bench.
-  out.Box(kMatte, Translate({0, 0.55f, 0.32f}) * RotateX(-20), {0.28f, 0.38f, 0.2f}, kDarkGrey);
   out.Box(kMatte, Translate({0, 0.36f, -0.2f}), {0.24f, 0.14f, 0.8f}, kDarkGrey);
   out.Box(kMatte, Translate({0, 0.22f, -0.1f}), {1.4f, 0.02f, 1.6f}, Shade(0.1f, 0.6f));
   for (float s : {-1.0f, 1.0f}) {
@@ -496,9 +589,9 @@ MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive) {
   out.Box(kMatte, Translate({0, 0.35f, -0.95f}), {1.2f, 0.16f, 0.45f}, kFabric);
   out.Box(kMatte, Translate({0, 0.62f, -1.15f}) * RotateX(-18), {1.2f, 0.5f, 0.1f}, kFabric);
   out.Box(kMatte, Translate({0, 0.93f, -1.3f}), {1.2f, 0.02f, 0.3f}, Shade(0.08f));
-  // Glovebox line and vents across the dash.
-  for (float x : {-0.2f, 0.0f, 0.2f})
-    out.Box(kMatte, Translate({x, 0.79f - drop, 0.21f}), {0.1f, 0.04f, 0.01f}, kBlack);
+  // Glovebox line and the outer vents across the dash's face.
+  out.Box(kMatte, Translate({-driver, 0.74f - drop, 0.215f}), {0.34f, 0.004f, 0.006f}, kBlack);
+  for (float x : {-0.58f, 0.58f}) out.Box(kMatte, Translate({x, 0.79f - drop, 0.208f}), {0.08f, 0.05f, 0.01f}, kBlack);
   return out;
 }
 

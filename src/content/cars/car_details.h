@@ -34,6 +34,10 @@ MeshBuilder LipSpoiler(const ShellShape& shape, float height = 1);
 // How far the dash and its dials sit below their stock height, to stay under this body's cowl.
 float DashboardDrop(const CarModel& model);
 MeshBuilder Cabin(const ShellShape& shape, bool rightHandDrive);
+/// Where the left or right gauge pod stands on the centre stack, and how far back the stack's face leans (degrees
+/// about x).
+Vec3 GaugeHolder(const CarModel& model, bool left);
+float StackTilt(const CarModel& model);
 /// Interior pieces come in three styles each (0 the stock one).
 MeshBuilder SeatMesh(int style = 0);
 MeshBuilder SteeringWheelMesh(int style = 0);

@@ -22,9 +22,13 @@ struct CarMeshes {
   /// Per kit: "mainBody", "bonnet", "frontBumper", … (see PanelNames), in body space.
   std::map<std::string, std::shared_ptr<Mesh>> panels[kBodyKits];
   std::shared_ptr<Mesh> glass;
+  /// The glass with its seals in one sub-mesh: the windows wear the glass material on every sub-mesh anyway.
+  std::shared_ptr<Mesh> glassOnce;
   std::shared_ptr<Mesh> lampsFront, lampsRear, exhaust, cabin, lipSpoiler, wingFoot, wingBlade;
-  /// The rival's and the far car's whole body, wheels included.
-  std::shared_ptr<Mesh> rival, far;
+  /// The levels of detail: a rival's whole body without its wheels, which turn and steer on their own as
+  /// `rivalWheel` (about its axis, +z outward); a far car's body with its wheels in one piece. Both in two
+  /// sub-meshes: paint, and everything else vertex-coloured.
+  std::shared_ptr<Mesh> rival, rivalWheel, far;
   Vec3 trunkHinge{0};
   /// The pop-up lamp pods, left then right, each about its hinge (where it sits in body space); none on a
   /// model with fixed lamps.

@@ -27,7 +27,7 @@ BodyKit KitFor(const CarModel& model, int kit);
 
 /// How finely the shell is sampled: the close-up car, a rival, or a car far away.
 struct ShellDetail {
-  int stations = 60;   // along the length, before the panel lines are added
+  int stations = 48;   // along the length, before the panel lines are added
   int rowStep = 1;     // keep every n-th row of the section
   bool panels = true;  // cut into panels with gaps; otherwise one mesh
   bool arches = true;  // lips and dark wells round the wheels

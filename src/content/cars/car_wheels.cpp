@@ -158,8 +158,8 @@ MeshBuilder RimOutside(RimSize size, int offset) {
              {r + 0.004f, kRimLipZ - 0.004f},
              {r - 0.012f, kRimLipZ - 0.02f}},
             32, kRimSilver);
-  // Inside of the barrel, seen through the spokes.
-  out.Lathe(kMatte, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}}, 32,
+  // Inside of the barrel, seen through the spokes: dull and dark, but the same metal, so a rim's barrel is one draw.
+  out.Lathe(kMetal, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}}, 32,
             Shade(0.45f, 0.5f));
   return out;
 }
@@ -212,7 +212,7 @@ MeshBuilder TireRing(TireWidth width) {
   }
   profile.push_back({r - 0.008f, h});
   profile.push_back({r - 0.03f, h + 0.006f});
-  out.Lathe(kMatte, Mat4(1), profile, 28, kRubber);
+  out.Lathe(kMatte, Mat4(1), profile, 22, kRubber);
   return out;
 }
 
@@ -230,7 +230,7 @@ MeshBuilder TireSides(RimSize size, TireWidth width) {
     }
     if (side < 0) std::reverse(profile.begin(), profile.end());
     MeshBuilder wall;
-    wall.Lathe(kMatte, Mat4(1), profile, 28, kRubberSide);
+    wall.Lathe(kMatte, Mat4(1), profile, 22, kRubberSide);
     out.Append(wall);
   }
   return out;

@@ -17,6 +17,7 @@
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
+#include "car/presentation/car_lod.h"
 #include "car/presentation/harness.h"
 #include "car/presentation/steer_wheel.h"
 
@@ -115,6 +116,23 @@ void Show(Node& node, std::shared_ptr<Mesh> mesh) {
   auto& renderer = node.Add<MeshRenderer>();
   renderer.mesh = std::move(mesh);
   renderer.materials = SurfaceMaterials(node);
+}
+
+/// The rival's merged body with its four wheels at rest in their arches; returns the renderers.
+std::vector<MeshRenderer*> ShowRival(Node& root, const CarMeshes& car) {
+  const CarModel& m = car.model;
+  Show(root, car.rival);
+  std::vector<MeshRenderer*> out = {root.Get<MeshRenderer>()};
+  for (float z : {m.FrontAxle(), m.RearAxle()})
+    for (float side : {-1.0f, 1.0f}) {
+      const float track = (z > 0 ? m.frontTrack : m.rearTrack) * 0.5f;
+      Node& wheel = root.AddChild(side < 0 ? "wheelL" : "wheelR");
+      wheel.SetLocalPosition({side * track, m.wheelRadius, z});
+      wheel.SetLocalEulerAngles({0, side * 90, 0});
+      Show(wheel, car.rivalWheel);
+      out.push_back(wheel.Get<MeshRenderer>());
+    }
+  return out;
 }
 
 Node& MeshChild(Node& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position = Vec3(0)) {
@@ -318,7 +336,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
     // Painted only: no part data stands behind a fixed panel, so it takes no damage.
     PaintedPanel(Child(facade, name), panel->second).Add<ColorPart>();
   }
-  Node& windows = MeshChild(facade, "windows", car.glass);
+  Node& windows = MeshChild(facade, "windows", car.glassOnce);
   // Glass takes its own material on every sub-mesh, as paint does.
   auto& glass = *windows.Get<MeshRenderer>();
   if (glass.materials.size() > kGlass)
@@ -370,8 +388,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   cabin.handBrake = Child(interior, "handBrake", {0, 0.43f, -0.3f});
   cabin.omamori = Child(interior, "omamori", {0, 1.12f, 0.26f});
   for (const char* name : {"gaugeL", "gaugeR"}) {
-    const float x = name[5] == 'L' ? -0.08f : 0.08f;
-    Node& gauge = Child(interior, name, {x, 0.64f, 0.42f}, {-20, 0, 0});
+    Node& gauge = Child(interior, name, GaugeHolder(m, name[5] == 'L'), {StackTilt(m), 0, 0});
     for (int slot = 0; slot < 2; ++slot) Child(gauge, "slot" + std::to_string(slot), {0, slot * 0.065f, 0});
     (name[5] == 'L' ? cabin.gaugeL : cabin.gaugeR) = gauge;
   }
@@ -439,6 +456,14 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   root.Add<SteerWheel>().driver = driver;
   // Every car can be driven by the AI; a race turns the driver on.
   root.Add<DriftCarAI>().SetEnabled(false);
+  auto& lod = root.Add<CarLod>();
+  lod.rival = car.rival;
+  lod.rivalWheel = car.rivalWheel;
+  lod.far = car.far;
+  lod.materials = SurfaceMaterials(root);
+  lod.paintSlot = kPaint;
+  lod.rollCenter = rollCenter;
+  lod.wheels = {s.tireFL, s.tireFR, s.tireRL, s.tireRR};
   props::FitCarPresentation(
       root, {corners[2].brake, corners[3].brake, corners[0].hub, corners[1].hub, corners[2].hub, corners[3].hub});
 }
@@ -665,9 +690,9 @@ namespace {
 Vec3 BayOffset(const CarModel& model, const CarModel& bay) {
   // The bay follows the front axle back, but never further forward than the nose allows.
   const float dz = std::min(model.FrontAxle() - bay.FrontAxle(), model.FrontZ() - bay.FrontZ());
-  // Under a lower bonnet the engine sits lower, so that the bonnet closes over it; the laid-out bay leaves a
-  // few centimetres to spare, which a lower bonnet may use up.
-  constexpr float kSpare = 0.03f;
+  // Under a lower bonnet the engine sits lower, so that the bonnet closes over it; under the starter's own
+  // bonnet the laid-out bay has a centimetre to spare.
+  constexpr float kSpare = 0.01f;
   float dy = 0;
   for (float z : {bay.FrontAxle() - 0.1f, bay.FrontAxle() + 0.18f, bay.FrontAxle() + 0.45f})
     dy = std::min(dy, model.deck.At(z + dz) - bay.deck.At(z) + kSpare);
@@ -681,7 +706,7 @@ void RegisterCarModel(Resources& resources, const CarModel& model, const CarMode
   if (bay) shared->bayOffset = BayOffset(model, *bay);
   const std::string car = "Car/" + model.folder;
   AddCarTemplate(resources, car, [lazy, shared](Node& root) { BuildCar(root, *lazy, *shared); });
-  AddCarTemplate(resources, car + "/Rival", [lazy](Node& root) { Show(root, lazy->Get().rival); });
+  AddCarTemplate(resources, car + "/Rival", [lazy](Node& root) { ShowRival(root, lazy->Get()); });
   AddCarTemplate(resources, car + "/Far", [lazy](Node& root) { Show(root, lazy->Get().far); });
   // Body kits: each panel in body space, bumpers centred on their mounts.
   for (int kit = 0; kit < kBodyKits; ++kit) {
@@ -876,14 +901,12 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
 /// The idle car: the model's merged body in one see-through cool tint, so an absent or recorded car reads as a
 /// shape on the road and never as a solid car to hit.
 void BuildIdleCar(Node& root, LazyCar& lazy) {
-  auto mesh = lazy.Get().rival;
-  auto& renderer = root.Add<MeshRenderer>();
-  renderer.mesh = mesh;
   std::shared_ptr<Material> material;
   if (SceneRenderer* scene = SceneRenderer::For(root.GetWorld()))
     material = MakeGlass(scene->GetRenderer().Device(), {0.3f, 0.85f, 1.0f}, 0.45f);
   if (!material) material = Material::Create(nullptr);
-  renderer.materials.assign(std::max(1, mesh->SubMeshCount()), material);
+  for (MeshRenderer* renderer : ShowRival(root, lazy.Get()))
+    renderer->materials.assign(std::max(1, renderer->mesh->SubMeshCount()), material);
 }
 
 }  // namespace cars

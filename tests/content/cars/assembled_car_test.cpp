@@ -9,6 +9,7 @@
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
+#include "car/presentation/car_lod.h"
 #include "content/cars/car_model.h"
 #include "content/cars/car_shell.h"
 #include "content/cars/register_cars.h"
@@ -396,6 +397,56 @@ TEST_F(AssembledCar, ABootLidBelowHalfHealthHangsOpenAndShutsAgainOnceRepaired) 
   EXPECT_GT(openAfter(120), 5.0f) << "the loose lid settles about 10 degrees open";
   built.trunkDoor->health = 100;
   EXPECT_NEAR(openAfter(5), 0, 0.01f);
+}
+
+}  // namespace
+}  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST_F(AssembledCar, FartherLevelsOfDetailHideThePiecesTheyReplaceAndComingCloseBringsThemBack) {
+  CarStructure& built = BuildStarter();
+  auto* lod = built.GetNode().Get<CarLod>();
+  ASSERT_NE(lod, nullptr);
+  Node& rollCenter = *built.GetNode().Find("rollCenter");
+  auto shown = [&](const std::string& name) {
+    std::vector<std::string> out;
+    std::vector<MeshRenderer*> all;
+    rollCenter.GetAllInChildren(all);
+    for (const MeshRenderer* r : all) {
+      bool named = false;
+      for (const Node* n = &r->GetNode(); n && n != &rollCenter; n = n->Parent()) named |= n->Name() == name;
+      if (named && r->Enabled() && r->mesh) out.push_back(r->GetNode().Describe());
+    }
+    return out;
+  };
+  const auto wheels = shown("suspension"), body = shown("facadeParent");
+  ASSERT_FALSE(wheels.empty());
+  EXPECT_TRUE(shown("lod").empty());
+
+  lod->Show(CarLod::kChase);
+  EXPECT_TRUE(shown("rim_bolts").empty()) << "lug nuts go at chase distance";
+  EXPECT_TRUE(shown("damperFL").empty());
+  EXPECT_EQ(shown("facadeParent"), body) << "the body stays whole";
+  EXPECT_FALSE(shown("ring").empty()) << "so do the tyres";
+
+  lod->Show(CarLod::kRival);
+  for (const std::string& piece : shown("facadeParent"))
+    EXPECT_NE(piece.find("_on"), std::string::npos) << piece << ": only lamps' lit states stay";
+  EXPECT_TRUE(shown("suspension").empty());
+  EXPECT_EQ(shown("lod").size(), 5u) << "one body and four wheels";
+  const auto* paint = built.GetNode().Find("rollCenter/facadeParent/mainBody")->Get<MeshRenderer>();
+  const auto* merged = built.GetNode().Find("rollCenter/lod/body")->Get<MeshRenderer>();
+  EXPECT_EQ(merged->materials.front(), paint->materials.front()) << "the rival wears the car's own paint";
+
+  lod->Show(CarLod::kFar);
+  EXPECT_EQ(shown("lod").size(), 1u) << "the far car's wheels are in its one mesh";
+
+  lod->Show(CarLod::kFull);
+  EXPECT_EQ(shown("suspension"), wheels);
+  EXPECT_EQ(shown("facadeParent"), body);
+  EXPECT_TRUE(shown("lod").empty());
 }
 
 }  // namespace

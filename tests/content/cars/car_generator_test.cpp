@@ -59,9 +59,18 @@ TEST(CarGenerator, StaysWithinTheTriangleBudgetOfEachLevelOfDetail) {
   for (const auto& [name, mesh] : car.panels[0]) close += Triangles(mesh);
   EXPECT_GT(close, 8000) << "a close-up car has real detail";
   EXPECT_LE(close, 20000) << "body, glass, lamps and cabin close up";
-  EXPECT_LE(Triangles(car.rival), 4000);
+  const int rival = Triangles(car.rival) + 4 * Triangles(car.rivalWheel);
+  EXPECT_LE(rival, 4000) << "a rival with its four wheels";
   EXPECT_GT(Triangles(car.rival), 1500);
   EXPECT_LE(Triangles(car.far), 600);
+  // The coarse levels draw in two calls each, paint and the rest: a wheel in one.
+  for (const auto& [mesh, calls] : {std::pair{car.rival, 2}, {car.far, 2}, {car.rivalWheel, 1}}) {
+    int used = 0;
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) used += mesh->Indices(sub).empty() ? 0 : 1;
+    EXPECT_LE(used, calls);
+  }
+  std::printf("triangles: close %d, rival %d (body %d, wheel %d), far %d\n", close, rival, Triangles(car.rival),
+              Triangles(car.rivalWheel), Triangles(car.far));
 }
 
 TEST(CarGenerator, DentablePanelsHaveVerticesAtMostATenthOfAMetreApart) {
