@@ -91,9 +91,10 @@ void ParticleSystem::Simulate(float dt, const Mat4& emitter) {
     for (int i = 0; i < count; ++i) {
       Mat4 at = emitter;
       if (hasLastPosition_) at[3] = Vec4(glm::mix(lastEmitterPosition_, position, (i + 1.0f) / count), 1);
+      const std::size_t before = particles_.size();
       Spawn(at);
-      Particle& fresh = particles_.back();
-      fresh.age = step * (1.0f - (i + 1.0f) / count);
+      if (particles_.size() == before) break;  // full: an older particle is no fresh one to age
+      particles_.back().age = step * (1.0f - (i + 1.0f) / count);
     }
   }
   lastEmitterPosition_ = position;
