@@ -58,6 +58,8 @@ Renderer::Renderer(RenderDevice& device) : device_(device) {
     skyMaterial_->cull = CullMode::Off;
     skyMaterial_->depthWrite = false;
   }
+  litShader_ = device_.Shaders().Find("shaders/lit");
+  litLowShader_ = device_.Shaders().Find("shaders/lit_low");
   depthMaterial_ = device_.MakeMaterial("shaders/depth");
   if (depthMaterial_) depthMaterial_->cull = CullMode::Off;  // thin scenery casts from both faces
 
@@ -162,6 +164,8 @@ void Renderer::Render(const CameraView& camera) {
   const Mat4 projection = camera.Projection(aspect);
 
   SetEnvironmentGlobals(camera);
+  const bool cheapLight = quality_ == Quality::Low && litShader_ && litLowShader_;
+  if (cheapLight) device_.SetStandIn(litShader_.get(), litLowShader_);
   // One sun shadow map a frame, around the first camera drawn; off-screen cameras drawn outside a frame make their own.
   if (quality_ == Quality::High && (!shadowFresh_ || !frameOpen_)) {
     RenderShadowMap(camera);
@@ -189,6 +193,7 @@ void Renderer::Render(const CameraView& camera) {
   for (const auto& entry : transparent_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
   device_.FlushLines();
   device_.SetMirrored(false);
+  if (cheapLight) device_.SetStandIn(litShader_.get(), nullptr);
   if (camera.target) {
     camera.target->Resolve();
     if (camera.target->Settings().mips) camera.target->GenerateMips();

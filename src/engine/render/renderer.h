@@ -105,6 +105,7 @@ class Renderer {
   std::shared_ptr<Mesh> skyMesh_;
   std::shared_ptr<Material> skyMaterial_;
   std::shared_ptr<Material> depthMaterial_;
+  std::shared_ptr<Shader> litShader_, litLowShader_;  // the low levels draw lit surfaces with the second
 };
 
 }  // namespace cs
