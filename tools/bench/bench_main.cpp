@@ -57,6 +57,7 @@ int Run(int argc, char** argv) {
   AddLoadGroups(groups, children);
   AddRenderGroups(groups, children);
   AddOnlineGroups(groups);
+  AddServerGroups(groups);
   AddLiveryGroups(groups, children);
   AddReplayGroups(groups, children);
   if (const char* child = std::getenv(kChildVariable); child && *child) return RunAsChild(children, child);

@@ -61,9 +61,11 @@ void MeasureBake(Report& report) {
   if (!game.WaitFor([&] { return game.GetWorld().ScenePath() == "Scenes/UI/Main"; }, 1200))
     throw std::runtime_error("the main screen never opened");
   const TXDatabase* database = DataManager::Database();
+  if (!database) throw std::runtime_error("no database");
+  DecalQueueDrawer::Init();  // made with the first car otherwise
   DecalQueueDrawer* queue = DecalQueueDrawer::Ins();
   RenderDevice* device = game.GetGame().GetRender();
-  if (!database || !queue || !device) throw std::runtime_error("no database, bake queue or device");
+  if (!queue || !queue->drawer() || !device) throw std::runtime_error("no bake queue or device");
   while (DecalQueueDrawer::IsBusy()) queue->Step();
   const std::vector<std::uint8_t> bytes = Layers(*database);
   std::vector<double> ms;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -39,12 +40,14 @@ void MeasureSave(Report& report) {
   if (!recorder || recorder->state != PlaybackState::Recording) throw std::runtime_error("the run is not recording");
   const int seconds = SettingData::Instance().GetMaxRecordSeconds();
   const auto filling = Clock::now();
-  // Every frame is a recorded tick: one frame more than the ring holds fills it.
-  game.Frames(PlaybackManager::MAX_FRAMES + 1);
+  // A tick is recorded every RecordIntervalCount frames: one tick more than the ring holds fills it.
+  const int interval = std::max(1, RaceManager::instance.Get().RecordIntervalCount);
+  game.Frames((PlaybackManager::MAX_FRAMES + 1) * interval);
   report.Add("replay.fill", std::chrono::duration<double>(Clock::now() - filling).count(), "s");
-  report.Add("replay.seconds", PlaybackManager::MAX_FRAMES / 60.0, "s");
+  const double recorded = PlaybackManager::MAX_FRAMES * interval / 60.0;
+  report.Add("replay.seconds", recorded, "s");
   report.Add("replay.cars", static_cast<double>(recorder->recorders.size()), "cars");
-  if (!recorder->timeList.Full() || PlaybackManager::MAX_FRAMES / 60 != seconds)
+  if (!recorder->timeList.Full() || std::lround(recorded) != seconds)
     throw std::runtime_error("the replay did not fill its " + std::to_string(seconds) + " s");
 
   std::vector<double> baseline;
