@@ -94,18 +94,16 @@ RaceType TypeFor(const TXDatabase& database, std::int32_t id) {
 // from the request until its race is set up and its first frame drawn. One process serves them all, so the
 // caches a player's game keeps between races are warm, as they are in play.
 void LoadTracks(Report& report) {
-  std::vector<std::int32_t> ids;
-  for (std::size_t at = 0, comma = 0; at < ChildArgument().size(); at = comma + 1) {
-    comma = ChildArgument().find(',', at);
-    if (comma == std::string::npos) comma = ChildArgument().size();
-    ids.push_back(std::stoi(ChildArgument().substr(at, comma - at)));
-  }
-  if (ids.empty()) throw std::runtime_error("no tracks to load");
-  test::GameHarness game({.draw = true, .race = "FreeRun", .track = ids.front() == 1 ? "2" : "1"});
-  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no first track");
-  game.Frames(10);
+  test::GameHarness game({.draw = true, .race = "FreeRun", .track = "2"});
   const TXDatabase* database = DataManager::Database();
   if (!database) throw std::runtime_error("no database");
+  // Every track of the game's database, the first one that is not the track the game starts on.
+  std::vector<std::int32_t> ids;
+  for (const TrackDefine& track : database->dBTracks.tracks) ids.push_back(track.id);
+  if (ids.empty()) throw std::runtime_error("no tracks to load");
+  std::stable_partition(ids.begin(), ids.end(), [](std::int32_t id) { return id != 2; });
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no first track");
+  game.Frames(2);
   for (std::int32_t id : ids) {
     const TrackDefine* track = database->dBTracks.GetTrack(id);
     if (!track) throw std::runtime_error("no track " + std::to_string(id));
@@ -125,21 +123,11 @@ void LoadTracks(Report& report) {
     game.Frames(1);  // its first frame drawn
     const std::chrono::duration<double, std::milli> took = Clock::now() - start;
     report.Add("load.track." + std::to_string(id), took.count(), "ms");
-    game.Frames(10);
   }
 }
 
 void MeasureTracks(Report& report) {
-  // The track list, from the game's own database.
-  std::string ids;
-  {
-    test::GameHarness game({.race = "FreeRun", .track = "1"});
-    const TXDatabase* database = DataManager::Database();
-    if (!database) throw std::runtime_error("no database");
-    for (const TrackDefine& track : database->dBTracks.tracks)
-      ids += (ids.empty() ? "" : ",") + std::to_string(track.id);
-  }
-  const std::vector<std::string> lines = RunChild("load.track", ids);
+  const std::vector<std::string> lines = RunChild("load.track");
   double slowest = 0;
   std::string slowestId;
   for (const std::string& line : lines) {
