@@ -148,6 +148,13 @@ class GameServices final : public DataServices {
     if (Renderer* renderer = game_.GetRenderer())
       renderer->SetQuality(level <= 1 ? Quality::Low : level == 2 ? Quality::Medium : Quality::High);
   }
+  /// The screen the game started on: the settings cap the drawing height against it.
+  int ScreenWidth() override { return platform_.DrawableSize().x; }
+  int ScreenHeight() override { return platform_.DrawableSize().y; }
+  /// The settings' resolution: the renderer draws the scene at it and scales it onto the screen.
+  void SetResolution(int width, int height, bool /*fullScreen*/) override {
+    if (Renderer* renderer = game_.GetRenderer()) renderer->SetResolution({width, height});
+  }
   bool IsPhone() override { return platform_.IsPhone(); }
   void ShowNewerVersionMessage(const std::string& text) override {
     MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });

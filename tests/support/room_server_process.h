@@ -23,6 +23,8 @@ class RoomServerProcess {
 
   IpEndpoint Lobby() const { return IpEndpoint::Loopback(lobby_); }
   IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
+  /// The server program's process, to read its own use of memory and processor.
+  pid_t Pid() const { return pid_; }
 
  private:
   std::uint16_t lobby_, game_;

@@ -32,6 +32,9 @@ void AddSimGroups(std::vector<Group>& groups, std::vector<Group>& children);
 void AddLoadGroups(std::vector<Group>& groups, std::vector<Group>& children);
 void AddRenderGroups(std::vector<Group>& groups, std::vector<Group>& children);
 void AddOnlineGroups(std::vector<Group>& groups);
+void AddServerGroups(std::vector<Group>& groups);
+void AddLiveryGroups(std::vector<Group>& groups, std::vector<Group>& children);
+void AddReplayGroups(std::vector<Group>& groups, std::vector<Group>& children);
 
 /// The argument a child copy was given (see child_process.h); empty in the parent.
 std::string ChildArgument();

@@ -57,6 +57,9 @@ int Run(int argc, char** argv) {
   AddLoadGroups(groups, children);
   AddRenderGroups(groups, children);
   AddOnlineGroups(groups);
+  AddServerGroups(groups);
+  AddLiveryGroups(groups, children);
+  AddReplayGroups(groups, children);
   if (const char* child = std::getenv(kChildVariable); child && *child) return RunAsChild(children, child);
   std::vector<std::string> wanted(argv + 1, argv + argc);
   Report report;

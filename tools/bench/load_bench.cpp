@@ -24,8 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStartRuns = 5;       // after one warm-up run
-constexpr int kMemoryFrames = 300;  // five seconds of the race, drawn
+constexpr int kStartRuns = 5;      // after one warm-up run
+constexpr int kMemoryFrames = 60;  // drawn, at five times the game speed: five seconds of the race
+constexpr float kMemoryTimeScale = 5;
 constexpr const char* kMainScreen = "Scenes/UI/Main";
 
 std::int64_t NowNanoseconds() {
@@ -89,60 +90,66 @@ RaceType TypeFor(const TXDatabase& database, std::int32_t id) {
   return RaceType::FreeRun;
 }
 
-// In the child: drive onto another track first, then time the load of this one until its first frame.
-void LoadTrack(Report& report) {
-  const std::int32_t id = std::stoi(ChildArgument());
-  test::GameHarness game({.draw = true, .race = "FreeRun", .track = id == 1 ? "2" : "1"});
-  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no first track");
-  game.Frames(10);
+// In the child: every track in turn, each loaded from the one before (the first from another track), timed
+// from the request until its race is set up and its first frame drawn. One process serves them all, so the
+// caches a player's game keeps between races are warm, as they are in play.
+void LoadTracks(Report& report) {
+  test::GameHarness game({.draw = true, .race = "FreeRun", .track = "2"});
   const TXDatabase* database = DataManager::Database();
-  const TrackDefine* track = database ? database->dBTracks.GetTrack(id) : nullptr;
-  if (!track) throw std::runtime_error("no track " + std::to_string(id));
-  auto request = std::make_shared<RaceData>();
-  request->type = TypeFor(*database, id);
-  request->track = *track;
-  request->LoadCompetitor();
-  const Ref<RaceManager> previous = RaceManager::instance;
-  const auto start = Clock::now();
-  RaceManager::LoadRace(request);
-  if (!game.WaitFor(
-          [&] { return RaceManager::instance.Live() && !previous.Live() && RaceManager::instance->currentRace.Live(); },
-          600))
-    throw std::runtime_error("track " + std::to_string(id) + " never loaded");
-  game.Frames(1);  // its first frame drawn
-  const std::chrono::duration<double, std::milli> took = Clock::now() - start;
-  report.Add("load.track." + std::to_string(id), took.count(), "ms");
+  if (!database) throw std::runtime_error("no database");
+  // Every track of the game's database, the first one that is not the track the game starts on.
+  std::vector<std::int32_t> ids;
+  for (const TrackDefine& track : database->dBTracks.tracks) ids.push_back(track.id);
+  if (ids.empty()) throw std::runtime_error("no tracks to load");
+  std::stable_partition(ids.begin(), ids.end(), [](std::int32_t id) { return id != 2; });
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no first track");
+  game.Frames(2);
+  for (std::int32_t id : ids) {
+    const TrackDefine* track = database->dBTracks.GetTrack(id);
+    if (!track) throw std::runtime_error("no track " + std::to_string(id));
+    auto request = std::make_shared<RaceData>();
+    request->type = TypeFor(*database, id);
+    request->track = *track;
+    request->LoadCompetitor();
+    const Ref<RaceManager> previous = RaceManager::instance;
+    const auto start = Clock::now();
+    RaceManager::LoadRace(request);
+    if (!game.WaitFor(
+            [&] {
+              return RaceManager::instance.Live() && !previous.Live() && RaceManager::instance->currentRace.Live();
+            },
+            600))
+      throw std::runtime_error("track " + std::to_string(id) + " never loaded");
+    game.Frames(1);  // its first frame drawn
+    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    report.Add("load.track." + std::to_string(id), took.count(), "ms");
+  }
 }
 
 void MeasureTracks(Report& report) {
-  // The track list, from the game's own database.
-  std::vector<std::int32_t> ids;
-  {
-    test::GameHarness game({.race = "FreeRun", .track = "1"});
-    const TXDatabase* database = DataManager::Database();
-    if (!database) throw std::runtime_error("no database");
-    for (const TrackDefine& track : database->dBTracks.tracks) ids.push_back(track.id);
-  }
+  const std::vector<std::string> lines = RunChild("load.track");
   double slowest = 0;
-  std::int32_t slowestId = 0;
-  for (std::int32_t id : ids) {
-    const std::string name = "load.track." + std::to_string(id);
-    const std::vector<std::string> lines = RunChild("load.track", std::to_string(id));
-    const double ms = ValueOf(lines, name);
-    report.AddLine(name + " " + std::to_string(ms) + " ms");
+  std::string slowestId;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("load.track.")) continue;
+    report.AddLine(line);
+    const std::size_t space = line.find(' ');
+    const double ms = std::stod(line.substr(space + 1));
     if (ms > slowest) {
       slowest = ms;
-      slowestId = id;
+      slowestId = line.substr(11, space - 11);
     }
   }
+  if (slowestId.empty()) throw std::runtime_error("no track load was timed");
   report.Add("load.track", slowest, "ms");
-  report.Add("load.track.slowest_id", slowestId, "id");
+  report.Add("load.track.slowest_id", std::stod(slowestId), "id");
 }
 
 // In the child: a drawn race of five AI-driven cars; the peak resident memory after it.
 void RaceMemory(Report& report) {
   test::GameHarness game({.draw = true, .race = "FreeRun", .track = "1"});
   test::StartAIFreeRun(game);
+  game.GetWorld().SetTimeScale(kMemoryTimeScale);
   game.Frames(kMemoryFrames);
   report.Add("load.memory", StatusKilobytes("VmHWM") / 1024, "MB");
   report.Add("load.memory.now", StatusKilobytes("VmRSS") / 1024, "MB");
@@ -152,7 +159,7 @@ void RaceMemory(Report& report) {
 
 void AddLoadGroups(std::vector<Group>& groups, std::vector<Group>& children) {
   children.push_back({"load.start", ReachMainScreen});
-  children.push_back({"load.track", LoadTrack});
+  children.push_back({"load.track", LoadTracks});
   children.push_back({"load.memory", RaceMemory});
   groups.push_back({"load", [](Report& report) {
                       MeasureStart(report);

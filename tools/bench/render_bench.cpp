@@ -1,6 +1,7 @@
-// Drawing in software: the five-car AI free run at low quality in the cars' tyre smoke, and an AI solo run at
-// high quality at 1280x720. Frame rate, the worst frame's triangles and draw calls, and how thick the smoke was.
-// Each run is a fresh process with the software rasteriser held to eight threads (an eight-core machine).
+// Drawing in software: the five-car AI free run at the lowest setting in the cars' tyre smoke, and an AI solo run
+// at the high setting, both on a 1280x720 screen. Frame rate, the worst frame's triangles and draw calls, and how thick
+// the smoke was. Each run is a fresh process with the software rasteriser held to eight threads (an eight-core
+// machine).
 #include "bench.h"
 #include "child_process.h"
 #include "data/setting_data.h"
@@ -34,13 +35,14 @@ constexpr double kMeasureSeconds = 18;  // wall time measured per run
 constexpr int kMaxFrames = 1800;        // at most half a simulated minute
 constexpr const char* kRasteriserThreads = "8";
 
-/// The quality the settings give (0 low … 2 high), applied as the setting pane applies it.
+/// The graphics setting (0 very low, 1 low, 2 medium, 3 high), applied as the setting pane applies it: the
+/// renderer's quality and the resolution it draws at.
 void SetQuality(test::GameHarness& game, int quality) {
   SettingData::Instance().quality = quality;
   SettingData::ApplySetting();
   const Renderer* renderer = game.GetGame().GetRenderer();
   if (!renderer) throw std::runtime_error("nothing is drawn");
-  const Quality wanted = quality <= 0 ? Quality::Low : quality == 1 ? Quality::Medium : Quality::High;
+  const Quality wanted = quality <= 1 ? Quality::Low : quality == 2 ? Quality::Medium : Quality::High;
   if (renderer->GetQuality() != wanted) throw std::runtime_error("the quality setting did not reach the renderer");
 }
 
@@ -96,6 +98,9 @@ void MeasureFrames(Report& report, test::GameHarness& game, const std::string& p
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const auto frames = static_cast<double>(frameMs.size());
+  // COUNTERSTEER_BENCH_PICTURES=DIR keeps the last frame measured, to look at what was drawn.
+  if (const char* pictures = std::getenv("COUNTERSTEER_BENCH_PICTURES"); pictures && *pictures)
+    whole.Screenshot(std::string(pictures) + "/" + prefix + ".png");
 
   // The smokiest quarter of the frames, by live particles.
   std::vector<std::size_t> order(frameMs.size());
@@ -121,22 +126,25 @@ void MeasureFrames(Report& report, test::GameHarness& game, const std::string& p
   const glm::ivec2 size = whole.GetPlatform().DrawableSize();
   report.Add(prefix + "_width", size.x, "px");
   report.Add(prefix + "_height", size.y, "px");
+  const glm::ivec2 drawn = whole.GetRenderer()->DrawSize();
+  report.Add(prefix + "_drawn_width", drawn.x, "px");
+  report.Add(prefix + "_drawn_height", drawn.y, "px");
 }
 
-// In the child: the five-car AI free run at low quality, drawn at the 480 lines the low setting caps the
-// drawing at (853x480 on a 1280x720 screen).
+// In the child: the five-car AI free run at the lowest setting on a 1280x720 screen, which the setting draws at
+// 480 lines (853x480) and scales up.
 void MeasureLow(Report& report) {
-  test::GameHarness game({.draw = true, .width = 853, .height = 480, .race = "FreeRun", .track = "1"});
+  test::GameHarness game({.draw = true, .width = 1280, .height = 720, .race = "FreeRun", .track = "1"});
   SetQuality(game, 0);
   if (SettingData::Instance().smoke != 1) throw std::runtime_error("the smoke setting is not on");
   test::StartAIFreeRun(game);
   MeasureFrames(report, game, "render.low");
 }
 
-// In the child: the player's car alone on Dockside, driven by its own AI, at high quality and 1280x720.
+// In the child: the player's car alone on Dockside, driven by its own AI, at the high setting and 1280x720.
 void MeasureHigh(Report& report) {
   test::GameHarness game({.draw = true, .width = 1280, .height = 720, .race = "AI_Solo", .track = "1"});
-  SetQuality(game, 2);
+  SetQuality(game, 3);
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no track scene");
   game.Frames(1);
   RaceManager& manager = RaceManager::instance.Get();

@@ -5,6 +5,13 @@
 #include <algorithm>
 
 namespace cs {
+namespace {
+
+/// The low level draws half the puffs of the stock smoke, a little smaller and a little denser each.
+constexpr ParticleDetail kLowSmoke{.share = 0.5f, .size = 0.8f};
+constexpr float kLowSmokeDensity = 1.35f;
+
+}  // namespace
 
 ParticleLayer::ParticleLayer(Renderer& renderer) : renderer_(renderer) {
   smoke_ = renderer.Device().MakeMaterial("shaders/smoke");
@@ -15,6 +22,16 @@ ParticleLayer::ParticleLayer(Renderer& renderer) : renderer_(renderer) {
     smoke_->queue = kQueueTransparent;
     smoke_->castsShadows = false;
     smoke_->SetFloat("uDensity", 1);
+    // The low level's smoke: lit at the quads' corners, one octave of billows.
+    smokeLow_ = renderer.Device().MakeMaterial("shaders/smoke_low");
+    if (smokeLow_) {
+      smokeLow_->blend = smoke_->blend;
+      smokeLow_->depthWrite = false;
+      smokeLow_->cull = CullMode::Off;
+      smokeLow_->queue = kQueueTransparent;
+      smokeLow_->castsShadows = false;
+      smokeLow_->SetFloat("uDensity", kLowSmokeDensity);
+    }
   }
   hook_ = renderer.AddTransparentHook([this](RenderDevice& device, const CameraView& camera) { Draw(device, camera); });
 }
@@ -40,11 +57,14 @@ void ParticleLayer::Draw(RenderDevice& device, const CameraView& camera) {
   const Vec3 right = Vec3(cameraToWorld[0]), up = Vec3(cameraToWorld[1]);
   const MaterialValue* viewProjection = device.Globals().Find("uViewProjection");
   const Frustum frustum = Frustum::FromViewProjection(viewProjection ? std::get<Mat4>(*viewProjection) : Mat4(1));
+  const bool low = renderer_.GetQuality() == Quality::Low && smokeLow_;
   for (auto& entry : entries_) {
     if (!entry.material || !(entry.layer & camera.cullingMask) || entry.system->Count() == 0) continue;
     if (!frustum.Intersects(entry.system->WorldBounds())) continue;
-    entry.system->BuildQuads(*entry.mesh, eye, right, up);
-    device.Draw(*entry.mesh, 0, *entry.material, Mat4(1));
+    const bool lowSmoke = low && entry.material == smoke_;
+    entry.system->BuildQuads(*entry.mesh, eye, right, up, lowSmoke ? kLowSmoke : ParticleDetail{});
+    const Material& material = lowSmoke ? *smokeLow_ : *entry.material;
+    device.Draw(*entry.mesh, 0, material, Mat4(1));
   }
 }
 

@@ -37,6 +37,7 @@ class ParticleLayer {
   int hook_ = 0;
   std::vector<Entry> entries_;
   std::shared_ptr<Material> smoke_;
+  std::shared_ptr<Material> smokeLow_;  // drawn instead of the stock smoke at the low quality level
 };
 
 /// A soft shadow patch lying on the ground: width and length in metres, darkness 0…1.

@@ -92,9 +92,10 @@ void ParticleSystem::Simulate(float dt, const Mat4& emitter) {
     for (int i = 0; i < count; ++i) {
       Mat4 at = emitter;
       if (hasLastPosition_) at[3] = Vec4(glm::mix(lastEmitterPosition_, position, (i + 1.0f) / count), 1);
+      const std::size_t before = particles_.size();
       Spawn(at);
-      Particle& fresh = particles_.back();
-      fresh.age = step * (1.0f - (i + 1.0f) / count);
+      if (particles_.size() == before) break;  // full: an older particle is no fresh one to age
+      particles_.back().age = step * (1.0f - (i + 1.0f) / count);
     }
   }
   lastEmitterPosition_ = position;
@@ -146,7 +147,7 @@ Bounds ParticleSystem::WorldBounds() const {
   return box;
 }
 
-void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) const {
+void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp, ParticleDetail detail) const {
   auto& positions = mesh.EditPositions();
   auto& colours = mesh.EditColours();
   auto& normals = mesh.EditNormals();
@@ -158,8 +159,9 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
   uvs.clear();
   indices.clear();
   const std::size_t n = particles_.size();
-  order_.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
+  order_.clear();
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (detail.share >= 1 || particles_[i].seed < detail.share) order_.push_back(i);
   auto worldOf = [&](const Particle& p) {
     return settings.worldSpace ? p.position : Vec3(lastEmitter_ * Vec4(p.position, 1));
   };
@@ -178,7 +180,7 @@ void ParticleSystem::BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cam
     Vec4 colour = glm::mix(settings.startColour, settings.endColour, t);
     if (settings.fadeIn > 0) colour.a *= std::clamp(t / settings.fadeIn, 0.0f, 1.0f);
     const float angle = glm::radians(p.rotation);
-    const float half = p.size * 0.5f;
+    const float half = p.size * detail.size * 0.5f;
     const Vec3 right = (cameraRight * std::cos(angle) + cameraUp * std::sin(angle)) * half;
     const Vec3 up = (cameraUp * std::cos(angle) - cameraRight * std::sin(angle)) * half;
     const Vec3 centre = worldOf(p);

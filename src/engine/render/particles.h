@@ -45,6 +45,13 @@ struct ParticleSettings {
   int maxParticles = 400;
 };
 
+/// How much of a system is drawn: the share of its particles (picked by each particle's own random seed, so the
+/// same ones stay drawn) and a factor on their size. The low quality level draws less of the soft smoke.
+struct ParticleDetail {
+  float share = 1;
+  float size = 1;
+};
+
 /// One system's particles. Owned by its component (or by a test); drawn through `BuildQuads`.
 class ParticleSystem {
  public:
@@ -71,7 +78,7 @@ class ParticleSystem {
 
   /// Camera-facing quads, back to front, into `mesh` (world space). The normal slot carries, per vertex,
   /// a noise offset (x), the height of the ground under the particle (y) and its age over its life (z).
-  void BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) const;
+  void BuildQuads(Mesh& mesh, Vec3 eye, Vec3 cameraRight, Vec3 cameraUp, ParticleDetail detail = {}) const;
   Bounds WorldBounds() const;
 
  private:

@@ -225,9 +225,19 @@ void RenderDevice::BindUniforms(const Shader& shader, const Material& material, 
   }
 }
 
+void RenderDevice::SetStandIn(const Shader* from, std::shared_ptr<Shader> to) {
+  std::erase_if(standIns_, [from](const auto& entry) { return entry.first == from; });
+  if (from && to) standIns_.emplace_back(from, std::move(to));
+}
+
 void RenderDevice::Draw(Mesh& mesh, int subMesh, const Material& material, const Mat4& model) {
-  const auto& shader = material.GetShader();
+  const Shader* shader = material.GetShader().get();
   if (!shader || subMesh < 0 || subMesh >= mesh.SubMeshCount() || mesh.Indices(subMesh).empty()) return;
+  for (const auto& [from, to] : standIns_) {
+    if (from != shader) continue;
+    shader = to.get();
+    break;
+  }
   if (program_ != shader->Id()) {
     glUseProgram(shader->Id());
     program_ = shader->Id();

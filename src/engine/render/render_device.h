@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cs {
 
@@ -45,6 +47,9 @@ class RenderDevice {
   void SetViewProjection(const Mat4& view, const Mat4& projection);
 
   void Draw(Mesh& mesh, int subMesh, const Material& material, const Mat4& model);
+  /// While set, every draw whose material has the shader `from` uses `to` instead, with the same material values
+  /// (the renderer's cheaper variants at the low quality levels). A null `to` ends it.
+  void SetStandIn(const Shader* from, std::shared_ptr<Shader> to);
   /// Queues a line of one pixel for the next FlushLines.
   void DrawLine(Vec3 from, Vec3 to, Vec4 colour);
   void FlushLines();
@@ -77,6 +82,7 @@ class RenderDevice {
 
   bool ready_ = false;
   ShaderLibrary shaders_;
+  std::vector<std::pair<const Shader*, std::shared_ptr<Shader>>> standIns_;
   PropertyBlock globals_;
   TextureRef white_;
   RenderStats stats_;

@@ -24,6 +24,13 @@ Vec3 Linear(Vec3 v) {
   return v;
 }
 
+/// The screen's shape at no more than `cap`'s height.
+glm::ivec2 ScaledSize(glm::ivec2 screen, glm::ivec2 cap) {
+  if (cap.y <= 0 || cap.y >= screen.y || screen.y <= 0) return screen;
+  const float scale = static_cast<float>(cap.y) / static_cast<float>(screen.y);
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.x) * scale))), cap.y};
+}
+
 }  // namespace
 
 struct Renderer::ShadowMap {
@@ -51,6 +58,8 @@ Renderer::Renderer(RenderDevice& device) : device_(device) {
     skyMaterial_->cull = CullMode::Off;
     skyMaterial_->depthWrite = false;
   }
+  litShader_ = device_.Shaders().Find("shaders/lit");
+  litLowShader_ = device_.Shaders().Find("shaders/lit_low");
   depthMaterial_ = device_.MakeMaterial("shaders/depth");
   if (depthMaterial_) depthMaterial_->cull = CullMode::Off;  // thin scenery casts from both faces
 
@@ -82,6 +91,10 @@ void Renderer::SetQuality(Quality quality) {
   device_.Globals().SetInt("uShadowsOn", 0);
 }
 
+void Renderer::SetResolution(glm::ivec2 size) {
+  resolution_ = glm::max(size, glm::ivec2(0));
+}
+
 float Renderer::LodBias() const {
   switch (quality_) {
     case Quality::Low:
@@ -111,9 +124,12 @@ void Renderer::BeginFrame(glm::ivec2 screenSize, float time) {
   screenPassOpen_ = false;
   shadowFresh_ = false;
   frameOpen_ = true;
-  if (quality_ != Quality::Low) {
-    if (!screenBuffer_ || screenBuffer_->Width() != screenSize.x || screenBuffer_->Height() != screenSize.y)
-      screenBuffer_ = RenderTexture::Create({.width = screenSize.x, .height = screenSize.y, .samples = kMsaaSamples});
+  drawSize_ = ScaledSize(screenSize, resolution_);
+  const int samples = quality_ != Quality::Low ? kMsaaSamples : 1;
+  if (samples > 1 || drawSize_ != screenSize) {
+    if (!screenBuffer_ || screenBuffer_->Width() != drawSize_.x || screenBuffer_->Height() != drawSize_.y ||
+        screenBuffer_->Settings().samples != samples)
+      screenBuffer_ = RenderTexture::Create({.width = drawSize_.x, .height = drawSize_.y, .samples = samples});
   } else {
     screenBuffer_.reset();
   }
@@ -138,7 +154,9 @@ void Renderer::Render(const CameraView& camera) {
   const bool toScreen = !camera.target;
   RenderTexture* target = camera.target.get();
   if (toScreen && screenBuffer_) target = screenBuffer_.get();
-  const glm::ivec2 full = camera.target ? glm::ivec2(camera.target->Width(), camera.target->Height()) : screenSize_;
+  const glm::ivec2 full = camera.target   ? glm::ivec2(camera.target->Width(), camera.target->Height())
+                          : screenBuffer_ ? glm::ivec2(screenBuffer_->Width(), screenBuffer_->Height())
+                                          : screenSize_;
   const PixelRect viewport{static_cast<int>(camera.viewport.x * full.x), static_cast<int>(camera.viewport.y * full.y),
                            std::max(1, static_cast<int>(camera.viewport.z * full.x)),
                            std::max(1, static_cast<int>(camera.viewport.w * full.y))};
@@ -146,6 +164,8 @@ void Renderer::Render(const CameraView& camera) {
   const Mat4 projection = camera.Projection(aspect);
 
   SetEnvironmentGlobals(camera);
+  const bool cheapLight = quality_ == Quality::Low && litShader_ && litLowShader_;
+  if (cheapLight) device_.SetStandIn(litShader_.get(), litLowShader_);
   // One sun shadow map a frame, around the first camera drawn; off-screen cameras drawn outside a frame make their own.
   if (quality_ == Quality::High && (!shadowFresh_ || !frameOpen_)) {
     RenderShadowMap(camera);
@@ -173,6 +193,7 @@ void Renderer::Render(const CameraView& camera) {
   for (const auto& entry : transparent_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
   device_.FlushLines();
   device_.SetMirrored(false);
+  if (cheapLight) device_.SetStandIn(litShader_.get(), nullptr);
   if (camera.target) {
     camera.target->Resolve();
     if (camera.target->Settings().mips) camera.target->GenerateMips();
@@ -284,10 +305,18 @@ void Renderer::EndFrame() {
     return;
   }
   if (!screenBuffer_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->DrawFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  const int width = screenBuffer_->Width(), height = screenBuffer_->Height();
+  if (width == screenSize_.x && height == screenSize_.y) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->DrawFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    // A multisampled frame is resolved at its own size first: only a single-sampled one may be scaled.
+    screenBuffer_->Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer_->ResolvedFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   device_.SetTarget(nullptr, screenSize_);
 }

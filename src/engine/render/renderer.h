@@ -45,6 +45,13 @@ class Renderer {
   Environment& Env() { return environment_; }
   void SetQuality(Quality quality);
   Quality GetQuality() const { return quality_; }
+  /// The most the cameras that draw to the screen draw at (the settings' resolution): a frame of fewer lines than
+  /// the screen is drawn at this height, the screen's shape kept, and scaled up onto the screen. {0, 0}: the
+  /// screen's own size.
+  void SetResolution(glm::ivec2 size);
+  glm::ivec2 Resolution() const { return resolution_; }
+  /// The size the screen's cameras draw at in this frame.
+  glm::ivec2 DrawSize() const { return drawSize_; }
   /// Multiplies screen heights when choosing levels of detail (above 1 keeps finer meshes longer).
   float LodBias() const;
 
@@ -81,7 +88,9 @@ class Renderer {
   Environment environment_;
   Quality quality_ = Quality::Medium;
   glm::ivec2 screenSize_{0};
-  std::shared_ptr<RenderTexture> screenBuffer_;  // multisampled stand-in for the screen
+  glm::ivec2 resolution_{0};
+  glm::ivec2 drawSize_{0};
+  std::shared_ptr<RenderTexture> screenBuffer_;  // stand-in for the screen: multisampled, or smaller, or both
   bool screenPassOpen_ = false;
   bool frameOpen_ = false;    // between BeginFrame and EndFrame
   bool shadowFresh_ = false;  // the shadow map was drawn this frame
@@ -96,6 +105,7 @@ class Renderer {
   std::shared_ptr<Mesh> skyMesh_;
   std::shared_ptr<Material> skyMaterial_;
   std::shared_ptr<Material> depthMaterial_;
+  std::shared_ptr<Shader> litShader_, litLowShader_;  // the low levels draw lit surfaces with the second
 };
 
 }  // namespace cs

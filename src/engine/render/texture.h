@@ -72,6 +72,8 @@ class RenderTexture {
 
   /// The framebuffer to draw into (the multisampled one, when there is one).
   unsigned DrawFramebuffer() const { return samples_ ? msaaFramebuffer_.Id() : framebuffer_.Id(); }
+  /// The framebuffer of the texture itself, to read or copy from once resolved.
+  unsigned ResolvedFramebuffer() const { return framebuffer_.Id(); }
   /// Copies multisampled drawing into the texture; nothing to do otherwise.
   void Resolve();
   void GenerateMips();

@@ -119,6 +119,28 @@ TEST_F(RendererTest, AnOffscreenCameraDrawsIntoItsTextureOnly) {
   EXPECT_EQ(Device().ReadScreen(size).At(10, 10), (Rgba8{255, 0, 0, 255}));
 }
 
+// The settings' resolution: fewer lines drawn, the screen's shape kept, and the whole screen covered.
+TEST_F(RendererTest, ACappedResolutionDrawsFewerLinesAndScalesThemOverTheScreen) {
+  const glm::ivec2 size = TestPlatform().DrawableSize();
+  for (Quality quality : {Quality::Low, Quality::Medium}) {
+    renderer->SetQuality(quality);
+    renderer->SetResolution({size.x / 2, size.y / 2});
+    Device().SetTarget(nullptr, size);
+    Device().Clear({1, 0, 0, 1});
+    CameraView camera;
+    camera.drawSky = false;
+    camera.clearColour = {0, 0, 1, 1};
+    const Image frame = Frame(camera);
+    EXPECT_EQ(renderer->DrawSize(), size / 2);
+    for (glm::ivec2 at : {glm::ivec2(1, 1), size - 2, glm::ivec2(size.x - 2, 1), glm::ivec2(1, size.y - 2)})
+      EXPECT_EQ(frame.At(at.x, at.y), (Rgba8{0, 0, 255, 255})) << "corner " << at.x << "," << at.y;
+    renderer->SetResolution({size.x * 2, size.y * 2});  // above the screen: its own size
+    Frame(camera);
+    EXPECT_EQ(renderer->DrawSize(), size);
+  }
+  renderer->SetResolution({0, 0});
+}
+
 TEST_F(RendererTest, ShowcaseIsLitAtEveryQualityAndLeavesGlObjectsFlat) {
   const std::string folder = PictureFolder();
   renderer->SetQuality(Quality::Low);

@@ -1,0 +1,279 @@
+// The room server's relay under racing clients, on loopback. Scripted lobby clients (the load test's) check in
+// and fill free-run rooms of 8 to 12 places (10 on average); once every one races, each client's relay traffic
+// moves to a socket of this benchmark, which sends a 76-byte frame for every client 30 times a second, stamped
+// with its send time and number, and receives what the server forwards on a thread of its own. The server is its
+// own process, so its memory and processor are its own.
+#include "bench.h"
+#include "engine/net/net_poller.h"
+#include "online/devtools/mock_client.h"
+#include "online/devtools/tx_server_test.h"
+#include "support/room_server_process.h"
+#include "wire/lobby_bodies.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cs::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kLobbyFrame = 1.0 / 60;  // the scripted clients' frame
+constexpr int kStartsPerFrame = 2;  // clients started per lobby frame (per 1,000): rooms fill before new ones open
+constexpr double kMostSetupSeconds = 40;      // for every client to race
+constexpr double kRelayRate = 30;             // frames a second per client
+constexpr double kWarmSeconds = 1;            // sending before counting: the server learns the new sockets
+constexpr double kDrainSeconds = 0.5;         // after the last counted frame, for the last forwards to arrive
+constexpr std::size_t kFrameBody = 76;        // bytes after the relay header, as an ordinary race frame
+constexpr std::uint32_t kStamp = 0x53545250;  // marks the benchmark's frames
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+/// The value after `key` in /proc/PID/status, in kB.
+double StatusKilobytes(pid_t pid, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1));
+  return 0;
+}
+
+/// Processor seconds the process has used, user and system.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::vector<std::string> fields;
+  std::size_t at = close + 2;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    fields.push_back(text.substr(at, space - at));
+    if (space == std::string::npos) break;
+    at = space + 1;
+  }
+  // utime and stime are the 14th and 15th fields of the line, the 12th and 13th after the name.
+  if (fields.size() < 13) return 0;
+  return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// One client's relay socket.
+struct Relay {
+  int fd = -1;
+  std::uint16_t room = 0;
+  std::uint8_t secret = 0;
+  std::uint8_t scene = 0;
+  int members = 0;  // in its room, itself included
+};
+
+struct Figures {
+  int clients = 0;
+  int rooms = 0;
+  double setupSeconds = 0;
+  std::uint64_t sent = 0, expected = 0, received = 0;
+  std::vector<std::int64_t> delays;  // ns
+  double serverCpu = 0;              // share of one core
+  double serverPeakMb = 0, serverNowMb = 0;
+  double sendLateMs = 0;  // how far the sending fell behind its schedule at the end
+};
+
+Figures Run(int clients, double measureSeconds) {
+  Online::RaiseDescriptorLimit();
+  const test::RoomServerProcess server;
+  NetPoller net;
+  Online::TXServerTest::FillRoomCreate();  // open free-run rooms that take players while running
+  std::vector<std::unique_ptr<Online::MockClient>> mocks;
+  mocks.reserve(static_cast<std::size_t>(clients));
+  Figures figures;
+  figures.clients = clients;
+
+  // Everyone into a room and racing.
+  const auto setupStart = Clock::now();
+  auto next = setupStart;
+  while (true) {
+    const int starts = std::max(kStartsPerFrame, kStartsPerFrame * clients / 1000);
+    for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i)
+      mocks.push_back(std::make_unique<Online::MockClient>(net, 0x7000000000000000ull + mocks.size() + 1,
+                                                           server.Lobby(), server.Game()));
+    net.Poll();
+    for (auto& mock : mocks) mock->Update();
+    int racing = 0, failed = 0;
+    for (auto& mock : mocks) {
+      racing += mock->state() == Online::MockState::Racing;
+      failed += mock->state() == Online::MockState::Error;
+    }
+    if (failed > 0) throw std::runtime_error(std::to_string(failed) + " clients failed to join a room");
+    if (racing == clients) break;
+    if (std::chrono::duration<double>(Clock::now() - setupStart).count() > kMostSetupSeconds)
+      throw std::runtime_error("only " + std::to_string(racing) + " of " + std::to_string(clients) + " raced");
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kLobbyFrame));
+    std::this_thread::sleep_until(next);
+  }
+  figures.setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
+
+  // The rooms as the clients know them; their relay moves to the benchmark's sockets from here on.
+  std::map<std::uint16_t, int> roomSizes;
+  for (auto& mock : mocks) ++roomSizes[mock->Room()->id];
+  figures.rooms = static_cast<int>(roomSizes.size());
+  const int epoll = epoll_create1(0);
+  std::vector<Relay> relays(static_cast<std::size_t>(clients));
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server.Game().port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (std::size_t i = 0; i < relays.size(); ++i) {
+    Relay& relay = relays[i];
+    relay.fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    if (relay.fd < 0) throw std::runtime_error("no socket: " + std::string(std::strerror(errno)));
+    const int buffer = 1 << 20;
+    setsockopt(relay.fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    if (connect(relay.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+      throw std::runtime_error("no relay socket: " + std::string(std::strerror(errno)));
+    relay.room = mocks[i]->Room()->id;
+    relay.secret = mocks[i]->Room()->Secret;
+    relay.scene = mocks[i]->id_scene();
+    relay.members = roomSizes[relay.room];
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = static_cast<std::uint32_t>(i);
+    epoll_ctl(epoll, EPOLL_CTL_ADD, relay.fd, &event);
+  }
+
+  // The receiving thread: stamps each record as it is read.
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> countFrom{0}, countTo{0};
+  std::uint64_t received = 0;
+  std::vector<std::int64_t> delays;
+  delays.reserve(static_cast<std::size_t>(clients * 10 * kRelayRate * measureSeconds));
+  std::thread receiver([&] {
+    std::vector<epoll_event> events(256);
+    std::uint8_t datagram[512];
+    while (!stop) {
+      const int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), 20);
+      for (int e = 0; e < ready; ++e) {
+        const int fd = relays[events[static_cast<std::size_t>(e)].data.u32].fd;
+        while (true) {
+          const ssize_t got = recv(fd, datagram, sizeof datagram, 0);
+          if (got <= 0) break;
+          const std::int64_t at = Now();
+          // One record: length, the sender's scene id, the body.
+          if (got < 2 + 16) continue;
+          std::uint32_t stamp;
+          std::int64_t sentAt;
+          std::memcpy(&stamp, datagram + 2, 4);
+          std::memcpy(&sentAt, datagram + 2 + 8, 8);
+          if (stamp != kStamp || sentAt < countFrom || sentAt >= countTo) continue;
+          ++received;
+          delays.push_back(at - sentAt);
+        }
+      }
+    }
+  });
+
+  // Sending: every client 30 frames a second, spread evenly over each thirtieth of a second.
+  std::vector<std::uint8_t> message(5 + kFrameBody, 0);
+  const auto period = std::chrono::duration<double>(1 / kRelayRate);
+  const auto sendStart = Clock::now();
+  const auto countStart =
+      sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWarmSeconds));
+  const auto countEnd =
+      countStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(measureSeconds));
+  countFrom = std::chrono::duration_cast<std::chrono::nanoseconds>(countStart.time_since_epoch()).count();
+  countTo = std::chrono::duration_cast<std::chrono::nanoseconds>(countEnd.time_since_epoch()).count();
+  double cpuAtStart = -1;
+  std::uint32_t sequence = 0;
+  std::size_t turn = 0;
+  const double slot = period.count() / static_cast<double>(clients);
+  for (std::uint64_t n = 0;; ++n) {
+    const auto due = sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slot * n));
+    if (due >= countEnd) break;
+    if (cpuAtStart < 0 && due >= countStart) cpuAtStart = CpuSeconds(server.Pid());
+    std::this_thread::sleep_until(due);
+    Relay& relay = relays[turn];
+    turn = (turn + 1) % relays.size();
+    message[0] = 250;
+    std::memcpy(&message[1], &relay.room, 2);
+    message[3] = relay.secret;
+    message[4] = relay.scene;
+    const std::int64_t now = Now();
+    ++sequence;
+    std::memcpy(&message[5], &kStamp, 4);
+    std::memcpy(&message[9], &sequence, 4);
+    std::memcpy(&message[13], &now, 8);
+    if (send(relay.fd, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size())) continue;
+    if (now >= countFrom && now < countTo) {
+      ++figures.sent;
+      figures.expected += static_cast<std::uint64_t>(relay.members - 1);
+    }
+  }
+  figures.sendLateMs = std::chrono::duration<double, std::milli>(Clock::now() - countEnd).count();
+  figures.serverCpu = (CpuSeconds(server.Pid()) - cpuAtStart) / measureSeconds;
+  std::this_thread::sleep_for(std::chrono::duration<double>(kDrainSeconds));
+  stop = true;
+  receiver.join();
+  figures.serverPeakMb = StatusKilobytes(server.Pid(), "VmHWM") / 1024;
+  figures.serverNowMb = StatusKilobytes(server.Pid(), "VmRSS") / 1024;
+  for (Relay& relay : relays) close(relay.fd);
+  close(epoll);
+  figures.received = received;
+  figures.delays = std::move(delays);
+  return figures;
+}
+
+double Percentile(std::vector<std::int64_t>& values, double p) {
+  if (values.empty()) return 0;
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return static_cast<double>(values[at]) / 1e6;
+}
+
+void Print(Report& report, const std::string& prefix, Figures& f) {
+  report.Add(prefix + ".clients", f.clients, "clients");
+  report.Add(prefix + ".rooms", f.rooms, "rooms");
+  report.Add(prefix + ".setup", f.setupSeconds, "s");
+  const double loss =
+      f.expected ? 100.0 * (1.0 - static_cast<double>(f.received) / static_cast<double>(f.expected)) : 0;
+  report.Add(prefix + ".loss", loss, "%");
+  report.Add(prefix + ".forwarded", static_cast<double>(f.received), "records");
+  report.Add(prefix + ".relay_p50", Percentile(f.delays, 0.5), "ms");
+  report.Add(prefix + ".relay_p99", Percentile(f.delays, 0.99), "ms");
+  report.Add(prefix + ".relay_max", Percentile(f.delays, 1.0), "ms");
+  report.Add(prefix + ".cpu", 100 * f.serverCpu, "%core");
+  report.Add(prefix + ".memory", f.serverPeakMb, "MB");
+  report.Add(prefix + ".memory.now", f.serverNowMb, "MB");
+  report.Add(prefix + ".send_late", f.sendLateMs, "ms");
+}
+
+}  // namespace
+
+void AddServerGroups(std::vector<Group>& groups) {
+  groups.push_back({"server", [](Report& report) {
+                      Figures figures = Run(1000, 10);
+                      Print(report, "server", figures);
+                    }});
+  groups.push_back({"server-clients", [](Report& report) {
+                      for (int clients : {100, 500, 1000, 2000}) {
+                        Figures figures = Run(clients, 4);
+                        Print(report, "server." + std::to_string(clients), figures);
+                      }
+                    }});
+}
+
+}  // namespace cs::bench
