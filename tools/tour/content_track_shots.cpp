@@ -117,7 +117,8 @@ std::vector<int> TrackIds() {
 
 void AddContentTrackShots(std::vector<Shot>& shots) {
   for (int id : TrackIds()) {
-    const test::HarnessOptions run{.race = "AI_Solo", .track = std::to_string(id)};
+    // Drawn small: twenty pictures of whole tracks in software are slow, and the look reads at this size.
+    const test::HarnessOptions run{.width = 853, .height = 480, .race = "AI_Solo", .track = std::to_string(id)};
     // Behind the car in the second turn, where the course has opened up.
     shots.push_back({"content-tracks", std::to_string(id) + "-drift", run, [](test::GameHarness& game) {
                        DriveIntoDrift(game, 2);

@@ -50,6 +50,16 @@ Rgba8 GroundColour(const GroundMaterials& ground, Vec3 p, float away) {
   return Shade(colour, mottle * (1 - 0.25f * wear), 1 - 0.25f * wear);
 }
 
+Rgba8 VergeColour(const GroundMaterials& ground, Rgba8 verge, Vec3 p, float away) {
+  // Dry tufts every few metres, and here and there the land beyond showing through.
+  const float tufts = TilingNoise(p.x / 4, p.z / 4, 64, ground.seed + 13);
+  const float bare = SmoothStep(0.5f, 0.75f, TilingNoise(p.x / 17, p.z / 17, 64, ground.seed + 17));
+  const Rgba8 dry = ground.patches.size() > 1 ? ground.patches[1] : ground.base;
+  const Rgba8 grass = Mix(verge, dry, 0.35f * SmoothStep(0.45f, 0.85f, tufts));
+  const Rgba8 land = GroundColour(ground, p, away);
+  return Shade(Mix(grass, land, 0.2f + 0.45f * bare), 0.92f + 0.12f * tufts);
+}
+
 Rgba8 RidgeColour(Rgba8 near, Rgba8 haze, float height) {
   return Mix(near, haze, std::clamp(0.05f + 0.5f * height, 0.0f, 1.0f));
 }

@@ -21,6 +21,10 @@ GroundMaterials ReadGroundMaterials(const TrackFile& file);
 /// The ground's colour at `p`, `away` metres beyond the road's shoulder (0 at its edge).
 Rgba8 GroundColour(const GroundMaterials& ground, Vec3 p, float away);
 
+/// The colour of the grass verge at `p`, `away` metres beyond the road's shoulder: the venue's `verge` with dry,
+/// worn patches of the ground's materials along it, so that it reads as grass rather than a painted band.
+Rgba8 VergeColour(const GroundMaterials& ground, Rgba8 verge, Vec3 p, float away);
+
 /// The colour of a distant ridge at `height` (0 at its foot, 1 at its crest): `near` at the foot, thinning into
 /// `haze` towards the crest, so that a ridge reads as land fading into the sky rather than a painted wall.
 Rgba8 RidgeColour(Rgba8 near, Rgba8 haze, float height);

@@ -228,13 +228,16 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
   ground.grass.AddStrip(ring, half + kKerb, half + kVerge, -0.02f, {});
 
   if (looks.Drawn()) {
-    // The verges: the venue's verge colour, mottled along the road.
+    // The verges: the venue's verge grass, patched with dry tufts and the land beyond.
     MeshBuilder verge;
-    const Rgba8 green = palette.verge;
+    const GroundMaterials materials = ReadGroundMaterials(file);
+    const float middle = half + (kKerb + kVerge) / 2;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-      const float mottle = 0.88f + 0.14f * TilingNoise(ring[i].distance / 9, 0.5f, 64, file.seed + 5);
-      verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, Shade(green, mottle), 4);
-      verge.AddStrip({ring[i], ring[i + 1]}, half + kKerb, half + kVerge, -0.02f, Shade(green, mottle), 4);
+      const float away = std::max(0.0f, (kKerb + kVerge) / 2 - kShoulder);
+      const Rgba8 left = VergeColour(materials, palette.verge, ring[i].position - ring[i].right * middle, away);
+      const Rgba8 right = VergeColour(materials, palette.verge, ring[i].position + ring[i].right * middle, away);
+      verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, left, 4);
+      verge.AddStrip({ring[i], ring[i + 1]}, half + kKerb, half + kVerge, -0.02f, right, 4);
     }
     AddMesh(root, "Verge", verge, looks.terrain);
   }
@@ -243,9 +246,18 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
   // Rubber: darker along the driven line, lighter towards the edges; occlusion low at the very edges.
   const float lanes[] = {-half - kKerb, -half, -half * 0.35f, half * 0.35f, half, half + kKerb};
   const float shades[] = {0.82f, 0.96f, 0.78f, 0.96f, 0.82f};
-  for (int i = 0; i < 5; ++i) {
-    asphalt.AddStrip(ring, lanes[i], lanes[i + 1], 0,
-                     Shade({255, 255, 255, 255}, shades[i], i == 0 || i == 4 ? 0.8f : 1), 4);
+  // Resurfaced slabs a few metres long, darker or paler than the old tarmac round them; a wide lot, laid and
+  // patched over the years, shows more of them.
+  const float slabLength = file.width >= 20 ? 6.0f : 11.0f;
+  const float patched = file.width >= 20 ? 0.45f : 0.2f;
+  for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+    const int slab = static_cast<int>(ring[k].distance / slabLength);
+    for (int i = 0; i < 5; ++i) {
+      const float roll = Hash01(slab, i, file.seed + 61);
+      const float patch = roll < patched * 0.6f ? 0.84f : roll > 1 - patched * 0.4f ? 1.12f : 1.0f;
+      asphalt.AddStrip({ring[k], ring[k + 1]}, lanes[i], lanes[i + 1], 0,
+                       Shade({255, 255, 255, 255}, shades[i] * patch, i == 0 || i == 4 ? 0.8f : 1), 4);
+    }
   }
   if (looks.Drawn()) AddMesh(root, "Road", asphalt, looks.asphalt);
 
@@ -525,44 +537,46 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const Vec3 centre = TrackCentre(layout, lo, hi);
   MeshBuilder far;
   MeshBuilder lights;
-  constexpr int kSteps = 72;
+  constexpr int kSteps = 96;
   const bool docks = file.skyline == "docks";
   const bool city = file.skyline == "city";
   // Mountains tower over the pass; hills roll low behind a circuit; in the city the ridges are far and faint.
   const float height = file.skyline == "mountains" ? 190.0f : file.skyline == "hills" ? 45.0f : 70.0f;
   // Ridges: two bands of land sloping back from their feet, the nearer darker and clad in the venue's plants,
-  // each thinning into the haze towards its crest.
+  // the farther a cool silhouette; the fog does most of the fading, so both stay darker than the sky behind them.
   const Vec3 horizon = glm::clamp(ToVec3(file.light.skyHorizon), Vec3(0), Vec3(1));
   const Rgba8 haze{static_cast<std::uint8_t>(horizon.r * 255), static_cast<std::uint8_t>(horizon.g * 255),
                    static_cast<std::uint8_t>(horizon.b * 255), 255};
   const bool wooded = file.skyline == "hills" || file.skyline == "mountains";
   for (int band = city ? 1 : 0; band < 2; ++band) {
     const float radius = kSkylineRadius + band * 160;
-    const Rgba8 land = wooded ? Shade(palette.foliage, 0.55f) : Shade(palette.ground, 0.55f);
-    const Rgba8 colour = band ? Shade(palette.cool, 0.6f) : land;
-    const Rgba8 mist = Shade(haze, band ? 0.8f : 0.7f);
+    const Rgba8 land = wooded ? Shade(palette.foliage, 0.5f) : Shade(palette.ground, 0.5f);
+    const Rgba8 colour = band ? RidgeColour(Shade(palette.cool, 0.45f), Shade(haze, 0.6f), 0.7f) : land;
+    const Rgba8 mist = Shade(haze, band ? 0.7f : 0.6f);
+    const float crestHaze = band ? 0.6f : 0.35f;  // RidgeColour's height at the crest
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
-        // A broad swell with a ragged crest.
+        // Broad swells that rise into a few summits, with a ragged crest; saddles dip low between them.
         const float x = static_cast<float>(k);
-        const float h = top ? 28 + height * (0.8f * TilingNoise(x / 5.0f, band * 7.0f, kSteps / 5 + 1, file.seed + 21) +
-                                             0.2f * TilingNoise(x / 1.5f, band * 7.0f, kSteps, file.seed + 23))
-                            : -8;
+        const float swell = TilingNoise(x / 8.0f, band * 7.0f, kSteps / 8, file.seed + 21);
+        const float ridged = 1 - std::abs(2 * TilingNoise(x / 2.0f, band * 7.0f, kSteps / 2, file.seed + 23) - 1);
+        const float rough = TilingNoise(x / 0.75f, band * 7.0f + 3, kSteps * 4 / 3, file.seed + 27);
+        const float h = top ? 10 + height * (1.5f * swell * swell + 0.3f * ridged * swell + 0.08f * rough) : -8;
         const float r = radius + (top ? 0.9f * h : 0.0f);  // a slope, not a wall
         return centre + Vec3(std::sin(a) * r, h + band * 25, std::cos(a) * r);
       };
       const Vec3 a = at(i, false), b = at(i, true), c = at(i + 1, true), d = at(i + 1, false);
       // Wooded slopes and bare ones by turns along the nearer band.
       const float bare = band ? 0.0f : TilingNoise(static_cast<float>(i) / 3.0f, 3, kSteps / 3, file.seed + 25);
-      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.6f), bare);
+      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.55f), bare);
       const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
-      // A little light and shade from step to step, so that the ridge has folds.
-      const float fold = 0.94f + 0.12f * Hash01(i, band + 40, file.seed);
-      const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
-      const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, 1), fold));
-      const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, 1), fold));
-      const auto id = far.AddVertex(d, normal, {0, 1}, Shade(RidgeColour(slope, mist, 0), fold * 0.85f));
+      // Light and shade from step to step, so that the ridge has folds; darker at its feet.
+      const float fold = 0.86f + 0.22f * Hash01(i, band + 40, file.seed);
+      const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.8f));
+      const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, crestHaze), fold));
+      const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, crestHaze), fold));
+      const auto id = far.AddVertex(d, normal, {0, 1}, Shade(RidgeColour(slope, mist, 0), fold * 0.8f));
       far.AddTriangle(ia, ib, ic);
       far.AddTriangle(ia, ic, id);
     }

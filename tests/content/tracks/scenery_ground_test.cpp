@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -37,6 +38,25 @@ TEST(SceneryGround, EveryMaterialOfTheVenueCoversPartOfTheLandAndTheRoadSideIsWo
   const Rgba8 edge = GroundColour(ground, {3, 0, 4}, 0), away = GroundColour(ground, {3, 0, 4}, 50);
   EXPECT_LT(edge.r + edge.g + edge.b, away.r + away.g + away.b);
   EXPECT_LT(edge.a, away.a);
+}
+
+TEST(SceneryGround, TheVergeIsMostlyItsGrassYetVariesAlongTheRoad) {
+  TrackFile file;
+  file.seed = 7;
+  file.palette.ground = "#808080";
+  file.palette.patches = {"#804020", "#c0a060"};
+  const GroundMaterials ground = ReadGroundMaterials(file);
+  const Rgba8 grass{40, 200, 40, 255};
+  int greenest = 0, dimmest = 255 * 3, brightest = 0;
+  const int steps = 200;
+  for (int i = 0; i < steps; ++i) {
+    const Rgba8 c = VergeColour(ground, grass, {static_cast<float>(i) * 2.5f, 0, 6}, 1);
+    greenest += c.g > c.r && c.g > c.b;
+    dimmest = std::min(dimmest, c.r + c.g + c.b);
+    brightest = std::max(brightest, c.r + c.g + c.b);
+  }
+  EXPECT_GT(greenest, steps * 3 / 4) << "the grass shows along most of the verge";
+  EXPECT_GT(brightest - dimmest, 40) << "a flat band of one colour";
 }
 
 }  // namespace
