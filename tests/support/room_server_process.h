@@ -23,6 +23,8 @@ class RoomServerProcess {
 
   IpEndpoint Lobby() const { return IpEndpoint::Loopback(lobby_); }
   IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
+  /// The server's resident memory as the system counts it, in bytes; 0 when it cannot be read.
+  std::int64_t ResidentBytes() const;
 
  private:
   std::uint16_t lobby_, game_;
