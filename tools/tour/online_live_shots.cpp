@@ -37,6 +37,7 @@
 #include "support/udp_proxy.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/framework/message_box.h"
 #include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/page_manager.h"
@@ -261,10 +262,13 @@ class Peer final : public test::MemberGame {
       std::shared_ptr<Online::Player> other;
       if (room) {
         for (const auto& member : room->players) {
-          if (member && member != room->GetLocalPlayer()) other = member;
+          if (member && member->id != room->localId) other = member;
         }
       }
-      if (!other) return Fail("nobody to kick");
+      if (!other) {
+        return Fail(fmt::format("nobody to kick among {} (own id {})", room ? room->players.size() : 0,
+                                room ? room->localId : 0));
+      }
       return Say("kick#" + std::to_string(other->id_scene));
     }
     if (command == "see-repaired") return SeeRepaired();
@@ -596,9 +600,19 @@ class Peer final : public test::MemberGame {
                               race ? (race->isRacing ? "racing" : "not racing") : "none"));
     }
     const std::int64_t frames = Online::Lobby::Ins().udp.Frame() - fromFrame;
-    Frames(30);
-    return Reply(fmt::format("text after {:.1f} s, {} lobby frames",
-                             std::chrono::duration<float>(Clock::now() - from).count(), frames));
+    const float seconds = std::chrono::duration<float>(Clock::now() - from).count();
+    Frames(60);
+    // Counted a second later, so that a repeated dialog would be among them.
+    std::vector<MessageBox*> boxes;
+    game_.GetWorld().FindAll(boxes);
+    int showing = 0;
+    for (MessageBox* box : boxes) {
+      if (box->text.Live() && box->GetNode().ActiveInHierarchy() &&
+          box->text->GetText().find(fragment) != std::string::npos) {
+        ++showing;
+      }
+    }
+    return Reply(fmt::format("text after {:.1f} s, {} lobby frames, in {} dialog(s)", seconds, frames, showing));
   }
 
   /// A member who is not the host sends the host's kick anyway, past the screens that would not offer it.
@@ -800,6 +814,7 @@ struct Rooms {
   std::unique_ptr<rooms::RoomServer> server;
 };
 
+constexpr std::int64_t kSlowSilenceMs = 180'000;
 constexpr std::uint64_t kHost = 0x7401, kGuest = 0x7402, kLate = 0x7403;
 
 /// Two drivers, then a third who joins the running room; dents, a silent car, and the host leaving.
@@ -985,7 +1000,9 @@ void ThroughLossyLink(test::GameHarness&) {
 /// A member forges the host's kick: nothing happens. The host's own kick throws him out with one dialog, and he
 /// may not come back. Then the host's account checks in from another device, which ejects the first.
 void Kicks(test::GameHarness& game) {
-  Rooms rooms;
+  // Software-drawn games on a shared machine may fall to a few frames a second, and they ping the server
+  // every 300 frames: a longer silence limit keeps them in.
+  Rooms rooms(kSlowSilenceMs);
   PeerProcess host("host"), guest("guest");
   host.Ask("name Kai", "named");
   guest.Ask("name Mara", "named");
@@ -1004,13 +1021,13 @@ void Kicks(test::GameHarness& game) {
   guest.Ask("shot kick-forged-guest", "shot");
   host.Ask("open-chat", "chat open");
   host.Ask("kick-other", "said");
-  guest.Ask("see-text You have been kicked", "text after");
+  guest.Ask("see-text You have been removed from the room.", "text after", 170s);
   guest.Ask("shot kick-guest-dialog", "shot");
   host.Ask("members 1", "members");
   host.Ask("shot kick-host-after", "shot");
   guest.Ask("tap-ok", "tapped");
   guest.Ask("rejoin " + room, "asked");
-  guest.Ask("see-text You are blocked from this room", "text after");
+  guest.Ask("see-text You can't join this room.", "text after");
   guest.Ask("shot kick-guest-rejoin-refused", "shot");
 
   // The host's account, from another address: the first device is told and leaves.
@@ -1021,7 +1038,7 @@ void Kicks(test::GameHarness& game) {
   }
   std::optional<Quarlo::Net::FailCode> checked;
   elsewhere.RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
-  host.Send("see-text Your account is connected at another device");
+  host.Send("see-text Your account has signed in on another device.");
   for (int i = 0; i < 600 && !checked; ++i) {
     elsewhere.Update();
     game.Frames(1);
@@ -1035,7 +1052,9 @@ void Kicks(test::GameHarness& game) {
 /// The host dents his car, then pulls into the pit and pays for a repair: the guest watches the car whole, dented
 /// and whole again.
 void PitRepair(test::GameHarness&) {
-  Rooms rooms;
+  // Software-drawn games on a shared machine may fall to a few frames a second, and they ping the server
+  // every 300 frames: a longer silence limit keeps them in.
+  Rooms rooms(kSlowSilenceMs);
   PeerProcess host("host"), guest("guest");
   host.Ask("name Kai", "named");
   guest.Ask("name Mara", "named");
