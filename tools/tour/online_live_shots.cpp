@@ -88,7 +88,7 @@ class Peer final : public test::MemberGame {
       Fail("no main car");
       return;
     }
-    Run();
+    Run(std::chrono::seconds(600));  // a slow game of another player may keep the test busy for minutes
   }
 
  protected:
@@ -272,6 +272,18 @@ class Peer final : public test::MemberGame {
       return Say("kick#" + std::to_string(other->id_scene));
     }
     if (command == "see-repaired") return SeeRepaired();
+    if (command == "see-awake") {
+      // The other car drawn from its frames, not as the stand-in of a silent one.
+      const bool awake = Until([] {
+        Online::FreeRunOnline* race = FreeRace();
+        if (!race || race->netPlayers.empty()) return false;
+        DriftCarV4* other = race->netPlayers.begin()->second->car.TryGet();
+        return other && !other->IsIdle;
+      });
+      if (!awake) return Fail("the other car stays idle");
+      Frames(10);
+      return Reply("awake");
+    }
     if (command == "match") return Match();
     if (command == "battle") return Battle();
     if (command == "wait") {
@@ -634,7 +646,20 @@ class Peer final : public test::MemberGame {
     game_.GetWorld().FindAll(spots);
     if (!car || spots.empty()) return Fail("no car or no pit");
     Park();
-    if (!DriveTo(*car, spots.front()->GetNode().Position())) return Fail("the car never stopped in the pit");
+    const Node& spot = spots.front()->GetNode();
+    const Vec3 pit = spot.Position();
+    // Along the road to abreast of the pit first, then off the road onto the spot.
+    const Vec3 onRoad = spot.TransformPoint(Vec3(-9, 0, -10));
+    bool arrived = false;
+    {
+      RestingCameras resting(game_.GetWorld());
+      arrived = DriveTo(*car, onRoad, 5) && DriveTo(*car, pit, 0);
+    }
+    if (!arrived) {
+      const Vec3 at = car->GetNode().Position();
+      return Fail(fmt::format("the car stopped {:.1f} m from the pit ({:.1f} {:.1f} {:.1f}; pit {:.1f} {:.1f} {:.1f})",
+                              glm::length(at - pit), at.x, at.y, at.z, pit.x, pit.y, pit.z));
+    }
     if (!Until([&] { return PitPane() != nullptr; })) return Fail("no pit stop pane with a repair");
     Frames(60);  // the pane slides in
     return Reply("in the pit");
@@ -667,25 +692,27 @@ class Peer final : public test::MemberGame {
     return Reply(fmt::format("repaired for {}", UIPITStop::PriceText(price)));
   }
 
-  /// Steers at `target` with the keys and stops on it, one paced frame at a time.
-  bool DriveTo(DriftCarV4& car, Vec3 target) {
+  /// Steers at `target` with the keys, one paced frame at a time: with `cruise` 0 it stops on the target, else it
+  /// passes it at about `cruise` m/s.
+  bool DriveTo(DriftCarV4& car, Vec3 target, float cruise) {
     const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
     const auto key = [&](Key k, bool down) { down ? game_.Hold(k) : game_.Release(k); };
     bool arrived = false;
-    for (int frame = 0; frame < 40 * 60 && !arrived; ++frame) {
+    for (int frame = 0; frame < 30 * 60 && !arrived; ++frame) {
       const Vec3 to = flat(target - car.GetNode().Position());
       const float distance = glm::length(to);
       const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
       const float bearing = glm::degrees(std::atan2(forward.z * to.x - forward.x * to.z, glm::dot(forward, to)));
-      const float wanted = distance < 1.2f ? 0 : std::clamp(distance * 0.6f, 2.0f, 10.0f);
+      const float wanted = cruise > 0 ? cruise : distance < 1.2f ? 0 : std::clamp(distance * 0.6f, 2.0f, 10.0f);
       key(Key::Left, distance > 2 && bearing < -4);
       key(Key::Right, distance > 2 && bearing > 4);
       key(Key::Up, car.speed < wanted - 0.5f);
       key(Key::Down, car.speed > wanted + 1 && car.speed > 0.3f);
       Step();
-      arrived = distance < 1.5f && car.speed < 0.3f;
+      arrived = cruise > 0 ? distance < 3 : distance < 1.5f && car.speed < 0.3f;
     }
-    for (Key k : {Key::Left, Key::Right, Key::Down, Key::Up}) game_.Release(k);
+    for (Key k : {Key::Left, Key::Right, Key::Down}) game_.Release(k);
+    if (cruise <= 0) game_.Release(Key::Up);
     return arrived;
   }
 
@@ -1071,9 +1098,10 @@ void PitRepair(test::GameHarness&) {
   guest.Ask("", "racing");
   host.Ask("dent", "dented");
   guest.Ask("see-dent", "dent-seen");
-  host.Ask("to-pit", "in the pit", 120s);
   guest.Ask("look-at-other " + std::to_string(kHost), "looking");
+  guest.Ask("see-awake", "awake");
   guest.Ask("shot pit-guest-before-repair", "shot");
+  host.Ask("to-pit", "in the pit", 540s);
   host.Ask("shot pit-host-pane", "shot");
   host.Ask("repair", "repaired");
   guest.Ask("see-repaired", "repair-seen");
