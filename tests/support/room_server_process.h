@@ -25,6 +25,8 @@ class RoomServerProcess {
   IpEndpoint Game() const { return IpEndpoint::Loopback(game_); }
   /// The server program's process, to read its own use of memory and processor.
   pid_t Pid() const { return pid_; }
+  /// The server's resident memory as the system counts it, in bytes; 0 when it cannot be read.
+  std::int64_t ResidentBytes() const;
 
  private:
   std::uint16_t lobby_, game_;

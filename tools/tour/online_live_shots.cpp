@@ -11,12 +11,16 @@
 #include "data/data_manager.h"
 #include "data/part_data.h"
 #include "data/player_data.h"
+#include "driving.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "events/course/path_point.h"
 #include "events/race/race_manager.h"
 #include "livery/model/car_decal.h"
+#include "online/chat/chat_canvas.h"
 #include "online/lobby.h"
 #include "online/online_manager.h"
 #include "online/player.h"
@@ -30,8 +34,12 @@
 #include "support/game_processes.h"
 #include "support/key_driver.h"
 #include "support/member_game.h"
+#include "support/udp_proxy.h"
 #include "support/ui_driver.h"
 #include "tour.h"
+#include "ui/framework/message_box.h"
+#include "ui/hud/pit_stop_spot.h"
+#include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/page_manager.h"
 
 #include <fmt/format.h>
@@ -80,7 +88,7 @@ class Peer final : public test::MemberGame {
       Fail("no main car");
       return;
     }
-    Run();
+    Run(std::chrono::seconds(600));  // a slow game of another player may keep the test busy for minutes
   }
 
  protected:
@@ -196,6 +204,85 @@ class Peer final : public test::MemberGame {
       }
       Frames(20);
       return Reply("keyed " + Room()->name);
+    }
+    if (command == "listen-chat") {
+      heard_.clear();
+      Online::Lobby::Ins().onChatMessage.Add([this](std::string, std::string message) { heard_.push_back(message); });
+      return Reply("listening");
+    }
+    if (command == "say") {
+      std::string text;
+      std::getline(words >> std::ws, text);
+      return Say(text);
+    }
+    if (command == "heard") {
+      std::size_t count = 0;
+      std::string prefix;
+      words >> count >> prefix;
+      return Heard(count, prefix);
+    }
+    if (command == "open-chat") return OpenChat();
+    if (command == "close-chat") {
+      if (!ui_.Tap("CloseChat")) return Fail("close chat: " + ui_.LastError());
+      Frames(20);
+      return Reply("chat closed");
+    }
+    if (command == "name") {
+      std::string name;
+      words >> name;
+      DataManager::Ins().playerData->playerName = name;
+      return Reply("named " + name);
+    }
+    if (command == "see-text") {
+      std::string fragment;
+      std::getline(words >> std::ws, fragment);
+      return SeeText(fragment);
+    }
+    if (command == "forge-kick") return ForgeKick();
+    if (command == "rejoin") {
+      int id = 0;
+      words >> id;
+      Online::NetList* list = Screen<Online::NetList>();
+      if (!list && !Open(Online::NetList::ScenePath)) return Fail("room list");
+      list = Screen<Online::NetList>();
+      if (!list) return Fail("no room list");
+      list->RequestJoin(static_cast<std::uint16_t>(id), "", false);
+      return Reply("asked");
+    }
+    if (command == "tap-ok") {
+      Frames(30);
+      if (!ui_.Tap("OK")) return Fail("ok: " + ui_.LastError());
+      Frames(30);
+      return Reply("tapped");
+    }
+    if (command == "to-pit") return ToPit();
+    if (command == "repair") return RepairAtPit();
+    if (command == "kick-other") {
+      const auto room = Room();
+      std::shared_ptr<Online::Player> other;
+      if (room) {
+        for (const auto& member : room->players) {
+          if (member && member->id != room->localId) other = member;
+        }
+      }
+      if (!other) {
+        return Fail(fmt::format("nobody to kick among {} (own id {})", room ? room->players.size() : 0,
+                                room ? room->localId : 0));
+      }
+      return Say("kick#" + std::to_string(other->id_scene));
+    }
+    if (command == "see-repaired") return SeeRepaired();
+    if (command == "see-awake") {
+      // The other car drawn from its frames, not as the stand-in of a silent one.
+      const bool awake = Until([] {
+        Online::FreeRunOnline* race = FreeRace();
+        if (!race || race->netPlayers.empty()) return false;
+        DriftCarV4* other = race->netPlayers.begin()->second->car.TryGet();
+        return other && !other->IsIdle;
+      });
+      if (!awake) return Fail("the other car stays idle");
+      Frames(10);
+      return Reply("awake");
     }
     if (command == "match") return Match();
     if (command == "battle") return Battle();
@@ -461,6 +548,191 @@ class Peer final : public test::MemberGame {
     return Reply(BattleRace()->heroIsLeader ? "battle lead" : "battle chase");
   }
 
+  /// Until with the scene's cameras resting: a software-drawn game on a busy machine may run far below sixty
+  /// frames a second, and the lobby's resends and time-outs count frames.
+  bool QuietUntil(const std::function<bool()>& done, std::chrono::seconds limit = 120s) {
+    RestingCameras resting(game_.GetWorld());
+    return Until(done, limit);
+  }
+
+  /// Types `text` into the chat and taps Send, as a player does; answers once the server has the line.
+  bool Say(const std::string& text) {
+    Online::ChatCanvas* chat = Online::ChatCanvas::Instance();
+    if (!chat || !chat->inputField.Live()) return Fail("no chat");
+    chat->inputField->SetText(text);
+    if (!ui_.Tap(chat->sendButton->GetNode().Name())) return Fail("send: " + ui_.LastError());
+    if (!QuietUntil([] { return Online::Lobby::Ins().udp.Udp().PendingCount() == 0; })) return Fail("not delivered");
+    return Reply("said");
+  }
+
+  /// The chat lines received so far are `count` lines "PREFIX 0" to "PREFIX count-1", once each and in order,
+  /// and no more come in the next half second.
+  bool Heard(std::size_t count, const std::string& prefix) {
+    if (!QuietUntil([&] { return heard_.size() >= count; })) {
+      return Fail(fmt::format("heard {} lines", heard_.size()));
+    }
+    Wait(0.5f);
+    if (heard_.size() != count) return Fail(fmt::format("{} lines arrived for {}", heard_.size(), count));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (heard_[i] != fmt::format("{} {}", prefix, i)) return Fail("line " + std::to_string(i) + " is " + heard_[i]);
+    }
+    return Reply(fmt::format("heard {} lines once each, in order", count));
+  }
+
+  /// The chat's history, opened by its bubble and scrolled to the newest line.
+  bool OpenChat() {
+    Online::ChatCanvas* chat = Online::ChatCanvas::Instance();
+    if (!chat || !chat->bubbleButton.Live()) return Fail("no chat");
+    if (!(chat->popup.Live() && chat->popup->ActiveInHierarchy())) {
+      if (!ui_.Tap(chat->bubbleButton->GetNode().Name())) return Fail("bubble: " + ui_.LastError());
+    }
+    Frames(20);
+    return Reply("chat open");
+  }
+
+  /// A text on the screen that holds `fragment`; answers with the seconds it took to appear.
+  bool SeeText(const std::string& fragment) {
+    const auto from = Clock::now();
+    const std::int64_t fromFrame = Online::Lobby::Ins().udp.Frame();
+    const bool seen = QuietUntil(
+        [&] {
+          std::vector<ui::Text*> texts;
+          game_.GetWorld().FindAll(texts);
+          for (ui::Text* text : texts) {
+            if (text->GetNode().ActiveInHierarchy() && text->GetText().find(fragment) != std::string::npos) return true;
+          }
+          return false;
+        },
+        150s);
+    if (!seen) {
+      const auto& udp = Online::Lobby::Ins().udp;
+      Online::FreeRunOnline* race = FreeRace();
+      return Fail(fmt::format("no text \"{}\" (lobby frame {}, last heard {}, enabled {}, long time-out {}, race {})",
+                              fragment, udp.Frame(), 0, udp.Enabled(), udp.LongTimeOut(),
+                              race ? (race->isRacing ? "racing" : "not racing") : "none"));
+    }
+    const std::int64_t frames = Online::Lobby::Ins().udp.Frame() - fromFrame;
+    const float seconds = std::chrono::duration<float>(Clock::now() - from).count();
+    Frames(60);
+    // Counted a second later, so that a repeated dialog would be among them.
+    std::vector<MessageBox*> boxes;
+    game_.GetWorld().FindAll(boxes);
+    int showing = 0;
+    for (MessageBox* box : boxes) {
+      if (box->text.Live() && box->GetNode().ActiveInHierarchy() &&
+          box->text->GetText().find(fragment) != std::string::npos) {
+        ++showing;
+      }
+    }
+    return Reply(fmt::format("text after {:.1f} s, {} lobby frames, in {} dialog(s)", seconds, frames, showing));
+  }
+
+  /// A member who is not the host sends the host's kick anyway, past the screens that would not offer it.
+  bool ForgeKick() {
+    const auto room = Room();
+    const auto host = room ? room->host() : nullptr;
+    if (!host || !room->GetLocalPlayer() || host == room->GetLocalPlayer()) return Fail("no host to forge against");
+    Online::Lobby::Ins().SendKick(host->id_scene);
+    if (!Until([] { return Online::Lobby::Ins().udp.Udp().PendingCount() == 0; })) return Fail("not delivered");
+    Frames(60);
+    return Reply(fmt::format("forged the kick of {}", host->id_scene));
+  }
+
+  /// Pulls the car into the pit spot beside the start, until the pit pane offers a repair.
+  bool ToPit() {
+    Online::FreeRunOnline* race = FreeRace();
+    DriftCarV4* car = race ? race->car.TryGet() : nullptr;
+    std::vector<PitStopSpot*> spots;
+    game_.GetWorld().FindAll(spots);
+    if (!car || spots.empty()) return Fail("no car or no pit");
+    Park();
+    const Node& spot = spots.front()->GetNode();
+    const Vec3 pit = spot.Position();
+    // Along the road to abreast of the pit first, then off the road onto the spot.
+    const Vec3 onRoad = spot.TransformPoint(Vec3(-9, 0, -10));
+    bool arrived = false;
+    {
+      RestingCameras resting(game_.GetWorld());
+      arrived = DriveTo(*car, onRoad, 5) && DriveTo(*car, pit, 0);
+    }
+    if (!arrived) {
+      const Vec3 at = car->GetNode().Position();
+      return Fail(fmt::format("the car stopped {:.1f} m from the pit ({:.1f} {:.1f} {:.1f}; pit {:.1f} {:.1f} {:.1f})",
+                              glm::length(at - pit), at.x, at.y, at.z, pit.x, pit.y, pit.z));
+    }
+    if (!Until([&] { return PitPane() != nullptr; })) return Fail("no pit stop pane with a repair");
+    Frames(60);  // the pane slides in
+    return Reply("in the pit");
+  }
+
+  UIPITStop* PitPane() {
+    std::vector<UIPITStop*> panes;
+    game_.GetWorld().FindAll(panes);
+    UIPITStop* pane = panes.empty() ? nullptr : panes.front();
+    return pane && pane->repairButton.Live() && pane->repairButton->GetNode().ActiveInHierarchy() ? pane : nullptr;
+  }
+
+  /// Pays for a full repair on the pit pane and confirms it.
+  bool RepairAtPit() {
+    Online::FreeRunOnline* race = FreeRace();
+    DriftCarV4* car = race ? race->car.TryGet() : nullptr;
+    UIPITStop* pane = PitPane();
+    if (!car || !pane) return Fail("not in the pit");
+    const auto data = car->GetNode().Get<CarStructure>()->data();
+    const auto& profile = DataManager::Ins().playerData;
+    const Price price = data->GetRepairPrice();
+    // A fresh profile may be short of the price; the repair itself is paid as any player pays it.
+    if (!profile->HasEnoughMoney(price)) profile->ChangeCoinGoldUncheck(price.cash, price.gold);
+    if (!ui_.Tap(pane->repairButton->GetNode().Name())) return Fail("repair: " + ui_.LastError());
+    Frames(30);
+    if (!ui_.Tap("OK")) return Fail("confirm: " + ui_.LastError());
+    Frames(30);
+    DamagePart* bumper = Bumper(*car, PartType::Rear_Bumper);
+    if (!bumper || bumper->IsDroped() || bumper->health < 100) return Fail("the own car was not repaired");
+    return Reply(fmt::format("repaired for {}", UIPITStop::PriceText(price)));
+  }
+
+  /// Steers at `target` with the keys, one paced frame at a time: with `cruise` 0 it stops on the target, else it
+  /// passes it at about `cruise` m/s.
+  bool DriveTo(DriftCarV4& car, Vec3 target, float cruise) {
+    const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    const auto key = [&](Key k, bool down) { down ? game_.Hold(k) : game_.Release(k); };
+    bool arrived = false;
+    for (int frame = 0; frame < 30 * 60 && !arrived; ++frame) {
+      const Vec3 to = flat(target - car.GetNode().Position());
+      const float distance = glm::length(to);
+      const Vec3 forward = flat(car.GetNode().TransformDirection({0, 0, 1}));
+      const float bearing = glm::degrees(std::atan2(forward.z * to.x - forward.x * to.z, glm::dot(forward, to)));
+      const float wanted = cruise > 0 ? cruise : distance < 1.2f ? 0 : std::clamp(distance * 0.6f, 2.0f, 10.0f);
+      key(Key::Left, distance > 2 && bearing < -4);
+      key(Key::Right, distance > 2 && bearing > 4);
+      key(Key::Up, car.speed < wanted - 0.5f);
+      key(Key::Down, car.speed > wanted + 1 && car.speed > 0.3f);
+      Step();
+      arrived = cruise > 0 ? distance < 3 : distance < 1.5f && car.speed < 0.3f;
+    }
+    for (Key k : {Key::Left, Key::Right, Key::Down}) game_.Release(k);
+    if (cruise <= 0) game_.Release(Key::Up);
+    return arrived;
+  }
+
+  /// Some other car's rear bumper is whole again.
+  bool SeeRepaired() {
+    const bool done = Until([&] {
+      Online::FreeRunOnline* race = FreeRace();
+      if (!race) return false;
+      for (const auto& [sceneId, player] : race->netPlayers) {
+        DriftCarV4* other = player->car.TryGet();
+        DamagePart* bumper = other ? Bumper(*other, PartType::Rear_Bumper) : nullptr;
+        if (bumper && !bumper->IsDroped() && bumper->health >= 100) return true;
+      }
+      return false;
+    });
+    if (!done) return Fail("the other car still shows its damage");
+    Frames(30);
+    return Reply("repair-seen");
+  }
+
   static Online::BattleRaceOnline* BattleRace() {
     RaceManager* rm = RaceManager::instance.TryGet();
     return rm ? dynamic_cast<Online::BattleRaceOnline*>(rm->currentRace.TryGet()) : nullptr;
@@ -471,6 +743,7 @@ class Peer final : public test::MemberGame {
   std::filesystem::path folder_;
   std::optional<IpEndpoint> cutRemote_;
   std::vector<std::unique_ptr<Online::Lobby>> others_;
+  std::vector<std::string> heard_;
 };
 
 void PeerMain(test::GameHarness& game) {
@@ -568,6 +841,7 @@ struct Rooms {
   std::unique_ptr<rooms::RoomServer> server;
 };
 
+constexpr std::int64_t kSlowSilenceMs = 180'000;
 constexpr std::uint64_t kHost = 0x7401, kGuest = 0x7402, kLate = 0x7403;
 
 /// Two drivers, then a third who joins the running room; dents, a silent car, and the host leaving.
@@ -682,6 +956,158 @@ void Match(test::GameHarness&) {
   first.Ask("", "shot");
 }
 
+/// Two drivers in a free run, then the room server stops: after the lobby's long silence each gets the
+/// time-out dialog and is sent back.
+void ServerStopped(test::GameHarness&) {
+  Rooms rooms;
+  PeerProcess host("host"), guest("guest");
+  host.Send(rooms.Address(kHost));
+  guest.Send(rooms.Address(kGuest));
+  host.Ask("", "checked-in");
+  guest.Ask("", "checked-in");
+  const std::string room = host.Ask("create free", "room ");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  host.Ask("start", "started");
+  guest.Send("racing");
+  host.Ask("racing", "racing");
+  guest.Ask("", "racing");
+  host.Ask("shot stopped-before", "shot");
+  rooms.server->Stop();
+  const auto stopped = Clock::now();
+  guest.Send("see-text Multiplayer connection time out!");
+  host.Ask("see-text Multiplayer connection time out!", "text after", 150s);
+  std::printf("  the host's time-out dialog came %.1f s after the server stopped\n",
+              std::chrono::duration<float>(Clock::now() - stopped).count());
+  guest.Ask("", "text after", 150s);
+  host.Send("shot stopped-host-dialog");
+  guest.Ask("shot stopped-guest-dialog", "shot");
+  host.Ask("", "shot");
+}
+
+/// Both games reach the server only through a link that loses a fifth of all datagrams, repeats a fifth and
+/// reorders them, on both ports: one room per create, thirty chat lines arrive once and in order, the race starts.
+void ThroughLossyLink(test::GameHarness&) {
+  Rooms rooms;
+  test::LossyProxy lobby(rooms.server->LobbyEndpoint(), test::LinkFaults{});
+  test::LossyProxy relay(rooms.server->GameEndpoint(), test::LinkFaults{});
+  const std::string address = fmt::format("server {} {} ", lobby.Endpoint().port, relay.Endpoint().port);
+  PeerProcess host("host"), guest("guest");
+  host.Ask("name Kai", "named");
+  guest.Ask("name Mara", "named");
+  host.Send(address + std::to_string(kHost));
+  guest.Send(address + std::to_string(kGuest));
+  host.Ask("", "checked-in", 60s);
+  guest.Ask("", "checked-in", 60s);
+  const std::string room = host.Ask("create free", "room ");
+  std::printf("  rooms on the server after one create: %d\n", rooms.server->Counts().rooms);
+  if (rooms.server->Counts().rooms != 1) throw std::runtime_error("a lossy create made more than one room");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  guest.Ask("listen-chat", "listening");
+  host.Ask("open-chat", "chat open");
+  for (int i = 0; i < 30; ++i) host.Ask(fmt::format("say line {}", i), "said");
+  guest.Ask("heard 30 line", "heard");
+  guest.Ask("open-chat", "chat open");
+  guest.Ask("shot lossy-guest-chat", "shot");
+  host.Ask("close-chat", "chat closed");
+  guest.Ask("close-chat", "chat closed");
+  host.Ask("start", "started");
+  guest.Send("racing");
+  host.Ask("racing", "racing");
+  guest.Ask("", "racing");
+  guest.Ask("drive 2", "driven");
+  host.Ask("drive 2", "driven");
+  guest.Ask("look-at-other", "looking");
+  guest.Ask("shot lossy-guest-racing", "shot");
+  std::printf("  rooms %d; datagrams lost on purpose: lobby %d, relay %d\n", rooms.server->Counts().rooms,
+              lobby.Dropped(), relay.Dropped());
+}
+
+/// A member forges the host's kick: nothing happens. The host's own kick throws him out with one dialog, and he
+/// may not come back. Then the host's account checks in from another device, which ejects the first.
+void Kicks(test::GameHarness& game) {
+  // Software-drawn games on a shared machine may fall to a few frames a second, and they ping the server
+  // every 300 frames: a longer silence limit keeps them in.
+  Rooms rooms(kSlowSilenceMs);
+  PeerProcess host("host"), guest("guest");
+  host.Ask("name Kai", "named");
+  guest.Ask("name Mara", "named");
+  host.Send(rooms.Address(kHost));
+  guest.Send(rooms.Address(kGuest));
+  host.Ask("", "checked-in");
+  guest.Ask("", "checked-in");
+  const std::string room = host.Ask("create free", "room ");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  host.Ask("members 2", "members");
+  guest.Ask("forge-kick", "forged");
+  host.Ask("members 2", "members");
+  guest.Ask("members 2", "members");
+  host.Ask("shot kick-forged-host", "shot");
+  guest.Ask("shot kick-forged-guest", "shot");
+  host.Ask("open-chat", "chat open");
+  host.Ask("kick-other", "said");
+  guest.Ask("see-text You have been removed from the room.", "text after", 170s);
+  guest.Ask("shot kick-guest-dialog", "shot");
+  host.Ask("members 1", "members");
+  host.Ask("shot kick-host-after", "shot");
+  guest.Ask("tap-ok", "tapped");
+  guest.Ask("rejoin " + room, "asked");
+  guest.Ask("see-text You can't join this room.", "text after");
+  guest.Ask("shot kick-guest-rejoin-refused", "shot");
+
+  // The host's account, from another address: the first device is told and leaves.
+  Online::Lobby elsewhere(game.GetGame().GetNet());
+  elsewhere.SetPlayerId(kHost);
+  if (!elsewhere.SetServer("127.0.0.1", rooms.server->LobbyEndpoint().port, rooms.server->GameEndpoint().port, 0)) {
+    throw std::runtime_error("no second device");
+  }
+  std::optional<Quarlo::Net::FailCode> checked;
+  elsewhere.RequestCheckin([&](Quarlo::Net::FailCode code) { checked = code; });
+  host.Send("see-text Your account has signed in on another device.");
+  for (int i = 0; i < 600 && !checked; ++i) {
+    elsewhere.Update();
+    game.Frames(1);
+    std::this_thread::sleep_for(16ms);
+  }
+  if (checked != Quarlo::Net::FailCode::Success) throw std::runtime_error("the second device did not check in");
+  host.Ask("", "text after");
+  host.Ask("shot kick-host-elsewhere", "shot");
+}
+
+/// The host dents his car, then pulls into the pit and pays for a repair: the guest watches the car whole, dented
+/// and whole again.
+void PitRepair(test::GameHarness&) {
+  // Software-drawn games on a shared machine may fall to a few frames a second, and they ping the server
+  // every 300 frames: a longer silence limit keeps them in.
+  Rooms rooms(kSlowSilenceMs);
+  PeerProcess host("host"), guest("guest");
+  host.Ask("name Kai", "named");
+  guest.Ask("name Mara", "named");
+  host.Send(rooms.Address(kHost));
+  guest.Send(rooms.Address(kGuest));
+  host.Ask("", "checked-in");
+  guest.Ask("", "checked-in");
+  const std::string room = host.Ask("create free", "room ");
+  guest.Ask("join " + room, "joined");
+  guest.Ask("members 2", "members");
+  host.Ask("start", "started");
+  guest.Send("racing");
+  host.Ask("racing", "racing");
+  guest.Ask("", "racing");
+  host.Ask("dent", "dented");
+  guest.Ask("see-dent", "dent-seen");
+  guest.Ask("look-at-other " + std::to_string(kHost), "looking");
+  guest.Ask("see-awake", "awake");
+  guest.Ask("shot pit-guest-before-repair", "shot");
+  host.Ask("to-pit", "in the pit", 540s);
+  host.Ask("shot pit-host-pane", "shot");
+  host.Ask("repair", "repaired");
+  guest.Ask("see-repaired", "repair-seen");
+  guest.Ask("shot pit-guest-after-repair", "shot");
+}
+
 }  // namespace
 
 void AddOnlineLiveShots(std::vector<Shot>& shots) {
@@ -702,6 +1128,10 @@ void AddOnlineLiveShots(std::vector<Shot>& shots) {
   shots.push_back({"online-live", "host-killed", idle, HostKilled});
   shots.push_back({"online-live", "match", idle, Match});
   shots.push_back({"online-live", "room-list", idle, RoomList});
+  shots.push_back({"online-seen", "server-stopped", idle, ServerStopped});
+  shots.push_back({"online-seen", "lossy-link", idle, ThroughLossyLink});
+  shots.push_back({"online-seen", "kicks", idle, Kicks});
+  shots.push_back({"online-seen", "pit-repair", idle, PitRepair});
 }
 
 }  // namespace cs::tour

@@ -13,8 +13,11 @@
 #include "tour.h"
 #include "ui/screens/page_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -141,6 +144,87 @@ void Scratch(test::GameHarness& game) {
   driver.Frames(5);
 }
 
+/// The load test's full press, five hundred clients, at sixty frames a second against the room server program;
+/// then the administrators' pane over that server, pictured at its first reply and again after its next refresh.
+void FullPress(test::GameHarness& game) {
+  using SteadyClock = std::chrono::steady_clock;
+  test::RoomServerProcess& server = StartServer();
+  test::UiDriver driver(game);
+  driver.Frames(2);
+  Online::TXServerTest::lobbyPort = server.Lobby().port;
+  Online::TXServerTest::gamePort = server.Game().port;
+  PageManager::LoadScene(Online::TXServerTest::ScenePath);
+  driver.WaitForScene(Online::TXServerTest::ScenePath);
+  auto* test = Find<Online::TXServerTest>(game.GetWorld());
+  if (!test) throw std::runtime_error("no load test in its scene");
+  test->ipInput->SetText("127.0.0.1");
+  if (!driver.Tap("Dev/Start")) throw std::runtime_error(driver.LastError());
+
+  // Paced as the game runs: one client starts every ten frames, so the last about 83 s after the press.
+  const auto pressed = SteadyClock::now();
+  auto next = pressed;
+  const auto paced = [&](const std::function<bool()>& done, double seconds) {
+    const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+    while (SteadyClock::now() < end && !done()) {
+      game.Frames(1);
+      next += std::chrono::microseconds(16'667);
+      std::this_thread::sleep_until(std::max(next, SteadyClock::now()));
+    }
+    return done();
+  };
+  const int press = Online::TXServerTest::ClientsPerPress;
+  const bool raced = paced([&] { return test->CountIn(Online::MockState::Racing) == press; }, 150);
+  const double racingAfter = std::chrono::duration<double>(SteadyClock::now() - pressed).count();
+  // The load test asks for the statistics every 600 frames: wait for the answer that counts them all.
+  paced([&] { return test->statistData.playersTotal == press && test->statistData.sentBpsGame > 0; }, 25);
+  game.Frames(61);
+  Picture(game, "clients");
+  std::printf("  %s after %.0f s: %d racing, %d failed; server says %d players, %d rooms (%d running)\n",
+              raced ? "all racing" : "NOT all racing", racingAfter, test->CountIn(Online::MockState::Racing),
+              test->CountIn(Online::MockState::Error), test->statistData.playersTotal, test->statistData.roomCount,
+              test->statistData.roomRunningCount);
+  std::map<std::uint16_t, int> rooms;
+  int smallest = 99, largest = 0;
+  for (const auto& client : test->clients) {
+    if (!client->Room()) continue;
+    ++rooms[client->Room()->id];
+    smallest = std::min<int>(smallest, client->Room()->maxPlayers);
+    largest = std::max<int>(largest, client->Room()->maxPlayers);
+  }
+  std::printf("  %zu rooms limited to %d to %d players; server resident memory %.1f MiB\n", rooms.size(), smallest,
+              largest, static_cast<double>(server.ResidentBytes()) / 1048576.0);
+
+  const IpEndpoint at = server.Lobby();
+  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+    done(Online::GetAvaliableRegionsResult{"tour", {"EastUs"}, {Online::Region::EastUs}});
+  };
+  Online::StatistPane::serverSource = [at](Online::Region region, Online::OnlineCalls::ServerDone done,
+                                           Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+    done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
+  };
+  Online::StatistPane& pane = Online::StatistPane::Show();
+  // Each reply moves the reference-based rates; two changes of them are two refreshes.
+  std::vector<double> replies;
+  float lastRate = -1;
+  const auto watch = [&] {
+    if (pane.dataList.size() == 2 && pane.dataList[0].first && pane.dataList[0].recvBpsLobby != lastRate) {
+      lastRate = pane.dataList[0].recvBpsLobby;
+      replies.push_back(std::chrono::duration<double>(SteadyClock::now() - pressed).count());
+    }
+    return replies.size() >= 3;
+  };
+  paced(watch, 20);
+  Online::StatistPane::regionSource = nullptr;
+  Online::StatistPane::serverSource = nullptr;
+  for (std::size_t i = 1; i < replies.size(); ++i)
+    std::printf("  pane refreshed %.1f s after the one before\n", replies[i] - replies[i - 1]);
+  const Online::StatistData& row = pane.dataList.empty() ? Online::StatistData{} : pane.dataList[0];
+  std::printf("  pane: %d players, rooms %d,%d,%d, ram %.1f MiB; server resident memory %.1f MiB\n", row.playersTotal,
+              row.roomCount, row.roomRunningCount, row.roomBattleCount, row.ram / 1048576.0,
+              static_cast<double>(server.ResidentBytes()) / 1048576.0);
+  game.Frames(2);
+}
+
 }  // namespace
 
 void AddOnlineStatistShots(std::vector<Shot>& shots) {
@@ -151,6 +235,10 @@ void AddOnlineStatistShots(std::vector<Shot>& shots) {
   shots.push_back({"online-statist", "load-test", options, LoadTest});
   shots.push_back({"online-statist", "loss-test", options, LossTest});
   shots.push_back({"online-statist", "scratch-test", options, Scratch});
+  test::HarnessOptions small = options;
+  small.width = 853;
+  small.height = 480;
+  shots.push_back({"online-seen", "full-press", small, FullPress});
 }
 
 }  // namespace cs::tour

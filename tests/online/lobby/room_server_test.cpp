@@ -6,8 +6,8 @@
 #include "engine/net/net_poller.h"
 #include "livery/model/car_decal.h"
 #include "online/online_dialogs.h"
-#include "server/rooms/lossy_proxy.h"
 #include "server/rooms/room_server.h"
+#include "support/udp_proxy.h"
 
 #include <gtest/gtest.h>
 

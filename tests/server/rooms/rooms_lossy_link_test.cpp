@@ -1,6 +1,6 @@
 // The lobby protocol through a link that loses, repeats and reorders a fifth of its datagrams.
-#include "server/rooms/lossy_proxy.h"
 #include "server/rooms/rooms_fixture.h"
+#include "support/udp_proxy.h"
 
 namespace cs::test {
 namespace {

@@ -1,13 +1,12 @@
-#include "server/rooms/lossy_proxy.h"
+#include "support/udp_proxy.h"
 
 #include "engine/net/net_poller.h"
 #include "engine/net/udp_socket.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace cs::test {
@@ -17,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 class LossyProxy::Loop {
  public:
   Loop(IpEndpoint server, LinkFaults faults) : server_(server), faults_(faults), front_(poller_) {
-    EXPECT_TRUE(front_.Open(IpEndpoint::Loopback(0)));
+    if (!front_.Open(IpEndpoint::Loopback(0))) throw std::runtime_error("the proxy could not open its port");
     thread_ = std::thread([this] { Run(); });
   }
   ~Loop() {
