@@ -119,7 +119,7 @@ TEST_F(PitStopScenario, StandingOnTheTracksPitSpotOpensThePaneAndLeavingFadesIt)
     return pane && !pane->disposed;
   };
   game.Seconds(2.1f);  // a pit stops shut for 2 s after the scene starts
-  car.SetPosition(pit->GetNode().Position() + Vec3(0, 0.3f, 0));
+  CarStructure::LocateUpGround(car, pit->GetNode().Position(), 0.3f);  // on the ground beside the road
   EXPECT_TRUE(game.WaitFor(paneShown, 30));
   game.Seconds(2.2f);
   car.SetPosition(away);
