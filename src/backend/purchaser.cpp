@@ -62,6 +62,10 @@ std::optional<std::string> Purchaser::ProcessContent(const PurchaseContent& cont
   if (!player) return std::nullopt;
   player->ChangeCoinGoldUncheck(content.cash, content.gold);
   if (content.slot > 0) player->AddCarport(content.slot);
+  // A grant of an offered product ends that offer: the next check marks it offline.
+  if (player->store) {
+    if (SpecialOffer* offer = player->store->GetSpecialOffer(content.productID)) offer->JustBought();
+  }
   if (content.car.empty()) return std::nullopt;
   const TXDatabase* database = DataManager::Database();
   const CarDefine* model = database ? database->GetCarDefine(content.car) : nullptr;

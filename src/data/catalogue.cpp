@@ -36,7 +36,7 @@ std::string ColorDefine::cover() const {
   }
 }
 
-std::string ColorDefine::TemplatePath() const {
+std::string ColorDefine::GetTemplate() const {
   return "Material/" + ResourceUtils::TrimExtension(matPath());
 }
 

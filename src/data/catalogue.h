@@ -32,8 +32,8 @@ class ColorDefine {
   std::string matPath() const { return GetMatPath(type); }
   /// The garage overlay of the paint type; empty for the default paint.
   std::string cover() const;
-  /// The material template path: "Material/" and the material without its extension.
-  std::string TemplatePath() const;
+  /// The paint's material template: "Material/" and the material without its extension (the render side loads it).
+  std::string GetTemplate() const;
   std::int32_t cash() const { return ExchangeCash(coins); }
   /// Cash and gold together.
   Price GetBuyPrice() const { return {cash(), gems}; }

@@ -216,6 +216,8 @@ void DataManager::Save(const std::optional<std::vector<std::uint8_t>>& bytes) {
 
 void DataManager::ReLoad(std::shared_ptr<PlayerData> profile) {
   playerData = std::move(profile);
+  // The built main car belongs to the old profile's car record: without a rebuild the garage would change it.
+  Services().ReloadMainCar();
 }
 
 }  // namespace cs

@@ -527,6 +527,10 @@ void PageGarage::OnDisable() {
 
 void PageGarage::OnStart() {
   GetWorld().SetTimeScale(1);
+  // The store's special offers run on their own clock: each visit brings them up to date.
+  if (const auto& profile = DataManager::Ins().playerData; profile && profile->store) {
+    profile->store->CheckSpecialOffers();
+  }
   if (ScreenHooks::garageStarted) ScreenHooks::garageStarted();
   // The backdrop aims the camera its own way when it comes on; the garage's home view replaces it.
   if (pageCamera.Live()) pageCamera->GetNode().SetPosition(homeCameraPosition);

@@ -294,6 +294,7 @@ void UIStore::OnCreate() {
 
 void UIStore::OnStart() {
   pd = Player();
+  if (pd && pd->store) pd->store->CheckSpecialOffers();
   Ref<UIStore> self(*this);
   if (pd) {
     pd->carportChanged.Add(

@@ -518,17 +518,8 @@ void Lobby::RequestMatch(std::function<void(std::shared_ptr<Room>)> callback) {
   body.carPower = car && car->engine ? PowerOf(car->engine->torque) : 0;
   body.carName = car ? car->carName : std::string();
   if (const auto* database = DataManager::Database()) {
-    std::vector<const TrackDefine*> battle;
-    for (const auto& track : database->dBTracks.tracks) {
-      if (track.validBattle) battle.push_back(&track);
-    }
-    if (battle.size() >= 64) {
-      Log::Error("Battle map count is too much(need upgrade the program) : {}", battle.size());
-    }
-    for (std::size_t i = 0; i < battle.size() && i < 255; ++i) {
-      if (i < 64 && profile && profile->IsTrackPlayable(battle[i])) body.trackBits |= std::int64_t{1} << i;
-      body.trackIds.push_back(static_cast<std::uint8_t>(battle[i]->id));
-    }
+    body.trackBits = database->dBTracks.GetBattleTrackIndexBits();
+    body.trackIds = database->dBTracks.GetBattleTrackIds();
   }
   auto packet = NewCommand(LobbyCmd::Match);
   body.Write(*packet);

@@ -86,6 +86,18 @@ TEST_F(GrantContent, ANegativeGrantTakesMoneyButNeverBelowZero) {
   EXPECT_EQ(Player().gems, 3);
 }
 
+TEST_F(GrantContent, AGrantOfAnOfferedPackEndsThatOfferOnly) {
+  Store& store = *Player().store;
+  store.CheckSpecialOffers();
+  ASSERT_EQ(store.GetSpecialOffers(true).size(), 2u);
+  Player().carport = 1;
+  Purchaser::ProcessContent(*Purchaser::GetContent("pack18"));
+  store.CheckSpecialOffers();
+  const auto running = store.GetSpecialOffers(true);
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(running[0]->pid, "pack96");
+}
+
 TEST(CompensationAmounts, OnlyWholeThirtyTwoBitNumbersCount) {
   EXPECT_EQ(CheckCompensation::ParseInt("250"), 250);
   EXPECT_EQ(CheckCompensation::ParseInt(" -40 "), -40);

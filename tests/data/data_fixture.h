@@ -28,9 +28,11 @@ class RecordingServices final : public DataServices {
   float listenerVolume = -1;
   bool signedIn = false;
   std::vector<std::pair<std::string, std::size_t>> uploads;
+  int mainCarReloads = 0;
 
   void ShowMessage(const std::string& text, bool, int) override { messages.push_back(text); }
   void ShowNewerVersionMessage(const std::string& text) override { newerVersionMessages.push_back(text); }
+  void ReloadMainCar() override { ++mainCarReloads; }
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
   void SetResolution(int width, int height, bool) override {

@@ -205,6 +205,14 @@ TEST_F(Storage, FailedWriteIsShownAndTheProfileStays) {
   EXPECT_EQ(DataManager::Ins().playerData, profile);
 }
 
+TEST_F(Storage, ReplacingTheProfileRebuildsTheMainCar) {
+  NewProfile();
+  auto other = DataManager::Ins().CreateData();
+  DataManager::Ins().ReLoad(other);
+  EXPECT_EQ(DataManager::Ins().playerData, other);
+  EXPECT_EQ(services->mainCarReloads, 1);
+}
+
 TEST_F(Storage, MissingDatabaseIsShownAndTriedAgain) {
   DataManager::Reset();
   Resources empty;

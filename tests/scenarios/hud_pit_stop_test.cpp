@@ -3,6 +3,7 @@
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/scene_props.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/part_data.h"
@@ -106,6 +107,23 @@ TEST_F(PitStopScenario, WithoutEnoughCashNothingIsPaidOrFixed) {
   game.Frames(30);
   EXPECT_TRUE(data->IsNeedRepair());
   EXPECT_EQ(DataManager::Ins().playerData->coins, 0);
+}
+
+TEST_F(PitStopScenario, StandingOnTheTracksPitSpotOpensThePaneAndLeavingFadesIt) {
+  PITStop* pit = game.GetWorld().SceneRoot().GetInChildren<PITStop>();
+  ASSERT_TRUE(pit) << "the track has a pit stop";
+  Node& car = MainCar::mainCar->GetNode();
+  const Vec3 away = car.Position();
+  const auto paneShown = [&] {
+    const UIPITStop* pane = game.GetWorld().SceneRoot().GetInChildren<UIPITStop>();
+    return pane && !pane->disposed;
+  };
+  game.Seconds(2.1f);  // a pit stops shut for 2 s after the scene starts
+  CarStructure::LocateUpGround(car, pit->GetNode().Position(), 0.3f);  // on the ground beside the road
+  EXPECT_TRUE(game.WaitFor(paneShown, 30));
+  game.Seconds(2.2f);
+  car.SetPosition(away);
+  EXPECT_TRUE(game.WaitFor([&] { return !paneShown(); }, 30));
 }
 
 TEST_F(PitStopScenario, TheGameGivesThePaneItsRoomButOfflineThereIsNoneToTell) {

@@ -4,6 +4,7 @@
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/scene_props.h"
 #include "data/car_data.h"
 #include "data/data_manager.h"
 #include "data/part_data.h"
@@ -30,7 +31,6 @@
 #include "tour.h"
 #include "ui/hud/battle_score_panes.h"
 #include "ui/hud/gymkhana_panes.h"
-#include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/touge_panes.h"
 #include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/screen_terms.h"
@@ -252,7 +252,7 @@ void PitStopDriven(test::GameHarness& game) {
   data->tire = TireData::Create(*semi, data->tire ? data->tire->side : TireSide::N);
   data->tire->health = static_cast<int>(data->tire->MaxHealth() * 0.85f);  // worn by earlier runs
   car.tire.SetData(data->tire);
-  std::vector<PitStopSpot*> spots;
+  std::vector<PITStop*> spots;
   game.GetWorld().SceneRoot().GetAllInChildren(spots);
   if (spots.empty()) throw std::runtime_error("no pit spot");
   const Vec3 pit = spots.front()->GetNode().Position();

@@ -24,7 +24,7 @@ Node* CreatePartObject(World& world, const std::shared_ptr<PartData>& pd) {
   if (!pd) return nullptr;
   const PartDefine* def = pd->def();
   if (!def) {
-    Log::Error("{}: no part definition; the part is not shown", pd->path);
+    Log::Error("{} 缺失！", pd->path);  // the part is not shown
     return nullptr;
   }
   Node* root = Instantiate(world, def->TemplatePath());

@@ -67,6 +67,7 @@ CarStructure* MainCar::ReloadMainCar(World& world) {
   if (!built) return nullptr;
   CarStructure::LocateUpGround(built->GetNode(), position, kReloadRise);
   built->GetNode().SetRotation(rotation);
+  if (DriftCarV4* controller = built->GetNode().Get<DriftCarV4>()) controller->Reset();
   return built;
 }
 

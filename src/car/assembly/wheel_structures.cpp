@@ -163,11 +163,9 @@ void TireStructure::SetData(const RimData& rd, const TireData& td) {
   }
   if (sides.Live()) {
     if (const TXDatabase* db = DataManager::Database()) {
-      const auto& table = rd.size == RimSize::Small    ? db->tireMeshS
-                          : rd.size == RimSize::Medium ? db->tireMeshM
-                                                       : db->tireMeshL;
-      if (static_cast<std::size_t>(side) < table.size()) {
-        if (auto mesh = LoadMesh(GetWorld(), table[static_cast<std::size_t>(side)])) sides->mesh = mesh;
+      const std::string& path = db->GetTireSideMesh(rd.size, static_cast<TireSide>(side));
+      if (!path.empty()) {
+        if (auto mesh = LoadMesh(GetWorld(), path)) sides->mesh = mesh;
       }
     }
     mesh_colour::CloneMesh(*sides);

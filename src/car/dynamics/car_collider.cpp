@@ -2,6 +2,7 @@
 
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/impact_sounds.h"
+#include "car/presentation/particle_pool.h"
 #include "core/race_flags.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
@@ -26,6 +27,7 @@ constexpr float kDamageInterval = 0.5f;  // seconds
 constexpr float kSideMiddle = 0.5f;      // metres from the centre line where a side's middle begins
 constexpr float kDamagingMass = 50;      // kg: lighter bodies push but never damage
 constexpr float kSparkSpeed = 5;         // m/s of approach
+constexpr std::string_view kHitSpark = "FX/hitSpark";
 constexpr std::array<std::string_view, 2> kImpactClips{"Sound/carimpact1", "Sound/carimpact2"};
 }  // namespace
 
@@ -196,7 +198,7 @@ void CarCollider::Damage(const Collision& /*collision*/, Vec3 force, Vec3 point,
       const Vec3 toCamera = camera->GetNode().Position() - point;
       const float distance = glm::length(toCamera);
       const Vec3 at = distance > 0 ? point + toCamera / distance : point;
-      car->newParticle("FX/hitSpark", at);
+      if (GetWorld().GetResources().FindTemplate(kHitSpark)) ParticlePool::Create(GetWorld(), kHitSpark, at);
     }
   }
   const float forceLength = glm::length(force);

@@ -462,11 +462,6 @@ void CarMovementV2::SteerDrifting(const StepInput& in, const Grip& grip, bool la
     rotateSpeed -= cDSteerSpeed2 * dt / std::max(0.2f * speed - 2, 1.0f);
     rotateSpeed *= Friction(6 * I, dt);
   }
-  // A centring push, kept as tuned: the timer is zeroed whenever the steering is centred, so it never acts.
-  if (steerCenterTimer > 1 && in.st == 0 && std::fabs(driftAngle) < 20) {
-    rotateSpeed += Sign(driftAngle) * I * -50 * dt;
-    rotateSpeed *= Friction(6 * I, dt);
-  }
   rotateSpeed = std::clamp(rotateSpeed, -rotationLimit, rotationLimit);
   driftAngle = Wrap(driftAngle + rotateSpeed * dt);
 

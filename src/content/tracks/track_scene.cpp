@@ -6,6 +6,7 @@
 #include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
 #include "car/camera/secondary_camera.h"
+#include "car/presentation/scene_props.h"
 #include "car/presentation/skidmarks.h"
 #include "content/geometry/mesh_builder.h"
 #include "content/geometry/surface_textures.h"
@@ -42,7 +43,6 @@
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race_manager.h"
-#include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -1254,7 +1254,7 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   Node& pitNode = spots.AddChild("pit");
   pitNode.SetLocalPosition(pit.position + pit.right * (file.width / 2 + kShoulder + 6));
   pitNode.SetLocalRotation(AngleAxis(pit.heading, kUp));
-  pitNode.Add<PitStopSpot>();
+  pitNode.Add<PITStop>();
   return out;
 }
 

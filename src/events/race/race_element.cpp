@@ -1,6 +1,7 @@
 #include "events/race/race_element.h"
 
 #include "car/dynamics/car_collider.h"
+#include "car/presentation/particle_pool.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
@@ -145,8 +146,7 @@ void FinishSignSpark::OnTriggerEnter(Collider* other) {
   if (!other || !other->GetNode().Get<CarCollider>()) return;
   World& world = GetWorld();
   if (!world.GetResources().FindTemplate(kSpark)) return;
-  Node& spark = world.Instantiate(kSpark, nullptr);
-  spark.SetPosition(other->GetNode().Position());
+  ParticlePool::Create(world, kSpark, other->GetNode().Position());
 }
 
 }  // namespace cs

@@ -1,5 +1,6 @@
 #include "ui/hud/hud_templates.h"
 
+#include "car/presentation/scene_props.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "events/course/wall_zone_text.h"
@@ -56,6 +57,14 @@ void RegisterHud(Resources& resources) {
   resources.AddTemplate(GymkhanaScorePane::kTemplate, [](Node& root) { BuildGymkhanaScorePane(root); });
   resources.AddTemplate("UI/WallZoneText", [](Node& root) { BuildWallZoneText(root); });
   resources.AddTemplate("UI/SimpleText", [](Node& root) { BuildSimpleText(root); });
+  // The track's pit stop opens and fades the pit-stop pane.
+  PITStop::ShowPane = []() -> Node* {
+    UIPITStop* pane = UIPITStop::Show();
+    return pane ? &pane->GetNode() : nullptr;
+  };
+  PITStop::FadeOutPane = [](Node& pane) {
+    if (UIPITStop* shown = pane.Get<UIPITStop>()) shown->FadeOut();
+  };
 }
 
 }  // namespace cs

@@ -1,10 +1,13 @@
 #include "car/dynamics/car_collider.h"
 #include "car/dynamics/handling_rig.h"
+#include "car/presentation/particle_pool.h"
 #include "core/race_flags.h"
 #include "data/part_data.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_handler.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,31 @@ TEST(CarCollisions, AWallHitAt72RebouncesWithoutPassingThrough) {
   ASSERT_FALSE(deform.zones.empty()) << "a dented nose";
   EXPECT_TRUE(deform.zones[0] == CollideZone::FL || deform.zones[0] == CollideZone::FR);
   EXPECT_EQ(deform.damages[0], 1);
+}
+
+TEST(CarCollisions, HardWallHitsThrowSparksThatTheSharedPoolReuses) {
+  HandlingRig rig({.collider = true});
+  rig.resources.AddTemplate("FX/hitSpark", [](Node& root) {
+    ParticleSettings& burst = root.Add<ParticleEmitter>().system->settings;
+    burst.looping = false;
+    burst.duration = 0.05f;
+    burst.lifetime = {0.05f, 0.05f};
+  });
+  Node& eye = rig.world.SceneRoot().AddChild("eye");
+  eye.SetTag("MainCamera");
+  eye.SetLocalPosition({0, 5, 0});
+  eye.Add<Camera>();
+  Node& wall = rig.world.SceneRoot().AddChild("Wall");
+  wall.SetLocalPosition({0, 1, 40});
+  wall.Add<Collider>(BoxShape{{20, 1, 1.5f}});
+  rig.Launch(72, {.throttle = {{}}});
+  while (rig.time < 4) rig.Step();
+  ASSERT_TRUE(ParticlePool::poolContainer) << "the spark went to the pool";
+  int sparks = 0;
+  for (const Node& child : ParticlePool::poolContainer->Children()) sparks += child.Name() == "FX/hitSpark";
+  EXPECT_EQ(sparks, 1);
+  ParticlePool::poolContainer->Destroy();
+  ParticlePool::poolContainer.Reset();
 }
 
 /// Counts the contacts that begin on its node.
