@@ -5,6 +5,7 @@
 #include "car/assembly/damage_part.h"
 #include "car/assembly/main_car.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/scene_props.h"
 #include "data/car_data.h"
 #include "data/catalogue.h"
 #include "data/color_data.h"
@@ -38,7 +39,6 @@
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/framework/message_box.h"
-#include "ui/hud/pit_stop_spot.h"
 #include "ui/hud/ui_pit_stop.h"
 #include "ui/screens/page_manager.h"
 
@@ -642,7 +642,7 @@ class Peer final : public test::MemberGame {
   bool ToPit() {
     Online::FreeRunOnline* race = FreeRace();
     DriftCarV4* car = race ? race->car.TryGet() : nullptr;
-    std::vector<PitStopSpot*> spots;
+    std::vector<PITStop*> spots;
     game_.GetWorld().FindAll(spots);
     if (!car || spots.empty()) return Fail("no car or no pit");
     Park();
