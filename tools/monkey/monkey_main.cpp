@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,10 +62,18 @@ int main(int argc, char** argv) {
   cs::Log::SetConsoleLevel(cs::LogLevel::Error);
   std::mutex mutex;
   std::vector<std::string> errors;
+  // Where the play was when an error came on the game's thread: the frame and the scene, to find it again.
+  const cs::test::Monkey* playing = nullptr;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  cs::test::GameHarness* playingGame = nullptr;
   cs::Log::SetObserver([&](cs::LogLevel level, std::string_view line) {
     if (level != cs::LogLevel::Error) return;
     std::lock_guard lock(mutex);
-    errors.emplace_back(line);
+    std::string where;
+    if (playing && playingGame && std::this_thread::get_id() == mainThread) {
+      where = "frame " + std::to_string(playing->Report().frames) + " in " + playingGame->GetWorld().ScenePath() + ": ";
+    }
+    errors.push_back(where + std::string(line));
   });
 
   int faults = 0;
@@ -78,6 +87,11 @@ int main(int argc, char** argv) {
       options.draw = arguments.draw;
       cs::test::GameHarness game(options);
       cs::test::Monkey monkey(game, cs::test::MonkeyOptions{.seed = seed});
+      {
+        std::lock_guard lock(mutex);
+        playing = &monkey;
+        playingGame = &game;
+      }
       for (int done = 0; done < arguments.frames; done += arguments.chunk) {
         monkey.Run(std::min(arguments.chunk, arguments.frames - done));
         const auto& report = monkey.Report();
@@ -102,7 +116,13 @@ int main(int argc, char** argv) {
         std::printf("  STUCK: %s\n", stuck.c_str());
         ++faults;
       }
+      std::lock_guard lock(mutex);
+      playing = nullptr;
+      playingGame = nullptr;
     } catch (const std::exception& e) {
+      std::lock_guard lock(mutex);
+      playing = nullptr;
+      playingGame = nullptr;
       std::printf("  FAILED: %s\n", e.what());
       ++faults;
     }
