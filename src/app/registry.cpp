@@ -135,6 +135,7 @@ class GameServices final : public DataServices {
   void LoadMainCar() override {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
+  void ReloadMainCar() override { MainCar::ReloadMainCar(world_); }
   void SetFpsCounterVisible(bool visible) override {
     FPSCounter::SetVisible(visible);
     // The counter is made the first time it is asked for and then kept across scenes.

@@ -216,6 +216,8 @@ void DataManager::Save(const std::optional<std::vector<std::uint8_t>>& bytes) {
 
 void DataManager::ReLoad(std::shared_ptr<PlayerData> profile) {
   playerData = std::move(profile);
+  // The visible car is the new profile's: the old one's car would take the garage's changes with it.
+  Services().ReloadMainCar();
 }
 
 }  // namespace cs

@@ -23,6 +23,8 @@ class DataServices {
   virtual void ShowMessage(const std::string& /*text*/, bool /*keepAcrossScenes*/, int /*fontSize*/) {}
   /// Builds the visible main car once a profile is loaded; the car layer answers it.
   virtual void LoadMainCar() {}
+  /// Builds the visible main car again after the profile was replaced; the car layer answers it.
+  virtual void ReloadMainCar() {}
   /// The message for a save written by a newer version; its OK button opens the update prompt.
   virtual void ShowNewerVersionMessage(const std::string& /*text*/) {}
   /// The translation of a "Category/Term" key; empty when there is none.
