@@ -33,6 +33,9 @@
 #include "data/data_manager.h"
 #include "data/data_resources.h"
 #include "data/data_services.h"
+#include "data/setting_data.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/render/render_showcase.h"
 #include "engine/scene/node.h"
 #include "events/ai/ai_templates.h"
@@ -265,6 +268,11 @@ void RegisterGame(Game& game) {
   std::string data = game.GetPlatform().DataFolder();
   if (!data.empty() && data.back() == '/') data.pop_back();
   SetPersistentDataPath(data);
+  // A save killed while it wrote leaves its temporary beside the file; none of this game's is still writing now.
+  for (const std::string& file : {AccountManager::LOCAL_PATH(), SettingData::path()}) {
+    if (const int removed = RemoveStaleTemporaries(file))
+      Log::Info("Removed {} unfinished copies of {}", removed, file);
+  }
   DataManager::Reset();  // a game made again in the same process (tests, the tour) reads its own save
   RegisterScreens(resources, assets);
   Reflection::Init(game.GetWorld());
