@@ -139,6 +139,16 @@ class GameServices final : public DataServices {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
   void ReloadMainCar() override { MainCar::ReloadMainCar(world_); }
+  /// The player reads what the data layer reports (a save the disk refused, a save it could not read).
+  void ShowMessage(const std::string& text, bool keepAcrossScenes, int fontSize) override {
+    try {
+      MessageBox& box = MessageBox::ShowDialog(text);
+      if (keepAcrossScenes) box.MakeDontDestroy();
+      if (fontSize > 0) box.SetTextFontSize(static_cast<float>(fontSize));
+    } catch (const std::exception& e) {
+      Log::Error("{} (not shown: {})", text, e.what());
+    }
+  }
   void SetFpsCounterVisible(bool visible) override {
     FPSCounter::SetVisible(visible);
     // The counter is made the first time it is asked for and then kept across scenes.
