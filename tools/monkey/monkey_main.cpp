@@ -1,16 +1,21 @@
-// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]: long runs of random play over the
-// real game, one fresh game per seed. Prints what each run did and every logged error; exits non-zero when the
-// game logged an error or a screen could not be left. A crash ends the program, with the seed it was on printed.
+// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] [--scene PATH]: long runs of
+// random play over the real game, one fresh game per seed. With --online each game plays against its own backend
+// service and room server on loopback; --scene starts the play in that scene instead of the start-up. Prints what each
+// run did and every logged error; exits non-zero when the game logged an error or a screen could not be left. A crash
+// ends the program, with the seed it was on printed.
 #include "engine/base/log.h"
 #include "support/game_harness.h"
+#include "support/live_service.h"
 #include "support/monkey.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +26,8 @@ struct Arguments {
   int frames = 200000;
   std::vector<std::uint32_t> seeds{1, 2, 3};
   bool draw = false;
+  bool online = false;
+  std::string scene;
   std::string shots;
   int chunk = 10000;
 };
@@ -31,6 +38,11 @@ bool Parse(int argc, char** argv, Arguments& out) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (flag == "--draw") {
       out.draw = true;
+    } else if (flag == "--online") {
+      out.online = true;
+    } else if (flag == "--scene" && value) {
+      out.scene = value;
+      ++i;
     } else if (flag == "--frames" && value) {
       out.frames = std::atoi(value);
       ++i;
@@ -56,7 +68,9 @@ bool Parse(int argc, char** argv, Arguments& out) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!Parse(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]\n");
+    std::fprintf(stderr,
+                 "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] "
+                 "[--scene PATH]\n");
     return 2;
   }
   cs::Log::SetConsoleLevel(cs::LogLevel::Error);
@@ -85,6 +99,13 @@ int main(int argc, char** argv) {
     try {
       cs::test::HarnessOptions options;
       options.draw = arguments.draw;
+      options.scene = arguments.scene;
+      std::unique_ptr<cs::test::LiveService> live;
+      if (arguments.online) {
+        live = std::make_unique<cs::test::LiveService>(cs::test::RoomPorts::Free());
+        if (live->Url().empty()) throw std::runtime_error("the backend service did not start");
+        options.server = live->Url();
+      }
       cs::test::GameHarness game(options);
       cs::test::Monkey monkey(game, cs::test::MonkeyOptions{.seed = seed});
       {
@@ -111,6 +132,9 @@ int main(int argc, char** argv) {
           seconds, report.taps, report.widgetTaps, report.widgetsTapped.size(), report.drags, report.keys, report.texts,
           report.wheels, report.focusLosses);
       std::printf("  longest stay %d frames in %s\n", report.longestStay, report.longestStayScene.c_str());
+      std::string tapped;
+      for (const auto& [name, count] : report.widgetsTapped) tapped += (tapped.empty() ? "" : ", ") + name;
+      std::printf("  widgets tapped: %s\n", tapped.c_str());
       for (const auto& [scene, frames] : report.sceneFrames) std::printf("  %8d frames in %s\n", frames, scene.c_str());
       for (const std::string& stuck : report.stuck) {
         std::printf("  STUCK: %s\n", stuck.c_str());
@@ -126,19 +150,21 @@ int main(int argc, char** argv) {
       std::printf("  FAILED: %s\n", e.what());
       ++faults;
     }
-    int offline = 0;
+    int foreseen = 0;
     for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
       bool expected = false;
-      for (const std::string& fragment : cs::test::OfflineErrors())
+      for (const std::string& fragment : arguments.online ? cs::test::OnlineErrors() : cs::test::OfflineErrors())
         expected = expected || errors[i].find(fragment) != std::string::npos;
       if (expected) {
-        ++offline;
+        ++foreseen;
         continue;
       }
       std::printf("  ERROR: %s\n", errors[i].c_str());
       ++faults;
     }
-    if (offline) std::printf("  %d errors reporting that no backend service runs (expected offline)\n", offline);
+    if (foreseen)
+      std::printf("  %d errors the game reports as it should (%s)\n", foreseen,
+                  arguments.online ? "online" : "no backend service");
     std::fflush(stdout);
   }
   std::printf("%s\n", faults ? "faults found" : "no faults");
