@@ -33,6 +33,9 @@
 #include "data/data_manager.h"
 #include "data/data_resources.h"
 #include "data/data_services.h"
+#include "data/setting_data.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/render/render_showcase.h"
 #include "engine/scene/node.h"
 #include "events/ai/ai_templates.h"
@@ -136,6 +139,16 @@ class GameServices final : public DataServices {
     if (!MainCar::IsInitLoaded()) MainCar::LoadMainCar(world_);
   }
   void ReloadMainCar() override { MainCar::ReloadMainCar(world_); }
+  /// The player reads what the data layer reports (a save the disk refused, a save it could not read).
+  void ShowMessage(const std::string& text, bool keepAcrossScenes, int fontSize) override {
+    try {
+      MessageBox& box = MessageBox::ShowDialog(text);
+      if (keepAcrossScenes) box.MakeDontDestroy();
+      if (fontSize > 0) box.SetTextFontSize(static_cast<float>(fontSize));
+    } catch (const std::exception& e) {
+      Log::Error("{} (not shown: {})", text, e.what());
+    }
+  }
   void SetFpsCounterVisible(bool visible) override {
     FPSCounter::SetVisible(visible);
     // The counter is made the first time it is asked for and then kept across scenes.
@@ -272,6 +285,11 @@ void RegisterGame(Game& game) {
   std::string data = game.GetPlatform().DataFolder();
   if (!data.empty() && data.back() == '/') data.pop_back();
   SetPersistentDataPath(data);
+  // A save killed while it wrote leaves its temporary beside the file; none of this game's is still writing now.
+  for (const std::string& file : {AccountManager::LOCAL_PATH(), SettingData::path()}) {
+    if (const int removed = RemoveStaleTemporaries(file))
+      Log::Info("Removed {} unfinished copies of {}", removed, file);
+  }
   DataManager::Reset();  // a game made again in the same process (tests, the tour) reads its own save
   RegisterScreens(resources, assets);
   Reflection::Init(game.GetWorld());

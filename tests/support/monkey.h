@@ -25,6 +25,14 @@ inline const std::vector<std::string>& OfflineErrors() {
   return fragments;
 }
 
+/// What the game reports at error level, as it should, against its backend service: a device's first login finds
+/// no account, and the service refuses a played time of zero seconds (a profile not yet saved).
+inline const std::vector<std::string>& OnlineErrors() {
+  static const std::vector<std::string> fragments{"no account for this device",
+                                                  "mSavePt error : Seconds must be a positive whole number"};
+  return fragments;
+}
+
 struct MonkeyOptions {
   std::uint32_t seed = 1;
   /// Frames in one scene before the play tries hard to leave it.

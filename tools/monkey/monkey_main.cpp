@@ -1,17 +1,23 @@
-// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]: long runs of random play over the
-// real game, one fresh game per seed. Prints what each run did and every logged error; exits non-zero when the
-// game logged an error or a screen could not be left. A crash ends the program, with the seed it was on printed.
+// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] [--scene PATH]: long runs of
+// random play over the real game, one fresh game per seed. With --online each game plays against its own backend
+// service and room server on loopback; --scene starts the play in that scene instead of the start-up. Prints what each
+// run did and every logged error; exits non-zero when the game logged an error or a screen could not be left. A crash
+// ends the program, with the seed it was on printed.
 #include "engine/base/log.h"
 #include "support/game_harness.h"
+#include "support/live_service.h"
 #include "support/monkey.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +26,8 @@ struct Arguments {
   int frames = 200000;
   std::vector<std::uint32_t> seeds{1, 2, 3};
   bool draw = false;
+  bool online = false;
+  std::string scene;
   std::string shots;
   int chunk = 10000;
 };
@@ -30,6 +38,11 @@ bool Parse(int argc, char** argv, Arguments& out) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (flag == "--draw") {
       out.draw = true;
+    } else if (flag == "--online") {
+      out.online = true;
+    } else if (flag == "--scene" && value) {
+      out.scene = value;
+      ++i;
     } else if (flag == "--frames" && value) {
       out.frames = std::atoi(value);
       ++i;
@@ -55,16 +68,26 @@ bool Parse(int argc, char** argv, Arguments& out) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!Parse(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR]\n");
+    std::fprintf(stderr,
+                 "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] "
+                 "[--scene PATH]\n");
     return 2;
   }
   cs::Log::SetConsoleLevel(cs::LogLevel::Error);
   std::mutex mutex;
   std::vector<std::string> errors;
+  // Where the play was when an error came on the game's thread: the frame and the scene, to find it again.
+  const cs::test::Monkey* playing = nullptr;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  cs::test::GameHarness* playingGame = nullptr;
   cs::Log::SetObserver([&](cs::LogLevel level, std::string_view line) {
     if (level != cs::LogLevel::Error) return;
     std::lock_guard lock(mutex);
-    errors.emplace_back(line);
+    std::string where;
+    if (playing && playingGame && std::this_thread::get_id() == mainThread) {
+      where = "frame " + std::to_string(playing->Report().frames) + " in " + playingGame->GetWorld().ScenePath() + ": ";
+    }
+    errors.push_back(where + std::string(line));
   });
 
   int faults = 0;
@@ -76,8 +99,20 @@ int main(int argc, char** argv) {
     try {
       cs::test::HarnessOptions options;
       options.draw = arguments.draw;
+      options.scene = arguments.scene;
+      std::unique_ptr<cs::test::LiveService> live;
+      if (arguments.online) {
+        live = std::make_unique<cs::test::LiveService>(cs::test::RoomPorts::Free());
+        if (live->Url().empty()) throw std::runtime_error("the backend service did not start");
+        options.server = live->Url();
+      }
       cs::test::GameHarness game(options);
       cs::test::Monkey monkey(game, cs::test::MonkeyOptions{.seed = seed});
+      {
+        std::lock_guard lock(mutex);
+        playing = &monkey;
+        playingGame = &game;
+      }
       for (int done = 0; done < arguments.frames; done += arguments.chunk) {
         monkey.Run(std::min(arguments.chunk, arguments.frames - done));
         const auto& report = monkey.Report();
@@ -97,28 +132,39 @@ int main(int argc, char** argv) {
           seconds, report.taps, report.widgetTaps, report.widgetsTapped.size(), report.drags, report.keys, report.texts,
           report.wheels, report.focusLosses);
       std::printf("  longest stay %d frames in %s\n", report.longestStay, report.longestStayScene.c_str());
+      std::string tapped;
+      for (const auto& [name, count] : report.widgetsTapped) tapped += (tapped.empty() ? "" : ", ") + name;
+      std::printf("  widgets tapped: %s\n", tapped.c_str());
       for (const auto& [scene, frames] : report.sceneFrames) std::printf("  %8d frames in %s\n", frames, scene.c_str());
       for (const std::string& stuck : report.stuck) {
         std::printf("  STUCK: %s\n", stuck.c_str());
         ++faults;
       }
+      std::lock_guard lock(mutex);
+      playing = nullptr;
+      playingGame = nullptr;
     } catch (const std::exception& e) {
+      std::lock_guard lock(mutex);
+      playing = nullptr;
+      playingGame = nullptr;
       std::printf("  FAILED: %s\n", e.what());
       ++faults;
     }
-    int offline = 0;
+    int foreseen = 0;
     for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
       bool expected = false;
-      for (const std::string& fragment : cs::test::OfflineErrors())
+      for (const std::string& fragment : arguments.online ? cs::test::OnlineErrors() : cs::test::OfflineErrors())
         expected = expected || errors[i].find(fragment) != std::string::npos;
       if (expected) {
-        ++offline;
+        ++foreseen;
         continue;
       }
       std::printf("  ERROR: %s\n", errors[i].c_str());
       ++faults;
     }
-    if (offline) std::printf("  %d errors reporting that no backend service runs (expected offline)\n", offline);
+    if (foreseen)
+      std::printf("  %d errors the game reports as it should (%s)\n", foreseen,
+                  arguments.online ? "online" : "no backend service");
     std::fflush(stdout);
   }
   std::printf("%s\n", faults ? "faults found" : "no faults");

@@ -67,6 +67,14 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+/// The name of a temporary WriteFileAtomic makes for `file`: mkstemp replaces six letters or digits.
+bool IsTemporaryOf(std::string_view name, std::string_view file) {
+  constexpr std::size_t kUnique = 6;
+  if (name.size() != file.size() + 1 + kUnique || !name.starts_with(file) || name[file.size()] != '.') return false;
+  return std::all_of(name.end() - kUnique, name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxSize) {
@@ -136,6 +144,21 @@ Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> by
   Descriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return Status::Success();
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string name = file.filename().string();
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  int removed = 0;
+  for (const std::string& entry : ListFolder(folder.string())) {
+    if (!IsTemporaryOf(entry, name)) continue;
+    const std::string candidate = (folder / entry).string();
+    struct stat info {};
+    if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(candidate.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 Status WriteFileAtomic(const std::string& path, std::string_view text) {

@@ -36,5 +36,9 @@ Status CreateFolder(const std::string& path);
 /// over the old one, so a crash leaves either the old file or the new one, never a mix.
 Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 Status WriteFileAtomic(const std::string& path, std::string_view text);
+/// Deletes what a WriteFileAtomic of this file left when the program was killed mid-write: files beside it
+/// named exactly like its temporaries (the file's name, a dot and six letters or digits). Call it before this
+/// program writes the file; returns how many it deleted.
+int RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace cs

@@ -232,7 +232,7 @@ void Playback::WrapSingle() {
       plytime = SkidPlayedPosition = position;
     }
   } else if (position < starttime) {
-    position = rectime - 0.00001f;
+    position = std::max(starttime, rectime - 0.00001f);  // a recording shorter than the step stays inside itself
   }
 }
 

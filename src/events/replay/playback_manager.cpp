@@ -16,6 +16,7 @@
 #include "events/replay/replay_snapshot.h"
 #include "wire/nano_buf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cs {
@@ -171,7 +172,9 @@ void PlaybackManager::Replay(float dt) {
       }
     }
   } else if (position < head) {
-    position = tail - kLoopEnd;
+    // Just before the tail, but never before the head: a recording shorter than that step (a run left
+    // after its first tick) would otherwise be played from outside itself on every frame.
+    position = std::max(head, tail - kLoopEnd);
   }
   for (std::size_t i = 0; i < cars.size(); ++i) {
     DriftCarV4* c = cars[i].TryGet();

@@ -7,6 +7,7 @@
 #include "events/replay/playback.h"
 #include "wire/byte_stream.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -71,7 +72,7 @@ class PlaybackManager {
   void ResumePlay() { state = PlaybackState::Replaying; }
   void StartReplay(float p, bool reset);
   void Seek(float p, bool renderImmediatly);
-  void GoToLastFrame() { Seek(tail - kLoopEnd, true); }
+  void GoToLastFrame() { Seek(std::max(head, tail - kLoopEnd), true); }
 
   void TickRecord(float dt);
   void Record(float dt);

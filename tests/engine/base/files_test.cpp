@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -46,6 +47,29 @@ TEST_F(Files, AFailedWriteNamesThePathAndKeepsTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic(At("taken"), "new"));
   EXPECT_EQ(ReadAllText(At("taken/inner")), "kept");
   EXPECT_EQ(ListFolder(folder_), std::vector<std::string>{"taken"});
+}
+
+TEST_F(Files, StaleTemporariesOfOneFileGoAndNothingElse) {
+  ASSERT_TRUE(WriteFileAtomic(At("tx.dat"), "kept"));
+  // What a write killed before its rename leaves, and names that only look alike.
+  const std::vector<std::string> stale = {"tx.dat.a1B2c3", "tx.dat.XXXXXX"};
+  const std::vector<std::string> kept = {"tx.dat.a1B2c",      "tx.dat.a1B2c3d",          "tx.dat.a1-2c3",
+                                         "tx.datXa1B2c3",     "ox.dat.a1B2c3",           "tx.dat.unreadable-638712",
+                                         "user_setting.json", "user_setting.json.Q9w8E7"};
+  for (const auto& name : stale) ASSERT_TRUE(WriteFileAtomic(At(name), "half"));
+  for (const auto& name : kept) ASSERT_TRUE(WriteFileAtomic(At(name), "keep"));
+  std::filesystem::create_directory(At("tx.dat.folder"));
+  std::filesystem::create_directory(At("tx.dat.Zz9Zz9"));  // not a file: left alone
+
+  EXPECT_EQ(RemoveStaleTemporaries(At("tx.dat")), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back("tx.dat");
+  expected.push_back("tx.dat.Zz9Zz9");
+  expected.push_back("tx.dat.folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListFolder(folder_), expected);
+  EXPECT_EQ(ReadAllText(At("tx.dat")), "kept");
+  EXPECT_EQ(RemoveStaleTemporaries(At("missing/tx.dat")), 0);
 }
 
 TEST_F(Files, ReadersRefuseWhatTheyCannotTake) {

@@ -2,6 +2,7 @@
 // modifier and the rule on skid marks.
 #include "events/replay/playback.h"
 #include "core/race_flags.h"
+#include "events/replay/drift_evironment.h"
 #include "events/replay/playback_manager.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,27 @@ TEST_F(ManagerTest, TheTimeRingKeepsTheLastTicksAndTheReplayWrapsAtBothEnds) {
   EXPECT_FLOAT_EQ(pm.position, 2) << "past the tail: back to the head, no modulo";
   pm.Replay(-0.1f);
   EXPECT_FLOAT_EQ(pm.position, 4 - 0.00001f) << "backwards past the head: just before the tail";
+}
+
+TEST_F(ManagerTest, ARecordingOfOneTickPlaysBackwardsAndPausedWithoutLeavingItself) {
+  // A run left after its first record tick: the backward wrap must not land before the head, where the
+  // environment logs every frame and the cars are hidden.
+  PlaybackManager pm(nullptr);
+  pm.SetEvironment(std::make_shared<DriftEvironment>());
+  pm.StartRecord();
+  pm.TickRecord(1 / 30.0f);
+  pm.StartReplay(0, false);
+  for (float step : {-1 / 60.0f, 0.0f, 0.0f, 1 / 60.0f, -1 / 60.0f}) {
+    pm.Replay(step);
+    EXPECT_FLOAT_EQ(pm.position, pm.head) << "step " << step;
+  }
+  pm.GoToLastFrame();
+  EXPECT_FLOAT_EQ(pm.position, pm.head);
+
+  Playback ghost = Recorded({1});
+  ghost.SingleStartReplay(1, false);
+  ghost.SingleReplay(-0.5f);
+  EXPECT_FLOAT_EQ(ghost.position, 1);
 }
 
 TEST_F(ManagerTest, TheFinishReplaysAtATenthAndRecordedTimeFollowsTheTimeScale) {
