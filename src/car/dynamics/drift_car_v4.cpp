@@ -1,7 +1,5 @@
 #include "car/dynamics/drift_car_v4.h"
 
-#include "car/assembly/car_structure.h"
-#include "car/presentation/drift_audio.h"
 #include "car/presentation/skidmarks.h"
 #include "car/presentation/wheel_skid.h"
 
@@ -173,12 +171,6 @@ void DriftCarV4::Reset() {
   engine.extraViberationForce = Vec2(0);
 }
 
-void DriftCarV4::ReloadData() {
-  const CarStructure* structure = GetNode().Get<CarStructure>();
-  if (!structure || !structure->data()) return;
-  ReloadData(*structure->data(), structure->data()->tire);
-}
-
 void DriftCarV4::ReloadData(const CarData& data, const std::shared_ptr<TireData>& tireData) {
   const EngineData* saved = SavedEngineOf(data);
   const SavedEngine engineData = saved ? ReadSavedEngine(*saved) : SavedEngine{};
@@ -189,8 +181,6 @@ void DriftCarV4::ReloadData(const SavedEngine* engineData, float mass, const std
   if (engineData) engine.SetData(*engineData);
   hero_movement.setBHPAndMass(engine.maxTorque, mass);
   if (ai_movement) ai_movement->setBHPAndMass(engine.maxTorque, mass);
-  // The engine sound revs to this engine's ceiling and is heard over the car's distances.
-  if (DriftAudio* audio = GetNode().Get<DriftAudio>()) audio->setMaxRPM(engine.rpmMax);
   tire.SetData(tireData);
   if (tireData) tireData->setSmokeRate();
   hero_movement.SetTireGrip(tire.tireGrip);

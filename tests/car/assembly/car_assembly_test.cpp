@@ -44,18 +44,6 @@ TEST_F(AssemblyTest, ANewCarShowsEveryFittedPieceAndRebuildingDuplicatesNothing)
   EXPECT_EQ(countAll(), first);
 }
 
-TEST_F(AssemblyTest, ActivatingACarReReadsItsEngineFromTheSavedRecord) {
-  CarStructure& built = BuildStarterCar();
-  Step();
-  DriftCarV4* controller = built.GetNode().Get<DriftCarV4>();
-  ASSERT_NE(controller, nullptr);
-  car->engine->rpmMax = 9150;
-  car->engine->torque = 512;
-  controller->ReloadData();
-  EXPECT_FLOAT_EQ(controller->engine.rpmMax, 9150);
-  EXPECT_FLOAT_EQ(controller->engine.maxTorque, 512);
-}
-
 TEST_F(AssemblyTest, SecondHoodReplacesTheFirstAndDampersAndBrakesCannotBeUninstalled) {
   CarStructure& built = BuildStarterCar();
   const auto hoods = Db().GetPartDefines(car->modelName, PartType::Hood, PositionType::NA);
