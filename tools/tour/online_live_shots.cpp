@@ -844,23 +844,40 @@ struct Rooms {
 constexpr std::int64_t kSlowSilenceMs = 180'000;
 constexpr std::uint64_t kHost = 0x7401, kGuest = 0x7402, kLate = 0x7403;
 
-/// Two drivers, then a third who joins the running room; dents, a silent car, and the host leaving.
-void FreeRun(test::GameHarness&) {
-  Rooms rooms;
-  PeerProcess host("host"), guest("guest");
-  host.Send(rooms.Address(kHost));
-  guest.Send(rooms.Address(kGuest));
-  host.Ask("", "checked-in");
-  guest.Ask("", "checked-in");
-  guest.Ask("dress", "dressed");
+/// Both players check in, each at its own address.
+void CheckInBoth(PeerProcess& host, PeerProcess& guest, const std::string& hostAddress, const std::string& guestAddress,
+                 std::chrono::seconds limit = 120s) {
+  host.Send(hostAddress);
+  guest.Send(guestAddress);
+  host.Ask("", "checked-in", limit);
+  guest.Ask("", "checked-in", limit);
+}
+
+/// The host makes a free-run room and the guest joins it; answers the room's key.
+std::string MeetInFreeRoom(PeerProcess& host, PeerProcess& guest) {
   const std::string room = host.Ask("create free", "room ");
   guest.Ask("join " + room, "joined");
   guest.Ask("members 2", "members");
-  guest.Ask("shot free-room-of-two", "shot");
+  return room;
+}
+
+/// The host starts the race, and both wait until they are racing.
+void StartBoth(PeerProcess& host, PeerProcess& guest) {
   host.Ask("start", "started");
   guest.Send("racing");
   host.Ask("racing", "racing");
   guest.Ask("", "racing");
+}
+
+/// Two drivers, then a third who joins the running room; dents, a silent car, and the host leaving.
+void FreeRun(test::GameHarness&) {
+  Rooms rooms;
+  PeerProcess host("host"), guest("guest");
+  CheckInBoth(host, guest, rooms.Address(kHost), rooms.Address(kGuest));
+  guest.Ask("dress", "dressed");
+  const std::string room = MeetInFreeRoom(host, guest);
+  guest.Ask("shot free-room-of-two", "shot");
+  StartBoth(host, guest);
   guest.Ask("shot free-guest-sees-host", "shot");
 
   // Both drive from here on. The host's car is dented; the guest's camera follows it.
@@ -906,13 +923,8 @@ void FreeRun(test::GameHarness&) {
 void HostKilled(test::GameHarness&) {
   Rooms rooms(5'000);
   PeerProcess host("host"), guest("guest");
-  host.Send(rooms.Address(kHost));
-  guest.Send(rooms.Address(kGuest));
-  host.Ask("", "checked-in");
-  guest.Ask("", "checked-in");
-  const std::string room = host.Ask("create free", "room ");
-  guest.Ask("join " + room, "joined");
-  guest.Ask("members 2", "members");
+  CheckInBoth(host, guest, rooms.Address(kHost), rooms.Address(kGuest));
+  const std::string room = MeetInFreeRoom(host, guest);
   guest.Ask("shot room-before-host-killed", "shot");
   host.Kill();
   const auto killed = Clock::now();
@@ -941,10 +953,7 @@ void RoomList(test::GameHarness&) {
 void Match(test::GameHarness&) {
   Rooms rooms;
   PeerProcess first("first"), second("second");
-  first.Send(rooms.Address(kHost));
-  second.Send(rooms.Address(kGuest));
-  first.Ask("", "checked-in");
-  second.Ask("", "checked-in");
+  CheckInBoth(first, second, rooms.Address(kHost), rooms.Address(kGuest));
   first.Send("match");
   second.Ask("match", "matched");
   first.Ask("", "matched");
@@ -961,17 +970,9 @@ void Match(test::GameHarness&) {
 void ServerStopped(test::GameHarness&) {
   Rooms rooms;
   PeerProcess host("host"), guest("guest");
-  host.Send(rooms.Address(kHost));
-  guest.Send(rooms.Address(kGuest));
-  host.Ask("", "checked-in");
-  guest.Ask("", "checked-in");
-  const std::string room = host.Ask("create free", "room ");
-  guest.Ask("join " + room, "joined");
-  guest.Ask("members 2", "members");
-  host.Ask("start", "started");
-  guest.Send("racing");
-  host.Ask("racing", "racing");
-  guest.Ask("", "racing");
+  CheckInBoth(host, guest, rooms.Address(kHost), rooms.Address(kGuest));
+  const std::string room = MeetInFreeRoom(host, guest);
+  StartBoth(host, guest);
   host.Ask("shot stopped-before", "shot");
   rooms.server->Stop();
   const auto stopped = Clock::now();
@@ -995,10 +996,7 @@ void ThroughLossyLink(test::GameHarness&) {
   PeerProcess host("host"), guest("guest");
   host.Ask("name Kai", "named");
   guest.Ask("name Mara", "named");
-  host.Send(address + std::to_string(kHost));
-  guest.Send(address + std::to_string(kGuest));
-  host.Ask("", "checked-in", 60s);
-  guest.Ask("", "checked-in", 60s);
+  CheckInBoth(host, guest, address + std::to_string(kHost), address + std::to_string(kGuest), 60s);
   const std::string room = host.Ask("create free", "room ");
   std::printf("  rooms on the server after one create: %d\n", rooms.server->Counts().rooms);
   if (rooms.server->Counts().rooms != 1) throw std::runtime_error("a lossy create made more than one room");
@@ -1012,10 +1010,7 @@ void ThroughLossyLink(test::GameHarness&) {
   guest.Ask("shot lossy-guest-chat", "shot");
   host.Ask("close-chat", "chat closed");
   guest.Ask("close-chat", "chat closed");
-  host.Ask("start", "started");
-  guest.Send("racing");
-  host.Ask("racing", "racing");
-  guest.Ask("", "racing");
+  StartBoth(host, guest);
   guest.Ask("drive 2", "driven");
   host.Ask("drive 2", "driven");
   guest.Ask("look-at-other", "looking");
@@ -1033,13 +1028,8 @@ void Kicks(test::GameHarness& game) {
   PeerProcess host("host"), guest("guest");
   host.Ask("name Kai", "named");
   guest.Ask("name Mara", "named");
-  host.Send(rooms.Address(kHost));
-  guest.Send(rooms.Address(kGuest));
-  host.Ask("", "checked-in");
-  guest.Ask("", "checked-in");
-  const std::string room = host.Ask("create free", "room ");
-  guest.Ask("join " + room, "joined");
-  guest.Ask("members 2", "members");
+  CheckInBoth(host, guest, rooms.Address(kHost), rooms.Address(kGuest));
+  const std::string room = MeetInFreeRoom(host, guest);
   host.Ask("members 2", "members");
   guest.Ask("forge-kick", "forged");
   host.Ask("members 2", "members");
@@ -1085,17 +1075,9 @@ void PitRepair(test::GameHarness&) {
   PeerProcess host("host"), guest("guest");
   host.Ask("name Kai", "named");
   guest.Ask("name Mara", "named");
-  host.Send(rooms.Address(kHost));
-  guest.Send(rooms.Address(kGuest));
-  host.Ask("", "checked-in");
-  guest.Ask("", "checked-in");
-  const std::string room = host.Ask("create free", "room ");
-  guest.Ask("join " + room, "joined");
-  guest.Ask("members 2", "members");
-  host.Ask("start", "started");
-  guest.Send("racing");
-  host.Ask("racing", "racing");
-  guest.Ask("", "racing");
+  CheckInBoth(host, guest, rooms.Address(kHost), rooms.Address(kGuest));
+  const std::string room = MeetInFreeRoom(host, guest);
+  StartBoth(host, guest);
   host.Ask("dent", "dented");
   guest.Ask("see-dent", "dent-seen");
   guest.Ask("look-at-other " + std::to_string(kHost), "looking");

@@ -52,8 +52,8 @@ void RunFor(test::GameHarness& game, const std::function<bool()>& done, double s
   }
 }
 
-/// The load test with its clients racing against `server`.
-Online::TXServerTest* RaceClients(test::GameHarness& game, test::RoomServerProcess& server, int clients) {
+/// The load test's scene against `server`, its Start pressed.
+Online::TXServerTest* PressStart(test::GameHarness& game, test::RoomServerProcess& server) {
   test::UiDriver driver(game);
   driver.Frames(2);
   Online::TXServerTest::lobbyPort = server.Lobby().port;
@@ -64,6 +64,12 @@ Online::TXServerTest* RaceClients(test::GameHarness& game, test::RoomServerProce
   if (!test) throw std::runtime_error("no load test in its scene");
   test->ipInput->SetText("127.0.0.1");
   if (!driver.Tap("Dev/Start")) throw std::runtime_error(driver.LastError());
+  return test;
+}
+
+/// The load test with its clients racing against `server`.
+Online::TXServerTest* RaceClients(test::GameHarness& game, test::RoomServerProcess& server, int clients) {
+  Online::TXServerTest* test = PressStart(game, server);
   test->toBeAddedCount = clients;
   RunFor(
       game, [&] { return test->CountIn(Online::MockState::Racing) == clients; }, 60);
@@ -149,16 +155,7 @@ void Scratch(test::GameHarness& game) {
 void FullPress(test::GameHarness& game) {
   using SteadyClock = std::chrono::steady_clock;
   test::RoomServerProcess& server = StartServer();
-  test::UiDriver driver(game);
-  driver.Frames(2);
-  Online::TXServerTest::lobbyPort = server.Lobby().port;
-  Online::TXServerTest::gamePort = server.Game().port;
-  PageManager::LoadScene(Online::TXServerTest::ScenePath);
-  driver.WaitForScene(Online::TXServerTest::ScenePath);
-  auto* test = Find<Online::TXServerTest>(game.GetWorld());
-  if (!test) throw std::runtime_error("no load test in its scene");
-  test->ipInput->SetText("127.0.0.1");
-  if (!driver.Tap("Dev/Start")) throw std::runtime_error(driver.LastError());
+  Online::TXServerTest* test = PressStart(game, server);
 
   // Paced as the game runs: one client starts every ten frames, so the last about 83 s after the press.
   const auto pressed = SteadyClock::now();
