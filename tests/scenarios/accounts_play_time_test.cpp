@@ -16,11 +16,8 @@ TEST(AccountsScenario, PlayTimeGoesUpInWholeSecondsAndTheAnswerIsTakenButARefusa
   ASSERT_FALSE(live.Url().empty());
   test::TempFolder data("play-time");
   auto game = test::StartGame(live, data.Path());
-  test::UiDriver ui(*game);
   test::ExpectedError notFound("no account for this device");
-  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Create game") != nullptr; }));
-  ASSERT_TRUE(ui.Tap("Account/Create game")) << ui.LastError();
-  ASSERT_TRUE(test::WaitReal(*game, [&] { return game->GetWorld().ScenePath() == "Scenes/UI/Main"; }));
+  ASSERT_TRUE(test::CreateNewGame(*game));
   ASSERT_TRUE(PFAccount::IsAuthenticated());
   // The main screen first started before the login had finished, so the sync waits for a signed-in start.
   EXPECT_FALSE(UIStoreMembership::playtimeUpdaterInited);

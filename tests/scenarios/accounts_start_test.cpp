@@ -23,12 +23,8 @@ TEST(AccountsScenario, AFreshInstallCreatesAGameOnTheNewDevicePaneAndReachesTheM
   ASSERT_FALSE(live.Url().empty());
   test::TempFolder data("fresh");
   auto game = test::StartGame(live, data.Path());
-  test::UiDriver ui(*game);
   test::ExpectedError notFound("no account for this device");  // the first device login finds no account
-  ASSERT_TRUE(test::WaitReal(*game, [&] { return ui.Find("Account/Create game") != nullptr; }))
-      << "the new-device pane never opened";
-  ASSERT_TRUE(ui.Tap("Account/Create game")) << ui.LastError();
-  ASSERT_TRUE(test::WaitReal(*game, [&] { return game->GetWorld().ScenePath() == "Scenes/UI/Main"; }));
+  ASSERT_TRUE(test::CreateNewGame(*game)) << "from the new-device pane to the main screen";
   EXPECT_TRUE(PFAccount::IsAuthenticated());
   EXPECT_EQ(Services().AccountDisplayName(), "Guest");
   const std::string account = PFAccount::GetBackendID();

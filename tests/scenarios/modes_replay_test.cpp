@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace cs {
 namespace {
@@ -38,6 +39,14 @@ RaceManager* NextRace(test::GameHarness& game, Ref<RaceManager> previous = {}) {
   if (!loaded) return nullptr;
   game.Frames(1);
   return RaceManager::instance.TryGet();
+}
+
+/// Loads `request` in place of `manager`'s race: the manager of the race that follows, or null.
+RaceManager* LoadInstead(test::GameHarness& game, RaceManager& manager, std::shared_ptr<RaceData> request) {
+  const Ref<RaceManager> leaving(manager);
+  RaceManager::LoadRace(request);
+  request.reset();  // the race holds it from here
+  return NextRace(game, leaving);
 }
 
 /// Drives a free run for a few seconds, saves its replay and loads it back: the request that watches it.
@@ -69,11 +78,7 @@ TEST(ModesReplayScenario, ALoadedReplayPlaysItsRecordedCarInAReplayRaceThatRemov
   std::shared_ptr<RaceData> request = SaveAndLoadAFreeRun(game, *manager);
   ASSERT_TRUE(request && request->IsReplayRace()) << "the replay was not saved and loaded back";
   EXPECT_EQ(request->type, RaceType::FreeRun);
-  const Ref<RaceManager> leaving(*manager);
-  RaceManager::LoadRace(request);
-  request.reset();
-
-  RaceManager* watching = NextRace(game, leaving);
+  RaceManager* watching = LoadInstead(game, *manager, std::move(request));
   ASSERT_TRUE(watching);
   auto* race = dynamic_cast<ReplayRace*>(watching->currentRace.TryGet());
   ASSERT_TRUE(race) << "a request carrying a replay is watched, whatever its type";
@@ -101,10 +106,7 @@ TEST(ModesReplayScenario, AnOnlineReplayTagsItsCarWithItsDriversNameAsTheHero) {
   std::shared_ptr<RaceData> request = SaveAndLoadAFreeRun(game, *manager);
   ASSERT_TRUE(request && request->IsReplayRace());
   request->type = RaceType::Online_Free;
-  const Ref<RaceManager> leaving(*manager);
-  RaceManager::LoadRace(request);
-  request.reset();
-  RaceManager* watching = NextRace(game, leaving);
+  RaceManager* watching = LoadInstead(game, *manager, std::move(request));
   ASSERT_TRUE(watching);
   auto* race = dynamic_cast<ReplayRace*>(watching->currentRace.TryGet());
   ASSERT_TRUE(race && race->cars.size() == 1u);

@@ -10,6 +10,7 @@
 #include "online/statist/statist_pane.h"
 #include "support/game_harness.h"
 #include "support/room_server_process.h"
+#include "support/statist_pane_over.h"
 #include "support/ui_driver.h"
 #include "ui/screens/page_manager.h"
 
@@ -67,20 +68,12 @@ void MeasureLoad(Report& report) {
 
   // The administrators' pane over the same server, as one region: what it shows once its first reply is in.
   const IpEndpoint lobby = IpEndpoint::Loopback(lobbyPort);
-  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
-    done(Online::GetAvaliableRegionsResult{"bench", {"EastUs"}, {Online::Region::EastUs}});
-  };
-  Online::StatistPane::serverSource = [lobby](Online::Region region, Online::OnlineCalls::ServerDone done,
-                                              Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
-    done(Online::GetServerRemoteResult{lobby.AddressText(), lobby.port, 0, region});
-  };
-  Online::StatistPane& pane = Online::StatistPane::Show();
+  Online::StatistPane& pane = test::ShowStatistPaneOver(lobby, "bench");
   for (int i = 0; i < 600 && !(pane.dataList.size() == 2 && pane.dataList[0].first); ++i) {
     game.Frames(1);
     std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
   }
-  Online::StatistPane::regionSource = nullptr;
-  Online::StatistPane::serverSource = nullptr;
+  test::ForgetStatistPaneSources();
   const bool paneAnswered = pane.dataList.size() == 2 && pane.dataList[0].first.has_value();
 
   std::map<std::uint16_t, int> rooms;

@@ -401,19 +401,21 @@ class Peer final : public test::MemberGame {
     return Reply(fmt::format("dented {}", bumper && bumper->IsDroped() ? "dropped" : "dented"));
   }
 
+  /// Whether some other car's rear bumper is damaged (dropped or dented), or whole when `damaged` is false.
+  bool OtherRearBumperIs(bool damaged) {
+    Online::FreeRunOnline* race = FreeRace();
+    if (!race) return false;
+    for (const auto& [sceneId, player] : race->netPlayers) {
+      DriftCarV4* other = player->car.TryGet();
+      DamagePart* bumper = other ? Bumper(*other, PartType::Rear_Bumper) : nullptr;
+      if (bumper && (bumper->IsDroped() || bumper->health < 100) == damaged) return true;
+    }
+    return false;
+  }
+
   /// Some other car's rear bumper shows damage.
   bool SeeDent() {
-    const bool done = Until([&] {
-      Online::FreeRunOnline* race = FreeRace();
-      if (!race) return false;
-      for (const auto& [sceneId, player] : race->netPlayers) {
-        DriftCarV4* other = player->car.TryGet();
-        DamagePart* bumper = other ? Bumper(*other, PartType::Rear_Bumper) : nullptr;
-        if (bumper && (bumper->IsDroped() || bumper->health < 100)) return true;
-      }
-      return false;
-    });
-    if (!done) return Fail("no damage seen on the other cars");
+    if (!Until([&] { return OtherRearBumperIs(true); })) return Fail("no damage seen on the other cars");
     return Reply("dent-seen");
   }
 
@@ -718,17 +720,7 @@ class Peer final : public test::MemberGame {
 
   /// Some other car's rear bumper is whole again.
   bool SeeRepaired() {
-    const bool done = Until([&] {
-      Online::FreeRunOnline* race = FreeRace();
-      if (!race) return false;
-      for (const auto& [sceneId, player] : race->netPlayers) {
-        DriftCarV4* other = player->car.TryGet();
-        DamagePart* bumper = other ? Bumper(*other, PartType::Rear_Bumper) : nullptr;
-        if (bumper && !bumper->IsDroped() && bumper->health >= 100) return true;
-      }
-      return false;
-    });
-    if (!done) return Fail("the other car still shows its damage");
+    if (!Until([&] { return OtherRearBumperIs(false); })) return Fail("the other car still shows its damage");
     Frames(30);
     return Reply("repair-seen");
   }

@@ -9,6 +9,7 @@
 #include "online/devtools/tx_server_test.h"
 #include "online/statist/statist_pane.h"
 #include "support/room_server_process.h"
+#include "support/statist_pane_over.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/screens/page_manager.h"
@@ -191,15 +192,7 @@ void FullPress(test::GameHarness& game) {
   std::printf("  %zu rooms limited to %d to %d players; server resident memory %.1f MiB\n", rooms.size(), smallest,
               largest, static_cast<double>(server.ResidentBytes()) / 1048576.0);
 
-  const IpEndpoint at = server.Lobby();
-  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
-    done(Online::GetAvaliableRegionsResult{"tour", {"EastUs"}, {Online::Region::EastUs}});
-  };
-  Online::StatistPane::serverSource = [at](Online::Region region, Online::OnlineCalls::ServerDone done,
-                                           Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
-    done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
-  };
-  Online::StatistPane& pane = Online::StatistPane::Show();
+  Online::StatistPane& pane = test::ShowStatistPaneOver(server.Lobby(), "tour");
   // Each reply moves the reference-based rates; two changes of them are two refreshes.
   std::vector<double> replies;
   float lastRate = -1;
@@ -211,8 +204,7 @@ void FullPress(test::GameHarness& game) {
     return replies.size() >= 3;
   };
   paced(watch, 20);
-  Online::StatistPane::regionSource = nullptr;
-  Online::StatistPane::serverSource = nullptr;
+  test::ForgetStatistPaneSources();
   for (std::size_t i = 1; i < replies.size(); ++i)
     std::printf("  pane refreshed %.1f s after the one before\n", replies[i] - replies[i - 1]);
   const Online::StatistData& row = pane.dataList.empty() ? Online::StatistData{} : pane.dataList[0];
