@@ -1,16 +1,20 @@
 // Tandem battles in the whole game with both cars driven by their AI drivers: the chaser sets off with the
 // leader, keeps close and finishes its run scored; a leader that stands at go holds the chaser back, short of its
-// bumper; a player who nudges an AI leader is shown the yellow card.
+// bumper; a player who nudges an AI leader is shown the yellow card; a player who swings over in step with it,
+// close behind, is paid the flip bonus.
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
 #include "data/tx_database.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
 #include "events/ai/drift_car_ai.h"
+#include "events/course/chase_line.h"
 #include "events/race/battle_ai_race.h"
 #include "events/race/game_intro.h"
 #include "events/race/race_data.h"
 #include "events/race/race_manager.h"
+#include "events/replay/race_popups.h"
 #include "events/scoring/drift_race_scorer.h"
 #include "support/game_harness.h"
 #include "support/key_driver.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -254,6 +259,52 @@ TEST(AIBattle, NudgingTheAILeaderFloatsTheChasersYellowCardForTwoSeconds) {
       approach, scorer.chasScore->hitcar, shown / 60.0f, above);
   EXPECT_NEAR(shown / 60.0f, 2, 0.1f) << "s";
   EXPECT_NEAR(above, 1.5f, 0.05f) << "m";
+}
+
+TEST(AIBattle, SwingingOverInStepCloseBehindTheAILeaderPopsTheFlipBonus) {
+  // Club Circuit's first transition, behind the weakest class: the throttle held through the countdown, then the
+  // keys alone, following the leader and swinging over as it does.
+  constexpr int kClubCircuit = 2;
+  test::GameHarness game({.race = "FreeRun", .track = "1"});
+  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+  game.Hold(Key::Up);
+  BattleAIRace* race = StartBattle(game, kClubCircuit, LevelDifficulty::EASY, false, false);
+  ASSERT_TRUE(race);
+  ASSERT_TRUE(WaitForGo(game, *race));
+  ASSERT_FALSE(race->heroIsHeadCar);
+  auto path = RaceManager::instance->scorerPath();
+  ASSERT_TRUE(path);
+  DriftCarV4& hero = race->heroCar.Get();
+  const DriftCarV4& leader = race->aiCar.Get();
+  ASSERT_FALSE(hero.IsAIMovement()) << "the player's car answers to the keys";
+  DriftRaceScorer& scorer = *race->scorer;
+  ASSERT_TRUE(scorer.chaseLine && scorer.chasScore);
+  const ChaseLine& line = scorer.chaseLine.Get();
+  Popup::MimickingScore& popup = RaceManager::instance->popups->mimickingScore.Get();
+  test::KeyDriver driver(game, hero, *path->points, 0.2f);
+  driver.Follow(&leader, 5);
+  float apart = 0;
+  const bool paid = driver.DriveUntil(
+      [&] {
+        apart = line.distance;
+        return scorer.chasScore->flipSyncScore > 0 || race->state != BattleAIRace::State::InTrack;
+      },
+      30 * 60);
+  driver.ReleaseAll();
+  const float gap = scorer.chaserFlippingTime - scorer.leaderFlippingTime;
+  std::printf("leader flipped at %.2f s, the player %+.2f s from it, %.1f m from the chase point; bonus %.0f, \"%s\"\n",
+              scorer.leaderFlippingTime, gap, apart, scorer.chasScore->flipSyncScore,
+              popup.text ? popup.text->GetText().c_str() : "");
+  ASSERT_TRUE(paid) << "no flip in step with the leader's";
+  EXPECT_EQ(scorer.chasScore->flipSyncScore, 10);
+  EXPECT_GT(scorer.leaderFlippingTime, 0);
+  EXPECT_LT(std::abs(gap), 0.2f) << "s";
+  EXPECT_LT(apart, 5) << "m";
+  EXPECT_FALSE(scorer.chasScore->IsBigFailed());
+  EXPECT_FALSE(scorer.chaserYellow.IsYellow()) << "no touch on the way";
+  ASSERT_TRUE(popup.text);
+  EXPECT_TRUE(popup.GetNode().ActiveInHierarchy());
+  EXPECT_EQ(popup.text->GetText(), "+10!");
 }
 
 }  // namespace

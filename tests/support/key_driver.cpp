@@ -30,6 +30,8 @@ constexpr float kSwingBend = 0.035f;    // 1/m the line may still bend the old w
 constexpr float kLeastDriftSpeed = 11;  // m/s: slower, the driver keeps the throttle in any case
 constexpr float kOverDriftSpeed = 2;    // m/s over a bend's drift speed allowed while the slide runs too tight
 constexpr int kLeastKeyFrames = 5;      // a person presses or lets go of a key for at least this long
+constexpr float kLeaderSwing = 27;      // degrees of old angle left to a leader that has begun to swing over
+constexpr float kSwingReach = 15;       // m before a transition at which a chaser may swing with its leader
 
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -69,20 +71,19 @@ KeyDriver::KeyDriver(GameHarness& game, DriftCarV4& car, const PathPoints& point
 
 KeyDriver::~KeyDriver() = default;
 
-int KeyDriver::FindNearest() const {
-  const Vec3 at = car_.GetNode().Position();
+int KeyDriver::FindNearest(Vec3 at, int from, bool located) const {
   const int n = static_cast<int>(points_.size());
   auto distance = [&](int i) { return glm::distance(points_[i].position, at); };
-  int best = nearest_;
+  int best = from;
   float bestDistance = distance(best);
-  if (!located_) {
+  if (!located) {
     for (int i = 0; i < n; ++i)
       if (distance(i) < bestDistance) bestDistance = distance(i), best = i;
     return best;
   }
   // Search a window around the last point, mostly ahead, so a crossing of the ring is never taken.
   for (int k = -5; k <= 40; ++k) {
-    const int i = ((nearest_ + k) % n + n) % n;
+    const int i = ((from + k) % n + n) % n;
     if (distance(i) < bestDistance) bestDistance = distance(i), best = i;
   }
   return best;
@@ -104,7 +105,7 @@ int BendSide(const PathPoint& p) {
 KeyDriver::Keys KeyDriver::Decide() {
   Keys keys{};
   if (points_.empty()) return keys;
-  nearest_ = FindNearest();
+  nearest_ = FindNearest(car_.GetNode().Position(), nearest_, located_);
   const int n = static_cast<int>(points_.size());
   const Vec3 at = car_.GetNode().Position();
   const Vec3 forward = car_.GetNode().Rotation() * Vec3(0, 0, 1);
@@ -174,6 +175,29 @@ KeyDriver::Keys KeyDriver::Decide() {
   if (side != 0 && ZoneSide(here.zoneType) != 0 && !IsTurnZone(here.zoneType) &&
       (lineBend * static_cast<float>(side) < -kSwingBend))
     side = -side;
+  // In tandem the slide swings over with the leader's. While the leader is in a transition that this car has
+  // come within reach of, it holds the old side without pressing into it, so that the slide settles ready to
+  // swing; once the leader's old angle has fallen below kLeaderSwing it swings over too.
+  bool readySwing = false;
+  if (leader_) {
+    leaderNearest_ = FindNearest(leader_->GetNode().Position(), leaderNearest_, leaderLocated_);
+    leaderLocated_ = true;
+    const PathPoint& lp = points_[leaderNearest_];
+    bool reached = false;
+    if (IsTransitionZone(lp.zoneType)) {
+      float d = 0;
+      for (int k = 0; k < n && d < kSwingReach && !reached; ++k) {
+        reached = point(k).zoneIndex == lp.zoneIndex;
+        d += std::max(point(k).nextDist, 0.1f);
+      }
+    }
+    if (reached) {
+      const int newSide = ZoneSide(lp.zoneType);
+      const bool swung = leader_->angleDrift * static_cast<float>(newSide) > -kLeaderSwing;
+      side = swung ? newSide : -newSide;
+      readySwing = !swung;
+    }
+  }
   // The speed the tightest bend within reach drifts at.
   float driftSpeed = 22;
   {
@@ -187,6 +211,7 @@ KeyDriver::Keys KeyDriver::Decide() {
       d += std::max(p.nextDist, 0.1f);
     }
     driftSpeed = std::max(driftSpeed, 14.0f);
+    if (leader_) driftSpeed = std::max(driftSpeed, leader_->speed);  // a chaser enters at the leader's pace
   }
   const float drift = car_.angleDrift;
   const float rate = located_ ? drift - lastDrift_ : 0;
@@ -220,7 +245,9 @@ KeyDriver::Keys KeyDriver::Decide() {
       const float tighten = (lineBend - travelBend_) * static_cast<float>(side);
       const float want = std::clamp(kSteadyAngle + tighten * kBendToAngle, kLeastAngle, kWideAngle);
       const bool press = angle < want;
-      if (press != decided_[intoKey] && keyFrames_ < kLeastKeyFrames)
+      if (readySwing)
+        keys[intoKey] = false;
+      else if (press != decided_[intoKey] && keyFrames_ < kLeastKeyFrames)
         keys[intoKey] = decided_[intoKey];
       else
         keys[intoKey] = press;
@@ -228,6 +255,7 @@ KeyDriver::Keys KeyDriver::Decide() {
       // much too tight; lift when it runs wide or the angle grows too big.
       const float over = tighten < -kTightBend ? 1e9f : tighten < 0 ? kOverDriftSpeed : 0.0f;
       keys[kUp] = angle < kLiftAngle && speed < driftSpeed + over && !(tighten > kLiftBend && speed > kLeastDriftSpeed);
+      if (leader_) keys[kUp] = angle < kLiftAngle && LeaderGap() > followGap_;  // a chaser throttles to the gap
     }
   } else {
     flick_ = 0;
@@ -250,6 +278,9 @@ KeyDriver::Keys KeyDriver::Decide() {
       d += std::max(p.nextDist, 0.1f);
     }
     if (toDrift > 0) allowed = std::min(allowed, std::sqrt(driftSpeed * driftSpeed + 2 * kBraking * toDrift));
+    // A chaser keeps the leader's pace, and no more once it is as close as it means to be.
+    if (leader_)
+      allowed = LeaderGap() < followGap_ ? std::min(allowed, leader_->speed) : std::max(allowed, leader_->speed);
     if (speed > allowed + 0.5f) {
       keys[kUp] = false;
       keys[kDown] = speed > allowed + 1.5f;
@@ -262,6 +293,11 @@ KeyDriver::Keys KeyDriver::Decide() {
   keyFrames_ = keys[kLeft] == decided_[kLeft] && keys[kRight] == decided_[kRight] ? keyFrames_ + 1 : 0;
   decided_ = keys;
   return keys;
+}
+
+float KeyDriver::LeaderGap() const {
+  const Vec3 to = leader_->GetNode().Position() - car_.GetNode().Position();
+  return glm::length(Vec3(to.x, 0, to.z));
 }
 
 void KeyDriver::Apply(const Keys& keys) {

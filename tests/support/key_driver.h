@@ -38,6 +38,14 @@ class KeyDriver {
   /// From now on drives this many metres to the right of the course line (negative: to its left), as a player
   /// aiming at the boxes on the inside of a bend or at a wall on its outside would.
   void SetLineOffset(float metres) { lineOffset_ = metres; }
+  /// From now on follows `leader` in tandem, as a chaser out to stay close would: in the drift zones the
+  /// throttle keeps to the gap instead of the bend's drift speed, lifting when closer than `gapMetres`; and a
+  /// transition's slide swings over when the leader's does. Null drives the course alone again.
+  void Follow(const DriftCarV4* leader, float gapMetres) {
+    leader_ = leader;
+    followGap_ = gapMetres;
+    leaderLocated_ = false;
+  }
 
   /// The path point nearest the car, as last found.
   const PathPoint& Nearest() const { return points_[nearest_]; }
@@ -57,7 +65,10 @@ class KeyDriver {
   /// Point `i` of the line driven: the course point moved sideways by the line offset.
   Vec3 LinePosition(int i) const;
   void Apply(const Keys& keys);
-  int FindNearest() const;
+  /// The path point nearest `at`, searched from `from` (the whole ring when not `located` yet).
+  int FindNearest(Vec3 at, int from, bool located) const;
+  /// m on the ground to the car followed.
+  float LeaderGap() const;
 
   GameHarness& game_;
   DriftCarV4& car_;
@@ -67,16 +78,20 @@ class KeyDriver {
   Keys held_{};
   int nearest_ = 0;
   bool located_ = false;
-  float lastDrift_ = 0;     // the drift angle one frame ago
-  float lastHeading_ = 0;   // the look-ahead point's bearing one frame ago
-  int steerFrame_ = 0;      // counts frames, for the trace
-  int flick_ = 0;           // frames left of a hand-brake flick
-  Keys decided_{};          // the keys last decided (they act a reaction delay later)
-  int keyFrames_ = 0;       // frames the steering keys have been decided as they are
-  Vec3 lastMove_{0, 0, 1};  // the car's travel direction one frame ago
-  float travelBend_ = 0;    // the bend of the car's travel, 1/m, positive right, smoothed
-  float lineOffset_ = 0;    // m right of the course line that the driver keeps to
-  float lastGap_ = -1;      // m to the car driven at, one frame ago
+  float lastDrift_ = 0;                 // the drift angle one frame ago
+  float lastHeading_ = 0;               // the look-ahead point's bearing one frame ago
+  int steerFrame_ = 0;                  // counts frames, for the trace
+  int flick_ = 0;                       // frames left of a hand-brake flick
+  Keys decided_{};                      // the keys last decided (they act a reaction delay later)
+  int keyFrames_ = 0;                   // frames the steering keys have been decided as they are
+  Vec3 lastMove_{0, 0, 1};              // the car's travel direction one frame ago
+  float travelBend_ = 0;                // the bend of the car's travel, 1/m, positive right, smoothed
+  float lineOffset_ = 0;                // m right of the course line that the driver keeps to
+  float lastGap_ = -1;                  // m to the car driven at, one frame ago
+  const DriftCarV4* leader_ = nullptr;  // the car followed in tandem, if any
+  float followGap_ = 0;                 // m to keep behind it
+  int leaderNearest_ = 0;               // the path point nearest it, as last found
+  bool leaderLocated_ = false;
 };
 
 }  // namespace cs::test

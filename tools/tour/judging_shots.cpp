@@ -475,11 +475,15 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
   auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
   if (!race || !race->heroCar || !race->scorer) throw std::runtime_error("no battle");
   DrawCaptions(game);
+  // For the flip the throttle is held through the countdown and the leader followed closely, swinging over as
+  // it does.
+  if (moment == ChaseMoment::Flip) game.Hold(Key::Up);
   manager.Intro->Begin();
   game.Seconds(3.1f);
   if (race->heroIsHeadCar) throw std::runtime_error("the player leads");
   auto path = manager.scorerPath();
   test::KeyDriver driver(game, race->heroCar.Get(), *path->points, 0.2f);
+  if (moment == ChaseMoment::Flip) driver.Follow(&race->aiCar.Get(), 5);
   DriftRaceScorer& scorer = *race->scorer;
   const Ref<ChaseLine> line = scorer.chaseLine;
   if (!line) throw std::runtime_error("no chase line");
@@ -540,6 +544,7 @@ void Chase(test::GameHarness& game, ChaseMoment moment) {
         },
         kLongestRun);
     if (!seen && moment == ChaseMoment::Flip) throw std::runtime_error("no flip in step with the leader's");
+    if (moment == ChaseMoment::Flip) driver.DriveUntil([] { return false; }, 15);  // the popup springs to size
   }
   if (moment == ChaseMoment::Card) game.Seconds(0.5f);  // the card floats over the player's car
   if (moment == ChaseMoment::Close)
@@ -572,7 +577,10 @@ void AddJudgingShots(std::vector<Shot>& shots) {
   shots.push_back({"judging", "idle-too-slow", solo, IdleAtTheGo});
   shots.push_back({"judging", "chase-close", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Close); }});
   shots.push_back({"judging", "chase-card", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Card); }});
-  shots.push_back({"judging", "chase-flip", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Flip); }});
+  // Club Circuit's first transition comes early enough to be reached close behind the leader.
+  test::HarnessOptions clubBattle = battle;
+  clubBattle.track = "2";
+  shots.push_back({"judging", "chase-flip", clubBattle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Flip); }});
 }
 
 }  // namespace cs::tour
