@@ -5,7 +5,8 @@
 // reach the line a second ahead with the bend it makes, and taps into the corner for more angle or lets go and
 // keeps the throttle for less. Through a transition it holds the next side's key until the slide has swung over.
 // Every choice follows from the car's state, not from a clock, so a run does not hinge on when it began. Its
-// decisions reach the keys after a reaction delay, as a person's would.
+// decisions reach the keys after a reaction delay, as a person's would. Chasing in a battle it can follow the
+// leader in tandem, keeping to its pace and swinging over in the transitions when the leader does.
 #include "engine/platform/platform_events.h"
 #include "events/course/path_point.h"
 
