@@ -195,9 +195,49 @@ void CarMovementAI::endDrift(bool forceEnd) {
   rearSlipRate = 0;
   driftAngle = 0;
   if (transform.Live()) {
-    const Vec3 forward = transform->TransformDirection(kForward);
+    const Vec3 forward = BodyRotation() * kForward;
     velocity = {forward.x, 0, forward.z};
   }
+}
+
+void CarMovementAI::BeginLookAhead() {
+  held_ = {};
+  if (!transform.Live()) return;
+  const Node& body = *transform;
+  const Node* parent = body.Parent();
+  if (parent && (parent->LocalToWorld() != Mat4(1) || parent->Rotation() != glm::identity<Quat>())) return;
+  held_.active = true;
+  held_.normalises = parent != nullptr;
+  held_.position = body.Position();
+  held_.rotation = held_.written = body.Rotation();
+}
+
+Vec3 CarMovementAI::BodyPosition() const {
+  return held_.active ? held_.position : transform->Position();
+}
+
+Quat CarMovementAI::BodyRotation() const {
+  return held_.active ? held_.rotation : transform->Rotation();
+}
+
+void CarMovementAI::SetBodyPose(Vec3 position, Quat rotation) {
+  if (!held_.active) {
+    transform->SetPosition(position);
+    transform->SetRotation(rotation);
+    return;
+  }
+  held_.position = position;
+  held_.written = rotation;
+  // What the node would keep of it under a parent: the rotation normalised once more.
+  held_.rotation = held_.normalises ? glm::normalize(rotation) : rotation;
+  held_.pending = true;
+}
+
+void CarMovementAI::WriteHeldPose() {
+  if (!held_.pending) return;
+  transform->SetPosition(held_.position);
+  transform->SetRotation(held_.written);
+  held_.pending = false;
 }
 
 void CarMovementAI::startDrift() {
@@ -241,6 +281,10 @@ float CarMovementAI::GetRPM_ExhaustViberCurve(float rpm) const {
 void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo,
                            float dt, float /*groundFricF*/, float groundFricRL, float groundFricRR) {
   if (!transform.Live()) return;
+  if (!aiinfo && held_.active) {
+    WriteHeldPose();
+    EndLookAhead();
+  }
   const MovementDataAI& c = *curveData;
   const float throttle = dv.throttle, brake = dv.brake, handBrake = dv.handBrake, steer = dv.steer;
   auto drag = [&](float x) { speed *= getFriction(x, dt); };
@@ -336,9 +380,8 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     }
   }
 
-  Node& body = *transform;
   // The body does not move until the ghost's pose is copied to it below: one read serves every use before.
-  const Quat bodyRotation = body.Rotation();
+  const Quat bodyRotation = BodyRotation();
   if (IsDrifting()) {
     // Rotation of the body against the travel.
     const float settle = 1 / (4 * rearFriction * dt + 1);
@@ -431,11 +474,14 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
 
   // Move.
-  const Vec3 start = body.Position();
+  const Vec3 start = BodyPosition();
   const CircleStep step = updateVelocity(start, velocity, turnFactor * steeringNow * dt, speed, dt);
   velocity = step.v2;
   MyGhost.position = step.resultPos;
-  if (!IsDrifting() && step.r != 0) MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
+  if (!IsDrifting() && step.r != 0) {
+    WriteHeldPose();
+    MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
+  }
   MyGhost.SetForward(velocity);
   const float bodyYaw = YawOf(bodyRotation);
   if (IsDrifting()) {
@@ -449,12 +495,14 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const bool wheelAngle = !aiinfo || lookAheadLastStep;
   // Only the front wheel on the outside of a drift is read after the move.
   const bool rightWheel = driftAngle < 0;
-  const Vec3 oldFront = wheelAngle && IsDrifting() && speed != 0 ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
-  body.SetPosition({MyGhost.position.x, start.y, MyGhost.position.z});
+  const bool readFront = wheelAngle && IsDrifting() && speed != 0;
+  if (readFront) WriteHeldPose();
+  const Vec3 oldFront = readFront ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
   // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
   // vertical replaces it.
-  body.SetRotation(glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(bodyYaw, MyGhost.yaw)), kUp) * bodyRotation));
-  const Quat movedRotation = body.Rotation();
+  SetBodyPose({MyGhost.position.x, start.y, MyGhost.position.z},
+              glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(bodyYaw, MyGhost.yaw)), kUp) * bodyRotation));
+  const Quat movedRotation = BodyRotation();
 
   // Wheel angle.
   if (wheelAngle) {
@@ -463,11 +511,12 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     } else {
       float a;
       if (IsDrifting()) {
+        WriteHeldPose();
         const Vec3 moved = (rightWheel ? wheel2 : wheel1)->Position() - oldFront;
         a = MathUtils::VectorAngle2(moved, movedRotation * kForward);
       } else {
         const Vec3 ghostForward = MyGhost.Forward();
-        a = MathUtils::VectorAngle2(body.Position() - start, speed < 0 ? -ghostForward : ghostForward);
+        a = MathUtils::VectorAngle2(BodyPosition() - start, speed < 0 ? -ghostForward : ghostForward);
       }
       isFullLocked = std::fabs(a) > maxSteeringAngle;
       steeringAngle = -a;
@@ -494,7 +543,7 @@ CarMovementAI::CircleStep CarMovementAI::updateVelocity(Vec3 pos, Vec3 v1, float
     out.v2 = v1;
     out.r = 0;
     out.R = FLT_MAX;
-    out.velocityRight = transform->TransformDirection(kRight);
+    out.velocityRight = BodyRotation() * kRight;
     return out;
   }
   MyGhost.position = pos;

@@ -154,7 +154,31 @@ class CarMovementAI final : public ICarMovement {
   bool lookAheadLastStep = true;
   Ref<ui::Text> txt;
 
+  /// From here to EndLookAhead the look-ahead's steps keep the body's pose here instead of writing it to the
+  /// scene every step; it reaches the body node only when a wheel is read. Only for a body whose parent sits at
+  /// the world's origin unturned, where the node would read back exactly what was written (the pose then
+  /// matches the scene's bit for bit); elsewhere the steps write the node as ever.
+  void BeginLookAhead();
+  /// Leaves the kept pose unwritten: the caller puts the body back itself.
+  void EndLookAhead() { held_.active = held_.pending = false; }
+  /// The body's pose as the model last left it, kept or on the node.
+  Vec3 BodyPosition() const;
+  Quat BodyRotation() const;
+
  private:
+  struct HeldPose {
+    bool active = false;
+    bool pending = false;     // written here since the node last was
+    bool normalises = false;  // the node normalises a rotation written to it (it has a parent)
+    Vec3 position{0};
+    Quat written{1, 0, 0, 0};   // as handed to the node
+    Quat rotation{1, 0, 0, 0};  // as the node reads it back
+  };
+  void SetBodyPose(Vec3 position, Quat rotation);
+  /// Puts a kept pose on the body node, so that its children read true.
+  void WriteHeldPose();
+
+  HeldPose held_;
   static std::shared_ptr<const MovementDataAI> curveData;
   float mmt_ = 0;
 };

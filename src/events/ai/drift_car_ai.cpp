@@ -212,6 +212,7 @@ float DriftCarAI::PredictScore(int index, const AIDrive& data, Vec3& fp, float m
 
 void DriftCarAI::ResetStates(const PredictFrameData& data, PathPoint* pathPoint, int dir, float dist, Vec3 mp,
                              Vec3 mn) {
+  if (aiMovement_) aiMovement_->EndLookAhead();
   car->ResetState(data);
   travers->SetStates(pathPoint, dir, dist, mp, mn);
 }
@@ -243,6 +244,9 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
   const float startMainDist = travers->mainDistance();
   if (own.speed < (reverse ? kSlowReverseSpeed : kSlowSpeed) && (data.brake > 0 || data.throttle == 0)) return false;
 
+  // The car's pose stays off the scene while it is stepped, unless something moves the car besides its model.
+  const bool held = aiMovement_ && own.movement == aiMovement_ && own.extraVelocity == Vec3(0);
+  if (held) aiMovement_->BeginLookAhead();
   int i = 0;
   float startSegDist = startMainDist;
   Vec3 p = p0;
@@ -261,7 +265,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
       aisinfo.groundNormal = travers->mainNormal();
       if (aiMovement_) aiMovement_->lookAheadLastStep = elapsed + tick > duration;
       own.Simulate(pdv, tick, &aisinfo);
-      p = node.Position();
+      p = held ? aiMovement_->BodyPosition() : node.Position();
       travers->TickTraverse(p, true);
       if (i < n && elapsed >= static_cast<float>(i + 1) * interval) {
         SnapPredictStates(frameSamples[i], startMainDist, startSegDist, i, *travers->GetCurrent());
@@ -285,6 +289,15 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
   DriftCarV4& own = *car;
   RefreshWeights();
   own.SnapState(f);
+  Vec3 forward;
+  if (aiMovement_ && own.movement == aiMovement_) {
+    // The pose the model keeps while it is stepped, which is the node's when it keeps none.
+    f.position = aiMovement_->BodyPosition();
+    f.rotation = aiMovement_->BodyRotation();
+    forward = f.rotation * kForward;
+  } else {
+    forward = own.GetNode().TransformDirection(kForward);
+  }
   const float err = MathUtils::DistanceZX(f.position, travers->mainPoint());
   const bool fly = std::fabs(pp.flySlopTurn) > 1 && currentActualPP && currentActualPP->driftSession;
 
@@ -305,7 +318,6 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
   } else {
     const SampleWeights& sw = weights_[static_cast<std::size_t>(i)];
     f.score_path = -config.pathWeight * e * sw.path;
-    const Vec3 forward = own.GetNode().TransformDirection(kForward);
     const float a = MathUtils::VectorAngle2(pp.moveDirection, forward);
     const bool drifting = own.toggleDrift;
     const bool accelerating = pp.zoneType == ZoneType::Acceleration;
