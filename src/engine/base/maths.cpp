@@ -14,7 +14,8 @@ Quat FromEuler(Vec3 degrees) {
 }
 
 float Repeat360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // The remainder of a value already inside one turn is that value, and most angles are.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0) wrapped += 360.0f;
   return wrapped >= 360.0f ? 0.0f : wrapped;
 }
@@ -140,7 +141,10 @@ float InverseLerp(float a, float b, float value) {
 }
 
 float Repeat(float t, float length) {
-  return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+  const float periods = t / length;
+  // Within one period either side of zero the floor is known without the library call.
+  const float whole = periods > 0 && periods < 1 ? 0.0f : periods < 0 && periods > -1 ? -1.0f : std::floor(periods);
+  return std::clamp(t - whole * length, 0.0f, length);
 }
 
 float PingPong(float t, float length) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace cs {
 namespace {
 
@@ -104,6 +109,24 @@ TEST(Maths, ScalarHelpersMatchHandValues) {
   EXPECT_FLOAT_EQ(MoveTowards(1, 5, 10), 5);
   EXPECT_FLOAT_EQ(MoveTowards(5, 1, 3), 2);
   ExpectNear(MoveTowards(Vec3(0), {3, 4, 0}, 2.5f), {1.5f, 2, 0});
+}
+
+// The wraps skip the library's remainder and floor inside one period; every result must stay bit for bit what
+// those give, since the AI's choices follow the last bit of its angles.
+TEST(Maths, WrapsGiveTheRemainderAndFloorResultsBitForBit) {
+  auto repeat360 = [](float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+  };
+  auto repeat = [](float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); };
+  const float belowTurn = std::nextafter(360.0f, 0.0f);
+  for (const float x : {0.0f, -0.0f, 1e-30f, -1e-30f, 45.5f, -45.5f, 179.99f, -180.0f, 180.0f, belowTurn, -belowTurn,
+                        360.0f, -360.0f, 720.25f, -1000.75f, 3.0e7f}) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(Repeat360(x)), std::bit_cast<std::uint32_t>(repeat360(x))) << x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(Repeat(x, 360)), std::bit_cast<std::uint32_t>(repeat(x, 360))) << x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(Repeat(x, 3)), std::bit_cast<std::uint32_t>(repeat(x, 3))) << x;
+  }
 }
 
 TEST(Maths, SmoothDampArrivesWithoutOvershooting) {
