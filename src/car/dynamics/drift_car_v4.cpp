@@ -214,7 +214,7 @@ void DriftCarV4::Simulate(const DriveData& drv, float stepDt, const AISimInfo* a
     PushFromGround(stepDt, false);
     angleDrift = MathUtils::VectorAngle2(moveDirection, Forward());
   }
-  extraVelocity = Decelerate(extraVelocity, 2 * stepDt, 5 * stepDt);
+  if (extraVelocity != Vec3(0)) extraVelocity = Decelerate(extraVelocity, 2 * stepDt, 5 * stepDt);
   if (lookAhead) {
     rearGrounded = true;
     return;
