@@ -12,7 +12,9 @@
 namespace cs {
 
 Camera* Camera::Main(const World& world) {
-  std::vector<Camera*> cameras;
+  // Asked for by every car and lamp flare each frame: the list is reused rather than made anew.
+  thread_local std::vector<Camera*> cameras;
+  cameras.clear();
   world.FindAll(cameras);
   for (Camera* camera : cameras)
     if (camera->ActiveAndEnabled() && camera->GetNode().Tag() == "MainCamera") return camera;
