@@ -81,8 +81,8 @@ bool CloneMesh(MeshRenderer& mf, const std::shared_ptr<Mesh>& origin) {
 }
 
 void ApplyColor(MeshRenderer& mf, Rgba8 colour) {
-  if (!mf.mesh) return;
-  mf.mesh->SetColours(std::vector<Rgba8>(mf.mesh->Positions().size(), colour));
+  for (Mesh* mesh = mf.mesh.get(); mesh; mesh = mesh->Coarser())  // its stand-ins for far views too
+    mesh->SetColours(std::vector<Rgba8>(mesh->Positions().size(), colour));
 }
 
 Rgba8 ToBytes(Vec4 colour) {

@@ -12,6 +12,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 const Rgba8 kRimSilver = Shade(0.78f);
 const Rgba8 kRubber = Shade(0.1f);
 const Rgba8 kRubberSide = Shade(0.13f);
+constexpr int kTireSides = 22;     // around a tyre in full
+constexpr int kDistantSides = 16;  // around a tyre or a rim barrel seen from afar
 
 /// A flat wedge-shaped spoke from radius r0 to r1 at angle `angle`, its face at z0 (hub) to z1 (rim).
 void Spoke(MeshBuilder& out, float angle, float r0, float r1, float width0, float width1, float z0, float z1,
@@ -147,8 +149,9 @@ MeshBuilder RimAccent(int type) {
   return out;
 }
 
-MeshBuilder RimOutside(RimSize size, int offset) {
+MeshBuilder RimOutside(RimSize size, int offset, WheelDetail detail) {
   MeshBuilder out;
+  const int sides = detail == WheelDetail::Full ? 32 : kDistantSides;
   const float r = RimRadius(size);
   const float inner = kRimInnerZ - kRimOffsetStep * offset;
   // Polished lip, then the barrel running in to the inner flange; the inside is darker.
@@ -157,10 +160,10 @@ MeshBuilder RimOutside(RimSize size, int offset) {
              {r + 0.016f, kRimLipZ},
              {r + 0.004f, kRimLipZ - 0.004f},
              {r - 0.012f, kRimLipZ - 0.02f}},
-            32, kRimSilver);
+            sides, kRimSilver);
   // Inside of the barrel, seen through the spokes: dull and dark, but the same metal, so a rim's barrel is one draw.
-  out.Lathe(kMetal, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}}, 32,
-            Shade(0.45f, 0.5f));
+  out.Lathe(kMetal, Mat4(1), {{r - 0.012f, kRimLipZ - 0.02f}, {r - 0.016f, kRimLipZ - 0.03f}, {r - 0.016f, inner}},
+            sides, Shade(0.45f, 0.5f));
   return out;
 }
 
@@ -196,12 +199,12 @@ float TireWidthOf(TireWidth width) {
   }
 }
 
-MeshBuilder TireRing(TireWidth width) {
+MeshBuilder TireRing(TireWidth width, WheelDetail detail) {
   MeshBuilder out;
   const float h = TireWidthOf(width) * 0.5f, r = kTireRadius;
-  // Tread with four grooves, rounded into the shoulders.
+  // Tread with four grooves, rounded into the shoulders; seen from afar, a plain tread between the same shoulders.
   std::vector<Vec2> profile = {{r - 0.03f, -h - 0.006f}, {r - 0.008f, -h}, {r, -h + 0.016f}};
-  const int ribs = 3;
+  const int ribs = detail == WheelDetail::Full ? 3 : 0;
   for (int rib = 0; rib < ribs; ++rib) {
     const float z0 = -h + 0.016f + (2 * h - 0.032f) * rib / ribs,
                 z1 = -h + 0.016f + (2 * h - 0.032f) * (rib + 1) / ribs;
@@ -210,27 +213,29 @@ MeshBuilder TireRing(TireWidth width) {
     profile.push_back({r, z1 - 0.005f});
     if (rib + 1 < ribs) profile.push_back({r - 0.009f, z1 - 0.002f});
   }
+  if (ribs == 0) profile.push_back({r, h - 0.016f});
   profile.push_back({r - 0.008f, h});
   profile.push_back({r - 0.03f, h + 0.006f});
-  out.Lathe(kMatte, Mat4(1), profile, 22, kRubber);
+  out.Lathe(kMatte, Mat4(1), profile, detail == WheelDetail::Full ? kTireSides : kDistantSides, kRubber);
   return out;
 }
 
-MeshBuilder TireSides(RimSize size, TireWidth width) {
+MeshBuilder TireSides(RimSize size, TireWidth width, WheelDetail detail) {
   MeshBuilder out;
   const float h = TireWidthOf(width) * 0.5f, r = kTireRadius, rim = RimRadius(size) + 0.012f;
+  const bool full = detail == WheelDetail::Full;
   for (float side : {-1.0f, 1.0f}) {
     std::vector<Vec2> profile;
-    constexpr int kSteps = 4;
-    for (int s = 0; s <= kSteps; ++s) {
-      const float t = static_cast<float>(s) / kSteps;
+    const int steps = full ? 4 : 2;
+    for (int s = 0; s <= steps; ++s) {
+      const float t = static_cast<float>(s) / steps;
       const float radius = (r - 0.03f) + (rim - (r - 0.03f)) * t;
       const float bulge = 0.018f * std::sin(t * kPi) - 0.02f * t;
       profile.push_back({radius, side * (h + 0.006f + bulge)});
     }
     if (side < 0) std::reverse(profile.begin(), profile.end());
     MeshBuilder wall;
-    wall.Lathe(kMatte, Mat4(1), profile, 22, kRubberSide);
+    wall.Lathe(kMatte, Mat4(1), profile, full ? kTireSides : kDistantSides, kRubberSide);
     out.Append(wall);
   }
   return out;

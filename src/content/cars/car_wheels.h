@@ -7,6 +7,9 @@ namespace cs::cars {
 
 enum class RimSize { S, M, L };
 enum class TireWidth { S, N, W };
+/// How finely the round parts are made: in full, or for a wheel seen from the chase camera or farther, with fewer
+/// sides and no tread grooves.
+enum class WheelDetail { Full, Distant };
 
 inline constexpr int kRimTypes = 10;
 inline constexpr int kRimOffsets = 4;  // "rim_et0" … "rim_et3"
@@ -22,14 +25,14 @@ MeshBuilder RimSpokes(int type, int offset);
 /// Centre cap and accents of a design.
 MeshBuilder RimAccent(int type);
 /// Barrel and lip for a size and offset step.
-MeshBuilder RimOutside(RimSize size, int offset);
+MeshBuilder RimOutside(RimSize size, int offset, WheelDetail detail = WheelDetail::Full);
 /// Style 0 steel hex, 1 gold with a washer, 2 long red tuner nuts.
 MeshBuilder LugNut(int style = 0);
 /// Where lug `index` sits on the face, in rim space.
 Vec3 LugPosition(int index);
 
-MeshBuilder TireRing(TireWidth width);
-MeshBuilder TireSides(RimSize size, TireWidth width);
+MeshBuilder TireRing(TireWidth width, WheelDetail detail = WheelDetail::Full);
+MeshBuilder TireSides(RimSize size, TireWidth width, WheelDetail detail = WheelDetail::Full);
 float TireWidthOf(TireWidth width);
 
 MeshBuilder BrakeDisc();

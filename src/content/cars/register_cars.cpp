@@ -40,9 +40,11 @@
 #include "engine/scene/world.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -209,6 +211,19 @@ std::shared_ptr<Mesh> Built(const MeshBuilder& builder) {
   return builder.Build();
 }
 
+/// Seen from farther than this, a wheel's round parts draw in their distant make: metres, in a 60° view at the
+/// medium setting (the low settings take it sooner, the high later). The chase camera sits farther.
+constexpr float kWheelDistantFrom = 4;
+
+/// `full`, with `distant` drawn in its place from kWheelDistantFrom on.
+std::shared_ptr<Mesh> WithDistant(const MeshBuilder& full, const MeshBuilder& distant) {
+  auto mesh = full.Build();
+  const float focalLength = 1 / std::tan(glm::radians(30.0f));
+  const float radius = glm::length(mesh->LocalBounds().Extents());
+  mesh->SetCoarser(distant.Build(), radius * focalLength / kWheelDistantFrom);
+  return mesh;
+}
+
 /// A copy of `mesh` with its vertex colours multiplied by `tint` (absent colours count as white).
 std::shared_ptr<Mesh> Tinted(const std::shared_ptr<Mesh>& mesh, Vec3 tint) {
   if (!mesh || tint == Vec3(1)) return mesh;
@@ -279,8 +294,11 @@ CornerNodes BuildWheelCorner(Node& armParent, Vec3 armAt, Node* beam, int corner
 struct Shared {
   Vec3 bayOffset{0};  // where this model's engine bay stands from the one the shared engines are laid out in
   Lazy<std::shared_ptr<Mesh>> disc{[] { return Built(BrakeDisc()); }};
-  Lazy<std::shared_ptr<Mesh>> ring{[] { return Built(TireRing(TireWidth::N)); }};
-  Lazy<std::shared_ptr<Mesh>> sides{[] { return Built(TireSides(RimSize::M, TireWidth::N)); }};
+  Lazy<std::shared_ptr<Mesh>> ring{
+      [] { return WithDistant(TireRing(TireWidth::N), TireRing(TireWidth::N, WheelDetail::Distant)); }};
+  Lazy<std::shared_ptr<Mesh>> sides{[] {
+    return WithDistant(TireSides(RimSize::M, TireWidth::N), TireSides(RimSize::M, TireWidth::N, WheelDetail::Distant));
+  }};
 };
 
 void ShowOn(Node& node, std::shared_ptr<Mesh> mesh) {
@@ -474,7 +492,8 @@ void BuildRim(Node& root, int type) {
     MeshChild(face, "rim_add0", Built(RimAccent(type)));
     if (et != 0) face.SetActive(false);
   }
-  MeshChild(root, "rim_outside", Built(RimOutside(RimSize::M, 0)));
+  MeshChild(root, "rim_outside",
+            WithDistant(RimOutside(RimSize::M, 0), RimOutside(RimSize::M, 0, WheelDetail::Distant)));
   Node& bolts = Child(root, "rim_bolts");
   auto& rim = root.Add<RimStructure>();
   rim.alterRimType = type % 4;
@@ -756,16 +775,20 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
   for (int s = 0; s < 3; ++s) {
     for (int et = 0; et < kRimOffsets; ++et) {
       const std::string suffix = et == 0 ? "" : Digit(et);
-      resources.AddAsset<Mesh>("Part/_Rims/rimOutsideMesh" + std::string(sizes[s]) + suffix,
-                               [s, et] { return Built(RimOutside(RimSize(s), et)); });
+      resources.AddAsset<Mesh>("Part/_Rims/rimOutsideMesh" + std::string(sizes[s]) + suffix, [s, et] {
+        return WithDistant(RimOutside(RimSize(s), et), RimOutside(RimSize(s), et, WheelDetail::Distant));
+      });
     }
     for (int w = 0; w < 3; ++w)
-      resources.AddAsset<Mesh>("Part/_Tires/tireMesh" + std::string(sizes[s]) + widths[w],
-                               [s, w] { return Built(TireSides(RimSize(s), TireWidth(w))); });
+      resources.AddAsset<Mesh>("Part/_Tires/tireMesh" + std::string(sizes[s]) + widths[w], [s, w] {
+        return WithDistant(TireSides(RimSize(s), TireWidth(w)),
+                           TireSides(RimSize(s), TireWidth(w), WheelDetail::Distant));
+      });
   }
   for (int w = 0; w < 3; ++w)
-    resources.AddAsset<Mesh>("Part/_Tires/tireRing" + std::string(widths[w]),
-                             [w] { return Built(TireRing(TireWidth(w))); });
+    resources.AddAsset<Mesh>("Part/_Tires/tireRing" + std::string(widths[w]), [w] {
+      return WithDistant(TireRing(TireWidth(w)), TireRing(TireWidth(w), WheelDetail::Distant));
+    });
   AddCarTemplate(resources, "Part/_Brakes/Caliper0",
                  [](Node& root) { Show(root, Built(Caliper(Tint(0.85f, 0.1f, 0.05f)))); });
   AddCarTemplate(resources, "Part/_Brakes/Caliper1",

@@ -9,6 +9,23 @@
 
 namespace cs {
 
+void Mesh::SetCoarser(std::shared_ptr<Mesh> coarser, float belowScreenHeight) {
+  coarser_ = coarser.get() == this ? nullptr : std::move(coarser);
+  coarserBelow_ = belowScreenHeight;
+}
+
+Mesh& Mesh::ForScreenHeight(float screenHeight) {
+  Mesh* mesh = this;
+  while (mesh->coarser_ && screenHeight < mesh->coarserBelow_) mesh = mesh->coarser_.get();
+  return *mesh;
+}
+
+Mesh& Mesh::Coarsest() {
+  Mesh* mesh = this;
+  while (mesh->coarser_) mesh = mesh->coarser_.get();
+  return *mesh;
+}
+
 std::shared_ptr<Mesh> Mesh::Clone() const {
   auto copy = Create();
   copy->positions_ = positions_;
@@ -20,6 +37,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   copy->fixedBounds_ = fixedBounds_;
   copy->bounds_ = bounds_;
   copy->boundsDirty_ = boundsDirty_;
+  if (coarser_) copy->SetCoarser(coarser_->Clone(), coarserBelow_);
   return copy;
 }
 

@@ -17,7 +17,7 @@ enum class MeshTopology { Triangles, Lines };
 class Mesh {
  public:
   static std::shared_ptr<Mesh> Create() { return std::make_shared<Mesh>(); }
-  /// A copy of the vertices and every sub-mesh, with its own GPU buffers.
+  /// A copy of the vertices and every sub-mesh, with its own GPU buffers (and a copy of its coarser stand-in).
   std::shared_ptr<Mesh> Clone() const;
 
   const std::vector<Vec3>& Positions() const { return positions_; }
@@ -53,6 +53,16 @@ class Mesh {
   int TriangleCount(int subMesh) const;
   int TriangleCount() const;
 
+  /// A cheaper mesh with the same sub-meshes, drawn in this one's place wherever it stands less than
+  /// `belowScreenHeight` of the view tall (the renderer's measure: half its bounds' diagonal over its distance, times
+  /// the view's focal length). A clone clones it too; edits to this mesh's vertices do not reach it. Null removes it.
+  void SetCoarser(std::shared_ptr<Mesh> coarser, float belowScreenHeight);
+  Mesh* Coarser() const { return coarser_.get(); }
+  /// This mesh, or the coarsest of its stand-ins that an object `screenHeight` of the view tall takes.
+  Mesh& ForScreenHeight(float screenHeight);
+  /// The last of the stand-ins, or this mesh.
+  Mesh& Coarsest();
+
   /// Appends another mesh's vertices and its sub-mesh `subMesh`, moved by `matrix`, to this mesh's sub-mesh 0.
   void Append(const Mesh& other, int subMesh, const Mat4& matrix);
 
@@ -69,6 +79,8 @@ class Mesh {
   std::vector<std::vector<std::uint32_t>> subMeshes_;
   std::vector<std::size_t> offsets_;
   MeshTopology topology_ = MeshTopology::Triangles;
+  std::shared_ptr<Mesh> coarser_;
+  float coarserBelow_ = 0;
   mutable Bounds bounds_ = Bounds::None();
   mutable bool boundsDirty_ = true;
   bool fixedBounds_ = false;

@@ -216,14 +216,15 @@ void Renderer::Collect(const CameraView& camera, const Frustum& frustum, float p
     }
     const float distance = std::max(glm::length(box.Centre() - eye), 0.01f);
     const float screenHeight = glm::length(box.Extents()) * projectionScale / distance;
-    const auto& mesh = r.MeshFor(screenHeight, bias);
-    if (!mesh) return;
+    const auto& level = r.MeshFor(screenHeight, bias);
+    if (!level) return;
+    Mesh& mesh = level->ForScreenHeight(screenHeight * bias);
     const float depth = glm::dot(box.Centre() - eye, forward);
-    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+    for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) {
       const auto& material = r.materials[std::min<std::size_t>(sub, r.materials.size() - 1)];
       if (!material || !material->GetShader()) continue;
       auto& list = material->queue >= kQueueTransparent ? transparent_ : opaque_;
-      list.push_back({mesh.get(), sub, material.get(), &r.world, depth});
+      list.push_back({&mesh, sub, material.get(), &r.world, depth});
     }
   });
   // Opaque: by shader to save program switches, then front to back so hidden pixels are skipped early.
@@ -280,12 +281,13 @@ void Renderer::RenderShadowMap(const CameraView& camera) {
   world_.ForEach([&](Renderable& r) {
     if (!r.visible || !r.castsShadows || !(r.layer & camera.cullingMask)) return;
     if (!frustum.Intersects(r.WorldBounds())) return;
-    const auto& mesh = r.lods.empty() ? r.mesh : r.lods.back().mesh;  // the coarsest level casts well enough
-    if (!mesh) return;
-    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+    const auto& level = r.lods.empty() ? r.mesh : r.lods.back().mesh;
+    if (!level) return;
+    Mesh& mesh = level->Coarsest();  // the coarsest level casts well enough
+    for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) {
       const auto& material = r.materials[std::min<std::size_t>(sub, r.materials.size() - 1)];
       if (!material || !material->castsShadows || material->queue >= kQueueTransparent) continue;
-      device_.Draw(*mesh, sub, *depthMaterial_, r.world);
+      device_.Draw(mesh, sub, *depthMaterial_, r.world);
     }
   });
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -103,6 +103,29 @@ TEST_F(RendererTest, ObjectsOutsideTheViewAreCulledAndFarOnesUseCoarseLevels) {
   EXPECT_EQ(Device().Stats().triangles, fine->TriangleCount() + coarse->TriangleCount());
 }
 
+TEST_F(RendererTest, AMeshDrawsItsCoarserStandInWhereItLooksSmallAndItsClonesKeepIt) {
+  renderer->SetQuality(Quality::Medium);  // no level-of-detail bias
+  auto fine = MakeSphere(1, 16), coarse = MakeSphere(1, 4);
+  fine->SetCoarser(coarse, 0.2f);  // a unit sphere's radius of 1.73 is 0.2 of a 60° view at about 15 m
+  auto material = MakeMatte(Device(), {0.5f, 0.5f, 0.5f});
+  Renderable near;
+  near.mesh = fine;
+  near.materials = {material};
+  near.world = glm::translate(Mat4(1), Vec3(0, 0, 5));
+  Renderable far = near;
+  far.mesh = fine->Clone();
+  far.world = glm::translate(Mat4(1), Vec3(0, 0, 40));
+  renderer->World().Add(near);
+  renderer->World().Add(far);
+  CameraView camera;
+  camera.drawSky = false;
+  Frame(camera);
+  EXPECT_EQ(Device().Stats().drawCalls, 2);
+  EXPECT_EQ(Device().Stats().triangles, fine->TriangleCount() + coarse->TriangleCount());
+  ASSERT_NE(far.mesh->Coarser(), nullptr);
+  EXPECT_NE(far.mesh->Coarser(), coarse.get()) << "a clone's stand-in is its own, to recolour with it";
+}
+
 TEST_F(RendererTest, AnOffscreenCameraDrawsIntoItsTextureOnly) {
   auto target = RenderTexture::Create({.width = 64, .height = 32, .mips = true});
   CameraView camera;
