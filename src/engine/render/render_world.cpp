@@ -1,5 +1,9 @@
 #include "engine/render/render_world.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
 namespace cs {
 
 const std::shared_ptr<Mesh>& Renderable::MeshFor(float screenHeight, float lodBias) const {
@@ -11,6 +15,13 @@ const std::shared_ptr<Mesh>& Renderable::MeshFor(float screenHeight, float lodBi
 Bounds Renderable::WorldBounds() const {
   const Mesh* shape = lods.empty() ? mesh.get() : lods.front().mesh.get();
   return shape ? shape->LocalBounds().Transformed(world) : Bounds::None();
+}
+
+float Renderable::WorldRadius() const {
+  const Mesh* shape = lods.empty() ? mesh.get() : lods.front().mesh.get();
+  if (!shape) return 0;
+  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  return glm::length(shape->LocalBounds().Extents()) * scale;
 }
 
 RenderableId RenderWorld::Add(Renderable renderable) {

@@ -30,6 +30,8 @@ struct Renderable {
   /// The mesh for a view where the object stands `screenHeight` (fraction of the view) tall.
   const std::shared_ptr<Mesh>& MeshFor(float screenHeight, float lodBias) const;
   Bounds WorldBounds() const;
+  /// Half the diagonal of its shape's box, scaled as it is drawn: unlike its world box, the same however it turns.
+  float WorldRadius() const;
 };
 
 /// A handle into the world's table, stable while the renderable lives.

@@ -215,7 +215,7 @@ void Renderer::Collect(const CameraView& camera, const Frustum& frustum, float p
       return;
     }
     const float distance = std::max(glm::length(box.Centre() - eye), 0.01f);
-    const float screenHeight = glm::length(box.Extents()) * projectionScale / distance;
+    const float screenHeight = r.WorldRadius() * projectionScale / distance;  // a spinning wheel keeps its level
     const auto& level = r.MeshFor(screenHeight, bias);
     if (!level) return;
     Mesh& mesh = level->ForScreenHeight(screenHeight * bias);
