@@ -19,7 +19,8 @@
 
 namespace cs::rooms {
 
-/// Where the rules send. Each call sends one datagram at once and says whether the system took it.
+/// Where the rules send. Each call sends one datagram, or queues it for sending, and says whether it was taken; a
+/// queued game datagram that is lost after all is reported back through RoomRules::CountLostGameSends.
 class RoomWire {
  public:
   virtual ~RoomWire() = default;
@@ -65,6 +66,11 @@ class RoomRules {
 
   void OnLobby(std::span<const std::uint8_t> datagram, IpEndpoint from, std::int64_t nowMs);
   void OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, std::int64_t nowMs);
+  /// Game datagrams that the wire had taken but could not send after all.
+  void CountLostGameSends(std::int64_t datagrams, std::int64_t bytes) {
+    gameNs_.SentFails += datagrams;
+    gameNs_.SentBytes -= bytes;
+  }
   /// Resends, silence limits, preparation limits; call every few milliseconds.
   void Tick(std::int64_t nowMs);
 

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/net/net_poller.h"
 #include "engine/net/udp_socket.h"
+#include "server/rooms/relay_port.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,15 +40,16 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+/// The game port's kernel buffers, each way (the system doubles this, within its ceiling): tens of milliseconds
+/// of 1,000 racing clients' frames. More would only turn an overload's losses into seconds of delay.
+constexpr std::size_t kGameBufferBytes = 1 << 20;
+
 }  // namespace
 
 class RoomServer::Impl final : public RoomWire {
  public:
   explicit Impl(RoomServerOptions options)
-      : options_(std::move(options)),
-        lobby_(poller_),
-        game_(poller_),
-        rules_(options_.settings, *this, options_.admission) {}
+      : options_(std::move(options)), lobby_(poller_), rules_(options_.settings, *this, options_.admission) {}
 
   ~Impl() override { Stop(); }
 
@@ -59,34 +61,35 @@ class RoomServer::Impl final : public RoomWire {
     lobbyAt.port = static_cast<std::uint16_t>(options_.lobbyPort);
     gameAt.port = static_cast<std::uint16_t>(options_.gamePort);
     if (Status s = lobby_.Open(lobbyAt, buffers); !s) return s;
-    if (Status s = game_.Open(gameAt, buffers); !s) return s;
     // Open keeps an unbound socket when only the bind fails; a server needs its ports.
     if (options_.lobbyPort != 0 && lobby_.LocalEndpoint().port != lobbyAt.port)
       return Status::Failure("room server: cannot listen on UDP " + lobbyAt.ToString());
-    if (options_.gamePort != 0 && game_.LocalEndpoint().port != gameAt.port)
-      return Status::Failure("room server: cannot listen on UDP " + gameAt.ToString());
+    if (Status s = game_.Open(gameAt, kGameBufferBytes); !s) return s;
     stopping_ = false;
     lobbyThread_ = std::thread([this] { LobbyLoop(); });
-    gameThread_ = std::thread([this] { GameLoop(); });
-    Log::Info("room server: lobby on UDP {}, game on UDP {}{}", lobby_.LocalEndpoint().ToString(),
-              game_.LocalEndpoint().ToString(), options_.admission ? "" : " (open admission)");
+    const int senders = RelayPort::SendersForThisMachine();
+    game_.Start([this](std::span<const RelayDatagram> batch) { OnGameBatch(batch); },
+                [this](std::int64_t datagrams, std::int64_t bytes) {
+                  std::lock_guard lock(mutex_);
+                  rules_.CountLostGameSends(datagrams, bytes);
+                },
+                senders);
+    Log::Info("room server: lobby on UDP {}, game on UDP {} ({} sending threads){}", lobby_.LocalEndpoint().ToString(),
+              game_.LocalEndpoint().ToString(), senders, options_.admission ? "" : " (open admission)");
     return Status::Success();
   }
 
   void Stop() {
     stopping_ = true;
     if (lobbyThread_.joinable()) lobbyThread_.join();
-    if (gameThread_.joinable()) gameThread_.join();
+    game_.Stop();
     lobby_.Close();
-    game_.Close();
   }
 
   bool SendLobby(std::span<const std::uint8_t> datagram, IpEndpoint to) override {
     return static_cast<bool>(lobby_.SendTo(datagram, to));
   }
-  bool SendGame(std::span<const std::uint8_t> datagram, IpEndpoint to) override {
-    return static_cast<bool>(game_.SendTo(datagram, to));
-  }
+  bool SendGame(std::span<const std::uint8_t> datagram, IpEndpoint to) override { return game_.Send(datagram, to); }
 
   IpEndpoint LobbyEndpoint() const { return lobby_.LocalEndpoint(); }
   IpEndpoint GameEndpoint() const { return game_.LocalEndpoint(); }
@@ -130,13 +133,11 @@ class RoomServer::Impl final : public RoomWire {
     }
   }
 
-  void GameLoop() {
-    while (!stopping_) {
-      game_.WaitReadable(std::chrono::milliseconds(20));
-      Drain(game_, [this](std::span<const std::uint8_t> d, IpEndpoint from, std::int64_t now) {
-        rules_.OnGame(d, from, now);
-      });
-    }
+  // One lock for a whole batch: the rules' part of a relay datagram is far smaller than the system's.
+  void OnGameBatch(std::span<const RelayDatagram> batch) {
+    const std::int64_t now = SteadyMs();
+    std::lock_guard lock(mutex_);
+    for (const RelayDatagram& datagram : batch) Guarded([&] { rules_.OnGame(datagram.bytes, datagram.from, now); });
   }
 
   // A fault in the rules costs the datagram, never the server.
@@ -152,27 +153,25 @@ class RoomServer::Impl final : public RoomWire {
   template <class Handle>
   void Drain(UdpSocket& socket, Handle handle) {
     for (int i = 0; i < 256 && socket.Available() > 0; ++i) {
-      UdpRead read = socket.ReceiveFrom(buffer(socket));
+      UdpRead read = socket.ReceiveFrom(lobbyBuffer_);
       if (!read.received) {
         if (!read.status) Log::Warning("room server: {}", read.status.Message());
         return;
       }
       std::lock_guard lock(mutex_);
-      Guarded([&] { handle(std::span<const std::uint8_t>(buffer(socket).data(), read.size), read.from, SteadyMs()); });
+      Guarded([&] { handle(std::span<const std::uint8_t>(lobbyBuffer_.data(), read.size), read.from, SteadyMs()); });
     }
   }
 
-  std::vector<std::uint8_t>& buffer(const UdpSocket& socket) { return &socket == &lobby_ ? lobbyBuffer_ : gameBuffer_; }
-
   RoomServerOptions options_;
   NetPoller poller_;
-  UdpSocket lobby_, game_;
+  UdpSocket lobby_;
+  RelayPort game_;
   mutable std::mutex mutex_;
   RoomRules rules_;
   std::vector<std::uint8_t> lobbyBuffer_ = std::vector<std::uint8_t>(UdpSocket::kMaxReceive);
-  std::vector<std::uint8_t> gameBuffer_ = std::vector<std::uint8_t>(UdpSocket::kMaxReceive);
   std::atomic<bool> stopping_{false};
-  std::thread lobbyThread_, gameThread_;
+  std::thread lobbyThread_;
 };
 
 Status LoadRoomOptions(const std::string& configPath, RoomServerOptions& options, bool& enabled) {

@@ -1,6 +1,7 @@
 #pragma once
-// The room server on its two UDP ports: "Lobby" for the lobby protocol and "Game" for the relay. Each port has
-// a thread of its own that waits for datagrams and hands them to the rules under one lock.
+// The room server on its two UDP ports: "Lobby" for the lobby protocol and "Game" for the relay. The lobby port
+// has a thread of its own that waits for datagrams and keeps time; the game port reads on another and sends on
+// several (RelayPort). Both hand their datagrams to the rules under one lock.
 #include "engine/base/status.h"
 #include "engine/net/ip_endpoint.h"
 #include "server/rooms/room_rules.h"
