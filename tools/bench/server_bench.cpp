@@ -1,8 +1,8 @@
 // The room server's relay under racing clients, on loopback. Scripted lobby clients (the load test's) check in
 // and fill free-run rooms of 8 to 12 places (10 on average); once every one races, each client's relay traffic
 // moves to a socket of this benchmark, which sends a 76-byte frame for every client 30 times a second, stamped
-// with its send time and number, and receives what the server forwards on a thread of its own. The server is its
-// own process, so its memory and processor are its own.
+// with its send time and number, and receives what the server forwards, on threads of its own that each serve a
+// share of the sockets. The server is its own process, so its memory and processor are its own.
 #include "bench.h"
 #include "engine/net/net_poller.h"
 #include "online/devtools/mock_client.h"
@@ -36,11 +36,15 @@ using Clock = std::chrono::steady_clock;
 constexpr double kLobbyFrame = 1.0 / 60;  // the scripted clients' frame
 constexpr int kStartsPerFrame = 2;  // clients started per lobby frame (per 1,000): rooms fill before new ones open
 constexpr double kMostSetupSeconds = 40;      // for every client to race
+constexpr double kMostRetries = 0.05;         // clients started again, as a share of all
 constexpr double kRelayRate = 30;             // frames a second per client
 constexpr double kWarmSeconds = 1;            // sending before counting: the server learns the new sockets
 constexpr double kDrainSeconds = 0.5;         // after the last counted frame, for the last forwards to arrive
 constexpr std::size_t kFrameBody = 76;        // bytes after the relay header, as an ordinary race frame
 constexpr std::uint32_t kStamp = 0x53545250;  // marks the benchmark's frames
+constexpr std::size_t kReceivers = 4;
+constexpr std::size_t kSenders = 2;
+constexpr auto kSendTick = std::chrono::microseconds(500);
 
 std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -83,10 +87,25 @@ struct Relay {
   int members = 0;  // in its room, itself included
 };
 
+/// A thread reading a share of the relay sockets, with what it counted.
+struct Receiver {
+  int epoll = -1;
+  std::thread thread;
+  std::uint64_t received = 0;
+  std::vector<std::int64_t> delays;  // ns
+};
+
+/// A thread sending a share of the frames, with what it sent.
+struct Sender {
+  std::thread thread;
+  std::uint64_t sent = 0, expected = 0;
+};
+
 struct Figures {
   int clients = 0;
   int rooms = 0;
   double setupSeconds = 0;
+  int retried = 0;  // clients that failed to join and were started again
   std::uint64_t sent = 0, expected = 0, received = 0;
   std::vector<std::int64_t> delays;  // ns
   double serverCpu = 0;              // share of one core
@@ -107,33 +126,49 @@ Figures Run(int clients, double measureSeconds) {
   // Everyone into a room and racing.
   const auto setupStart = Clock::now();
   auto next = setupStart;
+  std::uint64_t nextId = 0x7000000000000001ull;
+  const auto newClient = [&] {
+    return std::make_unique<Online::MockClient>(net, nextId++, server.Lobby(), server.Game());
+  };
   while (true) {
     const int starts = std::max(kStartsPerFrame, kStartsPerFrame * clients / 1000);
-    for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i)
-      mocks.push_back(std::make_unique<Online::MockClient>(net, 0x7000000000000000ull + mocks.size() + 1,
-                                                           server.Lobby(), server.Game()));
+    for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i) mocks.push_back(newClient());
     net.Poll();
     for (auto& mock : mocks) mock->Update();
-    int racing = 0, failed = 0;
+    int racing = 0;
     for (auto& mock : mocks) {
       racing += mock->state() == Online::MockState::Racing;
-      failed += mock->state() == Online::MockState::Error;
+      // A client refused for good (on a loaded machine a join can time out, or a flurry of new rooms reach
+      // the server's room limit) gives way to a new one, as a player would try again.
+      if (mock->state() != Online::MockState::Error) continue;
+      if (++figures.retried > kMostRetries * clients)
+        throw std::runtime_error(std::to_string(figures.retried) + " clients failed to join a room");
+      mock = newClient();
     }
-    if (failed > 0) throw std::runtime_error(std::to_string(failed) + " clients failed to join a room");
     if (racing == clients) break;
-    if (std::chrono::duration<double>(Clock::now() - setupStart).count() > kMostSetupSeconds)
-      throw std::runtime_error("only " + std::to_string(racing) + " of " + std::to_string(clients) + " raced");
+    if (std::chrono::duration<double>(Clock::now() - setupStart).count() > kMostSetupSeconds) {
+      std::map<std::string_view, int> stuck;
+      for (auto& mock : mocks)
+        if (mock->state() != Online::MockState::Racing) ++stuck[Online::MockStateName(mock->state())];
+      std::string where;
+      for (const auto& [state, count] : stuck) where += " " + std::to_string(count) + " " + std::string(state);
+      throw std::runtime_error("only " + std::to_string(racing) + " of " + std::to_string(clients) +
+                               " raced; the others:" + where);
+    }
     next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kLobbyFrame));
     std::this_thread::sleep_until(next);
   }
   figures.setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
 
-  // The rooms as the clients know them; their relay moves to the benchmark's sockets from here on.
+  // The rooms as the clients know them; their relay moves to the benchmark's sockets from here on. Each
+  // receiving thread waits on its own share of the sockets, each sending thread sends for its own share of the
+  // clients, so that the benchmark's side does not hold up what it measures.
   std::map<std::uint16_t, int> roomSizes;
   for (auto& mock : mocks) ++roomSizes[mock->Room()->id];
   figures.rooms = static_cast<int>(roomSizes.size());
-  const int epoll = epoll_create1(0);
   std::vector<Relay> relays(static_cast<std::size_t>(clients));
+  std::vector<Receiver> receivers(kReceivers);
+  for (Receiver& receiver : receivers) receiver.epoll = epoll_create1(0);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(server.Game().port);
@@ -152,44 +187,43 @@ Figures Run(int clients, double measureSeconds) {
     relay.members = roomSizes[relay.room];
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.u32 = static_cast<std::uint32_t>(i);
-    epoll_ctl(epoll, EPOLL_CTL_ADD, relay.fd, &event);
+    event.data.fd = relay.fd;
+    epoll_ctl(receivers[i % receivers.size()].epoll, EPOLL_CTL_ADD, relay.fd, &event);
   }
 
-  // The receiving thread: stamps each record as it is read.
+  // The receiving threads: each stamps a record as it reads it.
   std::atomic<bool> stop{false};
   std::atomic<std::int64_t> countFrom{0}, countTo{0};
-  std::uint64_t received = 0;
-  std::vector<std::int64_t> delays;
-  delays.reserve(static_cast<std::size_t>(clients * 10 * kRelayRate * measureSeconds));
-  std::thread receiver([&] {
-    std::vector<epoll_event> events(256);
-    std::uint8_t datagram[512];
-    while (!stop) {
-      const int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), 20);
-      for (int e = 0; e < ready; ++e) {
-        const int fd = relays[events[static_cast<std::size_t>(e)].data.u32].fd;
-        while (true) {
-          const ssize_t got = recv(fd, datagram, sizeof datagram, 0);
-          if (got <= 0) break;
-          const std::int64_t at = Now();
-          // One record: length, the sender's scene id, the body.
-          if (got < 2 + 16) continue;
-          std::uint32_t stamp;
-          std::int64_t sentAt;
-          std::memcpy(&stamp, datagram + 2, 4);
-          std::memcpy(&sentAt, datagram + 2 + 8, 8);
-          if (stamp != kStamp || sentAt < countFrom || sentAt >= countTo) continue;
-          ++received;
-          delays.push_back(at - sentAt);
+  for (Receiver& receiver : receivers) {
+    receiver.delays.reserve(static_cast<std::size_t>(clients * 10 * kRelayRate * measureSeconds) / receivers.size());
+    receiver.thread = std::thread([&] {
+      std::vector<epoll_event> events(256);
+      std::uint8_t datagram[512];
+      while (!stop) {
+        const int ready = epoll_wait(receiver.epoll, events.data(), static_cast<int>(events.size()), 20);
+        for (int e = 0; e < ready; ++e) {
+          const int fd = events[static_cast<std::size_t>(e)].data.fd;
+          while (true) {
+            const ssize_t got = recv(fd, datagram, sizeof datagram, 0);
+            if (got <= 0) break;
+            const std::int64_t at = Now();
+            // One record: length, the sender's scene id, the body.
+            if (got < 2 + 16) continue;
+            std::uint32_t stamp;
+            std::int64_t sentAt;
+            std::memcpy(&stamp, datagram + 2, 4);
+            std::memcpy(&sentAt, datagram + 2 + 8, 8);
+            if (stamp != kStamp || sentAt < countFrom || sentAt >= countTo) continue;
+            ++receiver.received;
+            receiver.delays.push_back(at - sentAt);
+          }
         }
       }
-    }
-  });
+    });
+  }
 
-  // Sending: every client 30 frames a second, spread evenly over each thirtieth of a second.
-  std::vector<std::uint8_t> message(5 + kFrameBody, 0);
-  const auto period = std::chrono::duration<double>(1 / kRelayRate);
+  // Sending: every client 30 frames a second, spread evenly over each thirtieth of a second. A sending thread
+  // wakes every `kSendTick` and sends the frames that have come due, each stamped as it goes.
   const auto sendStart = Clock::now();
   const auto countStart =
       sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWarmSeconds));
@@ -197,43 +231,64 @@ Figures Run(int clients, double measureSeconds) {
       countStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(measureSeconds));
   countFrom = std::chrono::duration_cast<std::chrono::nanoseconds>(countStart.time_since_epoch()).count();
   countTo = std::chrono::duration_cast<std::chrono::nanoseconds>(countEnd.time_since_epoch()).count();
+  const double slot = 1 / kRelayRate / static_cast<double>(clients);
+  std::vector<Sender> senders(kSenders);
+  for (std::size_t k = 0; k < senders.size(); ++k) {
+    senders[k].thread = std::thread([&, k] {
+      Sender& sender = senders[k];
+      std::vector<std::uint8_t> message(5 + kFrameBody, 0);
+      // Frame n of the whole schedule is client n % clients's, due at n slots; this thread sends every
+      // kSenders-th of them.
+      for (std::uint64_t n = k;;) {
+        const auto tick = Clock::now();
+        for (;; n += kSenders) {
+          const auto due =
+              sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slot * n));
+          if (due >= countEnd || due > tick) break;
+          const Relay& relay = relays[n % relays.size()];
+          message[0] = 250;
+          std::memcpy(&message[1], &relay.room, 2);
+          message[3] = relay.secret;
+          message[4] = relay.scene;
+          const std::int64_t now = Now();
+          const auto number = static_cast<std::uint32_t>(n);
+          std::memcpy(&message[5], &kStamp, 4);
+          std::memcpy(&message[9], &number, 4);
+          std::memcpy(&message[13], &now, 8);
+          if (send(relay.fd, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size())) continue;
+          if (now >= countFrom && now < countTo) {
+            ++sender.sent;
+            sender.expected += static_cast<std::uint64_t>(relay.members - 1);
+          }
+        }
+        const auto due =
+            sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slot * n));
+        if (due >= countEnd) break;
+        std::this_thread::sleep_until(std::max(due, tick + kSendTick));
+      }
+    });
+  }
   double cpuAtStart = -1;
-  std::uint32_t sequence = 0;
-  std::size_t turn = 0;
-  const double slot = period.count() / static_cast<double>(clients);
-  for (std::uint64_t n = 0;; ++n) {
-    const auto due = sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slot * n));
-    if (due >= countEnd) break;
-    if (cpuAtStart < 0 && due >= countStart) cpuAtStart = CpuSeconds(server.Pid());
-    std::this_thread::sleep_until(due);
-    Relay& relay = relays[turn];
-    turn = (turn + 1) % relays.size();
-    message[0] = 250;
-    std::memcpy(&message[1], &relay.room, 2);
-    message[3] = relay.secret;
-    message[4] = relay.scene;
-    const std::int64_t now = Now();
-    ++sequence;
-    std::memcpy(&message[5], &kStamp, 4);
-    std::memcpy(&message[9], &sequence, 4);
-    std::memcpy(&message[13], &now, 8);
-    if (send(relay.fd, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size())) continue;
-    if (now >= countFrom && now < countTo) {
-      ++figures.sent;
-      figures.expected += static_cast<std::uint64_t>(relay.members - 1);
-    }
+  std::this_thread::sleep_until(countStart);
+  cpuAtStart = CpuSeconds(server.Pid());
+  for (Sender& sender : senders) {
+    sender.thread.join();
+    figures.sent += sender.sent;
+    figures.expected += sender.expected;
   }
   figures.sendLateMs = std::chrono::duration<double, std::milli>(Clock::now() - countEnd).count();
   figures.serverCpu = (CpuSeconds(server.Pid()) - cpuAtStart) / measureSeconds;
   std::this_thread::sleep_for(std::chrono::duration<double>(kDrainSeconds));
   stop = true;
-  receiver.join();
+  for (Receiver& receiver : receivers) {
+    receiver.thread.join();
+    close(receiver.epoll);
+    figures.received += receiver.received;
+    figures.delays.insert(figures.delays.end(), receiver.delays.begin(), receiver.delays.end());
+  }
   figures.serverPeakMb = StatusKilobytes(server.Pid(), "VmHWM") / 1024;
   figures.serverNowMb = StatusKilobytes(server.Pid(), "VmRSS") / 1024;
   for (Relay& relay : relays) close(relay.fd);
-  close(epoll);
-  figures.received = received;
-  figures.delays = std::move(delays);
   return figures;
 }
 
@@ -248,6 +303,7 @@ void Print(Report& report, const std::string& prefix, Figures& f) {
   report.Add(prefix + ".clients", f.clients, "clients");
   report.Add(prefix + ".rooms", f.rooms, "rooms");
   report.Add(prefix + ".setup", f.setupSeconds, "s");
+  report.Add(prefix + ".retried", f.retried, "clients");
   const double loss =
       f.expected ? 100.0 * (1.0 - static_cast<double>(f.received) / static_cast<double>(f.expected)) : 0;
   report.Add(prefix + ".loss", loss, "%");
