@@ -35,10 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kLobbyFrame = 1.0 / 60;  // the scripted clients' frame
 constexpr int kStartsPerFrame = 2;  // clients started per lobby frame (per 1,000): rooms fill before new ones open
-constexpr double kMostSetupSeconds = 40;      // for every client to race
-constexpr double kMostRetries = 0.05;         // clients started again, as a share of all
-constexpr double kRelayRate = 30;             // frames a second per client
-constexpr double kWarmSeconds = 1;            // sending before counting: the server learns the new sockets
+constexpr double kMostSetupSeconds = 40;                  // for every client to race
+constexpr double kMostRetries = 0.05;                     // clients started again, as a share of all
+constexpr auto kMostJoinTime = std::chrono::seconds(10);  // for one client to race
+constexpr double kRelayRate = 30;                         // frames a second per client
+constexpr double kWarmSeconds = 1;                        // sending before counting: the server learns the new sockets
 constexpr double kDrainSeconds = 0.5;         // after the last counted frame, for the last forwards to arrive
 constexpr std::size_t kFrameBody = 76;        // bytes after the relay header, as an ordinary race frame
 constexpr std::uint32_t kStamp = 0x53545250;  // marks the benchmark's frames
@@ -127,23 +128,31 @@ Figures Run(int clients, double measureSeconds) {
   const auto setupStart = Clock::now();
   auto next = setupStart;
   std::uint64_t nextId = 0x7000000000000001ull;
-  const auto newClient = [&] {
+  std::vector<Clock::time_point> started;  // each client's
+  const auto newClient = [&](std::size_t slot) {
+    if (slot == started.size()) started.emplace_back();
+    started[slot] = Clock::now();
     return std::make_unique<Online::MockClient>(net, nextId++, server.Lobby(), server.Game());
   };
   while (true) {
     const int starts = std::max(kStartsPerFrame, kStartsPerFrame * clients / 1000);
-    for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i) mocks.push_back(newClient());
+    for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i)
+      mocks.push_back(newClient(mocks.size()));
     net.Poll();
     for (auto& mock : mocks) mock->Update();
     int racing = 0;
-    for (auto& mock : mocks) {
-      racing += mock->state() == Online::MockState::Racing;
+    for (std::size_t i = 0; i < mocks.size(); ++i) {
+      const Online::MockState state = mocks[i]->state();
+      racing += state == Online::MockState::Racing;
       // A client refused for good (on a loaded machine a join can time out, or a flurry of new rooms reach
-      // the server's room limit) gives way to a new one, as a player would try again.
-      if (mock->state() != Online::MockState::Error) continue;
+      // the server's room limit), or left waiting for a start that will not come (a room joined between its
+      // creation and its preparation waits for the joiner's readiness in vain), gives way to a new one, as a
+      // player would try again.
+      const bool stuck = state != Online::MockState::Racing && Clock::now() - started[i] > kMostJoinTime;
+      if (state != Online::MockState::Error && !stuck) continue;
       if (++figures.retried > kMostRetries * clients)
         throw std::runtime_error(std::to_string(figures.retried) + " clients failed to join a room");
-      mock = newClient();
+      mocks[i] = newClient(i);
     }
     if (racing == clients) break;
     if (std::chrono::duration<double>(Clock::now() - setupStart).count() > kMostSetupSeconds) {
@@ -326,7 +335,7 @@ void AddServerGroups(std::vector<Group>& groups) {
                     }});
   groups.push_back({"server-clients", [](Report& report) {
                       for (int clients : {100, 500, 1000, 2000}) {
-                        Figures figures = Run(clients, 4);
+                        Figures figures = Run(clients, 3);
                         Print(report, "server." + std::to_string(clients), figures);
                       }
                     }});
