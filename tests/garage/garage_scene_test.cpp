@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace cs::test {
@@ -179,6 +180,40 @@ TEST_F(GarageScene, AShopCarStandsWhereTheOwnedCarStoodWithoutTouchingIt) {
   page->carSelector->__LeftCar();  // back to the owned car: its body comes back with it
   driver.Frames(2);
   EXPECT_TRUE(owned->carCollider->GetNode().ActiveInHierarchy());
+}
+
+TEST_F(GarageScene, CarsNoLongerShownTakeTheirBodiesAndGhostsWithThem) {
+  // A body left behind stood where the next car is shown, and dented it every half second.
+  UiDriver& driver = *ui;
+  ASSERT_TRUE(page && page->carSelector.Live());
+  World& world = harness->GetWorld();
+  const auto ghosts = [&] {
+    int found = 0;
+    std::function<void(const Node&)> walk = [&](const Node& node) {
+      for (const Node& child : node.Children()) {
+        found += child.Name() == "Vitrual Car";
+        walk(child);
+      }
+    };
+    walk(world.SceneRoot());
+    walk(world.KeptRoot());
+    return found;
+  };
+  const int ghostsAtFirst = ghosts();
+  for (int i = 0; i < 3; ++i) {
+    page->carSelector->__RightCar();  // into the shop and through three of its cars
+    driver.Frames(10);
+  }
+  for (int i = 0; i < 3; ++i) {
+    page->carSelector->__LeftCar();  // back to the owned car
+    driver.Frames(10);
+  }
+  ASSERT_FALSE(page->carSelector->shopCar());
+  std::vector<CarCollider*> bodies;
+  world.FindAll(bodies);
+  EXPECT_EQ(bodies.size(), 1u);
+  for (CarCollider* body : bodies) EXPECT_TRUE(body->car.Live()) << "a body without its car";
+  EXPECT_EQ(ghosts(), ghostsAtFirst);
 }
 
 TEST_F(GarageScene, TheCarOnShowIsSilentAndDriverlessWithItsEngineFiguresBeside) {

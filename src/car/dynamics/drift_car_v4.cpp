@@ -426,6 +426,10 @@ void DriftCarV4::Actived(bool value) {
   if (carCollider.Live()) carCollider->GetNode().SetActive(value);
 }
 
+void DriftCarV4::OnDestroy() {
+  DestroyHelpers();
+}
+
 void DriftCarV4::DestroyHelpers() {
   if (carCollider.Live()) carCollider->GetNode().Destroy();
   hero_movement.DestroyHelperObjects();

@@ -144,6 +144,8 @@ class DriftCarV4 final : public Component {
   void OnCreate() override;
   void OnStart() override;
   void Update() override;
+  /// The collision body and the movement models' hidden ghosts stand beside the car, not under it: they go with it.
+  void OnDestroy() override;
 
  private:
   void Drive();

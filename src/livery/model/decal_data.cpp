@@ -170,6 +170,13 @@ std::string DecalData::texturePath() {
 
 const DecalDefine* DecalData::GetDef() {
   if (defResolved) return def;
+  // Id 0 is the empty layer itself (one emptied in the editor, or a lost definition, stored and read back):
+  // there is nothing to find and nothing to report.
+  if (IsEmpty()) {
+    def = nullptr;
+    defResolved = true;
+    return def;
+  }
   def = Catalogue().find ? Catalogue().find(id) : nullptr;
   defResolved = true;
   if (!def) {

@@ -256,6 +256,18 @@ TEST(DecalData, TreeQueriesDescribeTheirPlace) {
   EXPECT_EQ((*copy->children)[0]->parent.lock(), copy);
 }
 
+TEST(DecalData, AnEmptyLayerStoredAndReadBackIsShownWithoutLookingForADefinition) {
+  const auto emptied = Leaf(5);
+  emptied->Replace(nullptr);
+  const auto decoded = CarDecal::Decode(*CarDecal::EncodeToBytes(DLayerRoot::Create({emptied, Leaf(0)})));
+  ASSERT_EQ(decoded->children->size(), 2u);
+  for (const auto& layer : *decoded->children) {
+    EXPECT_TRUE(layer->IsEmpty());
+    EXPECT_EQ(layer->GetDef(), nullptr);  // any error logged here fails the test
+    EXPECT_EQ(layer->iconPath(), std::string());
+  }
+}
+
 TEST(DecalData, IconCropIsASquareAroundTheBounds) {
   EXPECT_EQ(DecalData::IconCrop({-1, -1, 2, 2}), Vec4(1, 1, 0, 0));  // the whole buffer
   // A layer in the upper right quarter of the content frame: the crop is half the buffer, moved right and,
