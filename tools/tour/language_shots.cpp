@@ -1,6 +1,7 @@
-// Tour shots of the game in each of its languages: the main screen, the garage and a run's HUD, with the
-// language chosen the way a player chooses it, in the settings' language tab.
+// Tour shots of the game in each of its languages: the main screen, the settings, the mode and track screens, the
+// garage and a run's HUD, with the language chosen the way a player chooses it, in the settings' language tab.
 #include "car/dynamics/drift_car_v4.h"
+#include "data/data_manager.h"
 #include "engine/i18n/localization.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
@@ -51,7 +52,7 @@ void ToMain(test::GameHarness& game) {
   game.Frames(30);
 }
 
-/// Settings, the language tab, a tap on the language's tag; `close` then closes the pane.
+/// Settings, the language tab, a tap on the language's tag; `close` then closes the tab and the pane.
 void ChooseLanguage(test::GameHarness& game, const Language& language, bool close = true) {
   test::UiDriver driver(game);
   Require(driver.Tap("Main/Settings"), driver.LastError());
@@ -70,8 +71,27 @@ void ChooseLanguage(test::GameHarness& game, const Language& language, bool clos
   game.Frames(3);
   Require(i18n::Localization::Instance().CurrentLanguage() == language.name, "the tap chose no language");
   if (!close) return;
+  Require(driver.Tap("Language/Done"), driver.LastError());
+  game.Frames(3);
   Require(driver.Tap("Settings/Done"), driver.LastError());
   game.Frames(30);
+}
+
+/// From the main screen to the mode cards.
+void ToPlay(test::GameHarness& game) {
+  test::UiDriver driver(game);
+  Require(driver.Tap("Main/Play"), driver.LastError());
+  Require(driver.WaitForScene("Scenes/UI/Play"), "no play screen");
+  game.Frames(5);
+}
+
+/// From the mode cards to the solo tracks, past the tutorial's offer.
+void ToSoloTracks(test::GameHarness& game) {
+  DataManager::Ins().playerData->tutorialPlayed = 1;
+  test::UiDriver driver(game);
+  Require(driver.Tap("RaceType/SOLO"), driver.LastError());
+  Require(driver.WaitForScene("Scenes/UI/Track"), "no track screen");
+  game.Frames(10);
 }
 
 /// A solo run on Dockside in `language`, driven by keys for a few seconds and then paused.
@@ -80,7 +100,10 @@ void DriveSoloIn(test::GameHarness& game, const Language& language) {
   game.Frames(1);
   // The run starts straight from the command line, so the language is set as the settings pane sets it.
   i18n::Localization::Instance().SetLanguage(language.name);
+  // The race captions are drawn again in the new language, with a second for its face to load, before the
+  // cameras are held.
   TextToTexture::Regernerate(game.GetWorld());
+  game.Frames(60);
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
   Require(race && race->car, "no solo race");
@@ -114,6 +137,17 @@ void AddLanguageShots(std::vector<Shot>& shots) {
     shots.push_back({"languages", "settings-" + code, {}, [language](test::GameHarness& game) {
                        ToMain(game);
                        ChooseLanguage(game, language, false);
+                     }});
+    shots.push_back({"languages", "play-" + code, {}, [language](test::GameHarness& game) {
+                       ToMain(game);
+                       ChooseLanguage(game, language);
+                       ToPlay(game);
+                     }});
+    shots.push_back({"languages", "track-" + code, {}, [language](test::GameHarness& game) {
+                       ToMain(game);
+                       ChooseLanguage(game, language);
+                       ToPlay(game);
+                       ToSoloTracks(game);
                      }});
     shots.push_back({"languages", "garage-" + code, {}, [language](test::GameHarness& game) {
                        ToMain(game);

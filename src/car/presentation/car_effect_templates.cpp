@@ -27,11 +27,11 @@ void BuildTyreSmoke(Node& root) {
   s.lifetime = {2, 3.5f};
   s.startSpeed = {2, 4};
   s.startSize = {0.6f, 1.0f};
-  s.growth = 2.2f;
+  s.growth = 0.9f;  // puffs swell to a car's width or so, not into a bank over the road
   s.spin = {-40, 40};
   s.startColour = {1, 1, 1, 0.55f};
   s.endColour = {0.92f, 0.93f, 0.96f, 0};
-  s.fadeIn = 0.15f;
+  s.fadeIn = 0.3f;  // thin at the tyre, where the wheel and the road must show
   s.direction = kForward;
   s.spread = 18;
   s.shapeRadius = 0.25f;

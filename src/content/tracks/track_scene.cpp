@@ -111,8 +111,8 @@ Vec3 Srgb(Rgba8 c) {
 }
 
 /// The looks the scene is drawn with; empty when there is no renderer.
-constexpr float kArrowOpacity = 0.55f;
-constexpr float kArrowLift = 0.03f;  // m
+constexpr float kArrowOpacity = 0.3f;  // a hint of the line, under the car and the marks
+constexpr float kArrowLift = 0.03f;    // m
 
 struct Looks {
   std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger, marks, arrows;
@@ -540,8 +540,9 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   constexpr int kSteps = 96;
   const bool docks = file.skyline == "docks";
   const bool city = file.skyline == "city";
-  // Mountains tower over the pass; hills roll low behind a circuit; in the city the ridges are far and faint.
-  const float height = file.skyline == "mountains" ? 190.0f : file.skyline == "hills" ? 45.0f : 70.0f;
+  // Mountains tower over the pass; elsewhere hills rise high enough behind the fences to close the view, and in
+  // the city they are far and faint behind the towers.
+  const float height = file.skyline == "mountains" ? 190.0f : 70.0f;
   // Ridges: two bands of land sloping back from their feet, the nearer darker and clad in the venue's plants,
   // the farther a cool silhouette; the fog does most of the fading, so both stay darker than the sky behind them.
   const Vec3 horizon = glm::clamp(ToVec3(file.light.skyHorizon), Vec3(0), Vec3(1));
@@ -553,7 +554,9 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
     const Rgba8 land = wooded ? Shade(palette.foliage, 0.5f) : Shade(palette.ground, 0.5f);
     const Rgba8 colour = band ? RidgeColour(Shade(palette.cool, 0.45f), Shade(haze, 0.6f), 0.7f) : land;
     const Rgba8 mist = Shade(haze, band ? 0.7f : 0.6f);
-    const float crestHaze = band ? 0.6f : 0.35f;  // RidgeColour's height at the crest
+    // RidgeColour's height at the crest: the far band a shade lighter than the near one, yet never as pale as the
+    // sky at the horizon, so that the ridges read as land and not as a band of haze.
+    const float crestHaze = band ? 0.4f : 0.25f;
     for (int i = 0; i < kSteps; ++i) {
       auto at = [&](int k, bool top) {
         const float a = 2 * kPi * static_cast<float>(k % kSteps) / kSteps;
@@ -572,7 +575,9 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.55f), bare);
       const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
       // Light and shade from step to step, so that the ridge has folds; darker at its feet.
-      const float fold = 0.86f + 0.22f * Hash01(i, band + 40, file.seed);
+      // The sun lights the slopes as it does the scenery, so the shades start low: lit, they still stand darker
+      // than the sky.
+      const float fold = 0.62f + 0.18f * Hash01(i, band + 40, file.seed);
       const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.8f));
       const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, crestHaze), fold));
       const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, crestHaze), fold));

@@ -22,6 +22,7 @@ constexpr Vec2 kChoice{20 * theme::kGrid, theme::kTouchTarget};
 constexpr float kRowLabel = 26 * theme::kGrid;
 constexpr float kTabWidth = 22 * theme::kGrid;
 constexpr Vec2 kSmallPanel{90 * theme::kGrid, 50 * theme::kGrid};
+constexpr Vec2 kLanguagePanel{48 * theme::kGrid, 62 * theme::kGrid};
 
 ui::Image& Face(Node& node, Vec4 colour) {
   ui::Image& face = node.Add<ui::Image>();
@@ -229,13 +230,19 @@ void BuildSettingPane(Node& root) {
   pane.daConfirmButton = confirmButtons.Button("Settings/Delete for good", theme::kIconClose);
   pane.deleteAccountPane = Ref<Node>(confirm);
 
-  // The language tab over the pane.
+  // The language tab over the pane, on a scrim of its own so that the pane's labels do not show beside its tags;
+  // tall enough for the heading, the four tags and the foot.
   Node& languages = root.AddChild("Languages");
-  ElementOf(languages).Pin({0.5f, 0.5f}, {0, 0}, kSmallPanel);
-  Face(languages, theme::kDialog);
+  ElementOf(languages).Fill();
+  Node& languageScrim = languages.AddChild("Scrim");
+  ElementOf(languageScrim).Fill();
+  languageScrim.Add<ui::Image>().SetColour(theme::kScrim);
   auto& language = languages.Add<UISettingPaneLanguage>();
   pane.languagePane = Ref<UISettingPaneLanguage>(language);
-  ui::Layout languageColumn = ui::Layout(languages).Column().Pad(theme::kPadding).Gap(theme::kGrid).Stretch();
+  Node& languagePanel = languages.AddChild("Panel");
+  ElementOf(languagePanel).Pin({0.5f, 0.5f}, {0, 0}, kLanguagePanel);
+  Face(languagePanel, theme::kDialog);
+  ui::Layout languageColumn = ui::Layout(languagePanel).Column().Pad(theme::kPadding).Gap(theme::kGrid).Stretch();
   languageColumn.GetElement().Fill();
   language.languageText = languageColumn.Heading({});
   ui::Layout tagColumn = languageColumn.Column().Gap(theme::kGrid);
