@@ -83,6 +83,19 @@ TEST_F(ScreensTest, ANewPlayerIsLedToTheMainScreenAndNamedOnceWithoutTags) {
   EXPECT_EQ(FindComponent<InputBox>(game.GetWorld()), nullptr);
 }
 
+TEST_F(ScreensTest, ABlankDriverNameIsNotTakenAndTheMainScreenAsksAgain) {
+  ToMain();
+  for (const char* blank : {"", "   ", "<b></b>"}) {
+    SCOPED_TRACE(testing::Message() << "answer \"" << blank << "\"");
+    EnterName(blank);
+    EXPECT_EQ(Profile().playerName, "");
+  }
+  EnterName("Kei");
+  EXPECT_EQ(Profile().playerName, "Kei");
+  driver.Frames(30);
+  EXPECT_EQ(FindComponent<InputBox>(game.GetWorld()), nullptr) << "asked no more once named";
+}
+
 TEST(Screens, ARestartOnTheSameSaveAsksForNoName) {
   std::filesystem::path folder;
   {
