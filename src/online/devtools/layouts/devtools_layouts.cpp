@@ -6,7 +6,6 @@
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/theme.h"
 #include "online/devtools/layouts/scratch_scene.h"
 #include "online/devtools/qos_ping_test.h"
@@ -44,10 +43,6 @@ void BuildServerTestScene(Node& root) {
   AddBackdrop(root);
   ui::ScreenLayout screen = ui::Screen(root, "Dev/Load test");
   screen.back->GetNode().SetActive(false);
-  // The frame-rate counter this scene shows sits in the top-left corner, where a title without a back button
-  // would start: the title goes to the middle of the header.
-  if (Node* bar = screen.title->GetNode().Parent())
-    if (auto* group = bar->Get<ui::LayoutGroup>()) group->SetChildAlignment({0.5f, 0.5f});
   auto& test = root.AddChild("ServerTest").Add<TXServerTest>();
   ui::Layout panel = screen.body.Panel();
   ui::ElementOf(panel.GetNode()).Pin({0.5f, 0.5f}, {0, 0}, kResultPanel);
