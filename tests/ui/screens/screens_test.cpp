@@ -339,6 +339,7 @@ TEST(Screens, EveryControlIsReachableOnWideNarrowAndCutOutScreens) {
     UiDriver driver(game);
     ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
     driver.Frames(40);
+    FindComponent<InputBox>(game.GetWorld())->inputer->SetText("Kei");
     FindComponent<InputBox>(game.GetWorld())->__OK();
     driver.Frames(30);
     for (const char* name : {"Main/Play", "Main/Garage", "Main/Settings", "Main/Hide"}) {
