@@ -228,8 +228,8 @@ void RegisterAccountHooks(Resources& resources) {
     UIStoreMembership::CheckPlayTimeUpdater();
   };
   ScreenHooks::garageStarted = [] { PFAccount::CheckCompensation(); };
-  ScreenHooks::checkLinkAndEnter = [](std::function<void()> enter, std::function<void()> cancelled) {
-    LinkAccountPane::CheckLinkAndEnter(std::move(enter), std::move(cancelled));
+  ScreenHooks::checkLinkAndEnter = [](const std::function<void()>& enter, const std::function<void()>& cancelled) {
+    LinkAccountPane::CheckLinkAndEnter(enter, cancelled);
   };
   ScreenHooks::showBlacklist = [](int sortingOrder) { BlacklistCanvas::Show(sortingOrder); };
   ScreenHooks::startLiveryCycle = [](std::function<void()> done) {

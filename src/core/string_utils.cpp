@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace cs {
@@ -86,6 +87,10 @@ Color32 StringUtils::ParseColor32(std::string_view text) {
   if (text.size() < 8) return colour;
   colour.a = ParsePair(text.substr(6, 2));
   return colour;
+}
+
+bool StringUtils::IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 std::string StringUtils::FilterHtmlTags(std::string_view text) {

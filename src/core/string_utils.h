@@ -32,6 +32,8 @@ class StringUtils {
 
   /// Removes every run from "<" to the next ">" inclusive; an unclosed "<" stays.
   static std::string FilterHtmlTags(std::string_view text);
+  /// True when the text is empty or holds only white space.
+  static bool IsBlank(std::string_view text);
 
   /// UTF-16 code units of a UTF-8 text.
   static int Utf16Length(std::string_view text);

@@ -1046,7 +1046,8 @@ class Service::Impl {
     }
     if (function == "mSavePt") {
       auto seconds = IntOf(args, "Seconds");
-      if (!seconds || *seconds <= 0) return Result(Obj({{"error", Str("Seconds must be a positive whole number")}}));
+      // A profile that has never been saved has played 0 s, and sends that.
+      if (!seconds || *seconds < 0) return Result(Obj({{"error", Str("Seconds must be a whole number, 0 or more")}}));
       (void)db.Run("UPDATE accounts SET played_seconds = ? WHERE id = ?", {*seconds, account});
       return Result(Obj({{"seconds", Int(*seconds)}}));
     }

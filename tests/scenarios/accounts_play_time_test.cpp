@@ -1,5 +1,5 @@
 // The play-time sync against the real service: the total played time goes up in whole seconds and the profile
-// takes the service's answer; a refusal changes nothing.
+// takes the service's answer, 0 s included; a refusal changes nothing.
 #include "backend/pf_account.h"
 #include "backend/ui_store_membership.h"
 #include "data/player_data.h"
@@ -11,7 +11,7 @@
 namespace cs {
 namespace {
 
-TEST(AccountsScenario, PlayTimeGoesUpInWholeSecondsAndTheAnswerIsTakenButARefusalChangesNothing) {
+TEST(AccountsScenario, PlayTimeGoesUpInWholeSecondsAndTheAnswerIsTakenEvenZeroButARefusalChangesNothing) {
   test::LiveService live;
   ASSERT_FALSE(live.Url().empty());
   test::TempFolder data("play-time");
@@ -29,12 +29,16 @@ TEST(AccountsScenario, PlayTimeGoesUpInWholeSecondsAndTheAnswerIsTakenButARefusa
   UIStoreMembership::CallUpdatePlayTime();
   EXPECT_TRUE(test::WaitReal(*game, [&] { return player.totalPlayedTime == 120.0f; }));
 
+  player.totalPlayedTime = 0.25f;  // rounds to 0, what a profile that was never saved sends
+  UIStoreMembership::CallUpdatePlayTime();
+  EXPECT_TRUE(test::WaitReal(*game, [&] { return player.totalPlayedTime == 0.0f; }));
+
   test::ExpectedError refused("mSavePt error");
-  player.totalPlayedTime = 0.25f;  // rounds to 0, which the service refuses
+  player.totalPlayedTime = -2.0f;  // the service refuses a negative time
   UIStoreMembership::CallUpdatePlayTime();
   test::WaitReal(
       *game, [] { return false; }, 1.0);
-  EXPECT_EQ(player.totalPlayedTime, 0.25f);
+  EXPECT_EQ(player.totalPlayedTime, -2.0f);
 }
 
 }  // namespace

@@ -26,10 +26,9 @@ inline const std::vector<std::string>& OfflineErrors() {
 }
 
 /// What the game reports at error level, as it should, against its backend service: a device's first login finds
-/// no account, and the service refuses a played time of zero seconds (a profile not yet saved).
+/// no account.
 inline const std::vector<std::string>& OnlineErrors() {
-  static const std::vector<std::string> fragments{"no account for this device",
-                                                  "mSavePt error : Seconds must be a positive whole number"};
+  static const std::vector<std::string> fragments{"no account for this device"};
   return fragments;
 }
 

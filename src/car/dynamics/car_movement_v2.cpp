@@ -234,8 +234,10 @@ void CarMovementV2::EngageGear(const StepInput& in) {
   } else {
     rpmRate = std::max(rpmRate - 0.2f * in.dt, 0.0f);
   }
+  // A press made with the hand brake on holds a standing car instead: the races' stop command presses both, and
+  // would otherwise back the car away from where it stopped.
   if (in.bi > 0 && justBrake) {
-    if (gear == 0) gear = -1;
+    if (gear == 0 && !(in.hb > 0)) gear = -1;
     justBrake = false;
   }
   if (!(in.bi > 0)) justBrake = true;

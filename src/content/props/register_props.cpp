@@ -67,7 +67,8 @@ void BuildImageTips(Node& root) {
   }
 }
 
-/// The counter's text in the top left and the test image under it, on a canvas of their own.
+/// The counter's text at the top in the middle, where no screen puts its back button, title, logo or money, and the
+/// test image in the top left, on a canvas of their own.
 void BuildFpsCounter(Node& root) {
   ui::ElementOf(root);
   root.Add<ui::Canvas>();
@@ -77,8 +78,8 @@ void BuildFpsCounter(Node& root) {
   picture.SetTakesPointer(false);
   image.SetActive(false);  // until a texture is shown in it
   Node& text = root.AddChild("text");
-  ui::ElementOf(text).Pin({0, 1}, {110, -34}, {200, 48});
-  Label(text, 30, ui::HorizontalAlign::Left).SetText("FPS");
+  ui::ElementOf(text).Pin({0.5f, 1}, {0, -24}, {200, 48});
+  Label(text, 30, ui::HorizontalAlign::Centre).SetText("FPS");
   auto& counter = text.Add<FPSCounter>();
   counter.testImage = picture;
 }

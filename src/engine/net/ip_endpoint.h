@@ -24,7 +24,8 @@ struct IpEndpoint {
   std::string ToString() const;
   std::string AddressText() const;
 
-  friend auto operator<=>(const IpEndpoint&, const IpEndpoint&) = default;
+  // The checker reads the comparison category's literal 0 in the defaulted body as a null pointer.
+  friend auto operator<=>(const IpEndpoint&, const IpEndpoint&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 }  // namespace cs

@@ -35,7 +35,7 @@ class Resources {
   /// Registers one asset of type T, made on its first Load.
   template <class T>
   void AddAsset(const std::string& path, std::function<std::shared_ptr<T>()> make) {
-    AddMaker(typeid(T), std::move(path), [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
+    AddMaker(typeid(T), path, [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
   }
 
   /// Registers the loader of type T for paths that have no asset of their own; it returns null for a path it

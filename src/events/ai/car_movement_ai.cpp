@@ -297,7 +297,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     rpmRate = std::max(rpmRate - 0.2f * dt, 0.0f);
   }
   if (brake > 0 && justBrake) {
-    if (gear == 0) gear = -1;
+    if (gear == 0 && handBrake <= 0) gear = -1;  // as the player's model: a stop command holds a standing car
     justBrake = false;
   }
   if (brake <= 0) justBrake = true;

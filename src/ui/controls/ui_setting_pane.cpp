@@ -285,6 +285,8 @@ void UISettingPane::__RenameDriver() {
 
 void UISettingPane::__EnterName(UISettingPane* pane, const std::string& v) {
   const std::string name = StringUtils::FilterHtmlTags(v);
+  // A blank answer keeps the name the driver has: rooms and chat show nobody without one.
+  if (StringUtils::IsBlank(name)) return;
   if (pane && pane->driverNameText.Live()) pane->driverNameText->SetText(name);
   auto& profile = DataManager::Ins().playerData;
   if (!profile) return;

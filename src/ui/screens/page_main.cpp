@@ -34,12 +34,6 @@ std::function<void(int)> ScreenHooks::showBlacklist;
 const std::array<std::string, 3> PageMain::kAdministratorIds = {"5E1A90C3D7B2F416", "A03C77E9142B5D08",
                                                                 "F2B6D1804CE9A375"};
 
-namespace {
-bool Blank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-}  // namespace
-
 void PageMain::OnCreate() {
   Ref<PageMain> self(*this);
   if (playButton.Live()) playButton->onClick.Connect(self, [this] { GotoPlay(); });
@@ -80,18 +74,27 @@ void PageMain::Update() {
   if (playerNameChecked) return;
   playerNameChecked = true;
   const auto& profile = DataManager::Ins().playerData;
-  if (profile && !Blank(profile->playerName)) return;
+  if (profile && !StringUtils::IsBlank(profile->playerName)) return;
+  // A blank answer would leave the driver nameless in rooms and chat: the next frame asks again.
+  Ref<PageMain> self(*this);
   InputBox::ShowDialog(
-      ScriptLocalization::Dialogs::Please_enter_your_driver_name(), [](const std::string& v) { __EnterName(v); }, "")
+      ScriptLocalization::Dialogs::Please_enter_your_driver_name(),
+      [self](const std::string& v) {
+        if (!__EnterName(v) && self.Live()) self->playerNameChecked = false;
+      },
+      "")
       .AnimateShow();
 }
 
-void PageMain::__EnterName(const std::string& v) {
+bool PageMain::__EnterName(const std::string& v) {
   auto& profile = DataManager::Ins().playerData;
-  if (!profile) return;
+  if (!profile) return false;
   // Typed or pasted text may carry rich-text tags; a name shows as the player wrote it, without them.
-  profile->playerName = StringUtils::FilterHtmlTags(v);
+  std::string name = StringUtils::FilterHtmlTags(v);
+  if (StringUtils::IsBlank(name)) return false;
+  profile->playerName = std::move(name);
   DataManager::Ins().Save(true);
+  return true;
 }
 
 void PageMain::GotoPlay() {

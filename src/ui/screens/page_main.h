@@ -66,7 +66,8 @@ class PageMain : public Component {
   void ShowSetting();
   void onHideButtonClicked();
   void __Admin();
-  static void __EnterName(const std::string& v);
+  /// Stores the typed name without its tags; false, and nothing stored, when no name is left.
+  static bool __EnterName(const std::string& v);
   static bool IsAdministrator(const std::string& backendId);
 
  protected:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -142,6 +143,23 @@ TEST(CarController, ReversesAndLevelsNear45) {
   EXPECT_EQ(rig.car->hero_movement.gear, -1);
   EXPECT_NEAR(rig.Kmh(), -45, 2.5f);
   EXPECT_EQ(rig.car->engine.gear(), -1);
+}
+
+TEST(CarController, BothBrakesPressedAtAStandstillHoldTheCarWhereItStands) {
+  // The races' stop command: after a run that ended at rest, both brakes go on and stay on.
+  HandlingRig rig;
+  rig.Launch(0, {.brake = {{0.5f, kForever}}, .handBrake = {{0.5f, kForever}}});
+  rig.car->hero_movement.gear = 0;  // as a car that has come to rest
+  rig.Run(0.4f);
+  const Vec3 standing = rig.Position();
+  float slowest = 0;
+  for (int i = 0; i < 5 * 60; ++i) {
+    rig.Step();
+    slowest = std::min(slowest, rig.car->speed);
+  }
+  EXPECT_EQ(rig.car->hero_movement.gear, 0) << "no reverse";
+  EXPECT_EQ(slowest, 0) << "m/s";
+  EXPECT_LT(glm::distance(standing, rig.Position()), 0.01f) << "m";
 }
 
 TEST(CarController, AStepAllocatesNothing) {

@@ -1,7 +1,10 @@
 // The load test's scene: its address field, and the pace at which it starts clients.
 #include "online/devtools/tx_server_test.h"
 
+#include "car/presentation/fps_counter.h"
 #include "engine/scene/node.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
 #include "online/lobby_peer.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
@@ -56,6 +59,24 @@ TEST_F(ServerTestScene, StartBringsFiveHundredOneEveryTenFrames) {
   EXPECT_EQ(test->clients.back()->pfID(), TXServerTest::FirstPlayerId + 9);
   EXPECT_EQ(test->toBeAddedCount, 490);
   EXPECT_EQ(test->CountIn(MockState::Wait), 10);  // waiting for their check-in replies
+}
+
+TEST_F(ServerTestScene, TheFrameRateCounterStaysClearOfTheTitle) {
+  game.Frames(2);
+  game.GetGame().GetUi().LayoutNow();
+  ASSERT_TRUE(FPSCounter::ins.Live() && FPSCounter::ins->ActiveInHierarchy()) << "the load test shows the counter";
+  auto* counter = FPSCounter::ins->GetInChildren<FPSCounter>();
+  Node* heading = ui.Find("Heading");  // the screen's title
+  ASSERT_TRUE(counter && heading);
+  // Left, right, bottom and top of an element, in screen pixels.
+  auto box = [](Node& node) {
+    const auto corners = ui::ElementOf(node).WorldCorners();
+    return Vec4(corners[0].x, corners[2].x, corners[0].y, corners[2].y);
+  };
+  const Vec4 a = box(counter->GetNode()), b = box(*heading);
+  const bool apart = a.y <= b.x || b.y <= a.x || a.w <= b.z || b.w <= a.z;
+  EXPECT_TRUE(apart) << "counter " << a.x << ".." << a.y << " x " << a.z << ".." << a.w << ", title " << b.x << ".."
+                     << b.y << " x " << b.z << ".." << b.w;
 }
 
 }  // namespace

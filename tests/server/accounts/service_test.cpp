@@ -271,7 +271,10 @@ TEST_F(Service, HostingAndCloudFunctionsAnswer) {
   EXPECT_EQ(*details.Find("Ports")->Items().at(0).Find("Num")->AsInt64(), 56100);
   EXPECT_EQ(*details.Find("Ports")->Items().at(1).Find("Num")->AsInt64(), 56101);
   EXPECT_EQ(*result(R"({"function":"mSavePt","args":{"Seconds":120}})").Find("seconds")->AsInt64(), 120);
-  EXPECT_FALSE(Member(result(R"({"function":"mSavePt","args":{"Seconds":0}})"), "error").empty());
+  EXPECT_EQ(*result(R"({"function":"mSavePt","args":{"Seconds":0}})").Find("seconds")->AsInt64(), 0)
+      << "a fresh profile has played no time yet";
+  EXPECT_FALSE(Member(result(R"({"function":"mSavePt","args":{"Seconds":-1}})"), "error").empty());
+  EXPECT_FALSE(Member(result(R"({"function":"mSavePt","args":{"Seconds":"ten"}})"), "error").empty());
   EXPECT_NE(Call("cloud/execute", R"({"function":"nope"})", session).Data().Find("scriptError"), nullptr);
 }
 

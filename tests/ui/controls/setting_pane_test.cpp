@@ -38,6 +38,7 @@ class SettingPaneTest : public testing::Test {
   UISettingPane& Open() {
     EXPECT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
     EXPECT_TRUE(driver.WaitFor([&] { return FindComponent<InputBox>(game.GetWorld()) != nullptr; }));
+    FindComponent<InputBox>(game.GetWorld())->inputer->SetText("Kei");
     FindComponent<InputBox>(game.GetWorld())->__OK();
     driver.Frames(30);
     EXPECT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();
@@ -108,6 +109,19 @@ TEST_F(SettingPaneTest, TheDeleteWordIsTakenInAnyCaseButNotWithABlank) {
     pane.daInput->SetText(c.typed);
     EXPECT_EQ(pane.daConfirmButton->Interactable(), c.enabled) << '"' << c.typed << '"';
   }
+}
+
+TEST_F(SettingPaneTest, ARenameToABlankKeepsTheDriversName) {
+  UISettingPane& pane = Open();
+  const std::string& name = DataManager::Ins().playerData->playerName;
+  ASSERT_EQ(name, "Kei");
+  for (const char* blank : {"", "  ", "<i></i>"}) {
+    UISettingPane::__EnterName(&pane, blank);
+    EXPECT_EQ(name, "Kei") << '"' << blank << '"';
+  }
+  UISettingPane::__EnterName(&pane, "<b>Ren</b>");
+  EXPECT_EQ(name, "Ren");
+  EXPECT_EQ(pane.driverNameText->GetText(), "Ren");
 }
 
 TEST_F(SettingPaneTest, DeletingTheProgressStartsAFreshProfileOnTheSameBackendAccount) {
@@ -192,6 +206,7 @@ TEST(SettingPaneLanguage, TheChosenLanguageIsStillChosenAfterARestart) {
     UiDriver driver(game);
     ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
     ASSERT_TRUE(driver.WaitFor([&] { return FindComponent<InputBox>(game.GetWorld()) != nullptr; }));
+    FindComponent<InputBox>(game.GetWorld())->inputer->SetText("Kei");
     FindComponent<InputBox>(game.GetWorld())->__OK();
     driver.Frames(30);
     ASSERT_TRUE(driver.Tap("Main/Settings")) << driver.LastError();

@@ -83,6 +83,19 @@ TEST_F(ScreensTest, ANewPlayerIsLedToTheMainScreenAndNamedOnceWithoutTags) {
   EXPECT_EQ(FindComponent<InputBox>(game.GetWorld()), nullptr);
 }
 
+TEST_F(ScreensTest, ABlankDriverNameIsNotTakenAndTheMainScreenAsksAgain) {
+  ToMain();
+  for (const char* blank : {"", "   ", "<b></b>"}) {
+    SCOPED_TRACE(testing::Message() << "answer \"" << blank << "\"");
+    EnterName(blank);
+    EXPECT_EQ(Profile().playerName, "");
+  }
+  EnterName("Kei");
+  EXPECT_EQ(Profile().playerName, "Kei");
+  driver.Frames(30);
+  EXPECT_EQ(FindComponent<InputBox>(game.GetWorld()), nullptr) << "asked no more once named";
+}
+
 TEST(Screens, ARestartOnTheSameSaveAsksForNoName) {
   std::filesystem::path folder;
   {
@@ -326,6 +339,7 @@ TEST(Screens, EveryControlIsReachableOnWideNarrowAndCutOutScreens) {
     UiDriver driver(game);
     ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main"));
     driver.Frames(40);
+    FindComponent<InputBox>(game.GetWorld())->inputer->SetText("Kei");
     FindComponent<InputBox>(game.GetWorld())->__OK();
     driver.Frames(30);
     for (const char* name : {"Main/Play", "Main/Garage", "Main/Settings", "Main/Hide"}) {

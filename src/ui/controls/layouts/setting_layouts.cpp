@@ -187,12 +187,18 @@ void BuildSettingPane(Node& root) {
   ElementOf(nameRow.Label("Settings/Driver")->GetNode()).SetPreferredSize({kRowLabel, theme::kTouchTarget});
   pane.driverNameText = nameRow.Heading({});
   pane.renameButton = nameRow.QuietButton("Settings/Rename", theme::kIconUser);
+  // The values are one text line high, their captions a touch target: both sit on the row's middle.
+  auto middle = [](ui::Layout& row) {
+    if (auto* group = row.GetNode().Get<ui::LayoutGroup>()) group->SetChildAlignment({0, 0.5f});
+  };
   ui::Layout accountRow = profileColumn.Row().Gap(theme::kGap);
+  middle(accountRow);
   ElementOf(accountRow.Label("Settings/Account")->GetNode()).SetPreferredSize({kRowLabel, theme::kTouchTarget});
   pane.accountText = accountRow.Label({});
   pane.accountIdText = accountRow.Note({});
   pane.emailText = accountRow.Note({});
   ui::Layout timeRow = profileColumn.Row().Gap(theme::kGap);
+  middle(timeRow);
   ElementOf(timeRow.Label("Settings/Played")->GetNode()).SetPreferredSize({kRowLabel, theme::kTouchTarget});
   pane.playedTimeText = timeRow.Label({});
   ui::Layout accountButtons = profileColumn.Row().Gap(theme::kGap);
