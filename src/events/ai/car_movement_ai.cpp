@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
+#include "events/ai/ai_angles.h"
 #include "events/race/race_manager.h"
 
 #include <algorithm>
@@ -40,10 +41,18 @@ float WrapDegrees(float angle) {
   if (angle < -180) return angle + 360;
   return angle;
 }
+/// `v` turned about the vertical by the angle of `cosine` and `sine`, positive to the right.
+Vec3 TurnedAboutVertical(Vec3 v, float cosine, float sine) {
+  return {v.x * cosine + v.z * sine, v.y, -v.x * sine + v.z * cosine};
+}
+/// The heading of a direction on the ground plane in degrees: the library's, or the look-ahead's cheaper one.
+float HeadingOf(Vec3 direction, bool exact) {
+  return exact ? std::atan2(direction.x, direction.z) * MathUtils::kRadToDeg
+               : ai_angles::AtanDegrees(direction.x, direction.z);
+}
 /// The Euler yaw of a rotation, 0 … 360: the heading of its forward axis, since yaw is applied last.
-float YawOf(Quat rotation) {
-  const Vec3 forward = rotation * kForward;
-  return Repeat360(std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg);
+float YawOf(Quat rotation, bool exact) {
+  return Repeat360(HeadingOf(rotation * kForward, exact));
 }
 /// The curve's value exactly as Curve::Evaluate gives it, inline and without a binary search: the AI's curves
 /// have a handful of keys, and the look-ahead reads a dozen of them in every one of its steps.
@@ -74,14 +83,15 @@ Vec3 AIGhostPose::Right() const {
   return {std::cos(radians), 0, -std::sin(radians)};
 }
 
-void AIGhostPose::SetForward(Vec3 forward) {
+void AIGhostPose::SetForward(Vec3 forward, bool exact) {
   if (forward.x == 0 && forward.z == 0) return;
   // A gripping car's travel does not change between its steps: the heading it last faced comes back.
   const std::uint32_t x = std::bit_cast<std::uint32_t>(forward.x), z = std::bit_cast<std::uint32_t>(forward.z);
-  if (x != facedX_ || z != facedZ_) {
+  if (x != facedX_ || z != facedZ_ || exact != facedExact_) {
     facedX_ = x;
     facedZ_ = z;
-    facedYaw_ = std::atan2(forward.x, forward.z) * MathUtils::kRadToDeg;
+    facedExact_ = exact;
+    facedYaw_ = HeadingOf(forward, exact);
   }
   yaw = facedYaw_;
 }
@@ -91,11 +101,16 @@ void AIGhostPose::RotateAround(Vec3 pivot, float degrees) {
   // Turning about its own spot (a drift's heading) only turns it.
   if (offset.x == 0 && offset.z == 0) {
     position.y = pivot.y + offset.y;
-  } else {
-    const float radians = degrees * MathUtils::kDegToRad;
-    const float c = std::cos(radians), s = std::sin(radians);
-    position = pivot + Vec3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
+    yaw += degrees;
+    return;
   }
+  const float radians = degrees * MathUtils::kDegToRad;
+  RotateAround(pivot, degrees, std::cos(radians), std::sin(radians));
+}
+
+void AIGhostPose::RotateAround(Vec3 pivot, float degrees, float cosine, float sine) {
+  const Vec3 offset = position - pivot;
+  position = pivot + Vec3(offset.x * cosine + offset.z * sine, offset.y, -offset.x * sine + offset.z * cosine);
   yaw += degrees;
 }
 
@@ -174,6 +189,7 @@ void CarMovementAI::Reset(Node& host, Node& w1, Node& w2, Node& w3, Node& w4) {
   wheel3 = w3;
   wheel4 = w4;
   DestroyHelperObjects();
+  wheelsKnown_ = false;
   MyGhost.position = host.Position();
   MyGhost.yaw = host.EulerAngles().y;
   velocity = host.TransformDirection(kForward);
@@ -195,7 +211,7 @@ void CarMovementAI::endDrift(bool forceEnd) {
   rearSlipRate = 0;
   driftAngle = 0;
   if (transform.Live()) {
-    const Vec3 forward = BodyRotation() * kForward;
+    const Vec3 forward = Body().forward;
     velocity = {forward.x, 0, forward.z};
   }
 }
@@ -207,9 +223,25 @@ void CarMovementAI::BeginLookAhead() {
   const Node* parent = body.Parent();
   if (parent && (parent->LocalToWorld() != Mat4(1) || parent->Rotation() != glm::identity<Quat>())) return;
   held_.active = true;
-  held_.normalises = parent != nullptr;
-  held_.position = body.Position();
-  held_.rotation = held_.written = body.Rotation();
+  held_.position = held_.startPosition = body.Position();
+  held_.startRotation = body.Rotation();
+  held_.forward = held_.startForward = held_.startRotation * kForward;
+  held_.right = held_.startRight = held_.startRotation * kRight;
+  held_.yaw = held_.startYaw = YawOf(held_.startRotation, false);
+  if (held_.startPosition != wheelsRead_.position || held_.startRotation != wheelsRead_.rotation) wheelsKnown_ = false;
+}
+
+Vec3 CarMovementAI::WheelPosition(int index) {
+  const Ref<Node>* wheels[] = {&wheel1, &wheel2, &wheel3, &wheel4};
+  if (!held_.active) return (*wheels[index])->Position();
+  // The wheels do not move on the body while it is stepped: where they sit on the body node's own pose is read
+  // once, and turned with the body from there.
+  if (!wheelsKnown_) {
+    for (int i = 0; i < 4; ++i) wheelOffsets_[i] = (*wheels[i])->Position() - held_.startPosition;
+    wheelsRead_ = {held_.startPosition, held_.startRotation};
+    wheelsKnown_ = true;
+  }
+  return held_.position + TurnedAboutVertical(wheelOffsets_[index], held_.cosine, held_.sine);
 }
 
 Vec3 CarMovementAI::BodyPosition() const {
@@ -217,26 +249,38 @@ Vec3 CarMovementAI::BodyPosition() const {
 }
 
 Quat CarMovementAI::BodyRotation() const {
-  return held_.active ? held_.rotation : transform->Rotation();
+  if (!held_.active) return transform->Rotation();
+  return glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(held_.startYaw, held_.yaw)), kUp) * held_.startRotation);
 }
 
-void CarMovementAI::SetBodyPose(Vec3 position, Quat rotation) {
+CarMovementAI::BodyFrame CarMovementAI::Body() const {
+  if (held_.active) return {held_.forward, held_.right, held_.yaw};
+  const Quat rotation = transform->Rotation();
+  return {rotation * kForward, rotation * kRight, YawOf(rotation, exact_)};
+}
+
+void CarMovementAI::MoveBody(Vec3 position, float yaw, const BodyFrame& from) {
   if (!held_.active) {
+    // Yaw is applied last, so a turn about the world's vertical replaces it and keeps pitch and roll.
     transform->SetPosition(position);
-    transform->SetRotation(rotation);
+    transform->SetRotation(
+        glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(from.yaw, yaw)), kUp) * transform->Rotation()));
     return;
   }
   held_.position = position;
-  held_.written = rotation;
-  // What the node would keep of it under a parent: the rotation normalised once more.
-  held_.rotation = held_.normalises ? glm::normalize(rotation) : rotation;
+  held_.yaw = Repeat360(yaw);
+  const float turn = DeltaAngle(held_.startYaw, held_.yaw) * MathUtils::kDegToRad;
+  held_.cosine = std::cos(turn);
+  held_.sine = std::sin(turn);
+  held_.forward = TurnedAboutVertical(held_.startForward, held_.cosine, held_.sine);
+  held_.right = TurnedAboutVertical(held_.startRight, held_.cosine, held_.sine);
   held_.pending = true;
 }
 
 void CarMovementAI::WriteHeldPose() {
   if (!held_.pending) return;
   transform->SetPosition(held_.position);
-  transform->SetRotation(held_.written);
+  transform->SetRotation(BodyRotation());
   held_.pending = false;
 }
 
@@ -281,10 +325,14 @@ float CarMovementAI::GetRPM_ExhaustViberCurve(float rpm) const {
 void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo,
                            float dt, float /*groundFricF*/, float groundFricRL, float groundFricRR) {
   if (!transform.Live()) return;
-  if (!aiinfo && held_.active) {
-    WriteHeldPose();
-    EndLookAhead();
+  if (!aiinfo) {
+    if (held_.active) {
+      WriteHeldPose();
+      EndLookAhead();
+    }
+    wheelsKnown_ = false;  // the car's own step moves the wheels on it
   }
+  exact_ = !aiinfo;
   const MovementDataAI& c = *curveData;
   const float throttle = dv.throttle, brake = dv.brake, handBrake = dv.handBrake, steer = dv.steer;
   auto drag = [&](float x) { speed *= getFriction(x, dt); };
@@ -381,7 +429,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
 
   // The body does not move until the ghost's pose is copied to it below: one read serves every use before.
-  const Quat bodyRotation = BodyRotation();
+  const BodyFrame body = Body();
   if (IsDrifting()) {
     // Rotation of the body against the travel.
     const float settle = 1 / (4 * rearFriction * dt + 1);
@@ -420,8 +468,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     }
     // The travel direction is pulled toward the heading.
     if (IsFrontOnground && !(speed > 0 && (handBrake > 0 || (brake > 0 && speed < 10)))) {
-      const Vec3 forward = bodyRotation * kForward;
-      const Vec3 heading = NormalisedOrZero({forward.x, 0, forward.z});
+      const Vec3 heading = NormalisedOrZero({body.forward.x, 0, body.forward.z});
       const float lift = coasting && steerProgressly ? 2 / (speed * rpmRate + 0.5f) : 0;
       const float divisor =
           (0.0166f / dt) * 20 /
@@ -429,7 +476,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
            0.05f);
       Vec3 q = travel;  // velocity has not changed since
       q += (heading - q) / divisor;
-      driftAngle -= MathUtils::VectorAngle2(velocity, q);
+      driftAngle -= exact_ ? MathUtils::VectorAngle2(velocity, q) : ai_angles::GroundAngle(velocity, q);
       velocity = q;
     }
   } else if (IsFrontOnground) {
@@ -479,11 +526,15 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   velocity = step.v2;
   MyGhost.position = step.resultPos;
   if (!IsDrifting() && step.r != 0) {
-    WriteHeldPose();
-    MyGhost.RotateAround((steeringNow > 0 ? wheel4 : wheel3)->Position(), step.r);
+    const Vec3 pivot = WheelPosition(steeringNow > 0 ? 3 : 2);
+    if (exact_) {
+      MyGhost.RotateAround(pivot, step.r);
+    } else {
+      MyGhost.RotateAround(pivot, step.r, step.cosine, step.sine);
+    }
   }
-  MyGhost.SetForward(velocity);
-  const float bodyYaw = YawOf(bodyRotation);
+  MyGhost.SetForward(velocity, exact_);
+  const float bodyYaw = body.yaw;
   if (IsDrifting()) {
     MyGhost.RotateAround(step.resultPos, driftAngle * 1.5f);
   } else {
@@ -496,13 +547,10 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   // Only the front wheel on the outside of a drift is read after the move.
   const bool rightWheel = driftAngle < 0;
   const bool readFront = wheelAngle && IsDrifting() && speed != 0;
-  if (readFront) WriteHeldPose();
-  const Vec3 oldFront = readFront ? (rightWheel ? wheel2 : wheel1)->Position() : Vec3(0);
-  // The ghost's yaw with the body's own pitch and roll: yaw is applied last, so a turn about the world's
-  // vertical replaces it.
-  SetBodyPose({MyGhost.position.x, start.y, MyGhost.position.z},
-              glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(bodyYaw, MyGhost.yaw)), kUp) * bodyRotation));
-  const Quat movedRotation = BodyRotation();
+  const Vec3 oldFront = readFront ? WheelPosition(rightWheel ? 1 : 0) : Vec3(0);
+  // The ghost's yaw with the body's own pitch and roll.
+  MoveBody({MyGhost.position.x, start.y, MyGhost.position.z}, MyGhost.yaw, body);
+  const BodyFrame moved = Body();
 
   // Wheel angle.
   if (wheelAngle) {
@@ -511,9 +559,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     } else {
       float a;
       if (IsDrifting()) {
-        WriteHeldPose();
-        const Vec3 moved = (rightWheel ? wheel2 : wheel1)->Position() - oldFront;
-        a = MathUtils::VectorAngle2(moved, movedRotation * kForward);
+        a = MathUtils::VectorAngle2(WheelPosition(rightWheel ? 1 : 0) - oldFront, moved.forward);
       } else {
         const Vec3 ghostForward = MyGhost.Forward();
         a = MathUtils::VectorAngle2(BodyPosition() - start, speed < 0 ? -ghostForward : ghostForward);
@@ -527,9 +573,14 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   // G-forces.
   if (onGround) {
     const Vec3 acceleration = (velocity * speed - startVelocity * startSpeed) / dt * 3.0f;
-    const Vec3 local = glm::inverse(movedRotation) * acceleration;
-    GforceRight = local.x;
-    GforceForward = local.z;
+    if (exact_) {
+      const Vec3 local = glm::inverse(transform->Rotation()) * acceleration;
+      GforceRight = local.x;
+      GforceForward = local.z;
+    } else {
+      GforceRight = glm::dot(acceleration, moved.right);
+      GforceForward = glm::dot(acceleration, moved.forward);
+    }
   } else {
     GforceRight = GforceForward = 0;
   }
@@ -543,22 +594,46 @@ CarMovementAI::CircleStep CarMovementAI::updateVelocity(Vec3 pos, Vec3 v1, float
     out.v2 = v1;
     out.r = 0;
     out.R = FLT_MAX;
-    out.velocityRight = BodyRotation() * kRight;
+    out.velocityRight = Body().right;
     return out;
   }
-  MyGhost.position = pos;
-  MyGhost.SetForward(v1);
+  if (exact_) {
+    // The car's own step, as the handling was tuned: the ghost's heading from the travel and back.
+    MyGhost.position = pos;
+    MyGhost.SetForward(v1, true);
+    const float d = stepSpeed * dt;
+    out.R = std::max(std::fabs(d / angle), 2.0f);
+    const float reach = std::fabs(d) / 2;
+    const float turn = std::clamp(stepSpeed < 0 ? -angle : angle, -reach, reach);
+    const Vec3 right = MyGhost.Right();
+    const Vec3 pivot = pos + right * (angle > 0 ? out.R : -out.R);
+    out.velocityRight = angle > 0 ? right : -right;
+    out.r = turn * MathUtils::kRadToDeg;
+    MyGhost.RotateAround(pivot, out.r);
+    out.resultPos = MyGhost.position;
+    out.v2 = MyGhost.Forward();
+    return out;
+  }
+  // The look-ahead's: the ghost faces along the travel (keeping its heading when there is none on the ground
+  // plane) and turns about a pivot on its right or left; one sine and cosine turn its position and its facing.
+  const float flat = std::sqrt(v1.x * v1.x + v1.z * v1.z);
+  const Vec3 facing = flat > 0 ? Vec3(v1.x / flat, 0, v1.z / flat) : MyGhost.Forward();
   const float d = stepSpeed * dt;
   out.R = std::max(std::fabs(d / angle), 2.0f);
   const float reach = std::fabs(d) / 2;
   const float turn = std::clamp(stepSpeed < 0 ? -angle : angle, -reach, reach);
-  const Vec3 right = MyGhost.Right();
+  const Vec3 right{facing.z, 0, -facing.x};
   const Vec3 pivot = pos + right * (angle > 0 ? out.R : -out.R);
   out.velocityRight = angle > 0 ? right : -right;
   out.r = turn * MathUtils::kRadToDeg;
-  MyGhost.RotateAround(pivot, out.r);
+  const float c = std::cos(turn), s = std::sin(turn);
+  out.cosine = c;
+  out.sine = s;
+  MyGhost.position = pos;
+  MyGhost.RotateAround(pivot, out.r, c, s);
   out.resultPos = MyGhost.position;
-  out.v2 = MyGhost.Forward();
+  out.v2 = {facing.x * c + facing.z * s, 0, facing.z * c - facing.x * s};
+  MyGhost.SetForward(out.v2, false);
   return out;
 }
 

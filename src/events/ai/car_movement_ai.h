@@ -5,6 +5,7 @@
 #include "engine/scene/ref.h"
 #include "events/ai/movement_data_ai.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,15 +24,18 @@ struct AIGhostPose {
 
   Vec3 Forward() const;
   Vec3 Right() const;
-  /// Faces along `forward`'s ground-plane direction.
-  void SetForward(Vec3 forward);
+  /// Faces along `forward`'s ground-plane direction, its heading from the maths library when `exact`.
+  void SetForward(Vec3 forward, bool exact = true);
   /// Turns about the vertical through `pivot`; positive turns right.
   void RotateAround(Vec3 pivot, float degrees);
+  /// The same with the turn's cosine and sine already worked out; the pivot must not be its own spot.
+  void RotateAround(Vec3 pivot, float degrees, float cosine, float sine);
 
  private:
   // The last direction faced, bit for bit, and its yaw.
   std::uint32_t facedX_ = 0, facedZ_ = 0;
   float facedYaw_ = 0;
+  bool facedExact_ = true;
 };
 
 /// Owned by the car controller next to the player's model; the controller switches to it while an AI drives.
@@ -107,8 +111,9 @@ class CarMovementAI final : public ICarMovement {
   struct CircleStep {
     Vec3 resultPos{0};
     Vec3 v2{0};
-    float r = 0;  // degrees turned
-    float R = 0;  // m, the circle's radius
+    float r = 0;                 // degrees turned
+    float R = 0;                 // m, the circle's radius
+    float cosine = 1, sine = 0;  // of the turn
     Vec3 velocityRight{0};
   };
   CircleStep updateVelocity(Vec3 pos, Vec3 v1, float angle, float stepSpeed, float dt);
@@ -154,10 +159,9 @@ class CarMovementAI final : public ICarMovement {
   bool lookAheadLastStep = true;
   Ref<ui::Text> txt;
 
-  /// From here to EndLookAhead the look-ahead's steps keep the body's pose here instead of writing it to the
-  /// scene every step; it reaches the body node only when a wheel is read. Only for a body whose parent sits at
-  /// the world's origin unturned, where the node would read back exactly what was written (the pose then
-  /// matches the scene's bit for bit); elsewhere the steps write the node as ever.
+  /// From here to EndLookAhead the look-ahead's steps keep the body's pose here, as a position and a yaw,
+  /// instead of writing it to the scene; the wheels are placed on the kept pose by where they sat on the body.
+  /// Only for a body whose parent sits at the world's origin unturned; elsewhere the steps write the node.
   void BeginLookAhead();
   /// Leaves the kept pose unwritten: the caller puts the body back itself.
   void EndLookAhead() { held_.active = held_.pending = false; }
@@ -166,19 +170,44 @@ class CarMovementAI final : public ICarMovement {
   Quat BodyRotation() const;
 
  private:
+  /// The body's pose while the look-ahead keeps it: the node's own pose turned about the vertical and moved.
   struct HeldPose {
     bool active = false;
-    bool pending = false;     // written here since the node last was
-    bool normalises = false;  // the node normalises a rotation written to it (it has a parent)
+    bool pending = false;  // moved here since the node last was
     Vec3 position{0};
-    Quat written{1, 0, 0, 0};   // as handed to the node
-    Quat rotation{1, 0, 0, 0};  // as the node reads it back
+    float yaw = 0;               // degrees, 0 … 360
+    float cosine = 1, sine = 0;  // of the turn from the node's own yaw
+    Vec3 forward{0}, right{0};   // the body's axes
+    Vec3 startPosition{0};       // the node's own pose, which it keeps meanwhile
+    Quat startRotation{1, 0, 0, 0};
+    float startYaw = 0;
+    Vec3 startForward{0}, startRight{0};
   };
-  void SetBodyPose(Vec3 position, Quat rotation);
-  /// Puts a kept pose on the body node, so that its children read true.
+  /// The body's axes and yaw (degrees, 0 … 360).
+  struct BodyFrame {
+    Vec3 forward, right;
+    float yaw;
+  };
+  BodyFrame Body() const;
+  /// Puts the body at `position` with yaw `yaw`, keeping its pitch and roll; `from` is where it was.
+  void MoveBody(Vec3 position, float yaw, const BodyFrame& from);
+  /// Puts a kept pose on the body node.
   void WriteHeldPose();
+  /// World position of wheel `index` (front left, front right, rear left, rear right) on the body's pose.
+  Vec3 WheelPosition(int index);
 
   HeldPose held_;
+  /// Set for the car's own step, which keeps the maths library's angles its handling was tuned on; the
+  /// look-ahead's steps take the cheaper forms, good to a few millionths of a degree.
+  bool exact_ = true;
+  // Where the wheels sit on the body, as offsets from it along the world's axes at the pose they were read on:
+  // the look-ahead does not move them, so they are read once a decision and again after the car's own step.
+  bool wheelsKnown_ = false;
+  std::array<Vec3, 4> wheelOffsets_{};
+  struct {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  } wheelsRead_;
   static std::shared_ptr<const MovementDataAI> curveData;
   float mmt_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/race_flags.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "events/ai/ai_angles.h"
 #include "events/ai/car_movement_ai.h"
 #include "events/course/path_point.h"
 
@@ -318,7 +319,7 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
   } else {
     const SampleWeights& sw = weights_[static_cast<std::size_t>(i)];
     f.score_path = -config.pathWeight * e * sw.path;
-    const float a = MathUtils::VectorAngle2(pp.moveDirection, forward);
+    const float a = ai_angles::GroundAngle(pp.moveDirection, forward);
     const bool drifting = own.toggleDrift;
     const bool accelerating = pp.zoneType == ZoneType::Acceleration;
     float ap = 0;
@@ -344,7 +345,7 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
       if (fly) ap = std::fabs(a - pp.flySlopTurn) * 2;
       if (i >= 1) {
         f.score_moveDir =
-            sw.moveDir * (std::fabs(MathUtils::VectorAngle2(pp.moveDirection, own.moveDirection)) * -0.02f);
+            sw.moveDir * (std::fabs(ai_angles::GroundAngle(pp.moveDirection, own.moveDirection)) * -0.02f);
       }
     }
     const float w = sw.half;

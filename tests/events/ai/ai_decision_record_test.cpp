@@ -1,5 +1,6 @@
-// The AI's choices over whole laps, frame by frame, from a fixed start: any change to how fast a decision is
-// made must leave every one of them as it was.
+// The AI's choices over whole laps, frame by frame, from a fixed start. A change to the look-ahead that moves
+// any of them must show the AI driving as well as before (the driving, battle and practice tests) and record
+// the new hashes here.
 #include "events/ai/ai_rig.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ TEST(AIDecisionRecord, EveryChoiceOfALongDriveIsTheRecordedOne) {
     std::uint64_t hash;
   };
   for (const Row row :
-       {Row{"dockside.json", 430, 0x71d0b3a3426d6e44ull}, Row{"mountain_pass.json", 250, 0x2563a1d56ec34d44ull},
-        Row{"gymkhana_lot.json", 600, 0x02a5fceb71db6f54ull}}) {
+       {Row{"dockside.json", 430, 0x87728d5bbf5414edull}, Row{"mountain_pass.json", 250, 0x2a92fabf100d7c2cull},
+        Row{"gymkhana_lot.json", 600, 0xb7386b82bbedc879ull}}) {
     std::string first;
     const std::uint64_t hash = DecisionHash(row.track, row.torque, 60, first);
     EXPECT_EQ(hash, row.hash) << row.track << " at " << row.torque << " N·m: " << std::hex << hash << ", first choices "

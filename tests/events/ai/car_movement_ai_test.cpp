@@ -74,6 +74,41 @@ TEST_F(CarMovementAITest, ATinyTurnOrAirborneCarMovesStraightAndKeepsItsDirectio
   EXPECT_EQ(step.r, 0);
 }
 
+TEST_F(CarMovementAITest, AKeptPoseStepsAsOneWrittenToTheSceneEveryStep) {
+  // A gripping turn pivots on a rear wheel and a drift's last step reads a front one: on the kept pose the
+  // wheels are placed by where they sit on the body, and the car must end where the scene's wheels take it.
+  for (const bool drifting : {false, true}) {
+    SCOPED_TRACE(drifting ? "drifting" : "gripping");
+    rig.car->GetNode().SetRotation(AngleAxis(30, kUp));
+    rig.car->Reset();
+    model->gear = 1;
+    model->speed = 18;
+    model->steeringNow = 1;
+    if (drifting) {
+      model->rearSlipRate = 1;
+      model->driftAngle = 25;
+    }
+    PredictFrameData start;
+    rig.car->SnapState(start);
+    auto drive = [&] {
+      for (int i = 0; i < 16; ++i) model->Update({.throttle = 1, .steer = 1}, false, false, &ground, 0.05f, 1, 1, 1);
+    };
+    drive();
+    const Vec3 written = rig.car->GetNode().Position();
+    const float writtenYaw = rig.car->GetNode().EulerAngles().y;
+    const float writtenAngle = model->steeringAngle;
+    rig.car->ResetState(start);
+    model->BeginLookAhead();
+    drive();
+    EXPECT_LT(glm::distance(model->BodyPosition(), written), 1e-3f);
+    EXPECT_NEAR(DeltaAngle(ToEuler(model->BodyRotation()).y, writtenYaw), 0, 1e-2f);
+    EXPECT_NEAR(model->steeringAngle, writtenAngle, 1e-2f);
+    EXPECT_GT(glm::distance(written, start.position), 10) << "it went somewhere";
+    model->EndLookAhead();
+    rig.car->ResetState(start);
+  }
+}
+
 TEST_F(CarMovementAITest, ADriftAngleWrapsAtHalfATurn) {
   model->rearSlipRate = 1;
   model->speed = 20;
