@@ -1,7 +1,8 @@
 #pragma once
-// Angles for the AI's movement model and its look-ahead, which works them out a thousand times a frame. The
-// maths library's exact paths cost several times these; a few millionths of a degree change nothing the
-// look-ahead learns. Plain float arithmetic, so the same inputs give the same bits on every run.
+// Angles for the AI's look-ahead and its scoring, which work them out a thousand times a frame. The maths
+// library's exact paths cost several times these, and a few millionths of a degree tip only the closest of the
+// look-ahead's calls (one decision in a thousand or two). Plain float arithmetic, so the same inputs give the
+// same bits on every run.
 #include "engine/base/maths.h"
 
 #include <cmath>

@@ -66,7 +66,7 @@ inline float At(const Curve& curve, float time) {
   return Curve::Between(keys[after - 1], keys[after], time);
 }
 
-Vec3 NormalisedOrZero(Vec3 v) {
+inline Vec3 NormalisedOrZero(Vec3 v) {
   const float length = glm::length(v);
   return length <= kTiny ? Vec3(0) : v / length;
 }
@@ -244,8 +244,8 @@ Vec3 CarMovementAI::WheelPosition(int index) {
   return held_.position + TurnedAboutVertical(wheelOffsets_[index], held_.cosine, held_.sine);
 }
 
-Vec3 CarMovementAI::BodyPosition() const {
-  return held_.active ? held_.position : transform->Position();
+Vec3 CarMovementAI::NodePosition() const {
+  return transform->Position();
 }
 
 Quat CarMovementAI::BodyRotation() const {
@@ -253,8 +253,7 @@ Quat CarMovementAI::BodyRotation() const {
   return glm::normalize(glm::angleAxis(glm::radians(DeltaAngle(held_.startYaw, held_.yaw)), kUp) * held_.startRotation);
 }
 
-CarMovementAI::BodyFrame CarMovementAI::Body() const {
-  if (held_.active) return {held_.forward, held_.right, held_.yaw};
+CarMovementAI::BodyFrame CarMovementAI::NodeFrame() const {
   const Quat rotation = transform->Rotation();
   return {rotation * kForward, rotation * kRight, YawOf(rotation, exact_)};
 }

@@ -166,7 +166,7 @@ class CarMovementAI final : public ICarMovement {
   /// Leaves the kept pose unwritten: the caller puts the body back itself.
   void EndLookAhead() { held_.active = held_.pending = false; }
   /// The body's pose as the model last left it, kept or on the node.
-  Vec3 BodyPosition() const;
+  Vec3 BodyPosition() const { return held_.active ? held_.position : NodePosition(); }
   Quat BodyRotation() const;
 
  private:
@@ -188,7 +188,9 @@ class CarMovementAI final : public ICarMovement {
     Vec3 forward, right;
     float yaw;
   };
-  BodyFrame Body() const;
+  BodyFrame Body() const { return held_.active ? BodyFrame{held_.forward, held_.right, held_.yaw} : NodeFrame(); }
+  Vec3 NodePosition() const;
+  BodyFrame NodeFrame() const;
   /// Puts the body at `position` with yaw `yaw`, keeping its pitch and roll; `from` is where it was.
   void MoveBody(Vec3 position, float yaw, const BodyFrame& from);
   /// Puts a kept pose on the body node.
