@@ -223,9 +223,12 @@ TEST(AIBattle, BehindAPlayerWhoDrivesTheChaserFollowsCloseBrakesWithThePlayerAnd
 }
 
 TEST(AIBattle, NudgingTheAILeaderFloatsTheChasersYellowCardForTwoSeconds) {
+  // On Club Circuit: the leader pulls away from the starter car at the go, but brakes harder for the first bend
+  // than on Dockside, and is caught there.
+  constexpr int kClubCircuit = 2;
   test::GameHarness game({.race = "FreeRun", .track = "1"});
   ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
-  BattleAIRace* race = StartBattle(game, 1, LevelDifficulty::EASY, false, false);
+  BattleAIRace* race = StartBattle(game, kClubCircuit, LevelDifficulty::EASY, false, false);
   ASSERT_TRUE(race);
   ASSERT_TRUE(WaitForGo(game, *race));
   ASSERT_FALSE(race->heroIsHeadCar);
@@ -262,13 +265,14 @@ TEST(AIBattle, NudgingTheAILeaderFloatsTheChasersYellowCardForTwoSeconds) {
 }
 
 TEST(AIBattle, SwingingOverInStepCloseBehindTheAILeaderPopsTheFlipBonus) {
-  // Club Circuit's first transition, behind the weakest class: the throttle held through the countdown, then the
-  // keys alone, following the leader and swinging over as it does.
-  constexpr int kClubCircuit = 2;
+  // Dockside's first transition, behind the weakest class: the throttle held through the countdown, then the keys
+  // alone, following the leader and swinging over as it does. The leader pulls away at the go; through the long
+  // first bend before the transition the starter car closes up again.
+  constexpr int kDockside = 1;
   test::GameHarness game({.race = "FreeRun", .track = "1"});
   ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
   game.Hold(Key::Up);
-  BattleAIRace* race = StartBattle(game, kClubCircuit, LevelDifficulty::EASY, false, false);
+  BattleAIRace* race = StartBattle(game, kDockside, LevelDifficulty::EASY, false, false);
   ASSERT_TRUE(race);
   ASSERT_TRUE(WaitForGo(game, *race));
   ASSERT_FALSE(race->heroIsHeadCar);

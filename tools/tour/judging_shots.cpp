@@ -464,26 +464,33 @@ void IdleAtTheGo(test::GameHarness& game) {
   game.Seconds(0.6f);
 }
 
-/// A battle where the player chases first: the key driver follows the leading AI, the dot and the distance label
-/// show; `moment` says when the picture is taken.
+/// A battle where the player chases first: the key driver follows the leading AI (for the card it drives at it),
+/// the dot and the distance label show; `moment` says when the picture is taken.
 enum class ChaseMoment { Close, Card, Flip };
 
 void Chase(test::GameHarness& game, ChaseMoment moment) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 900)) throw std::runtime_error("no track scene");
-  RaceManager::raceData->firstHead = false;  // as a player who chose to chase first
+  // Loaded again as a player who chose to chase first, so that the race is set up that way from the start.
+  RaceManager::raceData->firstHead = false;
+  const Ref<RaceManager> previous = RaceManager::instance;
+  RaceManager::LoadRace(RaceManager::raceData);
+  if (!game.WaitFor([&] { return RaceManager::instance.Live() && RaceManager::instance != previous; }, 900))
+    throw std::runtime_error("the chase did not load");
   RaceManager& manager = Scene(game);
   auto* race = dynamic_cast<BattleAIRace*>(manager.currentRace.TryGet());
   if (!race || !race->heroCar || !race->scorer) throw std::runtime_error("no battle");
   DrawCaptions(game);
-  // For the flip the throttle is held through the countdown and the leader followed closely, swinging over as
-  // it does.
-  if (moment == ChaseMoment::Flip) game.Hold(Key::Up);
+  // The throttle is held through the countdown, so that the car sets off with the stronger leader. Then, but for
+  // the card, where the driver makes for the leader's bumper, the leader is followed closely, swinging over as it
+  // does.
+  game.Hold(Key::Up);
   manager.Intro->Begin();
-  game.Seconds(3.1f);
+  if (!game.WaitFor([&] { return race->state == BattleAIRace::State::InTrack; }, 10 * 60))
+    throw std::runtime_error("no go");
   if (race->heroIsHeadCar) throw std::runtime_error("the player leads");
   auto path = manager.scorerPath();
   test::KeyDriver driver(game, race->heroCar.Get(), *path->points, 0.2f);
-  if (moment == ChaseMoment::Flip) driver.Follow(&race->aiCar.Get(), 5);
+  if (moment != ChaseMoment::Card) driver.Follow(&race->aiCar.Get(), 5);
   DriftRaceScorer& scorer = *race->scorer;
   const Ref<ChaseLine> line = scorer.chaseLine;
   if (!line) throw std::runtime_error("no chase line");
@@ -576,11 +583,12 @@ void AddJudgingShots(std::vector<Shot>& shots) {
   shots.push_back({"judging", "off-track", solo, OffTrack});
   shots.push_back({"judging", "idle-too-slow", solo, IdleAtTheGo});
   shots.push_back({"judging", "chase-close", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Close); }});
-  shots.push_back({"judging", "chase-card", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Card); }});
-  // Club Circuit's first transition comes early enough to be reached close behind the leader.
+  // The leader pulls away from the starter car at the go. On Club Circuit it brakes hard enough for the first bend
+  // to be caught there; on Dockside the car closes up again through the long first bend, before the transition.
   test::HarnessOptions clubBattle = battle;
   clubBattle.track = "2";
-  shots.push_back({"judging", "chase-flip", clubBattle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Flip); }});
+  shots.push_back({"judging", "chase-card", clubBattle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Card); }});
+  shots.push_back({"judging", "chase-flip", battle, [](test::GameHarness& g) { Chase(g, ChaseMoment::Flip); }});
 }
 
 }  // namespace cs::tour

@@ -1,5 +1,7 @@
 #include "car/dynamics/drift_car_v4.h"
 
+#include "car/assembly/car_structure.h"
+#include "car/presentation/drift_audio.h"
 #include "car/presentation/skidmarks.h"
 #include "car/presentation/wheel_skid.h"
 
@@ -171,6 +173,12 @@ void DriftCarV4::Reset() {
   engine.extraViberationForce = Vec2(0);
 }
 
+void DriftCarV4::ReloadData() {
+  const CarStructure* structure = GetNode().Get<CarStructure>();
+  if (!structure || !structure->data()) return;
+  ReloadData(*structure->data(), structure->data()->tire);
+}
+
 void DriftCarV4::ReloadData(const CarData& data, const std::shared_ptr<TireData>& tireData) {
   const EngineData* saved = SavedEngineOf(data);
   const SavedEngine engineData = saved ? ReadSavedEngine(*saved) : SavedEngine{};
@@ -181,6 +189,7 @@ void DriftCarV4::ReloadData(const SavedEngine* engineData, float mass, const std
   if (engineData) engine.SetData(*engineData);
   hero_movement.setBHPAndMass(engine.maxTorque, mass);
   if (ai_movement) ai_movement->setBHPAndMass(engine.maxTorque, mass);
+  if (DriftAudio* audio = GetNode().Get<DriftAudio>()) audio->setMaxRPM(engine.rpmMax);
   tire.SetData(tireData);
   if (tireData) tireData->setSmokeRate();
   hero_movement.SetTireGrip(tire.tireGrip);

@@ -49,8 +49,9 @@ class DriftCarV4 final : public Component {
   void SetUseAIMovment();
   /// Puts the car at rest at its current pose.
   void Reset();
-  /// Re-reads the engine and tire of the built car; nothing until the car is built from saved data.
-  void ReloadData() {}
+  /// Re-reads the engine, mass and tire of the built car from its CarStructure's saved data, and tells the engine
+  /// sound the rev ceiling; nothing without a CarStructure.
+  void ReloadData();
   /// What ReloadData applies from the built car's saved data: its engine, total mass and tire (the car's
   /// `tire`, passed apart so that this file needs no game data header).
   void ReloadData(const CarData& data, const std::shared_ptr<TireData>& tireData);

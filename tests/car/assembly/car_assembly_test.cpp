@@ -7,6 +7,8 @@
 #include "car/assembly/suspension_structure.h"
 #include "car/assembly/wheel_structures.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/presentation/drift_audio.h"
+#include "engine/audio/engine_sound_source.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
@@ -42,6 +44,33 @@ TEST_F(AssemblyTest, ANewCarShowsEveryFittedPieceAndRebuildingDuplicatesNothing)
   built.SetData(car, false, false);
   Step();
   EXPECT_EQ(countAll(), first);
+}
+
+TEST_F(AssemblyTest, ReloadingReReadsEngineAndTyreFromTheSavedRecordAndTheEngineSoundItsRevCeiling) {
+  CarStructure& built = BuildStarterCar();
+  Step();
+  DriftCarV4* controller = built.car();
+  ASSERT_NE(controller, nullptr);
+  Node& root = built.GetNode();
+  auto& sound = root.Add<DriftAudio>();
+  auto& outside = root.AddChild("engineSound").Add<EngineSoundSource>();
+  auto& inside = root.AddChild("engineSoundInterior").Add<EngineSoundSource>();
+  outside.SetDistances(1, 2);
+  sound.engineSound = outside;
+  sound.engineSoundInterior = inside;
+  // The record changes behind the built car (a race hands an opponent its driver's engine figure).
+  ASSERT_TRUE(car->engine && car->tire);
+  car->engine->rpmMax = 9150;
+  car->engine->torque = 512;
+  car->tire->health = 37;
+  controller->ReloadData();
+  EXPECT_FLOAT_EQ(controller->engine.rpmMax, 9150);
+  EXPECT_FLOAT_EQ(controller->engine.maxTorque, 512);
+  EXPECT_FLOAT_EQ(controller->tire.wear, 37);
+  EXPECT_FLOAT_EQ(outside.RpmLimit(), 9150);
+  EXPECT_FLOAT_EQ(inside.RpmLimit(), 9150);
+  EXPECT_FLOAT_EQ(outside.MinDistance(), 5) << "m";
+  EXPECT_FLOAT_EQ(outside.MaxDistance(), 50) << "m";
 }
 
 TEST_F(AssemblyTest, SecondHoodReplacesTheFirstAndDampersAndBrakesCannotBeUninstalled) {

@@ -65,6 +65,15 @@ TEST(CarController, APausedRaceFreezesTheCar) {
   EXPECT_EQ(rig.car->dt, 0.5f) << "the step is not even measured";
 }
 
+TEST(CarController, ReloadingACarNotBuiltFromASavedRecordLeavesItsEngineAndTyre) {
+  HandlingRig rig;
+  const float torque = rig.car->engine.maxTorque;
+  rig.car->tire.wear = 42;
+  rig.car->ReloadData();
+  EXPECT_FLOAT_EQ(rig.car->engine.maxTorque, torque);
+  EXPECT_FLOAT_EQ(rig.car->tire.wear, 42);
+}
+
 TEST(CarController, HardImpactsThrowTheCarIntoADriftAndSpinsAreClamped) {
   HandlingRig rig;
   rig.Launch(70, {.throttle = {{}}});
