@@ -47,6 +47,10 @@ class CommandList {
   void DrawMesh(std::shared_ptr<Mesh> mesh, int subMesh, const Mat4& model, const Material& material);
   void Mips(std::shared_ptr<RenderTexture> target) { commands_.emplace_back(MipsCommand{std::move(target)}); }
   void Clear() { commands_.clear(); }
+  /// Another list's commands after this one's, in their order.
+  void Append(const CommandList& other) {
+    commands_.insert(commands_.end(), other.commands_.begin(), other.commands_.end());
+  }
 
   const std::vector<Command>& Commands() const { return commands_; }
 

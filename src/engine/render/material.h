@@ -99,6 +99,8 @@ class Material {
   BlendState blend;
   bool depthTest = true;
   bool depthWrite = true;
+  /// Off: only depth is written (a pass that marks what later draws may skip).
+  bool colourWrite = true;
   CullMode cull = CullMode::Back;
   int queue = kQueueOpaque;
   /// Drawn into the sun's shadow map.

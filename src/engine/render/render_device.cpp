@@ -109,7 +109,7 @@ void RenderDevice::Finish() {
 void RenderDevice::InvalidateState() {
   SetMirrored(false);
   program_ = 0;
-  blendEnabled_ = depthTest_ = depthWrite_ = cull_ = -1;
+  blendEnabled_ = depthTest_ = depthWrite_ = colourWrite_ = cull_ = -1;
   glUseProgram(0);
 }
 
@@ -130,6 +130,7 @@ void RenderDevice::SetViewport(const PixelRect& rect) {
 
 void RenderDevice::Clear(Vec4 colour, bool depth) {
   glEnable(GL_SCISSOR_TEST);
+  SetColourWrite(true);
   glClearColor(colour.r, colour.g, colour.b, colour.a);
   if (depth && depthWrite_ != 1) {
     glDepthMask(GL_TRUE);
@@ -137,6 +138,12 @@ void RenderDevice::Clear(Vec4 colour, bool depth) {
   }
   glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
   glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderDevice::SetColourWrite(bool on) {
+  if (colourWrite_ == static_cast<int>(on)) return;
+  glColorMask(on, on, on, on);
+  colourWrite_ = on;
 }
 
 void RenderDevice::SetViewProjection(const Mat4& view, const Mat4& projection) {
@@ -154,6 +161,7 @@ void RenderDevice::ApplyState(const Material& material) {
     blend_ = b;
   }
   SetToggle(GL_DEPTH_TEST, material.depthTest, depthTest_);
+  SetColourWrite(material.colourWrite);
   if (depthWrite_ != static_cast<int>(material.depthWrite)) {
     glDepthMask(material.depthWrite ? GL_TRUE : GL_FALSE);
     depthWrite_ = material.depthWrite;

@@ -78,6 +78,7 @@ class RenderDevice {
 
  private:
   void ApplyState(const Material& material);
+  void SetColourWrite(bool on);
   void BindUniforms(const Shader& shader, const Material& material, const Mat4& model);
 
   bool ready_ = false;
@@ -97,6 +98,7 @@ class RenderDevice {
   BlendState blend_;
   int depthTest_ = -1;
   int depthWrite_ = -1;
+  int colourWrite_ = -1;
   int cull_ = -1;
 
   std::shared_ptr<Mesh> lines_;

@@ -90,6 +90,18 @@ void Texture::SetFilter(TextureFilter filter) {
   ApplySampling();
 }
 
+Image Texture::ReadPixels() const {
+  if (!Id() || !GlAvailable()) return Image(width_, height_);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GlObject framebuffer(GlKind::Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Id(), 0);
+  Image image = ReadFramebuffer(0, 0, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  return image;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureSettings& settings) {
   std::shared_ptr<RenderTexture> target(new RenderTexture());
   target->settings_ = settings;

@@ -35,6 +35,8 @@ class Texture {
   void Update(const Image& pixels);
   void GenerateMips();
   void SetFilter(TextureFilter filter);
+  /// The top level's pixels (rows bottom first), read back through a framebuffer of its own.
+  Image ReadPixels() const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
