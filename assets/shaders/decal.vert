@@ -3,6 +3,7 @@
 uniform mat4 uModel;
 uniform vec4 _MainTex_ST;  // xy scale, zw offset; (0,0,0,0) means untouched
 uniform vec4 _mirror;      // xy multiply the drawn position: the mirrored copies of a layer
+uniform float _Depth;      // the layer's place in the bake, for skipping what a later opaque layer covers
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
@@ -12,5 +13,5 @@ void main() {
   vec2 mirror = _mirror.xy == vec2(0.0) ? vec2(1.0) : _mirror.xy;
   vec2 p = (uModel * vec4(aPosition, 1.0)).xy * mirror;
   // Target +y runs down the picture, while clip +y is the texture's last row.
-  gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+  gl_Position = vec4(p.x, -p.y, _Depth, 1.0);
 }

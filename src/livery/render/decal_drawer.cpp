@@ -20,6 +20,14 @@ constexpr float kHighlightOffset = 1.0f / 256.0f;  // target units: the outline'
 constexpr float kOuterRing = 10.0f / 1024.0f;      // target units outside the bounds
 constexpr float kInnerRing = 6.0f / 1024.0f;
 
+constexpr const char* kCoverShader = "shaders/decal_cover";
+// A covered point has opaque texels all around it this far: what bilinear filtering of the two nearest mip levels
+// reaches, with room for the rasteriser's rounding of the cover's edges.
+constexpr int kCoverMargin = 4;            // texels
+constexpr int kCoverBand = 32;             // texel rows per cover quad
+constexpr float kCoverMinScale = 0.75f;    // target pixels per texel; smaller, coarser mip levels reach further
+constexpr float kDepthStep = 1.0f / 2048;  // clip depth between consecutive nodes drawn onto the target
+
 /// One blend mode: the operation, colour and alpha factors and how the shader folds alpha into colour.
 struct BlendMode {
   BlendOp op;
@@ -74,6 +82,76 @@ Vec2 Normalised(Vec2 v) {
   return length <= 1e-5f ? Vec2(0) : v / length;
 }
 
+/// The depth the node in this place on the target is drawn at: later nodes nearer.
+float DepthAt(int place) {
+  return std::max(-1.0f, 1.0f - static_cast<float>(place + 1) * kDepthStep);
+}
+
+/// The smaller of the two scales of a 2x2 linear map.
+float SmallestScale(const Matrix3x3& m) {
+  const float sum = m.m00 * m.m00 + m.m01 * m.m01 + m.m10 * m.m10 + m.m11 * m.m11;
+  const float det = m.m00 * m.m11 - m.m01 * m.m10;
+  return std::sqrt(std::max(0.0f, (sum - std::sqrt(std::max(0.0f, sum * sum - 4 * det * det))) / 2));
+}
+
+/// Quads over the texels whose every neighbour within the margin is opaque (every texel, for a layer that replaces
+/// what is beneath), in the quad's frame, banded by rows. Null when there are none.
+std::shared_ptr<Mesh> MakeCover(const Image& pixels, bool wholeImage) {
+  const int w = pixels.width, h = pixels.height, span = 2 * kCoverMargin + 1;
+  if (w < span || h < span) return nullptr;
+  const auto opaque = [&](int x, int y) {
+    return wholeImage || pixels.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 255;
+  };
+  // Opaque across the margin on both sides, then the same down the columns of that.
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(w) * h, 0), deep(across.size(), 0);
+  for (int y = 0; y < h; ++y) {
+    int run = 0;
+    for (int x = 0; x < w; ++x) {
+      run = opaque(x, y) ? run + 1 : 0;
+      if (run >= span) across[static_cast<std::size_t>(y) * w + x - kCoverMargin] = 1;
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    int run = 0;
+    for (int y = 0; y < h; ++y) {
+      run = across[static_cast<std::size_t>(y) * w + x] ? run + 1 : 0;
+      if (run >= span) deep[static_cast<std::size_t>(y - kCoverMargin) * w + x] = 1;
+    }
+  }
+  std::vector<Vec3> positions;
+  std::vector<Vec2> uvs;
+  std::vector<std::uint32_t> indices;
+  const auto addQuad = [&](int x0, int x1, int y0, int y1) {
+    const auto first = static_cast<std::uint32_t>(positions.size());
+    const float u0 = static_cast<float>(x0) / w, u1 = static_cast<float>(x1) / w;
+    const float v0 = static_cast<float>(y0) / h, v1 = static_cast<float>(y1) / h;
+    for (Vec2 uv : {Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1), Vec2(u0, v1)}) {
+      positions.emplace_back(2 * uv.x - 1, 1 - 2 * uv.y, 0);
+      uvs.push_back(uv);
+    }
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(first + i);
+  };
+  for (int y0 = 0; y0 < h; y0 += kCoverBand) {
+    const int y1 = std::min(h, y0 + kCoverBand);
+    int start = -1;
+    for (int x = 0; x <= w; ++x) {
+      bool inside = x < w;
+      for (int y = y0; inside && y < y1; ++y) inside = deep[static_cast<std::size_t>(y) * w + x] != 0;
+      if (inside && start < 0) start = x;
+      if (!inside && start >= 0) {
+        addQuad(start, x, y0, y1);
+        start = -1;
+      }
+    }
+  }
+  if (indices.empty()) return nullptr;
+  auto mesh = Mesh::Create();
+  mesh->SetPositions(std::move(positions));
+  mesh->SetUvs(std::move(uvs));
+  mesh->SetIndices(0, std::move(indices));
+  return mesh;
+}
+
 }  // namespace
 
 const char* const DecalDrawer::kBlendModeTerms[kBlendModeCount] = {
@@ -126,6 +204,14 @@ DecalDrawer::DecalDrawer(RenderDevice& device, LiveryTexturePools& pools, Resour
     : device_(device), pools_(pools), resources_(resources) {
   for (int mode = 0; mode < kBlendModeCount; ++mode) _matLayers[mode] = MakeLayerMaterial(mode);
   _mesh = MakeQuad();
+  _matCover = device_.MakeMaterial(kCoverShader);
+  if (_matCover) {
+    _matCover->depthTest = true;
+    _matCover->depthWrite = true;
+    _matCover->colourWrite = false;
+    _matCover->cull = CullMode::Off;
+    _matCover->castsShadows = false;
+  }
 }
 
 DecalDrawer::~DecalDrawer() = default;
@@ -235,6 +321,9 @@ void DecalDrawer::Release() {
   for (auto& material : _matLayers) material.reset();
   _matCutout.reset();
   _matHighlight.reset();
+  _matCover.reset();
+  _coverCache.clear();
+  _covers.clear();
 }
 
 std::vector<std::string> DecalDrawer::GetBlendModeNames() {
@@ -277,6 +366,9 @@ void DecalDrawer::DrawLayer(CommandList& list, const std::shared_ptr<Mesh>& mesh
   Material material = *shared;
   material.SetColour("_Color", colour);
   material.SetTexture("_MainTex", image);
+  const bool onTarget = _skipping && _bufferStack.size() == 1;
+  material.depthTest = onTarget;
+  material.SetFloat("_Depth", onTarget ? _layerDepth : 0.0f);
   auto draw = [&](Vec4 mirror) {
     material.SetVector("_mirror", mirror);
     list.DrawMesh(mesh, 0, transform, material);
@@ -292,23 +384,70 @@ void DecalDrawer::DrawLayer(CommandList& list, const std::shared_ptr<Mesh>& mesh
 void DecalDrawer::Draw(CommandList& list, DecalData& root, std::shared_ptr<RenderTexture> target) {
   if (!target) target = targetTexture;
   if (!target) return;
+  // With a depth buffer, the opaque insides of the layers are marked first, each at its place in the bake, and a
+  // layer is then drawn only where no later one covers it: most of a full livery is never seen.
+  _skipping = skipCovered && _matCover && target->Settings().depth;
   list.SetRenderTarget(target);
-  list.ClearTarget(_backgroundColor, false);
+  list.ClearTarget(_backgroundColor, _skipping);
+  CommandList layers;
+  CommandList& out = _skipping ? layers : list;
+  _layerDepth = DepthAt(0);
   if (_applique && _matLayers[7]) {
     Material applique = *_matLayers[7];
     applique.SetVector("_MainTex_ST", _appliqueST);
     applique.SetTexture("_MainTex", _applique);
     applique.SetColour("_Color", _backgroundColor);
     applique.SetVector("_mirror", Vec4(1));
-    list.DrawMesh(_mesh, 0, Mat4(1), applique);
+    applique.depthTest = _skipping;
+    applique.SetFloat("_Depth", _layerDepth);
+    out.DrawMesh(_mesh, 0, Mat4(1), applique);
   }
   _bufferStack.push_back(target);
   int counter = 0;
   if (root.children) {
-    for (const auto& child : *root.children) DrawNode(list, *child, counter);
+    int place = 1;
+    for (const auto& child : *root.children) {
+      _layerDepth = DepthAt(place++);
+      DrawNode(out, *child, counter);
+    }
   }
+  if (_skipping) {
+    DrawCovers(list);
+    list.Append(layers);
+  }
+  _covers.clear();
+  _skipping = false;
   _bufferStack.clear();
   _bcStack.Clear();
+}
+
+std::shared_ptr<Mesh> DecalDrawer::CoverOf(DecalData& leaf, const std::shared_ptr<Texture>& image) {
+  const int mode = leaf.bm < kBlendModeCount ? leaf.bm : 0;
+  // Normal with an opaque tint leaves the image alone where its texels are opaque; Replace leaves the image alone.
+  const bool replace = mode == 7;
+  if (!replace && !(mode == 0 && leaf.cl.a == 255)) return nullptr;
+  if (SmallestScale(leaf.matrix) * static_cast<float>(TargetWidth()) / kImageUnit < kCoverMinScale) return nullptr;
+  ImageCover& entry = _coverCache[{image.get(), replace}];
+  if (entry.image.lock() != image) entry = {image, MakeCover(image->ReadPixels(), replace)};
+  return entry.mesh;
+}
+
+void DecalDrawer::DrawCovers(CommandList& list) {
+  // Latest first: where a later cover is already marked, an earlier one fails the depth test.
+  for (auto cover = _covers.rbegin(); cover != _covers.rend(); ++cover) {
+    Material material = *_matCover;
+    material.SetFloat("_Depth", cover->depth);
+    auto draw = [&](Vec4 mirror) {
+      material.SetVector("_mirror", mirror);
+      list.DrawMesh(cover->mesh, 0, cover->transform, material);
+    };
+    draw(Vec4(1, 1, 1, 1));
+    if (cover->mirrorX) draw(Vec4(-1, 1, 0, 0));
+    if (cover->mirrorY) {
+      draw(Vec4(1, -1, 0, 0));
+      if (cover->mirrorX) draw(Vec4(-1, -1, 0, 0));
+    }
+  }
 }
 
 void DecalDrawer::DrawNode(CommandList& list, DecalData& node, int& counter) {
@@ -337,6 +476,11 @@ void DecalDrawer::DrawNode(CommandList& list, DecalData& node, int& counter) {
     const Vec2 corners[4] = {Apply(transform, {-1, 1}), Apply(transform, {1, 1}), Apply(transform, {1, -1}),
                              Apply(transform, {-1, -1})};
     _bcStack.Feed(corners);
+  }
+  if (_skipping && _bufferStack.size() == 1) {
+    if (auto cover = CoverOf(node, image)) {
+      _covers.push_back({std::move(cover), transform, _layerDepth, node.mirrorX, node.mirrorY});
+    }
   }
   DrawLayer(list, _mesh, transform, image, node.bm, ToUnit(node.cl), node.mirrorX, node.mirrorY);
 }

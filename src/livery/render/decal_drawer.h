@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -66,6 +67,8 @@ class DecalDrawer : public ILayerTextureLoader {
   std::shared_ptr<RenderTexture> targetTexture;
   std::shared_ptr<RenderTexture> bufferTexture;
   std::shared_ptr<RenderTexture> focusTexture;
+  /// Skips what later opaque layers cover, when the target has a depth buffer. The bake is the same either way.
+  bool skipCovered = true;
 
   DecalDrawer(RenderDevice& device, LiveryTexturePools& pools, Resources& resources);
   ~DecalDrawer() override;
@@ -111,6 +114,9 @@ class DecalDrawer : public ILayerTextureLoader {
   bool PushGroup(CommandList& list, DecalData& group);
   void PopGroup(CommandList& list, DecalData& group);
   void DrawSelectionRect(CommandList& list, const Matrix3x3& transform, const Rect& bounds);
+  /// What of this leaf surely hides everything beneath it once drawn, or null.
+  std::shared_ptr<Mesh> CoverOf(DecalData& leaf, const std::shared_ptr<Texture>& image);
+  void DrawCovers(CommandList& list);
   Matrix3x3 SelectionTransform() const;
 
   RenderDevice& device_;
@@ -137,6 +143,24 @@ class DecalDrawer : public ILayerTextureLoader {
   std::shared_ptr<Texture> _applique;
   Vec4 _appliqueST{1, 1, 0, 0};
   std::map<std::uint16_t, std::shared_ptr<Texture>> _txtCache;
+
+  /// The opaque inside of a layer's image, as quads of the layer's own frame, made once per image.
+  struct ImageCover {
+    std::weak_ptr<Texture> image;
+    std::shared_ptr<Mesh> mesh;  // null: nothing in it is opaque enough
+  };
+  /// One drawn layer's cover, with the place in the bake it was drawn at.
+  struct Cover {
+    std::shared_ptr<Mesh> mesh;
+    Mat4 transform;
+    float depth;
+    bool mirrorX, mirrorY;
+  };
+  std::shared_ptr<Material> _matCover;
+  std::map<std::pair<const Texture*, bool>, ImageCover> _coverCache;  // by image, and whether it replaces
+  std::vector<Cover> _covers;
+  bool _skipping = false;  // this draw tests the target's depth
+  float _layerDepth = 0;   // of the target-level node being drawn
 };
 
 }  // namespace cs

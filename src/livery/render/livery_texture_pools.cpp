@@ -8,7 +8,8 @@ namespace cs {
 
 std::shared_ptr<RenderTexture> LiveryTexturePools::Make(bool glass, bool mipmap) {
   const int size = glass ? kGlassSize : kBodySize;
-  return RenderTexture::Create({.width = size, .height = size, .depth = false, .mips = mipmap});
+  // The textures drawn into keep a depth buffer: the drawer marks there what later layers cover.
+  return RenderTexture::Create({.width = size, .height = size, .depth = !mipmap, .mips = mipmap});
 }
 
 void LiveryTexturePools::Fill() {

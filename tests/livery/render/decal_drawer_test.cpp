@@ -5,6 +5,8 @@
 #include "support/log_guard.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -176,6 +178,72 @@ TEST_F(DecalDrawerTest, EditorBoundsOfAGroupAreItsLeavesClampedToTheTarget) {
   EXPECT_LE(std::min(away->bounds.width, away->bounds.height), 0);
   EXPECT_NEAR(inside->bounds.width, 0.25f, 1e-4f);
   editor.Release();
+}
+
+/// The game's own decals by layer id (ids count from 1).
+class DecalImages : public ILayerTextureLoader {
+ public:
+  explicit DecalImages(Resources& resources) {
+    for (const char* path : {"Shapes/star", "Shapes/ring", "Letters/letter_a", "Gradients/fade_radial",
+                             "Stripes/stripe_checker", "Logos/countersteer", "Shapes/circle", "Shapes/square",
+                             "Digits/digit_8", "Gradients/fade_across", "Shapes/band"}) {
+      images.push_back(resources.Load<Texture>(std::string("Part/_Decals/") + path));
+    }
+  }
+  std::shared_ptr<Texture> LoadTexture2D(DecalData& layer) override {
+    return layer.IsEmpty() ? nullptr : images[(layer.id - 1) % images.size()];
+  }
+  std::vector<std::shared_ptr<Texture>> images;
+};
+
+TEST_F(DecalDrawerTest, SkippingCoveredLayersLeavesTheBakeAsItWas) {
+  DecalImages decals(Game().GetWorld().GetResources());
+  for (const auto& image : decals.images) ASSERT_TRUE(image);
+  std::uint32_t random = 777;
+  const auto next = [&random](int range) {
+    random = random * 1664525u + 1013904223u;
+    return static_cast<int>((random >> 8) % static_cast<std::uint32_t>(range));
+  };
+  // Every kind of decal at every blend mode, turned, mirrored, shrunk and grown, see-through and not, some grouped.
+  const auto leaf = [&] {
+    const int mode = next(3) == 0 ? next(8) : 0;
+    const std::uint8_t alpha = next(4) == 0 ? 140 : 255;
+    auto layer = Leaf({next(2000) / 1000.0f - 1, next(2000) / 1000.0f - 1},
+                      {static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(256)),
+                       static_cast<std::uint8_t>(next(256)), alpha},
+                      static_cast<std::uint8_t>(mode));
+    layer->id = static_cast<std::uint16_t>(1 + next(static_cast<int>(decals.images.size())));
+    const float scales[] = {0.3f, 0.7f, 1, 1, 1, 1.6f, 2.5f};
+    layer->Scale(Vec2(scales[next(7)], scales[next(7)]));
+    layer->Rotate(static_cast<float>(next(360)));
+    layer->mirrorX = next(8) == 0;
+    layer->mirrorY = next(8) == 0;
+    return layer;
+  };
+  std::vector<std::shared_ptr<DecalData>> layers;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 100 == 50) {
+      std::vector<std::shared_ptr<DecalData>> grouped;
+      for (int j = 0; j < 12; ++j) grouped.push_back(leaf());
+      layers.push_back(Group(grouped));
+    }
+    layers.push_back(leaf());
+  }
+  auto root = DLayerRoot::Create(layers);
+  for (const bool glass : {false, true}) {
+    drawer->ReleaseBuffer();
+    drawer->InitAsRuntime(LiveryTexturePools::Make(glass, true), glass);
+    drawer->SetTextureLoader(&decals);
+    ASSERT_TRUE(drawer->bufferTexture->Settings().depth);
+    drawer->skipCovered = false;
+    const Image drawnWhole = Bake(*root);
+    drawer->skipCovered = true;
+    const Image skipped = Bake(*root);
+    ASSERT_EQ(skipped.rgba.size(), drawnWhole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < skipped.rgba.size(); ++i) differing += skipped.rgba[i] != drawnWhole.rgba[i];
+    EXPECT_EQ(differing, 0u) << (glass ? "window" : "body");
+  }
 }
 
 TEST_F(DecalDrawerTest, WindowTargetEmptiesTheBodySizedGroupBuffers) {
