@@ -10,6 +10,8 @@
 #include "livery/render/decal_queue_drawer.h"
 #include "support/game_harness.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -20,6 +22,14 @@ namespace cs::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Processor time of the whole process, every thread (the rasteriser's included), in milliseconds.
+double ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 constexpr int kLayers = DecalDrawer::MAX_BODY_LAYER_COUNT;
 constexpr int kBakes = 7;  // the first loads the images
@@ -68,12 +78,13 @@ void MeasureBake(Report& report) {
   if (!queue || !queue->drawer() || !device) throw std::runtime_error("no bake queue or device");
   while (DecalQueueDrawer::IsBusy()) queue->Step();
   const std::vector<std::uint8_t> bytes = Layers(*database);
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (int bake = 0; bake < kBakes; ++bake) {
     std::shared_ptr<RenderTexture> baked;
     bool called = false;
     device->Finish();
     const auto start = Clock::now();
+    const double cpuStart = ProcessorMs();
     queue->AddJob(false, Vec4(0.8f, 0.1f, 0.1f, 1), nullptr, bytes, false, [&](std::shared_ptr<RenderTexture> t) {
       called = true;
       baked = std::move(t);
@@ -81,6 +92,7 @@ void MeasureBake(Report& report) {
     while (!called) queue->Step();
     device->Finish();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    cpu.push_back(ProcessorMs() - cpuStart);
     if (!baked) throw std::runtime_error("the bake gave no texture");
     queue->RecycleRenderTexture(baked);
     while (DecalQueueDrawer::IsBusy()) queue->Step();
@@ -90,6 +102,9 @@ void MeasureBake(Report& report) {
   std::sort(warm.begin(), warm.end());
   report.Add("livery.bake", warm[warm.size() / 2], "ms");
   report.Add("livery.bake.worst", warm.back(), "ms");
+  std::vector<double> warmCpu(cpu.begin() + 1, cpu.end());
+  std::sort(warmCpu.begin(), warmCpu.end());
+  report.Add("livery.bake.cpu", warmCpu[warmCpu.size() / 2], "ms");
   report.Add("livery.bake.layers", kLayers, "layers");
 }
 
