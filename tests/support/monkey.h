@@ -26,9 +26,9 @@ inline const std::vector<std::string>& OfflineErrors() {
 }
 
 /// What the game reports at error level, as it should, against its backend service: a device's first login finds
-/// no account.
+/// no account; a driver's name typed too short or too long is refused as the account's display name.
 inline const std::vector<std::string>& OnlineErrors() {
-  static const std::vector<std::string> fragments{"no account for this device"};
+  static const std::vector<std::string> fragments{"no account for this device", "the display name needs"};
   return fragments;
 }
 

@@ -1,12 +1,16 @@
-// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] [--scene PATH]: long runs of
-// random play over the real game, one fresh game per seed. With --online each game plays against its own backend
-// service and room server on loopback; --scene starts the play in that scene instead of the start-up. Prints what each
-// run did and every logged error; exits non-zero when the game logged an error or a screen could not be left. A crash
-// ends the program, with the seed it was on printed.
+// countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online [--registered]] [--scene PATH]:
+// long runs of random play over the real game, one fresh game per seed. With --online each game plays against its own
+// backend service and room server on loopback; with --registered too, its guest account is registered first, as the
+// sign-up pane does, so that the online menu and the rooms open to the play. --scene starts the play in that scene
+// instead of the start-up. Prints what each run did and every logged error; exits non-zero when the game logged an
+// error or a screen could not be left. A crash ends the program, with the seed it was on printed.
+#include "backend/backend_service.h"
+#include "backend/pf_account.h"
 #include "engine/base/log.h"
 #include "support/game_harness.h"
 #include "support/live_service.h"
 #include "support/monkey.h"
+#include "support/ui_driver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +31,7 @@ struct Arguments {
   std::vector<std::uint32_t> seeds{1, 2, 3};
   bool draw = false;
   bool online = false;
+  bool registered = false;
   std::string scene;
   std::string shots;
   int chunk = 10000;
@@ -40,6 +45,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.draw = true;
     } else if (flag == "--online") {
       out.online = true;
+    } else if (flag == "--registered") {
+      out.registered = true;
     } else if (flag == "--scene" && value) {
       out.scene = value;
       ++i;
@@ -60,7 +67,40 @@ bool Parse(int argc, char** argv, Arguments& out) {
       return false;
     }
   }
-  return out.frames > 0 && !out.seeds.empty();
+  return out.frames > 0 && !out.seeds.empty() && (out.online || !out.registered);
+}
+
+/// Starts a new game on the device's first login, as a new player does, then registers the guest account under a
+/// name of this seed.
+void Register(cs::test::GameHarness& game, std::uint32_t seed) {
+  using cs::PFAccount;
+  cs::test::UiDriver driver(game);
+  const bool loggedIn = cs::test::RunUntil(
+      game,
+      [&] {
+        if (PFAccount::IsAuthenticated() && PFAccount::Service()) return true;
+        if (driver.Find("Account/Create game") && driver.Reachable("Account/Create game").empty())
+          (void)driver.Tap("Account/Create game");
+        return false;
+      },
+      60);
+  if (!loggedIn) throw std::runtime_error("the device login did not come");
+  const std::string name = "monkey" + std::to_string(seed);
+  bool done = false;
+  std::string failed;
+  PFAccount::Service()->AddCredentials(name, name + "@monkey.example", "secret99",
+                                       [&](const std::optional<cs::BackendError>& error, const cs::JsonValue&) {
+                                         if (error) {
+                                           failed = error->FullText();
+                                         } else {
+                                           PFAccount::UpdateAccountInfo(name);
+                                         }
+                                         done = true;
+                                       });
+  if (!cs::test::RunUntil(
+          game, [&] { return done; }, 30))
+    throw std::runtime_error("the registration got no answer");
+  if (!failed.empty()) throw std::runtime_error("the registration failed: " + failed);
 }
 
 }  // namespace
@@ -69,8 +109,8 @@ int main(int argc, char** argv) {
   Arguments arguments;
   if (!Parse(argc, argv, arguments)) {
     std::fprintf(stderr,
-                 "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online] "
-                 "[--scene PATH]\n");
+                 "usage: countersteer-monkey [--frames N] [--seeds 1,2,3] [--draw] [--shots DIR] [--online "
+                 "[--registered]] [--scene PATH]\n");
     return 2;
   }
   cs::Log::SetConsoleLevel(cs::LogLevel::Error);
@@ -107,6 +147,7 @@ int main(int argc, char** argv) {
         options.server = live->Url();
       }
       cs::test::GameHarness game(options);
+      if (arguments.registered) Register(game, seed);
       cs::test::Monkey monkey(game, cs::test::MonkeyOptions{.seed = seed});
       {
         std::lock_guard lock(mutex);
