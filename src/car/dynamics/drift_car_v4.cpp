@@ -13,7 +13,6 @@
 #include "core/race_flags.h"
 #include "data/part_data.h"
 #include "engine/base/log.h"
-#include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
@@ -452,21 +451,6 @@ Node* DriftCarV4::newParticle(const std::string& id, Vec3 position) {
   made.SetPosition(position);
   made.SetRotation(glm::identity<Quat>());
   return &made;
-}
-
-void GravityDelay::OnCreate() {
-  if (PhysicsSystem* physics = PhysicsSystem::Of(GetWorld())) {
-    gravity = physics->Physics().Gravity();
-    physics->Physics().SetGravity(Vec3(0));
-  }
-}
-
-void GravityDelay::Update() {
-  if (delayFrames <= 0) return;
-  --delayFrames;
-  if (delayFrames == 0) {
-    if (PhysicsSystem* physics = PhysicsSystem::Of(GetWorld())) physics->Physics().SetGravity(gravity);
-  }
 }
 
 }  // namespace cs

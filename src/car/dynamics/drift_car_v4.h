@@ -158,15 +158,4 @@ class DriftCarV4 final : public Component {
   std::unique_ptr<IDriverInput> ownInput_;
 };
 
-/// Holds the physics gravity off for the first frames of a scene, so cars settle before anything falls.
-class GravityDelay final : public Component {
- public:
-  Vec3 gravity{0};
-  int delayFrames = 8;
-
- protected:
-  void OnCreate() override;
-  void Update() override;
-};
-
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
 #include "car/camera/secondary_camera.h"
+#include "car/dynamics/gravity_delay.h"
 #include "car/presentation/scene_props.h"
 #include "car/presentation/skidmarks.h"
 #include "content/geometry/mesh_builder.h"
@@ -1445,6 +1446,8 @@ void BuildTrackScene(Node& root, const TrackFile& file, const TrackLayout& layou
   ApplyLight(world, file.light);
 
   auto& track = root.Add<GeneratedTrack>();
+  // Loose bodies wait for the cars to settle on their springs.
+  root.Add<GravityDelay>();
   track.file = file;
   track.length = layout.length;
   track.course = std::make_shared<PathTrainningData>();

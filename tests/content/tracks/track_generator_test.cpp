@@ -352,6 +352,26 @@ TEST(TrackScenes, EveryTrackHasTwelveOnlinePlacesOnTheRoadAndNoFailVolumeOnItsCo
   }
 }
 
+TEST_F(TrackSceneTest, LooseBodiesFeelNoGravityForEightFramesAndASceneLeftSoonerGivesItBack) {
+  const Vec3 pull = PhysicsWorld::kDefaultGravity;
+  for (int frame = 1; frame < 8; ++frame) {
+    EXPECT_EQ(physics.Physics().Gravity(), Vec3(0)) << "frame " << frame;
+    world.Step(World::kFixedStep);
+  }
+  EXPECT_EQ(physics.Physics().Gravity(), pull) << "given back in the eighth frame";
+
+  scene->Destroy();
+  {
+    test::ExpectedError noRequest("No race data!");
+    scene = &world.Instantiate(*resources.FindScene("Scenes/Map/Dockside"), nullptr, "Dockside");
+    world.Step(World::kFixedStep);
+  }
+  EXPECT_EQ(physics.Physics().Gravity(), Vec3(0));
+  scene->Destroy();
+  world.Step(World::kFixedStep);
+  EXPECT_EQ(physics.Physics().Gravity(), pull);
+}
+
 TEST_F(TrackSceneTest, OneRaceControllerIsWiredToTheTrackAndItsIntro) {
   std::vector<RaceManager*> managers;
   scene->GetAllInChildren(managers);
