@@ -1,5 +1,6 @@
 #include "ui/screens/menu_stage.h"
 
+#include "car/camera/scene_camera_aids.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/blob_shadow.h"
@@ -132,6 +133,7 @@ Ref<Node> BuildMenuStage(Node& root, bool showsCar) {
   const Mat4 pose = glm::inverse(glm::lookAtLH(kCameraPosition, kCameraTarget, Vec3(0, 1, 0)));
   eye.SetPosition(Vec3(pose[3]));
   eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
+  eye.Add<CameraUIBreath>();  // a held camera's slow breath keeps the stand alive
 
   // The cove, its collider a slab whose top is the floor's face.
   Node& ground = root.AddChild("Ground");

@@ -1,9 +1,12 @@
+#include "car/camera/scene_camera_aids.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "ui/framework/framework_fixture.h"
+#include "ui/screens/menu_stage.h"
 #include "ui/screens/reward_panel.h"
 #include "ui/screens/ui_logo_effects.h"
 #include "ui/screens/whatsnew.h"
@@ -33,6 +36,21 @@ class ScreenPiecesTest : public FrameworkTest {
   }
   Input input;
 };
+
+TEST_F(ScreenPiecesTest, TheMenuStandsCameraBreathesACentimetreUpAndAFifthOfADegreeDown) {
+  PhysicsSystem physics{world};  // for the stand's floor
+  BuildMenuStage(world.SceneRoot(), false);
+  Node& eye = *world.SceneRoot().Find("Camera");
+  ASSERT_NE(eye.Get<CameraUIBreath>(), nullptr);
+  const Vec3 rest = eye.Position();
+  const float restPitch = ToEuler(eye.Rotation()).x;
+  Step(94);  // a quarter of the breath: sin(94 / 60 s) is within 1e-4 of 1
+  EXPECT_NEAR(eye.Position().y - rest.y, 0.01f, 1e-5f);
+  EXPECT_NEAR(eye.Position().x, rest.x, 1e-5f);
+  EXPECT_NEAR(eye.Position().z, rest.z, 1e-5f);
+  EXPECT_NEAR(ToEuler(eye.Rotation()).x - restPitch, 0.2f, 1e-3f) << "positive pitch looks down";
+  world.Clear();
+}
 
 TEST_F(ScreenPiecesTest, ARewardOfNothingGoesOnItsFirstFrameWithoutShowing) {
   Ref<Node> node(MakeReward(0).GetNode());

@@ -1,6 +1,7 @@
 #include "car/assembly/body_roll.h"
 #include "car/assembly/car_structure.h"
 #include "car/assembly/main_car.h"
+#include "car/camera/scene_camera_aids.h"
 #include "data/data_manager.h"
 #include "engine/i18n/localization.h"
 #include "engine/ui/element.h"
@@ -172,6 +173,7 @@ TEST_F(ScreensTest, TheCameraOrbitsTheCarAndHoldsStillWhileTheSettingsAreOpen) {
   EXPECT_LT(glm::distance(orbit->data.focus, page->carLocator->Position() + Vec3(0, PageMain::kOrbitTargetRise, 0)),
             1e-3f);
   EXPECT_TRUE(orbit->RollEnabled && orbit->ZoomEnabled);
+  EXPECT_EQ(orbit->GetNode().Get<CameraUIBreath>(), nullptr) << "the orbit alone moves this camera";
   const float yaw = orbit->XAngle();
   driver.Drag({640, 360}, {1000, 360});
   driver.Frames(20);

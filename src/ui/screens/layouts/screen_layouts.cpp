@@ -1,5 +1,6 @@
 #include "ui/screens/layouts/screen_layouts.h"
 
+#include "car/camera/scene_camera_aids.h"
 #include "data/data_services.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
@@ -223,8 +224,11 @@ void BuildMainScene(Node& root) {
   Ref<Node> locator = Venue(root, true);
   auto& page = root.AddChild("Main").Add<PageMain>();
   page.carLocator = locator;
-  if (Node* eye = root.Find("Camera"); eye && ScreenHooks::attachMenuOrbit)
+  if (Node* eye = root.Find("Camera"); eye && ScreenHooks::attachMenuOrbit) {
+    // The orbit moves this camera; it does not breathe.
+    if (auto* breath = eye->Get<CameraUIBreath>()) breath->Destroy();
     page.orbit = ScreenHooks::attachMenuOrbit(*eye);
+  }
   Node& safe = SafeCanvas(root, "Canvas");
 
   // The logo glitches now and then: a cyan and an orange copy split off behind it and close again.
