@@ -1,5 +1,6 @@
 #include "content/props/dev_scenes.h"
 
+#include "car/camera/scene_camera_aids.h"
 #include "car/presentation/fps_counter.h"
 #include "car/presentation/scene_props.h"
 #include "car/presentation/start_signal_tower.h"
@@ -120,6 +121,8 @@ void BuildSteeringScene(Node& root) {
   angles.servo = servo;
   angles.text = text;
   if (Node* camera = root.Find("Camera")) {
+    // The follower moves this camera; it does not breathe.
+    if (auto* breath = camera->Get<CameraUIBreath>()) breath->Destroy();
     auto& follow = camera->Add<TEST_CMO2D_CAMERA>();
     follow.mainCamera = *camera;
     follow.target = rig;
