@@ -881,7 +881,9 @@ void RegisterParts(Resources& resources, const std::shared_ptr<ShellShape>& shap
                                                          {"Three", 3, Tint(0.85f, 0.65f, 0.15f)}};
   for (const auto& [name, cylinders, cover] : engines)
     AddCarTemplate(resources, std::string("Part/_Engines/") + name,
-                   [shape, cylinders, cover](Node& root) { Show(root, Built(EngineMesh(*shape, cylinders, cover))); });
+                   [shape, cylinders = cylinders, cover = cover](Node& root) {
+                     Show(root, Built(EngineMesh(*shape, cylinders, cover)));
+                   });
   AddCarTemplate(resources, "Part/_Engines/SRKit", [shape](Node& root) {
     const float z = shape->Model().FrontAxle() + 0.18f;
     Child(root, "AF", {0.42f, 0.5f, z + 0.42f}, {-60, 0, 0});

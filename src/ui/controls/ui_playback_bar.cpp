@@ -44,10 +44,10 @@ void UIPlaybackBar::OnStart() {
     isHidden_ = true;
     if (drone.Live()) drone->Show();
   });
-  bind(cameraButton, [this] {
+  bind(cameraButton, [] {
     if (DriftCamera* camera = DriftCamera::instance.TryGet()) camera->changeCamera();
   });
-  bind(targetButton, [this] {
+  bind(targetButton, [] {
     if (DriftCamera* camera = DriftCamera::instance.TryGet()) camera->nextTarget();
   });
   bind(cameraReverseButton, [] { DriftCamera::toggleInputReverseCam = !DriftCamera::toggleInputReverseCam; });
