@@ -62,6 +62,7 @@ class PressThumb : public Component {
   void Update(float dt);
 
  protected:
+  using Component::Update;  // the frame's own step stays empty
   void OnStart() override;
   /// The share this touch gives: 1 for a press.
   virtual float RatioAt(Vec2 position, Vec2 centre, Vec2 size) const;
