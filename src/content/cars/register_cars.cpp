@@ -80,6 +80,7 @@ std::vector<std::shared_ptr<Material>> MakeSurfaceMaterials(World& world) {
   if (!scene) {
     // A world that draws nothing still paints, dents and repairs its cars: give them plain materials.
     std::vector<std::shared_ptr<Material>> plain;
+    plain.reserve(kSurfaceCount);
     for (int surface = 0; surface < kSurfaceCount; ++surface) plain.push_back(Material::Create(nullptr));
     return plain;
   }

@@ -16,8 +16,7 @@
 namespace cs {
 namespace {
 
-constexpr int kCreateTargetAt = 3;  // countdown value after the object's second frame
-constexpr int kReadAtlasAt = 1;     // after its fourth
+constexpr int kReadAtlasAt = 1;  // countdown value after the object's fourth frame
 
 /// Draws one laid-out caption into the atlas at its bottom-left corner, pixels from the bottom-left.
 void DrawCaption(Image& atlas, ui::FontLibrary& fonts, const ui::TextLayout& layout, Vec2 origin) {

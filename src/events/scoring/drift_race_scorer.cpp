@@ -33,7 +33,6 @@ constexpr float kFlipSyncDistance = 5;     // m
 constexpr float kStartSyncWindow = 10.2f;  // s
 constexpr float kStartSyncDistance = 50;   // m
 constexpr float kStartFlagHold = 0.2f;     // s a drift start is remembered after its zone
-const Vec4 kBonusColour{0.52f, 0.98f, 0.43f, 1};
 
 float Now() {
   return static_cast<float>(Clock::Current().Time());
