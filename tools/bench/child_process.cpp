@@ -37,6 +37,7 @@ std::vector<std::string> RunChild(const std::string& name, const std::string& ar
   env.push_back(std::string(kChildVariable) + "=" + name);
   env.push_back(std::string(kChildArgumentVariable) + "=" + argument);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string arg0 = program;

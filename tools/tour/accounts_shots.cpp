@@ -170,13 +170,13 @@ void AddAccountsShots(std::vector<Shot>& shots) {
   shots.push_back({"accounts", "chooser-none", plain, [](test::GameHarness& game) {
                      ToMain(game);
                      ConflixPDChooser::Show(Progress(52000, 120, 9000), Progress(18000, 35, 4000),
-                                            [](std::shared_ptr<PlayerData>) {});
+                                            [](const std::shared_ptr<PlayerData>&) {});
                      Settle(game);
                    }});
   shots.push_back({"accounts", "chooser-remote", plain, [](test::GameHarness& game) {
                      ToMain(game);
                      ConflixPDChooser::Show(Progress(52000, 120, 9000), Progress(18000, 35, 4000),
-                                            [](std::shared_ptr<PlayerData>) {});
+                                            [](const std::shared_ptr<PlayerData>&) {});
                      game.Frames(3);
                      test::UiDriver driver(game);
                      Require(driver.Tap("Remote"), driver.LastError());

@@ -203,8 +203,7 @@ void AddAIShots(std::vector<Shot>& shots) {
                      kFiveCarPoolErrors});
   }
   // The player's car, driven by its own AI, chasing an AI leader a few seconds after the go.
-  const test::HarnessOptions battle = practice;
-  shots.push_back({"ai", "battle-chase", battle, [](test::GameHarness& game) {
+  shots.push_back({"ai", "battle-chase", practice, [](test::GameHarness& game) {
                      BattleAIRace& race = StartBattle(game, LevelDifficulty::NORMAL, false, true);
                      game.Seconds(9);
                      const DriftCarV4& hero = race.heroCar.Get();

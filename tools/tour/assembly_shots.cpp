@@ -89,7 +89,7 @@ void Stage(test::GameHarness& game, const View& view, const Action& action) {
   if (action) action(game, *car, *built);
 }
 
-void Add(std::vector<Shot>& shots, const std::string& name, View view, Action action = {}) {
+void Add(std::vector<Shot>& shots, const std::string& name, View view, const Action& action = {}) {
   shots.push_back({"assembly", name, {}, [view, action](test::GameHarness& game) { Stage(game, view, action); }});
 }
 

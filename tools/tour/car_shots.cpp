@@ -191,7 +191,7 @@ void Stage(test::GameHarness& game, const View& view, const Studio& studio) {
   game.Frames(40);  // settles on its springs
 }
 
-void Add(std::vector<Shot>& shots, const std::string& name, View view, Studio studio = {}) {
+void Add(std::vector<Shot>& shots, const std::string& name, View view, const Studio& studio = {}) {
   shots.push_back({"car", name, {}, [view, studio](test::GameHarness& game) { Stage(game, view, studio); }});
 }
 

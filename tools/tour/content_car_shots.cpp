@@ -140,7 +140,7 @@ void AddContentCarShots(std::vector<Shot>& shots) {
   for (const char* model : models) {
     const std::string id = model;
     for (const auto& [side, view] : sides)
-      shots.push_back({"content", "car-" + id + "-" + side, {}, [id, view](test::GameHarness& game) {
+      shots.push_back({"content", "car-" + id + "-" + side, {}, [id, view = view](test::GameHarness& game) {
                          CarStage(game, id, 0, view);
                        }});
     for (int kit = 0; kit < 3; ++kit)

@@ -33,8 +33,6 @@ using ui::TextOverflow;
 using ui::TextSettings;
 using ui::UiSystem;
 
-constexpr Vec2 kScreen{1280, 720};
-
 /// The words of the tour's sheets, read like any other table of terms.
 constexpr const char* kTourTerms =
     "Key,English\n"

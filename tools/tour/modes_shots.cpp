@@ -732,7 +732,7 @@ void AddModesShots(std::vector<Shot>& shots) {
   };
   // The same data folder for each pair: the second shot is a fresh start of the game on the first one's save.
   const auto folder = [](const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("countersteer-tour-modes-") + name);
+    auto dir = std::filesystem::temp_directory_path() / (std::string("countersteer-tour-modes-") + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -22,7 +22,7 @@ struct Tandem {
     options.gamePort = 0;
     // Drawn here, the game runs a few frames a second, and its lobby pings every 300 frames come minutes
     // apart: the server would take it for gone during the countdown, which sends nothing else.
-    options.settings.silenceMs = 10 * 60'000;
+    options.settings.silenceMs = std::int64_t{10} * 60'000;
     server = std::make_unique<rooms::RoomServer>(options);
     if (!server->Start()) throw std::runtime_error("the room server did not start");
     rival = std::make_unique<test::BattleRival>(game, playerLeads, server->LobbyEndpoint().port,

@@ -207,7 +207,8 @@ class Peer final : public test::MemberGame {
     }
     if (command == "listen-chat") {
       heard_.clear();
-      Online::Lobby::Ins().onChatMessage.Add([this](std::string, std::string message) { heard_.push_back(message); });
+      Online::Lobby::Ins().onChatMessage.Add(
+          [this](const std::string&, const std::string& message) { heard_.push_back(message); });
       return Reply("listening");
     }
     if (command == "say") {
@@ -506,7 +507,7 @@ class Peer final : public test::MemberGame {
       create.maxPlayers = 4;
       create.trackId = 1;
       std::shared_ptr<Online::Room> made;
-      other->RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+      other->RequestRoomCreate([&](const std::shared_ptr<Online::Room>& room) { made = room; });
       if (!Until([&] { return made != nullptr; })) return Fail("create");
     }
     Online::Cmd::RoomCreate::Ins() = {};
@@ -762,6 +763,7 @@ class PeerProcess {
     environment.push_back(std::string(kPeerVariable) + "=1");
     environment.push_back(std::string(kFolderVariable) + "=" + OutputFolder().string());
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = "/proc/self/exe", folder = OutputFolder().string(), area = kPeerArea;
@@ -847,7 +849,7 @@ void CheckInBoth(PeerProcess& host, PeerProcess& guest, const std::string& hostA
 
 /// The host makes a free-run room and the guest joins it; answers the room's key.
 std::string MeetInFreeRoom(PeerProcess& host, PeerProcess& guest) {
-  const std::string room = host.Ask("create free", "room ");
+  std::string room = host.Ask("create free", "room ");
   guest.Ask("join " + room, "joined");
   guest.Ask("members 2", "members");
   return room;

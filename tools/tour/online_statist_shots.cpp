@@ -89,15 +89,16 @@ void Pane(test::GameHarness& game) {
   test::RoomServerProcess& idle = StartServer();
   RaceClients(game, busy, kClients);
   const IpEndpoint busyAt = busy.Lobby(), idleAt = idle.Lobby();
-  Online::StatistPane::regionSource = [](Online::OnlineCalls::RegionsDone done) {
+  Online::StatistPane::regionSource = [](const Online::OnlineCalls::RegionsDone& done) {
     done(Online::GetAvaliableRegionsResult{
         "tour", {"EastUs", "JapanEast"}, {Online::Region::EastUs, Online::Region::JapanEast}});
   };
-  Online::StatistPane::serverSource = [busyAt, idleAt](Online::Region region, Online::OnlineCalls::ServerDone done,
-                                                       Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
-    const IpEndpoint at = region == Online::Region::EastUs ? busyAt : idleAt;
-    done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
-  };
+  Online::StatistPane::serverSource =
+      [busyAt, idleAt](Online::Region region, const Online::OnlineCalls::ServerDone& done,
+                       const Online::OnlineCalls::ErrorText&, const Online::OnlineCalls::ErrorText&) {
+        const IpEndpoint at = region == Online::Region::EastUs ? busyAt : idleAt;
+        done(Online::GetServerRemoteResult{at.AddressText(), at.port, 0, region});
+      };
   Online::StatistPane& pane = Online::StatistPane::Show();
   RunFor(
       game, [&] { return pane.dataList.size() == 3 && pane.dataList[0].sentBpsGame > 0; }, 30);
