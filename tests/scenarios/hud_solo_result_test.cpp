@@ -30,8 +30,8 @@ namespace {
 constexpr int kLongestRun = 240 * 60;  // frames of driving before the test gives up on the finish
 
 std::filesystem::path FreshFolder() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("cs-solo-result-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("cs-solo-result-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(dir);
   return dir;
 }

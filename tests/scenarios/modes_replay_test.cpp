@@ -63,7 +63,7 @@ std::shared_ptr<RaceData> SaveAndLoadAFreeRun(test::GameHarness& game, RaceManag
   if (!game.WaitFor([&] { return saved.has_value() || Nap(); }, 5000) || !*saved) return nullptr;
   std::shared_ptr<RaceData> request;  // the loader holds it only weakly: the screen that loads keeps it
   std::atomic<bool> done{false};
-  PlaybackFile::StartLoad(game.GetWorld(), path, [&](std::shared_ptr<PlaybackManager> m) {
+  PlaybackFile::StartLoad(game.GetWorld(), path, [&](const std::shared_ptr<PlaybackManager>& m) {
     if (m) request = m->raceData.lock();
     done = true;
   });

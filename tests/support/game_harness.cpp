@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -90,7 +91,7 @@ bool GameHarness::WaitFor(const std::function<bool()>& done, int maxFrames) {
 }
 
 void GameHarness::Seconds(float seconds) {
-  Frames(static_cast<int>(seconds * 60.0f + 0.5f));
+  Frames(static_cast<int>(std::lround(seconds * 60.0f)));
 }
 
 void GameHarness::Hold(Key key) {

@@ -145,10 +145,10 @@ TEST_F(AdsSettings, AFreshCacheAnswersWithoutTheBackendAndAStaleOneIsRefreshed) 
   EXPECT_EQ(reread.GetInt("pf.Timestamp"), (FixedClock::kDefaultUtc - kUnixEpochTicks) / (3600 * kTicksPerSecond));
 
   backend.result = Location("US", "Boston", 42.4, -71.1);
-  Time().Advance(167 * 3600 * kTicksPerSecond);
+  Time().Advance(std::int64_t{167} * 3600 * kTicksPerSecond);
   EXPECT_EQ(Lookup().first.City, "Laval");
   EXPECT_EQ(backend.calls, 1);
-  Time().Advance(2 * 3600 * kTicksPerSecond);  // 169 h
+  Time().Advance(std::int64_t{2} * 3600 * kTicksPerSecond);  // 169 h
   EXPECT_EQ(Lookup().first.City, "Boston");
   EXPECT_EQ(backend.calls, 2);
 }
@@ -162,7 +162,7 @@ TEST_F(AdsSettings, AFailedRefreshFallsBackToTheStaleCacheOrToNothing) {
   backend.error.reset();
   backend.result = Location("CA", "Gatineau", 45.5, -75.7);
   Lookup();
-  Time().Advance(200 * 3600 * kTicksPerSecond);
+  Time().Advance(std::int64_t{200} * 3600 * kTicksPerSecond);
   backend.error = BackendError{1123, "ServiceUnavailable", "down"};
   const auto [stale, noError] = Lookup();
   EXPECT_EQ(stale.City, "Gatineau");

@@ -242,7 +242,7 @@ TEST_F(AssemblyTest, PeerAppliquePathsResolveOnlyAmongTheGamesResources) {
 
 TEST_F(AssemblyTest, AHostedLiveryIsFetchedOnlyFromTheLiveryHost) {
   std::vector<std::string> fetched;
-  LiveryDownloads::Install([&](const std::string& url, LiveryDownloads::Done) { fetched.push_back(url); },
+  LiveryDownloads::Install([&](const std::string& url, const LiveryDownloads::Done&) { fetched.push_back(url); },
                            "files.countersteer.test");
   NewProfile();
   car = Db().GetCarDefine(0, true).CreateCar();

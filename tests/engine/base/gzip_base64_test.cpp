@@ -12,9 +12,11 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 }
 
 std::vector<std::uint8_t> Sample() {
+  constexpr int kSize = 200000;
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(kSize);
   Random random(3);
-  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<std::uint8_t>(i % 7 == 0 ? random.NextUInt() : i / 100));
+  for (int i = 0; i < kSize; ++i) bytes.push_back(static_cast<std::uint8_t>(i % 7 == 0 ? random.NextUInt() : i / 100));
   return bytes;
 }
 

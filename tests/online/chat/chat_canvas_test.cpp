@@ -287,7 +287,7 @@ TEST_F(ChatOverlay, MembersRepairsAndTheMemberListShowAsSystemLines) {
   Room::AudienceCount = 2;
   chat->__Popup();
   EXPECT_NE(chat->listText->GetText().find("<color=orange>*#1  Kai</color>"), std::string::npos);
-  EXPECT_NE(chat->listText->GetText().find("2"), std::string::npos);
+  EXPECT_NE(chat->listText->GetText().find('2'), std::string::npos);
   Room::AudienceCount = 0;
 }
 

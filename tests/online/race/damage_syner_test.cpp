@@ -118,6 +118,7 @@ TEST_F(DamageSync, SixEventsGoOutFiveInTwoFramesThenTheSixthInTwoMore) {
     Crash(0.05f);
   }
   std::vector<int> counts;
+  counts.reserve(5);
   for (int frame = 0; frame < 5; ++frame) counts.push_back(SendFrame().data[0]);
   EXPECT_EQ(counts, (std::vector<int>{5, 5, 1, 1, 0}));
 }

@@ -12,7 +12,7 @@ class Relay {
   explicit Relay(IpEndpoint game) : game_(game), socket_(poller_) {
     EXPECT_TRUE(socket_.Open(IpEndpoint::Loopback(0)));
   }
-  void Send(const SeenRoom& room, std::uint8_t scene, std::vector<std::uint8_t> body = {}, int secretDelta = 0) {
+  void Send(const SeenRoom& room, std::uint8_t scene, const std::vector<std::uint8_t>& body = {}, int secretDelta = 0) {
     auto datagram = Body()
                         .Put<std::uint8_t>(250)
                         .Put(room.id)
@@ -277,7 +277,7 @@ TEST_F(RoomsTest, BlocksReachTheirTarget) {
 }
 
 std::vector<std::uint8_t> MatchBody(std::uint64_t id, std::uint16_t power, std::int64_t bits,
-                                    std::vector<std::uint8_t> tracks) {
+                                    const std::vector<std::uint8_t>& tracks) {
   Body b;
   b.Put(id).Str("a rather long driver name over twenty-six bytes").Put<std::int16_t>(40).Put<std::uint16_t>(205);
   b.Put<std::uint8_t>(2).Put(power).Str("S13").Put(bits).Put(static_cast<std::uint8_t>(tracks.size())).Bytes(tracks);
