@@ -156,6 +156,7 @@ TEST_F(ContentTracks, OnEveryScoredTrackAnAISoloRunFinishesHavingEnteredAndLeftE
                 entered.size(), zones.size(), form.finalScore, static_cast<int>(form.bigFail));
     EXPECT_FALSE(form.IsBigFailed());
     std::vector<int> all;
+    all.reserve(zones.size());
     for (const auto& zone : zones) all.push_back(zone->zoneIndex);
     EXPECT_EQ(entered, all) << "every zone entered, in order";
     ASSERT_EQ(form.segments.size(), zones.size()) << "every zone left";

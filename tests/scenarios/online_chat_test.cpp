@@ -53,7 +53,8 @@ class OnlineChat : public ::testing::Test {
     OnlineDialogs::hook = [this](const std::string& text, bool) { dialogs.push_back(text); };
     rival = std::make_unique<Lobby>(game.GetGame().GetNet());
     rival->SetPlayerId(kRival);
-    rival->onChatMessage.Add([this](std::string name, std::string text) { heard.push_back(name + ":" + text); });
+    rival->onChatMessage.Add(
+        [this](const std::string& name, const std::string& text) { heard.push_back(name + ":" + text); });
     ASSERT_TRUE(CheckIn(Lobby::Ins()));
     ASSERT_TRUE(CheckIn(*rival));
   }
@@ -120,7 +121,7 @@ class OnlineChat : public ::testing::Test {
 
   void RivalJoins(const Room& room) {
     std::shared_ptr<Room> joined;
-    rival->RequestRoomJoin(room.id, "", "", false, [&](std::shared_ptr<Room> r) { joined = r; });
+    rival->RequestRoomJoin(room.id, "", "", false, [&](const std::shared_ptr<Room>& r) { joined = r; });
     ASSERT_TRUE(Frames([&] { return joined && room.players.size() == 2; }));
   }
 
@@ -185,10 +186,10 @@ TEST_F(OnlineChat, AMemberWhoIsNotTheHostIsToldSoAndTheKickGoesNowhere) {
   Cmd::RoomCreate::Ins().maxPlayers = 4;
   Cmd::RoomCreate::Ins().trackId = 1;
   std::shared_ptr<Room> theirs;
-  rival->RequestRoomCreate([&](std::shared_ptr<Room> r) { theirs = r; });
+  rival->RequestRoomCreate([&](const std::shared_ptr<Room>& r) { theirs = r; });
   ASSERT_TRUE(Frames([&] { return theirs != nullptr; }));
   std::shared_ptr<Room> mine;
-  Lobby::Ins().RequestRoomJoin(theirs->id, "", "", false, [&](std::shared_ptr<Room> r) { mine = r; });
+  Lobby::Ins().RequestRoomJoin(theirs->id, "", "", false, [&](const std::shared_ptr<Room>& r) { mine = r; });
   ASSERT_TRUE(Frames([&] { return mine && mine->players.size() == 2; }));
   ASSERT_TRUE(Open(NetRoom::ScenePath));
   game.Frames(3);
@@ -251,7 +252,7 @@ TEST_F(OnlineChat, JoiningARoomOnATrackThisGameLacksLeavesItWithUnknownTrack) {
   Cmd::RoomCreate::Ins().maxPlayers = 4;
   Cmd::RoomCreate::Ins().trackId = 250;
   std::shared_ptr<Room> theirs;
-  rival->RequestRoomCreate([&](std::shared_ptr<Room> r) { theirs = r; });
+  rival->RequestRoomCreate([&](const std::shared_ptr<Room>& r) { theirs = r; });
   ASSERT_TRUE(Frames([&] { return theirs != nullptr; }));
   ASSERT_TRUE(Open(NetList::ScenePath));
   NetList* list = Screen<NetList>("NetList");

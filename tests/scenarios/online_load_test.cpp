@@ -92,11 +92,11 @@ TEST_F(OnlineLoadTest, FortyClientsRaceInRoomsOfEightToTwelveAndThePaneAgrees) {
 
   // The administrators' pane, with one region on this server.
   const IpEndpoint lobby = server->LobbyEndpoint();
-  StatistPane::regionSource = [](OnlineCalls::RegionsDone done) {
+  StatistPane::regionSource = [](const OnlineCalls::RegionsDone& done) {
     done(GetAvaliableRegionsResult{"b", {"EastUs"}, {Region::EastUs}});
   };
-  StatistPane::serverSource = [lobby](Region region, OnlineCalls::ServerDone done, OnlineCalls::ErrorText,
-                                      OnlineCalls::ErrorText) {
+  StatistPane::serverSource = [lobby](Region region, const OnlineCalls::ServerDone& done, const OnlineCalls::ErrorText&,
+                                      const OnlineCalls::ErrorText&) {
     done(GetServerRemoteResult{lobby.AddressText(), lobby.port, 0, region});
   };
   StatistPane& pane = StatistPane::Show();

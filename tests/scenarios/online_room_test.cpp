@@ -108,7 +108,7 @@ class OnlineRoom : public ::testing::Test {
     Cmd::RoomCreate::Ins().maxPlayers = maxPlayers;
     Cmd::RoomCreate::Ins().allowNewPlayer = freeAddin;
     std::shared_ptr<Room> made;
-    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Room> room) { made = room; });
+    Lobby::Ins().RequestRoomCreate([&](const std::shared_ptr<Room>& room) { made = room; });
     if (!Frames([&] { return made != nullptr; })) return nullptr;
     if (!Open(NetRoom::ScenePath) || !Screen()) return nullptr;
     return made;
@@ -116,7 +116,7 @@ class OnlineRoom : public ::testing::Test {
 
   void RivalJoins(const Room& room) {
     std::shared_ptr<Room> joined;
-    rival->RequestRoomJoin(room.id, room.key, "", false, [&](std::shared_ptr<Room> r) { joined = r; });
+    rival->RequestRoomJoin(room.id, room.key, "", false, [&](const std::shared_ptr<Room>& r) { joined = r; });
     ASSERT_TRUE(Frames([&] { return joined && room.players.size() == 2; }));
   }
 
@@ -178,10 +178,10 @@ TEST_F(OnlineRoom, AMemberWhoIsNotTheHostSeesNeitherStartNorTheCountdown) {
   Cmd::RoomCreate::Ins().name = "Pier";
   Cmd::RoomCreate::Ins().maxPlayers = 2;
   std::shared_ptr<Room> theirs;
-  rival->RequestRoomCreate([&](std::shared_ptr<Room> r) { theirs = r; });
+  rival->RequestRoomCreate([&](const std::shared_ptr<Room>& r) { theirs = r; });
   ASSERT_TRUE(Frames([&] { return theirs != nullptr; }));
   std::shared_ptr<Room> mine;
-  Lobby::Ins().RequestRoomJoin(theirs->id, "", "", false, [&](std::shared_ptr<Room> r) { mine = r; });
+  Lobby::Ins().RequestRoomJoin(theirs->id, "", "", false, [&](const std::shared_ptr<Room>& r) { mine = r; });
   ASSERT_TRUE(Frames([&] { return mine && mine->players.size() == 2; }));
   ASSERT_TRUE(Open(NetRoom::ScenePath));
   NetRoom& screen = *Screen();
@@ -275,7 +275,7 @@ TEST_F(QuickMatch, CancelTellsTheServerAndTheClosedPaneNoLongerHearsResumes) {
 TEST_F(QuickMatch, TwoPlayersAreMatchedAndTheRivalLeavingClosesThePaneWithItsName) {
   MatchPane& pane = OpenPane();
   std::shared_ptr<Room> theirs;
-  rival->RequestMatch([&](std::shared_ptr<Room> r) { theirs = r; });
+  rival->RequestMatch([&](const std::shared_ptr<Room>& r) { theirs = r; });
   ASSERT_TRUE(Frames([&] { return pane.room != nullptr && theirs != nullptr; }, 900));
   EXPECT_TRUE(pane.clientInfo->GetNode().Active());
   EXPECT_FALSE(pane.cancelButton->GetNode().Active());

@@ -27,7 +27,7 @@ std::filesystem::path MakeTempFolder() {
 
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) {
+GameHarness::GameHarness(const HarnessOptions& options) {
   // The game before this one in the process quit, which closed the dispatcher to posts for good.
   Updater::__applicationQuit = false;
   if (options.dataDir.empty()) {

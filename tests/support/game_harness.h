@@ -37,7 +37,7 @@ struct HarnessOptions {
 /// One game per test. Frames run as fast as the machine allows and repeat exactly.
 class GameHarness {
  public:
-  explicit GameHarness(HarnessOptions options = {});
+  explicit GameHarness(const HarnessOptions& options = {});
   ~GameHarness();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;

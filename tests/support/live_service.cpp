@@ -98,6 +98,7 @@ bool LiveService::Spawn(int port) {
                                 "--game-port",
                                 std::to_string(rooms_.game)};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   if (::posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
@@ -135,6 +136,7 @@ bool LiveService::Operator(const std::vector<std::string>& args) const {
   std::vector<std::string> all{ServerBinary(), "--data-dir", DataDir().string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -141,7 +141,7 @@ bool MemberGame::CreateRoom(Online::GameMode mode, const std::string& name, int 
   create.trackId = 1;
   create.allowNewPlayer = true;
   std::shared_ptr<Online::Room> made;
-  Online::Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+  Online::Lobby::Ins().RequestRoomCreate([&](const std::shared_ptr<Online::Room>& room) { made = room; });
   if (!Until([&] { return made != nullptr; })) return Fail("create");
   if (!Open(Online::NetRoom::ScenePath)) return Fail("room screen");
   return Reply("room " + std::to_string(made->id));

@@ -73,7 +73,7 @@ class LobbyTest : public ::testing::Test {
   /// Joins room 4 with the given members; the lobby then has it as its room.
   std::shared_ptr<Room> Join(std::vector<std::uint64_t> members) {
     std::shared_ptr<Room> joined;
-    lobby.RequestRoomJoin(4, "", "", false, [&](std::shared_ptr<Room> room) { joined = room; });
+    lobby.RequestRoomJoin(4, "", "", false, [&](const std::shared_ptr<Room>& room) { joined = room; });
     server.Reply(*Sent(LobbyCmd::Join), [](Packet& p) { Quarlo::Net::OkOrFail{true}.Write(p); });
     PushRoom(RoomBody(4, std::move(members)));
     Frames();
@@ -136,7 +136,7 @@ TEST_F(LobbyTest, RefusedJoinsShowTheirOwnDialogs) {
     dialogs.clear();
     bool called = false;
     std::shared_ptr<Room> got = std::make_shared<Room>();
-    lobby.RequestRoomJoin(4, "", "pw", false, [&](std::shared_ptr<Room> room) {
+    lobby.RequestRoomJoin(4, "", "pw", false, [&](const std::shared_ptr<Room>& room) {
       called = true;
       got = room;
     });
@@ -157,7 +157,7 @@ TEST_F(LobbyTest, RefusedJoinsShowTheirOwnDialogs) {
 
 TEST_F(LobbyTest, APrepareThatOvertakesTheJoinedRoomIsHandledOnceTheRoomExists) {
   std::shared_ptr<Room> joined;
-  lobby.RequestRoomJoin(4, "", "", false, [&](std::shared_ptr<Room> room) { joined = room; });
+  lobby.RequestRoomJoin(4, "", "", false, [&](const std::shared_ptr<Room>& room) { joined = room; });
   server.Reply(*Sent(LobbyCmd::Join), [](Packet& p) { Quarlo::Net::OkOrFail{true}.Write(p); });
   server.Push(LobbyCmd::PrepareRace, [](Packet&) {});
   server.Push(LobbyCmd::Bulletin, [](Packet& p) { Quarlo::Net::BulletinBody{0, 4, "Welcome"}.Write(p); });
@@ -183,7 +183,7 @@ TEST_F(LobbyTest, UpdatesBeforeTheCreateReplyApplyAfterItInArrivalOrder) {
   Cmd::RoomCreate::Ins().mode = GameMode::Free;
   std::shared_ptr<Room> made;
   bool called = false;
-  lobby.RequestRoomCreate([&](std::shared_ptr<Room> room) {
+  lobby.RequestRoomCreate([&](const std::shared_ptr<Room>& room) {
     called = true;
     made = room;
   });
@@ -208,7 +208,7 @@ TEST_F(LobbyTest, UpdatesBeforeTheCreateReplyApplyAfterItInArrivalOrder) {
 
 TEST_F(LobbyTest, ACreateTimeOutTellsThePlayerAndLeavesNoRoom) {
   bool called = false;
-  lobby.RequestRoomCreate([&](std::shared_ptr<Room> room) {
+  lobby.RequestRoomCreate([&](const std::shared_ptr<Room>& room) {
     called = true;
     EXPECT_EQ(room, nullptr);
   });
@@ -227,7 +227,8 @@ TEST_F(LobbyTest, ARoomUpdateForNoRoomMakesTheClientQuitIt) {
 TEST_F(LobbyTest, RepeatedPushesAreHandledOnce) {
   Join({0, 9});
   std::vector<std::string> lines;
-  lobby.onChatMessage.Add([&](std::string name, std::string message) { lines.push_back(name + ": " + message); });
+  lobby.onChatMessage.Add(
+      [&](const std::string& name, const std::string& message) { lines.push_back(name + ": " + message); });
   int resumes = 0;
   lobby.onResumeMessage.Add([&](int code) { resumes += code == -1 ? 1 : 100; });
   // The same datagram twice (its acknowledgement was lost), for a chat line and for a kick.
@@ -331,7 +332,7 @@ TEST_F(LobbyTest, ConnectingKeepsTheHostedLiveryCycleAndSleepingEndsIt) {
 
 TEST_F(LobbyTest, AQuickMatchIsCompletedByTheNextRoomUpdateStraightIntoPreparation) {
   std::shared_ptr<Room> matched;
-  lobby.RequestMatch([&](std::shared_ptr<Room> room) { matched = room; });
+  lobby.RequestMatch([&](const std::shared_ptr<Room>& room) { matched = room; });
   const auto request = Sent(LobbyCmd::Match);
   BodyReader in(*request);
   EXPECT_EQ(Quarlo::Net::MatchRequest::Read(in).playerName, "Ren");  // the full name

@@ -72,7 +72,7 @@ class FreeRunInRoom : public ::testing::Test {
     ASSERT_NE(room->Track(), nullptr);
     request->track = *room->Track();
     RaceManager::LoadRace(request);
-    ASSERT_TRUE(game.WaitFor([this] { return Race() && Race()->inited; }, 900));
+    ASSERT_TRUE(game.WaitFor([] { return Race() && Race()->inited; }, 900));
   }
 
   std::shared_ptr<Player> Member(std::uint8_t sceneId, bool withCar) {

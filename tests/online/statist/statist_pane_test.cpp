@@ -87,8 +87,8 @@ class StatistPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StatistPane::regionSource = [this](OnlineCalls::RegionsDone done) { regionsDone = std::move(done); };
-    StatistPane::serverSource = [this](Region region, OnlineCalls::ServerDone done, OnlineCalls::ErrorText,
-                                       OnlineCalls::ErrorText) { serverDone[region] = std::move(done); };
+    StatistPane::serverSource = [this](Region region, OnlineCalls::ServerDone done, const OnlineCalls::ErrorText&,
+                                       const OnlineCalls::ErrorText&) { serverDone[region] = std::move(done); };
     game.Frames(2);
     pane = Ref<StatistPane>(StatistPane::Show());
     game.Frames(1);

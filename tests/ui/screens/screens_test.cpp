@@ -44,7 +44,7 @@ bool FreshProcess() {
 /// The game started on a fresh data folder, up to the main screen with its name prompt.
 class ScreensTest : public testing::Test {
  protected:
-  explicit ScreensTest(HarnessOptions options = {}) : fresh(FreshProcess()), game(std::move(options)), driver(game) {}
+  explicit ScreensTest(const HarnessOptions& options = {}) : fresh(FreshProcess()), game(options), driver(game) {}
   void ToMain() { ASSERT_TRUE(driver.WaitForScene("Scenes/UI/Main")); }
   /// Answers the driver-name prompt.
   void EnterName(const std::string& name) {
