@@ -155,6 +155,7 @@ class GameServices final : public DataServices {
     if (visible && !FPSCounter::ins && world_.GetResources().FindTemplate(FPSCounter::kTemplate))
       world_.Instantiate(FPSCounter::kTemplate);
   }
+  void SetTargetFrameRate(int framesPerSecond) override { platform_.SetTargetFrameRate(framesPerSecond); }
   void SetMusicMute(bool mute) override { MusicPlayer::musicMute(world_, mute); }
   /// The settings' graphics choice (0 very low and 1 low, 2 medium, 3 high); a game that draws nothing has no
   /// renderer to set.

@@ -6,12 +6,14 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace cs {
@@ -23,6 +25,12 @@ constexpr int kSdlGlEs3 = 3;
 
 SDL_Window* AsWindow(void* window) {
   return static_cast<SDL_Window*>(window);
+}
+
+/// The machine's steady time in nanoseconds: frames are shown to the real display whatever clock the game reads.
+std::int64_t SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 /// The window icon: an orange tyre on a dark slanted tile, with a cyan streak of smoke.
@@ -253,7 +261,27 @@ PixelRect Platform::SafeArea() const {
 }
 
 void Platform::Present() {
-  if (window_) SDL_GL_SwapWindow(AsWindow(window_));
+  if (!window_) return;
+  if (const std::int64_t wait = pacer_.WaitBeforeShowing(SteadyNow()); wait > 0) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+  }
+  SDL_GL_SwapWindow(AsWindow(window_));
+}
+
+void Platform::SetTargetFrameRate(int framesPerSecond) {
+  // A fixed-step run (tests, the tour, --headless) shows frames as fast as it can draw them.
+  if (!window_ || !settings_.vsync) return;
+  pacer_ = FramePacer(framesPerSecond);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(AsWindow(window_));
+  const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  // Waiting for a refresh faster than the target would show frames at some fraction of it, never at the
+  // target itself; the pacer alone holds them there. A display at the target (or one that does not say)
+  // keeps its vsync.
+  const bool faster = known && framesPerSecond > 0 && mode.refresh_rate > framesPerSecond + 1;
+  SDL_GL_SetSwapInterval(faster ? 0 : 1);
+  Log::Info("frames held to {} a second{}", framesPerSecond,
+            faster ? fmt::format(" on a {} Hz display, without vsync", mode.refresh_rate) : std::string());
 }
 
 void Platform::SetTitle(const std::string& title) {

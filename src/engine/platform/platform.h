@@ -1,5 +1,7 @@
 #pragma once
 // The device the game runs on: window, graphics context, folders, clipboard, screen facts. The only door to SDL.
+#include "engine/base/frame_pacer.h"
+
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -79,8 +81,13 @@ class Platform {
   /// The context's version line, as "OpenGL ES 3.2 Mesa 22.3.6"; empty when headless.
   const std::string& GraphicsVersion() const { return glVersion_; }
 
-  /// Shows the frame just drawn (waits for the display's refresh when vsync is on).
+  /// Shows the frame just drawn (waits for the display's refresh when vsync is on, and holds frames to the
+  /// target rate).
   void Present();
+  /// Frames a second the game is meant to run at, which counts its waits in frames. A display that refreshes
+  /// faster is not waited for; frames are held to this rate instead. Only a paced (vsync) window is held.
+  void SetTargetFrameRate(int framesPerSecond);
+  int TargetFrameRate() const { return pacer_.Target(); }
   void SetTitle(const std::string& title);
 
   /// Where saves and settings go, ending in '/'.
@@ -111,6 +118,7 @@ class Platform {
   void LoadDeviceId();
 
   PlatformSettings settings_;
+  FramePacer pacer_;
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool videoStarted_ = false;

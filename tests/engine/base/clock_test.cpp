@@ -1,8 +1,11 @@
 #include "engine/base/clock.h"
+#include "engine/base/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -64,6 +67,51 @@ TEST(Clock, SharedRandomRepeatsUnderAFixedSeed) {
   }
   ScopedClock installed(std::make_unique<FixedClock>(1.0f / 60, FixedClock::kDefaultUtc, 5));
   EXPECT_EQ(Clock::Current().Rng().NextUInt(), first);
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+/// The steady times at which frames that each take `work` ns to draw are shown under `pacer`.
+std::vector<std::int64_t> ShowTimes(FramePacer& pacer, const std::vector<std::int64_t>& work) {
+  std::vector<std::int64_t> shown;
+  std::int64_t now = 0;
+  for (std::int64_t w : work) {
+    now += w;
+    now += pacer.WaitBeforeShowing(now);
+    shown.push_back(now);
+  }
+  return shown;
+}
+
+TEST(FramePacer, AFastDisplayIsHeldToSixtyFramesASecondSoThatFrameCountsKeepTheirLength) {
+  // A 144 Hz display hands back a frame every 6.9 ms; 720 frames (the lobby's reply time-out) then last 12 s.
+  FramePacer pacer(60);
+  const auto shown = ShowTimes(pacer, std::vector<std::int64_t>(721, 6'944'444));
+  EXPECT_NEAR(static_cast<double>(shown.back() - shown.front()) / 1e9, 12.0, 0.001);
+  // Frames that take longer than a sixtieth are not held back, and nothing paces without a target.
+  FramePacer slow(60);
+  const auto slowShown = ShowTimes(slow, std::vector<std::int64_t>(11, 25 * kMs));
+  EXPECT_EQ(slowShown.back() - slowShown.front(), 250 * kMs);
+  FramePacer none;
+  EXPECT_EQ(none.WaitBeforeShowing(5 * kMs), 0);
+  EXPECT_EQ(none.WaitBeforeShowing(6 * kMs), 0);
+}
+
+TEST(FramePacer, ALateFrameShortensTheNextWaitButAStallStartsTheCountAfresh) {
+  FramePacer pacer(50);  // 20 ms a frame
+  // Shown at 2, then due at 22 but drawn at 27 (5 ms late): shown at once, and the next is still due at 42.
+  const auto shown = ShowTimes(pacer, {2 * kMs, 25 * kMs, 5 * kMs});
+  EXPECT_EQ(shown, (std::vector<std::int64_t>{2 * kMs, 27 * kMs, 42 * kMs}));
+  // A stall of 100 ms: the frames after it are spaced a whole frame again, not shown in a burst to catch up.
+  const auto after = ShowTimes(pacer, {100 * kMs, 1 * kMs, 1 * kMs});
+  EXPECT_EQ(after[1] - after[0], 20 * kMs);
+  EXPECT_EQ(after[2] - after[1], 20 * kMs);
 }
 
 }  // namespace
