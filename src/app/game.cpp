@@ -76,7 +76,7 @@ std::unique_ptr<Game> Game::Create(const GameSetup& setup, std::string& error) {
 bool Game::Start(std::string& error) {
   const Options& options = setup_.options;
   if (setup_.fixedStep) {
-    previousClock_ = Clock::Install(std::make_unique<FixedClock>());
+    previousClock_ = Clock::Install(std::make_unique<FixedClock>(setup_.stepSeconds));
   } else {
     previousClock_ = Clock::Install(std::make_unique<RealClock>());
   }

@@ -28,6 +28,8 @@ struct GameSetup {
   AudioOutput audio = AudioOutput::Device;
   /// Advance exactly 1/60 s a frame and never wait for the display: tests, the tour and `--headless`.
   bool fixedStep = false;
+  /// The length of each frame when the step is fixed, seconds.
+  float stepSeconds = 1.0f / 60.0f;
 };
 
 /// Owns everything that lives as long as the program. `GameMain` makes one; the test harness makes one per test.

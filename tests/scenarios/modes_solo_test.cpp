@@ -2,6 +2,7 @@
 // finish with its slow motion, and the result.
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/pop_out_text.h"
+#include "engine/base/clock.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "events/race/game_intro.h"
@@ -29,9 +30,10 @@ namespace {
 constexpr float kLongestRun = 240;  // s of driving before the test gives up on the finish
 
 /// The game started with --race Solo --track 1, or none with the reason it could not start.
-std::unique_ptr<test::GameHarness> StartSolo(std::string& reason) {
+std::unique_ptr<test::GameHarness> StartSolo(std::string& reason, float framesPerSecond = 60) {
   try {
-    return std::make_unique<test::GameHarness>(test::HarnessOptions{.race = "Solo", .track = "1"});
+    return std::make_unique<test::GameHarness>(
+        test::HarnessOptions{.race = "Solo", .track = "1", .framesPerSecond = framesPerSecond});
   } catch (const std::runtime_error& e) {
     reason = e.what();
     return nullptr;
@@ -154,6 +156,43 @@ TEST(SoloScenario, RunningTwoWheelsOffTheRoadPopsItsCostsOnTheRaceScreen) {
   ASSERT_FALSE(popped.texts.empty()) << "no cost showed";
   std::printf("off the road: popped %s\n", popped.texts.front().c_str());
   EXPECT_TRUE(popped.texts.front().starts_with("-")) << popped.texts.front();
+}
+
+// A slow device and a fast display: the same run, its countdown and its slow motion keep their lengths in
+// seconds, and the driver's reaction time is the same in seconds too.
+TEST(SoloScenario, ARunCompletesOnASlowDeviceAndOnAFastDisplay) {
+  for (const float rate : {10.0f, 30.0f, 144.0f}) {
+    SCOPED_TRACE(testing::Message() << rate << " frames a second");
+    std::string reason;
+    auto started = StartSolo(reason, rate);
+    ASSERT_TRUE(started) << reason;
+    test::GameHarness& game = *started;
+    ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
+    game.Frames(1);
+    RaceManager& manager = RaceManager::instance.Get();
+    auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
+    ASSERT_TRUE(race && race->car && manager.Intro);
+    manager.Intro->Begin();
+    game.Seconds(2.8f);
+    EXPECT_EQ(race->state, SoloRace::State::GetReady);
+    game.Seconds(0.3f);
+    EXPECT_EQ(race->state, SoloRace::State::InTrack);
+    auto path = manager.scorerPath();
+    ASSERT_TRUE(path && !path->points->empty());
+    test::KeyDriver driver(game, race->car.Get(), *path->points, 0.2f);
+    const bool reached = driver.DriveUntil([&] { return race->finished; }, static_cast<int>(kLongestRun * rate));
+    driver.ReleaseAll();
+    ASSERT_TRUE(reached) << "the run never finished; the driver stopped near path point " << driver.Nearest().index;
+    ASSERT_TRUE(race->scorer && race->scorer->leadScore);
+    std::printf("solo run at %.0f frames a second: %.1f points, big fail %d, %.1f s of game time\n", rate,
+                race->scorer->leadScore->finalScore, static_cast<int>(race->scorer->leadScore->bigFail),
+                Clock::Current().Time());
+    EXPECT_FALSE(race->isHeroFail);
+    game.Seconds(1.8f);
+    EXPECT_FALSE(race->toggledToPlayback) << "two seconds of slow motion";
+    game.Seconds(0.4f);
+    EXPECT_TRUE(race->toggledToPlayback) << "then the replay behind the result";
+  }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ GameHarness::GameHarness(const HarnessOptions& options) {
   setup.options.track = options.track;
   setup.options.serverUrl = options.server;
   setup.fixedStep = true;
+  framesPerSecond_ = options.framesPerSecond;
+  setup.stepSeconds = 1.0f / framesPerSecond_;
   setup.audio = AudioOutput::Loopback;
   if (options.draw) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -91,7 +93,7 @@ bool GameHarness::WaitFor(const std::function<bool()>& done, int maxFrames) {
 }
 
 void GameHarness::Seconds(float seconds) {
-  Frames(static_cast<int>(std::lround(seconds * 60.0f)));
+  Frames(static_cast<int>(std::lround(seconds * framesPerSecond_)));
 }
 
 void GameHarness::Hold(Key key) {

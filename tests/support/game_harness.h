@@ -32,6 +32,8 @@ struct HarnessOptions {
   /// A fresh install asks for ad consent before anything loads; tests start as if the player had answered,
   /// unless they set this false.
   bool consentAnswered = true;
+  /// Frames a second of game time: each frame lasts 1/this, as on a slow device or a fast display.
+  float framesPerSecond = 60;
 };
 
 /// One game per test. Frames run as fast as the machine allows and repeat exactly.
@@ -51,8 +53,9 @@ class GameHarness {
   void Frames(int count);
   /// Runs frames until `done` holds, at most `maxFrames`; true when it came to hold.
   bool WaitFor(const std::function<bool()>& done, int maxFrames = 600);
-  /// Runs frames for this much game time at 60 frames a second.
+  /// Runs frames for this much game time.
   void Seconds(float seconds);
+  float FramesPerSecond() const { return framesPerSecond_; }
 
   /// Holds a key down from the next frame on, or lets it go.
   void Hold(Key key);
@@ -70,6 +73,7 @@ class GameHarness {
  private:
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
+  float framesPerSecond_ = 60;
   std::unique_ptr<Game> game_;
 };
 

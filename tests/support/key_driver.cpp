@@ -17,7 +17,7 @@ constexpr float kDriftPull = 10;        // m/s²: a drift holds a bend of radius
 constexpr float kBraking = 6;           // m/s² the driver plans to brake at
 constexpr float kGripLateral = 6;       // m/s² of cornering the driver trusts on grip
 constexpr float kTurnIn = 12;           // m of bend before a turn's zone: where the drift is started
-constexpr int kFlickFrames = 18;        // the hand brake is pulled for 0.3 s to start a drift
+constexpr float kFlick = 0.3f;          // s the hand brake is pulled for to start a drift
 constexpr float kLineAhead = 1.1f;      // s of travel to the point on the line that a slide steers for
 constexpr float kSteadyAngle = 28;      // degrees of drift angle held when the slide follows the line
 constexpr float kBendToAngle = 700;     // degrees more angle wanted per 1/m of bend the line needs beyond the car's
@@ -29,7 +29,7 @@ constexpr float kTightBend = 0.012f;    // 1/m tighter than the line at which th
 constexpr float kSwingBend = 0.035f;    // 1/m the line may still bend the old way when a transition swings over
 constexpr float kLeastDriftSpeed = 11;  // m/s: slower, the driver keeps the throttle in any case
 constexpr float kOverDriftSpeed = 2;    // m/s over a bend's drift speed allowed while the slide runs too tight
-constexpr int kLeastKeyFrames = 5;      // a person presses or lets go of a key for at least this long
+constexpr float kLeastKey = 5 / 60.0f;  // s a person presses or lets go of a key for at least
 constexpr float kLeaderSwing = 27;      // degrees of old angle left to a leader that has begun to swing over
 constexpr float kSwingReach = 15;       // m before a transition at which a chaser may swing with its leader
 
@@ -67,7 +67,10 @@ KeyDriver::KeyDriver(GameHarness& game, DriftCarV4& car, const PathPoints& point
     : game_(game),
       car_(car),
       points_(points),
-      delayFrames_(std::max(0, static_cast<int>(reactionSeconds * 60 + 0.5f))) {}
+      fps_(game.FramesPerSecond()),
+      delayFrames_(std::max(0, static_cast<int>(reactionSeconds * fps_ + 0.5f))),
+      flickFrames_(std::max(1, static_cast<int>(kFlick * fps_ + 0.5f))),
+      leastKeyFrames_(std::max(1, static_cast<int>(kLeastKey * fps_ + 0.5f))) {}
 
 KeyDriver::~KeyDriver() = default;
 
@@ -110,7 +113,7 @@ KeyDriver::Keys KeyDriver::Decide() {
   const Vec3 at = car_.GetNode().Position();
   const Vec3 forward = car_.GetNode().Rotation() * Vec3(0, 0, 1);
   const float speed = car_.speed;
-  const float reaction = static_cast<float>(delayFrames_) / 60;
+  const float reaction = static_cast<float>(delayFrames_) / fps_;
   auto point = [&](int k) -> const PathPoint& { return points_[((nearest_ + k) % n + n) % n]; };
 
   // The look-ahead point grows with the speed.
@@ -135,7 +138,7 @@ KeyDriver::Keys KeyDriver::Decide() {
   // a little way ahead.
   if (located_ && speed > 1) {
     const float turned = glm::radians(SignedAngle(lastMove_, car_.moveDirection));
-    travelBend_ += (turned / (speed / 60) - travelBend_) * 0.2f;
+    travelBend_ += (turned / (speed / fps_) - travelBend_) * 0.2f;
   }
   lastMove_ = car_.moveDirection;
   float lineBend = 0;
@@ -219,7 +222,8 @@ KeyDriver::Keys KeyDriver::Decide() {
   ++steerFrame_;
 
   // KEY_DRIVER_TRACE=1 prints the driver's view every quarter second (KEY_DRIVER_ALL=1: every frame).
-  if (std::getenv("KEY_DRIVER_TRACE") && (steerFrame_ % 15 == 0 || std::getenv("KEY_DRIVER_ALL")))
+  if (std::getenv("KEY_DRIVER_TRACE") &&
+      (steerFrame_ % std::max(1, static_cast<int>(fps_ / 4)) == 0 || std::getenv("KEY_DRIVER_ALL")))
     std::fprintf(stderr,
                  "off %.1f pt %d zone %d side %d spd %.1f drift %.1f on %d head %.1f travel %.1f bend %.3f/%.3f "
                  "held %d%d%d%d%d\n",
@@ -230,7 +234,7 @@ KeyDriver::Keys KeyDriver::Decide() {
   if (side != 0) {
     const int intoKey = side > 0 ? kRight : kLeft;
     const bool drifting = car_.toggleDrift && std::abs(drift) > 5;
-    if (flick_ == 0 && !drifting && speed > 8) flick_ = kFlickFrames;
+    if (flick_ == 0 && !drifting && speed > 8) flick_ = flickFrames_;
     if (flick_ > 0) {
       // Steer, pull the hand brake for 0.3 s, hold the throttle.
       --flick_;
@@ -247,7 +251,7 @@ KeyDriver::Keys KeyDriver::Decide() {
       const bool press = angle < want;
       if (readySwing)
         keys[intoKey] = false;
-      else if (press != decided_[intoKey] && keyFrames_ < kLeastKeyFrames)
+      else if (press != decided_[intoKey] && keyFrames_ < leastKeyFrames_)
         keys[intoKey] = decided_[intoKey];
       else
         keys[intoKey] = press;
@@ -319,7 +323,7 @@ KeyDriver::Keys KeyDriver::DecideAt(const DriftCarV4& leader, float closingKmh) 
   Keys keys{};
   const Vec3 to = leader.GetNode().Position() - car_.GetNode().Position();
   const float gap = glm::length(Vec3(to.x, 0, to.z));
-  const float closing = lastGap_ < 0 ? 0 : (lastGap_ - gap) * 60 * 3.6f;  // km/h
+  const float closing = lastGap_ < 0 ? 0 : (lastGap_ - gap) * fps_ * 3.6f;  // km/h
   lastGap_ = gap;
   const float heading = SignedAngle(car_.GetNode().Rotation() * Vec3(0, 0, 1), to);
   keys[kRight] = heading > 2;

@@ -75,7 +75,10 @@ class KeyDriver {
   DriftCarV4& car_;
   const PathPoints& points_;
   std::deque<Keys> pending_;
+  float fps_ = 60;  // frames a second the game runs at
   int delayFrames_ = 0;
+  int flickFrames_ = 1;     // frames of a hand-brake flick
+  int leastKeyFrames_ = 1;  // frames a key is kept as decided at least
   Keys held_{};
   int nearest_ = 0;
   bool located_ = false;
