@@ -144,6 +144,18 @@ void NetRoom::UpdatePlayers() {
 void NetRoom::Update() {
   if (!room) return;
   const float dt = Clock::Current().DeltaTime();
+  // The host's start waits behind an overlay for the server to put the room into preparation; a server that
+  // has gone, or come back knowing nothing of the room, never does. The wait is held to the preparation's own
+  // limit and ends the same way.
+  if (startingTime >= 0 && room->state == RoomState::Wait) {
+    startingTime += dt;
+    if (startingTime > PrepareLimit) {
+      startingTime = -1;
+      CloseWait();
+      MessageBox::ShowDialog(ScriptLocalization::Online::Preparing_time_out());
+      lobby->RequestPrepareTimeout();
+    }
+  }
   if (room->state == RoomState::Wait) {
     if (room->AmIHoster() && countdownText.Live() && countdownText->GetNode().Active()) {
       countdownTime -= dt;
@@ -185,12 +197,14 @@ void NetRoom::CloseWait() {
 
 void NetRoom::__Start() {
   ShowWait(ScriptLocalization::Please_wait());
+  startingTime = 0;
   if (countdownText.Live()) countdownText->GetNode().SetActive(false);
   lobby->RequestPrepareRace();
 }
 
 void NetRoom::StateChanged() {
   if (!room) return;
+  if (room->state != RoomState::Wait) startingTime = -1;
   switch (room->state) {
     case RoomState::Starting:
       room->UpdateHandler = nullptr;

@@ -47,6 +47,8 @@ class NetRoom : public Component {
   std::shared_ptr<Room> room;
   float countdownTime = 0;
   float preparingTime = -1;
+  /// s since the host's start went to the server, until the room enters preparation; -1 when not waiting.
+  float startingTime = -1;
   Ref<UIPleaseWait> uWait;
 
   void UpdatePlayers();
