@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +41,7 @@ using Quarlo::Net::GameMode;
 /// One game checked in at a room server on loopback, which the test can stop or start again empty.
 class Online {
  public:
-  Online() {
+  explicit Online(bool draw) : game(test::HarnessOptions{.draw = draw}) {
     rooms::RoomServerOptions options;
     options.lobbyPort = 0;
     options.gamePort = 0;
@@ -181,12 +184,14 @@ TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAnd
        // its pause pane leads home as ever.
        [](Online&) {}, "Multiplayer connection time out!", "", "Scenes/UI/Garage", 1500},
   };
+  // With CS_FAULT_SHOTS=DIR the game draws, and each message is written as a picture there.
+  const char* shots = std::getenv("CS_FAULT_SHOTS");
   for (const Stage& stage : stages) {
     for (const bool restart : {false, true}) {
       SCOPED_TRACE(std::string(stage.name) + (restart ? ", the server restarted" : ", the server stopped"));
       DataManager::Reset();
       PageManager::isLoading = false;
-      Online online;
+      Online online(shots != nullptr);
       ASSERT_TRUE(stage.reach(online)) << "the stage was not reached";
       const std::string scene = online.game.GetWorld().ScenePath();
       online.Fault(restart);
@@ -201,6 +206,12 @@ TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAnd
                   told ? online.BoxText().c_str() : "(no message)");
       ASSERT_TRUE(told) << "no message";
       online.game.Frames(30);  // the box has come in
+      if (shots) {
+        std::string name = std::string("online-") + stage.name + (restart ? "-restarted" : "-stopped") + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::erase(name, '\'');
+        online.game.Screenshot(std::filesystem::path(shots) / name);
+      }
       const std::string expected = restart ? stage.restarted : stage.stopped;
       EXPECT_EQ(online.BoxText(),
                 expected == kPreparingTimeOut ? ScriptLocalization::Online::Preparing_time_out() : expected);
