@@ -550,10 +550,19 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const Rgba8 haze{static_cast<std::uint8_t>(horizon.r * 255), static_cast<std::uint8_t>(horizon.g * 255),
                    static_cast<std::uint8_t>(horizon.b * 255), 255};
   const bool wooded = file.skyline == "hills" || file.skyline == "mountains";
+  const Vec3 sunRays = glm::normalize(ToVec3(file.light.sunDirection));  // the way the light travels
   for (int band = city ? 1 : 0; band < 2; ++band) {
     const float radius = kSkylineRadius + band * 160;
-    const Rgba8 land = wooded ? Shade(palette.foliage, 0.5f) : Shade(palette.ground, 0.5f);
-    const Rgba8 colour = band ? RidgeColour(Shade(palette.cool, 0.45f), Shade(haze, 0.6f), 0.7f) : land;
+    // Away from the mountains the near band stands taller, so that its crest, not the flat ground, makes the
+    // horizon.
+    const float rise = band == 0 && file.skyline != "mountains" ? 1.35f * height : height;
+    // Wooded slopes keep most of their green, so that through the haze they read as land rather than grey.
+    const Rgba8 land = wooded ? Shade(palette.foliage, 0.85f) : Shade(palette.ground, 0.5f);
+    // The far band is a cool silhouette of the same land: the sun lights it as brightly as the near one, so it
+    // starts dark and takes only a little of the haze, or it reads as a pale band of mist behind the scenery.
+    const Rgba8 colour = band ? RidgeColour(RidgeColour(Shade(palette.cool, 0.4f), Shade(palette.foliage, 0.5f), 0.7f),
+                                            Shade(haze, 0.6f), 0.3f)
+                              : land;
     const Rgba8 mist = Shade(haze, band ? 0.7f : 0.6f);
     // RidgeColour's height at the crest: the far band a shade lighter than the near one, yet never as pale as the
     // sky at the horizon, so that the ridges read as land and not as a band of haze.
@@ -566,7 +575,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
         const float swell = TilingNoise(x / 8.0f, band * 7.0f, kSteps / 8, file.seed + 21);
         const float ridged = 1 - std::abs(2 * TilingNoise(x / 2.0f, band * 7.0f, kSteps / 2, file.seed + 23) - 1);
         const float rough = TilingNoise(x / 0.75f, band * 7.0f + 3, kSteps * 4 / 3, file.seed + 27);
-        const float h = top ? 10 + height * (1.5f * swell * swell + 0.3f * ridged * swell + 0.08f * rough) : -8;
+        const float h = top ? 10 + rise * (1.5f * swell * swell + 0.3f * ridged * swell + 0.08f * rough) : -8;
         const float r = radius + (top ? 0.9f * h : 0.0f);  // a slope, not a wall
         return centre + Vec3(std::sin(a) * r, h + band * 25, std::cos(a) * r);
       };
@@ -578,7 +587,12 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
       // Light and shade from step to step, so that the ridge has folds; darker at its feet.
       // The sun lights the slopes as it does the scenery, so the shades start low: lit, they still stand darker
       // than the sky.
-      const float fold = 0.62f + 0.18f * Hash01(i, band + 40, file.seed);
+      // The far band, lit as brightly but seen through more air, starts darker still; and a slope that faces the
+      // sun is shaded down, so that with the sun behind the camera the ridges still stand against the sky instead
+      // of melting into a pale band.
+      const Vec3 inward = glm::dot(normal, centre - a) < 0 ? -normal : normal;
+      const float sunlit = std::max(glm::dot(inward, -sunRays), 0.0f);
+      const float fold = ((band ? 0.4f : 0.62f) + 0.18f * Hash01(i, band + 40, file.seed)) * (1 - 0.6f * sunlit);
       const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.8f));
       const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, crestHaze), fold));
       const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, crestHaze), fold));
