@@ -24,16 +24,18 @@ GlCounts LiveGlObjects() {
 
 namespace {
 bool gGlAvailable = false;
+unsigned gContext = 0;  // counts the contexts begun, so that each has its own number
 }  // namespace
 
 bool GlAvailable() {
   return gGlAvailable;
 }
 void SetGlAvailable(bool available) {
+  if (available && !gGlAvailable) ++gContext;
   gGlAvailable = available;
 }
 
-GlObject::GlObject(GlKind kind, unsigned shaderType) : kind_(kind) {
+GlObject::GlObject(GlKind kind, unsigned shaderType) : kind_(kind), context_(gContext) {
   if (!gGlAvailable) return;
   switch (kind) {
     case GlKind::Buffer:
@@ -68,6 +70,7 @@ GlObject& GlObject::operator=(GlObject&& other) noexcept {
     Reset();
     kind_ = other.kind_;
     id_ = other.id_;
+    context_ = other.context_;
     other.id_ = 0;
   }
   return *this;
@@ -75,8 +78,9 @@ GlObject& GlObject::operator=(GlObject&& other) noexcept {
 
 void GlObject::Reset() {
   if (!id_) return;
-  // Past the device's end the context is gone with everything in it: nothing is left to delete.
-  if (!gGlAvailable) {
+  // Past the device's end the context is gone with everything in it: nothing is left to delete. An object kept
+  // from an earlier context is gone too, and its name may now be another object's in the current one.
+  if (!gGlAvailable || context_ != gContext) {
     --Counts().live[static_cast<std::size_t>(kind_)];
     id_ = 0;
     return;

@@ -18,7 +18,8 @@ struct GlCounts {
 GlCounts LiveGlObjects();
 
 /// True while a render device (and so a GL context) exists. Headless runs have none: textures and render
-/// textures made then hold no GL object, and read back blank.
+/// textures made then hold no GL object, and read back blank. Each new device begins a new context: an object
+/// made in an earlier one is never deleted in it, where its name may belong to another object.
 bool GlAvailable();
 void SetGlAvailable(bool available);
 
@@ -29,7 +30,7 @@ class GlObject {
   /// Makes a new object of `kind` (shaders need `shaderType`).
   explicit GlObject(GlKind kind, unsigned shaderType = 0);
   ~GlObject() { Reset(); }
-  GlObject(GlObject&& other) noexcept : kind_(other.kind_), id_(other.id_) { other.id_ = 0; }
+  GlObject(GlObject&& other) noexcept : kind_(other.kind_), id_(other.id_), context_(other.context_) { other.id_ = 0; }
   GlObject& operator=(GlObject&& other) noexcept;
   GlObject(const GlObject&) = delete;
   GlObject& operator=(const GlObject&) = delete;
@@ -41,6 +42,7 @@ class GlObject {
  private:
   GlKind kind_ = GlKind::Buffer;
   unsigned id_ = 0;
+  unsigned context_ = 0;  // the context the object was made in
 };
 
 }  // namespace cs

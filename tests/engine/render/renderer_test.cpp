@@ -5,6 +5,7 @@
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_showcase.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -258,6 +259,21 @@ TEST_F(ShadowTest, WithoutAContextTexturesHoldNothingAndReadBackBlank) {
   EXPECT_EQ(target->ReadPixels().At(1, 1), (Rgba8{0, 0, 0, 0}));
   EXPECT_EQ(LiveGlObjects(), before);
   SetGlAvailable(true);
+}
+
+TEST_F(ShadowTest, ATextureKeptFromAnEndedDeviceDeletesNothingInTheNextOne) {
+  const GlCounts before = LiveGlObjects();
+  auto kept = Texture::Create(4, 4);
+  const unsigned name = kept->Id();
+  ASSERT_NE(name, 0u);
+  // The device ends and a new one begins; the test keeps one context, so the kept name is still a texture there,
+  // as a new object's would be in a real new context.
+  SetGlAvailable(false);
+  SetGlAvailable(true);
+  kept.reset();
+  EXPECT_TRUE(glIsTexture(name));
+  EXPECT_EQ(LiveGlObjects(), before);
+  glDeleteTextures(1, &name);
 }
 
 }  // namespace
