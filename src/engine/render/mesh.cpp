@@ -48,24 +48,29 @@ void Mesh::SetPositions(std::vector<Vec3> positions) {
 void Mesh::SetNormals(std::vector<Vec3> normals) {
   normals_ = std::move(normals);
   verticesDirty_ = true;
+  ++version_;
 }
 void Mesh::SetUvs(std::vector<Vec2> uvs) {
   uvs_ = std::move(uvs);
   verticesDirty_ = true;
+  ++version_;
 }
 void Mesh::SetColours(std::vector<Rgba8> colours) {
   colours_ = std::move(colours);
   verticesDirty_ = true;
+  ++version_;
 }
 
 std::vector<std::uint32_t>& Mesh::EditIndices(int subMesh) {
   if (subMesh >= static_cast<int>(subMeshes_.size())) subMeshes_.resize(subMesh + 1);
   indicesDirty_ = true;
+  ++version_;
   return subMeshes_[subMesh];
 }
 
 void Mesh::MarkChanged() {
   verticesDirty_ = true;
+  ++version_;
   if (!fixedBounds_) boundsDirty_ = true;
 }
 
@@ -73,6 +78,7 @@ void Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
   if (subMesh >= static_cast<int>(subMeshes_.size())) subMeshes_.resize(subMesh + 1);
   subMeshes_[subMesh] = std::move(indices);
   indicesDirty_ = true;
+  ++version_;
 }
 
 void Mesh::RecalculateNormals() {
@@ -91,6 +97,7 @@ void Mesh::RecalculateNormals() {
     normal = length > 1e-12f ? normal / length : kUp;
   }
   verticesDirty_ = true;
+  ++version_;
 }
 
 const Bounds& Mesh::LocalBounds() const {
@@ -119,23 +126,55 @@ int Mesh::TriangleCount() const {
   return total;
 }
 
-void Mesh::Append(const Mesh& other, int subMesh, const Mat4& matrix) {
-  const auto base = static_cast<std::uint32_t>(positions_.size());
-  const std::size_t count = other.positions_.size();
+template <class ForEachVertex>
+void Mesh::AppendVertices(const Mesh& other, const Mat4& matrix, ForEachVertex&& forEachVertex) {
+  const std::size_t base = positions_.size();
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
   // Keep the optional channels aligned: fill what this mesh or the other lacks.
   normals_.resize(base, kUp);
   uvs_.resize(base, Vec2(0));
-  if (!colours_.empty() || !other.colours_.empty()) colours_.resize(base, Rgba8{});
-  for (std::size_t i = 0; i < count; ++i) {
+  const bool coloured = !colours_.empty() || !other.colours_.empty();
+  if (coloured) colours_.resize(base, Rgba8{});
+  forEachVertex([&](std::size_t i) {
     positions_.push_back(Vec3(matrix * Vec4(other.positions_[i], 1)));
     normals_.push_back(i < other.normals_.size() ? glm::normalize(normalMatrix * other.normals_[i]) : kUp);
     uvs_.push_back(i < other.uvs_.size() ? other.uvs_[i] : Vec2(0));
-    if (!colours_.empty() || !other.colours_.empty())
-      colours_.push_back(i < other.colours_.size() ? other.colours_[i] : Rgba8{});
-  }
+    if (coloured) colours_.push_back(i < other.colours_.size() ? other.colours_[i] : Rgba8{});
+  });
+}
+
+void Mesh::Append(const Mesh& other, int subMesh, const Mat4& matrix) {
+  const auto base = static_cast<std::uint32_t>(positions_.size());
+  AppendVertices(other, matrix, [&](auto&& add) {
+    for (std::size_t i = 0; i < other.positions_.size(); ++i) add(i);
+  });
   if (subMeshes_.empty()) subMeshes_.resize(1);
   for (std::uint32_t index : other.subMeshes_[subMesh]) subMeshes_[0].push_back(base + index);
+  indicesDirty_ = true;
+  MarkChanged();
+}
+
+void Mesh::AppendTriangles(const Mesh& other, int subMesh, const Mat4& matrix, std::span<const std::uint32_t> triangles,
+                           int into) {
+  const std::vector<std::uint32_t>& source = other.subMeshes_[subMesh];
+  constexpr std::uint32_t kUnused = ~0u;
+  std::vector<std::uint32_t> renumbered(other.positions_.size(), kUnused);
+  auto next = static_cast<std::uint32_t>(positions_.size());
+  std::vector<std::size_t> used;
+  for (std::uint32_t t : triangles)
+    for (int corner = 0; corner < 3; ++corner) {
+      const std::uint32_t index = source[t * 3 + corner];
+      if (renumbered[index] == kUnused) {
+        renumbered[index] = next++;
+        used.push_back(index);
+      }
+    }
+  AppendVertices(other, matrix, [&](auto&& add) {
+    for (std::size_t index : used) add(index);
+  });
+  if (static_cast<int>(subMeshes_.size()) <= into) subMeshes_.resize(into + 1);
+  for (std::uint32_t t : triangles)
+    for (int corner = 0; corner < 3; ++corner) subMeshes_[into].push_back(renumbered[source[t * 3 + corner]]);
   indicesDirty_ = true;
   MarkChanged();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace cs {
@@ -38,6 +39,8 @@ class Mesh {
   std::vector<std::uint32_t>& EditIndices(int subMesh);
   /// Vertices (and indices) were edited in place: upload them at the next draw.
   void MarkChanged();
+  /// Counts the edits of the vertices and indices, so that a copy made of them knows when it is out of date.
+  std::uint32_t Version() const { return version_; }
 
   int SubMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   const std::vector<std::uint32_t>& Indices(int subMesh) const { return subMeshes_[subMesh]; }
@@ -65,6 +68,10 @@ class Mesh {
 
   /// Appends another mesh's vertices and its sub-mesh `subMesh`, moved by `matrix`, to this mesh's sub-mesh 0.
   void Append(const Mesh& other, int subMesh, const Mat4& matrix);
+  /// The same for only the listed triangles of that sub-mesh (by number, in order), with only the vertices they use,
+  /// to this mesh's sub-mesh `into`.
+  void AppendTriangles(const Mesh& other, int subMesh, const Mat4& matrix, std::span<const std::uint32_t> triangles,
+                       int into = 0);
 
   /// Uploads what changed and binds the vertex array. Called by the device.
   void Bind();
@@ -72,6 +79,10 @@ class Mesh {
   std::size_t IndexOffset(int subMesh) const { return offsets_[subMesh]; }
 
  private:
+  /// Appends the vertices `forEachVertex` names (it calls its argument with each index of `other`), moved by `matrix`.
+  template <class ForEachVertex>
+  void AppendVertices(const Mesh& other, const Mat4& matrix, ForEachVertex&& forEachVertex);
+
   std::vector<Vec3> positions_;
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
@@ -81,6 +92,7 @@ class Mesh {
   MeshTopology topology_ = MeshTopology::Triangles;
   std::shared_ptr<Mesh> coarser_;
   float coarserBelow_ = 0;
+  std::uint32_t version_ = 0;
   mutable Bounds bounds_ = Bounds::None();
   mutable bool boundsDirty_ = true;
   bool fixedBounds_ = false;

@@ -180,6 +180,47 @@ TEST_F(RenderSceneTest, StaticSceneryMergesByMaterialAndCell) {
   EXPECT_EQ(Device().Stats().triangles, (5 + 3 + 1) * 12 + 1);
 }
 
+TEST_F(RenderSceneTest, SceneryBuiltWithItsSceneIsMergedAndALongMeshIsCutAlongTheCells) {
+  resources.AddScene("Empty", [](Node&) {});
+  auto concrete = MakeMatte(Device(), {0.6f, 0.6f, 0.6f});
+  resources.AddScene("Yard", [&](Node& root) {
+    for (int i = 0; i < 5; ++i) {
+      Node& node = root.AddChild("Post");
+      node.SetPosition({i * 2.0f, 0, 0});
+      auto& r = node.Add<MeshRenderer>();
+      r.mesh = MakeBox({1, 1, 1});
+      r.materials = {concrete};
+      r.isStatic = true;
+    }
+    // A kerb 300 m long in 10 m quads, from x -20 to 280: six 50 m cells.
+    auto kerb = Mesh::Create();
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    for (int q = 0; q <= 30; ++q) {
+      positions.push_back({-20 + q * 10.0f, 0, 0});
+      positions.push_back({-20 + q * 10.0f, 0, 1});
+    }
+    for (std::uint32_t q = 0; q < 30; ++q)
+      indices.insert(indices.end(), {2 * q, 2 * q + 1, 2 * q + 2, 2 * q + 1, 2 * q + 3, 2 * q + 2});
+    kerb->SetPositions(std::move(positions));
+    kerb->SetIndices(0, std::move(indices));
+    kerb->RecalculateNormals();
+    auto& r = root.AddChild("Kerb").Add<MeshRenderer>();
+    r.mesh = kerb;
+    r.materials = {concrete};
+    r.isStatic = true;
+    EXPECT_EQ(BatchStaticScenery(root, 50), 7) << "the posts with the kerb's piece in their cell, six more of kerb";
+  });
+  world->LoadScene("Yard");
+  Step(3);
+  AddCamera({4, 1, -20}, {4, 0, 0});
+  Step();
+  // Looking along z at x 4, the view holds the cells from x -50 to 50: the kerb's first seven quads and the posts
+  // in two draws, and the sky.
+  EXPECT_EQ(Device().Stats().drawCalls, 2 + 1);
+  EXPECT_EQ(Device().Stats().triangles, 5 * 12 + 7 * 2 + 1);
+}
+
 TEST_F(RenderSceneTest, ABlobShadowLiesOnTheGroundUnderItsNode) {
   resources.AddScene("Empty", [](Node&) {});
   Node& car = world->SceneRoot().AddChild("Car");
