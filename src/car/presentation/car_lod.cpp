@@ -107,7 +107,31 @@ void CarLod::LateUpdate() {
   } else if (level_ != kFull && ++sinceScan_ >= kRescanFrames) {
     sinceScan_ = 0;
     Hide();  // whatever was fitted since
+    if (level_ == kChase) MergeBody();
+  } else if (level_ == kChase) {
+    if (Node* root = rollCenter.TryGet()) merge_.Update(*root, mergeable_);
   }
+}
+
+bool CarLod::Mergeable(const MeshRenderer& renderer) const {
+  const Node& node = renderer.GetNode();
+  if (typeid(renderer) != typeid(MeshRenderer) || !renderer.lods.empty() || renderer.mesh->Coarser() ||
+      renderer.mesh->Topology() != MeshTopology::Triangles || renderer.materials.empty())
+    return false;
+  if (node.Get<lightFlareFace2Camera>() || IsUnder(node, lod_.TryGet()) || IsLampState(node)) return false;
+  // See-through pieces keep their own draws, sorted back to front among the others.
+  const Mesh& mesh = *renderer.mesh;
+  for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) {
+    if (mesh.TriangleCount(sub) == 0) continue;
+    const auto& material = renderer.materials[std::min<std::size_t>(sub, renderer.materials.size() - 1)];
+    if (!material || !material->GetShader() || material->queue >= kQueueTransparent) return false;
+  }
+  return true;
+}
+
+void CarLod::MergeBody() {
+  if (!mergeable_) mergeable_ = [this](const MeshRenderer& renderer) { return Mergeable(renderer); };
+  if (Node* root = rollCenter.TryGet()) merge_.Build(*root, mergeable_);
 }
 
 void CarLod::Show(Level level) {
@@ -116,6 +140,7 @@ void CarLod::Show(Level level) {
   level_ = level;
   Restore();
   Hide();
+  if (level == kChase) MergeBody();
   const bool coarse = level >= kRival;
   const auto current = coarse ? CurrentMaterials() : std::vector<std::shared_ptr<Material>>{};
   if (MeshRenderer* body = body_.TryGet()) {
@@ -131,6 +156,7 @@ void CarLod::Show(Level level) {
 }
 
 void CarLod::Restore() {
+  merge_.Release();
   for (const Ref<MeshRenderer>& hidden : hidden_)
     if (MeshRenderer* renderer = hidden.TryGet()) renderer->SetEnabled(true);
   hidden_.clear();
@@ -147,7 +173,8 @@ void CarLod::Hide() {
     // Only plain meshes: lines, shadows and lamp flares keep drawing as they are.
     if (!renderer->Enabled() || typeid(*renderer) != typeid(MeshRenderer)) continue;
     const Node& node = renderer->GetNode();
-    if (node.Get<lightFlareFace2Camera>() || IsUnder(node, own) || IsLampState(node)) continue;
+    if (node.Get<lightFlareFace2Camera>() || IsUnder(node, own) || IsUnder(node, merge_.Holder()) || IsLampState(node))
+      continue;
     if (level_ == kChase && !IsSmallPiece(node, root, covered)) continue;
     renderer->SetEnabled(false);
     hidden_.emplace_back(*renderer);
@@ -184,6 +211,7 @@ void CarLod::Build() {
 }
 
 void CarLod::OnDestroy() {
+  merge_.Release();
   hidden_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a car in less detail the farther it is from the camera that sees it: the whole dressed car close up, a
 // merged body over four plain wheels for a rival, one mesh for a car far away.
+#include "car/presentation/car_body_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 
@@ -14,7 +15,8 @@ class Mesh;
 class Material;
 
 /// On the car's root. Close up nothing changes. From chase-camera distance, under the race camera, the small pieces one
-/// cannot make out there (lug nuts, dampers, brakes, the switchgear, an engine under its bonnet) are turned off;
+/// cannot make out there (lug nuts, dampers, brakes, the switchgear, an engine under its bonnet) are turned off and
+/// the opaque pieces fixed to the body are drawn merged, a draw per material (`CarBodyMerge`);
 /// farther off every plain mesh under `rollCenter` is, in favour of the coarser meshes; all come back as the car comes
 /// close again. Lamps' lit states, their flares and other special renderers stay as they are.
 class CarLod : public Component {
@@ -43,6 +45,8 @@ class CarLod : public Component {
   Level Current() const { return level_; }
   /// Shows `level` now (the camera's distance picks it each frame otherwise).
   void Show(Level level);
+  /// Pieces the chase level draws merged now.
+  int MergedCount() const { return merge_.HeldCount(); }
 
  protected:
   void LateUpdate() override;
@@ -55,6 +59,9 @@ class CarLod : public Component {
   /// Turns off what `level_` does not draw.
   void Hide();
   std::vector<std::shared_ptr<Material>> CurrentMaterials() const;
+  /// Whether the chase level's merge takes `renderer`.
+  bool Mergeable(const MeshRenderer& renderer) const;
+  void MergeBody();
 
   Level level_ = kFull;
   Ref<Node> lod_;
@@ -62,6 +69,8 @@ class CarLod : public Component {
   std::array<Ref<MeshRenderer>, 4> wheelRenderers_;
   std::vector<Ref<MeshRenderer>> hidden_;  // what the coarse levels turned off
   std::vector<MeshRenderer*> scratch_;
+  CarBodyMerge merge_;
+  CarBodyMerge::Filter mergeable_;
   int sinceScan_ = 0;
 };
 

@@ -69,6 +69,8 @@ class PropertyBlock {
   Vec4 GetVector(std::string_view name, Vec4 fallback = Vec4(0)) const;
   TextureRef GetTexture(std::string_view name) const;
   void Clear() { entries_.clear(); }
+  /// The same names set in the same order to the same values.
+  bool operator==(const PropertyBlock&) const = default;
 
  private:
   std::vector<std::pair<std::string, MaterialValue>> entries_;
@@ -95,6 +97,12 @@ class Material {
   void SetColour(std::string_view name, Vec4 linear) { properties_.Set(name, linear); }
   void SetTexture(std::string_view name, TextureRef texture) { properties_.Set(name, std::move(texture)); }
   bool HasProperty(std::string_view name) const;
+  /// Whether a surface drawn with `other` looks the same: the same shader, properties and state.
+  bool SameLook(const Material& other) const {
+    return shader_ == other.shader_ && properties_ == other.properties_ && blend == other.blend &&
+           depthTest == other.depthTest && depthWrite == other.depthWrite && cull == other.cull &&
+           queue == other.queue && castsShadows == other.castsShadows;
+  }
 
   BlendState blend;
   bool depthTest = true;

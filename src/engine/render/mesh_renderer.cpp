@@ -33,7 +33,7 @@ void MeshRenderer::SyncInto(RenderWorld& world) {
   r->world = DrawMatrix();
   r->layer = 1u << GetNode().Layer();
   r->castsShadows = castShadows;
-  r->visible = true;
+  r->visible = !drawnByMerge;
 }
 
 void MeshRenderer::Detach() {

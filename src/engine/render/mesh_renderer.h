@@ -16,6 +16,8 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   /// Part of fixed scenery: may be merged by BatchStaticScenery.
   bool isStatic = false;
+  /// Drawn for now as part of a merged mesh that holds a copy of it: it stays enabled but is not drawn itself.
+  bool drawnByMerge = false;
 
   const std::shared_ptr<Material>& GetMaterial() const;
   /// World box of what is shown; empty when there is no mesh.
