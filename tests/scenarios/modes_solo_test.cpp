@@ -40,6 +40,15 @@ std::unique_ptr<test::GameHarness> StartSolo(std::string& reason, float framesPe
   }
 }
 
+/// The solo race once its track scene has loaded and readied it with its intro and main car, or null.
+SoloRace* LoadedSoloRace(test::GameHarness& game) {
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) return nullptr;
+  game.Frames(1);  // the controller readies the race before the scene's first frame
+  RaceManager& manager = RaceManager::instance.Get();
+  auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
+  return race && race->car && manager.Intro ? race : nullptr;
+}
+
 /// The score texts that popped under the race UI, each once while it shows.
 class PoppedTexts {
  public:
@@ -134,11 +143,9 @@ TEST(SoloScenario, RunningTwoWheelsOffTheRoadPopsItsCostsOnTheRaceScreen) {
   auto started = StartSolo(reason);
   ASSERT_TRUE(started) << reason;
   test::GameHarness& game = *started;
-  ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
-  game.Frames(1);
+  SoloRace* race = LoadedSoloRace(game);
+  ASSERT_TRUE(race) << "no solo race with its intro and car";
   RaceManager& manager = RaceManager::instance.Get();
-  auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
-  ASSERT_TRUE(race && race->car);
   manager.Intro->Begin();
   game.Seconds(3.1f);
   // Up the start straight, then ease off its right-hand edge.
@@ -167,11 +174,9 @@ TEST(SoloScenario, ARunCompletesOnASlowDeviceAndOnAFastDisplay) {
     auto started = StartSolo(reason, rate);
     ASSERT_TRUE(started) << reason;
     test::GameHarness& game = *started;
-    ASSERT_TRUE(game.WaitFor([] { return RaceManager::instance.Live(); }, 600));
-    game.Frames(1);
+    SoloRace* race = LoadedSoloRace(game);
+    ASSERT_TRUE(race) << "no solo race with its intro and car";
     RaceManager& manager = RaceManager::instance.Get();
-    auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
-    ASSERT_TRUE(race && race->car && manager.Intro);
     manager.Intro->Begin();
     game.Seconds(2.8f);
     EXPECT_EQ(race->state, SoloRace::State::GetReady);

@@ -16,7 +16,8 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   /// Part of fixed scenery: may be merged by BatchStaticScenery.
   bool isStatic = false;
-  /// Drawn for now as part of a merged mesh that holds a copy of it: it stays enabled but is not drawn itself.
+  /// Set while a merged mesh holding a copy of this one draws it: the renderer stays enabled but skips its own
+  /// draw. The merge clears it when the piece moves, changes or is switched off.
   bool drawnByMerge = false;
 
   const std::shared_ptr<Material>& GetMaterial() const;
