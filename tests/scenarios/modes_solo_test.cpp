@@ -40,13 +40,16 @@ std::unique_ptr<test::GameHarness> StartSolo(std::string& reason, float framesPe
   }
 }
 
-/// The solo race once its track scene has loaded and readied it with its intro and main car, or null.
-SoloRace* LoadedSoloRace(test::GameHarness& game) {
+/// The solo race once its track scene has loaded and readied it with its intro and main car, with the intro's
+/// tap given so that its countdown runs; null if any of that is missing.
+SoloRace* BegunSoloRace(test::GameHarness& game) {
   if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) return nullptr;
   game.Frames(1);  // the controller readies the race before the scene's first frame
   RaceManager& manager = RaceManager::instance.Get();
   auto* race = dynamic_cast<SoloRace*>(manager.currentRace.TryGet());
-  return race && race->car && manager.Intro ? race : nullptr;
+  if (!race || !race->car || !manager.Intro) return nullptr;
+  manager.Intro->Begin();
+  return race;
 }
 
 /// The score texts that popped under the race UI, each once while it shows.
@@ -143,10 +146,8 @@ TEST(SoloScenario, RunningTwoWheelsOffTheRoadPopsItsCostsOnTheRaceScreen) {
   auto started = StartSolo(reason);
   ASSERT_TRUE(started) << reason;
   test::GameHarness& game = *started;
-  SoloRace* race = LoadedSoloRace(game);
+  SoloRace* race = BegunSoloRace(game);
   ASSERT_TRUE(race) << "no solo race with its intro and car";
-  RaceManager& manager = RaceManager::instance.Get();
-  manager.Intro->Begin();
   game.Seconds(3.1f);
   // Up the start straight, then ease off its right-hand edge.
   game.Hold(Key::Up);
@@ -174,15 +175,13 @@ TEST(SoloScenario, ARunCompletesOnASlowDeviceAndOnAFastDisplay) {
     auto started = StartSolo(reason, rate);
     ASSERT_TRUE(started) << reason;
     test::GameHarness& game = *started;
-    SoloRace* race = LoadedSoloRace(game);
+    SoloRace* race = BegunSoloRace(game);
     ASSERT_TRUE(race) << "no solo race with its intro and car";
-    RaceManager& manager = RaceManager::instance.Get();
-    manager.Intro->Begin();
     game.Seconds(2.8f);
     EXPECT_EQ(race->state, SoloRace::State::GetReady);
     game.Seconds(0.3f);
     EXPECT_EQ(race->state, SoloRace::State::InTrack);
-    auto path = manager.scorerPath();
+    auto path = RaceManager::instance.Get().scorerPath();
     ASSERT_TRUE(path && !path->points->empty());
     test::KeyDriver driver(game, race->car.Get(), *path->points, 0.2f);
     const bool reached = driver.DriveUntil([&] { return race->finished; }, static_cast<int>(kLongestRun * rate));
