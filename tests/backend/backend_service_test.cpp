@@ -36,6 +36,7 @@ class LiveService {
     const std::string data = dir_.string(), ports = (dir_ / "ports").string();
     std::vector<std::string> args{binary, "--data-dir", data, "--http-port", "0", "--port-file", ports};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (::posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
@@ -148,7 +149,7 @@ TEST_F(BackendServiceTest, BlockListAndCountersReachOnlyTheCallersOwnAccount) {
 TEST_F(BackendServiceTest, CallsWithoutASessionAndToAStoppedServiceAnswerWithTheirCodes) {
   BackendService anonymous(http, live.Url(), "C5D1");
   std::optional<BackendError> error;
-  anonymous.ListFriends([&](const std::optional<BackendError>& e, std::vector<FriendEntry>) { error = e; });
+  anonymous.ListFriends([&](const std::optional<BackendError>& e, const std::vector<FriendEntry>&) { error = e; });
   PollUntil(http, [&] { return error.has_value(); });
   EXPECT_EQ(error->code, 1402);
 

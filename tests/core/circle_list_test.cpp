@@ -7,6 +7,7 @@ namespace {
 
 std::vector<int> Items(const CircleList<int>& ring) {
   std::vector<int> items;
+  items.reserve(static_cast<std::size_t>(ring.Count()));
   for (int i = 0; i < ring.Count(); ++i) items.push_back(ring[i]);
   return items;
 }

@@ -196,7 +196,7 @@ TEST_F(ItemPaneTest, KitsAndRimsCountWhatIsAtHandOncePerPiece) {
   EXPECT_EQ(pane->applyPositions.size(), 2u);
   const std::string text = pane->descriptText->GetText();
   EXPECT_NE(text.find("3/4, "), std::string::npos) << text;
-  EXPECT_NE(text.find("1"), std::string::npos) << text;
+  EXPECT_NE(text.find('1'), std::string::npos) << text;
   const Price before{player->coins, player->gems};
   const Price price = pane->GetBuyPrice();
   pane->__Buy();

@@ -65,7 +65,8 @@ std::optional<std::vector<std::uint8_t>> Layers() {
     leaf->id = 1;
     leaf->sx = leaf->sy = 110;
     leaf->cl = colours[i % 4];
-    leaf->Position({-0.84f + 0.28f * static_cast<float>(i % 7), -0.84f + 0.28f * static_cast<float>(i / 7)});
+    const int column = i % 7, row = i / 7;  // a seven-by-seven grid
+    leaf->Position({-0.84f + 0.28f * static_cast<float>(column), -0.84f + 0.28f * static_cast<float>(row)});
     leaf->UpdateMatrix();
     layers.push_back(leaf);
   }
@@ -183,7 +184,7 @@ class Member final : public MemberGame {
     if (!LiveryServer::currentCycle || LiveryServer::currentCycle->url.empty()) return Fail("no hosted livery");
     std::string names;
     bool answered = false;
-    AccountStorage::Current()->ListFiles([&](const std::optional<BackendError>&, std::vector<AccountFile> list) {
+    AccountStorage::Current()->ListFiles([&](const std::optional<BackendError>&, const std::vector<AccountFile>& list) {
       for (const auto& file : list) names += " " + file.name;
       answered = true;
     });

@@ -17,10 +17,10 @@ namespace {
 
 class AdsConsent : public testing::Test {
  protected:
-  void Start(HarnessOptions options) {
+  void Start(const HarnessOptions& options) {
     DataManager::Reset();
     PageManager::isLoading = false;
-    game = std::make_unique<GameHarness>(std::move(options));
+    game = std::make_unique<GameHarness>(options);
   }
   std::unique_ptr<GameHarness> game;
 };

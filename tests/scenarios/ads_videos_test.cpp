@@ -120,7 +120,7 @@ TEST_F(AdsVideos, TheDayOfTheYearAndEighteenHoursStartANewPeriod) {
   FailLoads();
   // A new day: the first check starts the count afresh, saves, and says no; a moment later, yes.
   player->todayAdsTimes = 12;
-  player->lastAdsDate = Now() - 24 * 3600 * kSecond;
+  player->lastAdsDate = Now() - 24LL * 3600 * kSecond;
   EXPECT_FALSE(ads.IsWaitEnough());
   EXPECT_EQ(player->todayAdsTimes, 0);
   EXPECT_EQ(player->lastAdsDate, Now());

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace cs::Online {
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(OnlineInGame, TheFrameLoopChecksInPingsAndMakesARoom) {
   Cmd::RoomCreate::Ins().name = "Docks";
   Cmd::RoomCreate::Ins().maxPlayers = 4;
   std::shared_ptr<Room> made;
-  lobby.RequestRoomCreate([&](std::shared_ptr<Room> room) { made = room; });
+  lobby.RequestRoomCreate([&](std::shared_ptr<Room> room) { made = std::move(room); });
   ASSERT_TRUE(game.WaitFor([&] { return made != nullptr; }, 300));
   EXPECT_TRUE(made->AmIHoster());
   EXPECT_EQ(lobby.GetRoom(), made);
@@ -200,8 +202,8 @@ TEST_F(OnlineInGame, TwoPlayersPressingMatchReachTheSameBattleTrackPlayableByBot
   ASSERT_EQ(checked[1], FailCode::Success);
 
   std::shared_ptr<Room> rooms[2];
-  first.RequestMatch([&](std::shared_ptr<Room> room) { rooms[0] = room; });
-  second.RequestMatch([&](std::shared_ptr<Room> room) { rooms[1] = room; });
+  first.RequestMatch([&](std::shared_ptr<Room> room) { rooms[0] = std::move(room); });
+  second.RequestMatch([&](std::shared_ptr<Room> room) { rooms[1] = std::move(room); });
   ASSERT_TRUE(frames([&] { return rooms[0] && rooms[1]; }, 15 * 60));
   EXPECT_EQ(rooms[0]->id, rooms[1]->id);
   EXPECT_EQ(rooms[0]->mode, GameMode::Battle);

@@ -37,6 +37,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace cs::Online {
 namespace {
@@ -101,7 +102,7 @@ class LossyRelay {
   static int Open() {
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     const sockaddr_in any = Loopback(0);
-    ::bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any);
+    EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0);
     return s;
   }
   static std::uint64_t Key(const sockaddr_in& a) {
@@ -253,7 +254,7 @@ class Racer {
     Cmd::RoomCreate::Ins().maxPlayers = 2;
     Cmd::RoomCreate::Ins().trackId = kBattleTrack;
     std::shared_ptr<Room> made;
-    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Room> room) { made = room; });
+    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Room> room) { made = std::move(room); });
     return Frames([&] { return made != nullptr; }, 20s);
   }
 
@@ -262,14 +263,15 @@ class Racer {
     const auto end = Clock::now() + 40s;
     while (!joined && Clock::now() < end) {
       std::optional<std::vector<std::shared_ptr<Room>>> rooms;
-      Lobby::Ins().RequestRoomList(GameMode::Battle, [&](std::vector<std::shared_ptr<Room>> list) { rooms = list; });
+      Lobby::Ins().RequestRoomList(GameMode::Battle,
+                                   [&](const std::vector<std::shared_ptr<Room>>& list) { rooms = list; });
       if (!Frames([&] { return rooms.has_value(); }, 10s)) continue;
       if (rooms->empty()) {
         Frames([] { return false; }, 1s);
         continue;
       }
       bool answered = false;
-      Lobby::Ins().RequestRoomJoin(rooms->front()->id, "", "", false, [&](std::shared_ptr<Room> room) {
+      Lobby::Ins().RequestRoomJoin(rooms->front()->id, "", "", false, [&](const std::shared_ptr<Room>& room) {
         joined = room;
         answered = true;
       });

@@ -85,7 +85,7 @@ class OnlineEntry : public ::testing::Test {
   }
 
   /// Runs frames until `done` or `seconds` of wall time, flushing the probe servers' echoes.
-  bool Run(const std::function<bool()>& done, double seconds, std::vector<SlowEcho*> echoes = {}) {
+  bool Run(const std::function<bool()>& done, double seconds, const std::vector<SlowEcho*>& echoes = {}) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
       for (auto* echo : echoes) echo->Flush();

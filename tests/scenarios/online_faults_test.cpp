@@ -30,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cs::Online {
@@ -96,7 +97,7 @@ class Online {
     Cmd::RoomCreate::Ins().maxPlayers = 4;
     Cmd::RoomCreate::Ins().allowNewPlayer = true;
     std::shared_ptr<Room> made;
-    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Room> room) { made = room; });
+    Lobby::Ins().RequestRoomCreate([&](std::shared_ptr<Room> room) { made = std::move(room); });
     if (!Frames([&] { return made != nullptr; })) return nullptr;
     if (!Frames([] { return !PageManager::isLoading; })) return nullptr;
     PageManager::LoadScene(NetRoom::ScenePath);
@@ -160,13 +161,13 @@ FreeRunOnline* FreeRace() {
 
 TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAndLeadsOn) {
   const std::vector<Stage> stages = {
-      {"creating a room", Nothing, [](Online&) { Lobby::Ins().RequestRoomCreate([](std::shared_ptr<Room>) {}); },
+      {"creating a room", Nothing, [](Online&) { Lobby::Ins().RequestRoomCreate([](const std::shared_ptr<Room>&) {}); },
        "Request create room, network time out!", "Request create room, network time out!"},
       {"looking up a room's key", Nothing,
-       [](Online&) { Lobby::Ins().RequestKeyRoomInfo("Q4Y7", [](std::shared_ptr<Room>) {}); },
+       [](Online&) { Lobby::Ins().RequestKeyRoomInfo("Q4Y7", [](const std::shared_ptr<Room>&) {}); },
        "Request key room, network time out.", "Request key room, network time out."},
       {"joining a room from the list", Nothing,
-       [](Online&) { Lobby::Ins().RequestRoomJoin(1, "", "", false, [](std::shared_ptr<Room>) {}); },
+       [](Online&) { Lobby::Ins().RequestRoomJoin(1, "", "", false, [](const std::shared_ptr<Room>&) {}); },
        "Request join room, network time out.", "Request join room, network time out."},
       {"starting the room's race", [](Online& o) { return o.MakeRoom() != nullptr && o.RoomScreen(); },
        [](Online& o) { o.ui.Tap(o.RoomScreen()->startButton->GetNode()); }, kPreparingTimeOut, kPreparingTimeOut, "",

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace cs::test {
 namespace {
@@ -99,9 +100,10 @@ BattleRival::BattleRival(GameHarness& game, bool playerLeads, std::uint16_t lobb
   create.maxPlayers = 2;
   create.trackId = 1;
   std::shared_ptr<Online::Room> made, joined;
-  first.RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = room; });
+  first.RequestRoomCreate([&](std::shared_ptr<Online::Room> room) { made = std::move(room); });
   Run([&] { return made != nullptr; }, "the room was not made");
-  second.RequestRoomJoin(made->id, "", "", false, [&](std::shared_ptr<Online::Room> room) { joined = room; });
+  second.RequestRoomJoin(made->id, "", "", false,
+                         [&](std::shared_ptr<Online::Room> room) { joined = std::move(room); });
   Run([&] { return joined && made->players.size() == 2; }, "the rival did not join");
   create = {};
   first.RequestPrepareRace();

@@ -64,7 +64,7 @@ GameProcesses::~GameProcesses() {
   WaitAll(std::chrono::milliseconds(0));
 }
 
-int GameProcesses::Spawn(Body body) {
+int GameProcesses::Spawn(const Body& body) {
   int toChild[2];
   int fromChild[2];
   if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return -1;

@@ -48,7 +48,7 @@ class GameProcesses {
   GameProcesses& operator=(const GameProcesses&) = delete;
 
   /// Forks a child that runs `body` and exits; returns its index. The child is killed after the deadline.
-  int Spawn(Body body);
+  int Spawn(const Body& body);
   ProcessLink& Link(int index) { return children_[static_cast<std::size_t>(index)].link; }
   int Count() const { return static_cast<int>(children_.size()); }
 

@@ -68,9 +68,9 @@ KeyDriver::KeyDriver(GameHarness& game, DriftCarV4& car, const PathPoints& point
       car_(car),
       points_(points),
       fps_(game.FramesPerSecond()),
-      delayFrames_(std::max(0, static_cast<int>(reactionSeconds * fps_ + 0.5f))),
-      flickFrames_(std::max(1, static_cast<int>(kFlick * fps_ + 0.5f))),
-      leastKeyFrames_(std::max(1, static_cast<int>(kLeastKey * fps_ + 0.5f))) {}
+      delayFrames_(std::max(0, static_cast<int>(std::lround(reactionSeconds * fps_)))),
+      flickFrames_(std::max(1, static_cast<int>(std::lround(kFlick * fps_)))),
+      leastKeyFrames_(std::max(1, static_cast<int>(std::lround(kLeastKey * fps_)))) {}
 
 KeyDriver::~KeyDriver() = default;
 

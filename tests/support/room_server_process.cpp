@@ -33,6 +33,7 @@ RoomServerProcess::RoomServerProcess() : lobby_(FreeUdpPort()), game_(FreeUdpPor
   std::vector<std::string> args = {program.string(),       "--rooms-only", "--open-admission",   "--lobby-port",
                                    std::to_string(lobby_), "--game-port",  std::to_string(game_)};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -5,11 +5,12 @@
 namespace cs::test {
 
 Online::StatistPane& ShowStatistPaneOver(IpEndpoint lobby, const std::string& buildId) {
-  Online::StatistPane::regionSource = [buildId](Online::OnlineCalls::RegionsDone done) {
+  Online::StatistPane::regionSource = [buildId](const Online::OnlineCalls::RegionsDone& done) {
     done(Online::GetAvaliableRegionsResult{buildId, {"EastUs"}, {Online::Region::EastUs}});
   };
-  Online::StatistPane::serverSource = [lobby](Online::Region region, Online::OnlineCalls::ServerDone done,
-                                              Online::OnlineCalls::ErrorText, Online::OnlineCalls::ErrorText) {
+  Online::StatistPane::serverSource = [lobby](Online::Region region, const Online::OnlineCalls::ServerDone& done,
+                                              const Online::OnlineCalls::ErrorText&,
+                                              const Online::OnlineCalls::ErrorText&) {
     done(Online::GetServerRemoteResult{lobby.AddressText(), lobby.port, 0, region});
   };
   return Online::StatistPane::Show();

@@ -45,7 +45,7 @@ std::string UiDriver::Reachable(std::string_view name) const {
 }
 
 std::string UiDriver::Reachable(const Node& node) const {
-  const std::string name = node.Name();
+  const std::string& name = node.Name();
   if (!node.ActiveInHierarchy()) return "\"" + name + "\" is hidden";
   auto* element = node.Get<ui::Element>();
   if (!element) return "\"" + name + "\" is not an interface part";

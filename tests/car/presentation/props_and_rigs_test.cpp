@@ -41,7 +41,7 @@ TEST(StartSignalTower, LightsOneMoreLampEachSecondAndCatchesUpAfterALongFrame) {
   rig.Step(3.0f);  // 0.5 s to 3.5 s in one frame
   EXPECT_EQ(tower.GetSignal(), 3);
   EXPECT_EQ(told, 3);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ((*lamps[2 * k])->Active(), k < 3) << "lamp " << k + 1;
+  for (int k = 0; k < 5; ++k) EXPECT_EQ((*lamps[2 * static_cast<std::size_t>(k)])->Active(), k < 3) << "lamp " << k + 1;
   rig.Step(3.0f);
   EXPECT_EQ(tower.GetSignal(), 0) << "dark again after 6 s";
   EXPECT_FALSE(tower.start);

@@ -48,7 +48,7 @@ TEST(Clock, WallClockTicksCountFromYearOne) {
   FixedClock& clock = *owned;
   ScopedClock installed(std::move(owned));
   EXPECT_EQ((clock.UtcNow() - kUnixEpochTicks) / kTicksPerSecond, 1'735'689'600);  // 2025-01-01
-  clock.SetLocalOffset(2 * 3600 * kTicksPerSecond);
+  clock.SetLocalOffset(2 * 3600LL * kTicksPerSecond);
   EXPECT_EQ(clock.LocalNow() - clock.UtcNow(), 72'000'000'000);
   clock.Advance(kTicksPerSecond);
   EXPECT_EQ((clock.UtcNow() - kUnixEpochTicks) / kTicksPerSecond, 1'735'689'601);

@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kBigSize = 64 * 1024;  // bytes
+constexpr std::size_t kBigSize = std::size_t{64} * 1024;  // bytes
 
 /// A TCP socket on a free loopback port that listens and never accepts: connecting works, no answer comes.
 class SilentListener {
@@ -31,8 +31,8 @@ class SilentListener {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    ::bind(handle_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(handle_, 8);
+    EXPECT_EQ(::bind(handle_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(::listen(handle_, 8), 0);
     ::getsockname(handle_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
   }

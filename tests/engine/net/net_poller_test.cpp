@@ -22,7 +22,7 @@ int ClosedPort() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof(address);
-  ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  EXPECT_EQ(::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   ::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(handle);
   return ntohs(address.sin_port);

@@ -25,7 +25,7 @@ float ToneMapped(float linear) {
 
 std::string PictureFolder() {
   const char* folder = std::getenv("CS_PICTURES");
-  const std::string path = folder ? folder : (std::filesystem::temp_directory_path() / "cs-pictures").string();
+  std::string path = folder ? folder : (std::filesystem::temp_directory_path() / "cs-pictures").string();
   std::filesystem::create_directories(path);
   return path;
 }

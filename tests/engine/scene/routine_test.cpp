@@ -96,7 +96,7 @@ TEST_F(Routines, StoppingARoutineReleasesWhoeverAwaitsIt) {
 TEST_F(Routines, DelayedCallsRunAfterTheirDelayUnlessCancelled) {
   Recorder& owner = Record("Owner");
   std::vector<std::string> calls;
-  const auto at = [&](std::string what) {
+  const auto at = [&](const std::string& what) {
     return [&, what] { calls.push_back(what + " at " + std::to_string(world.Time().frame)); };
   };
   owner.CallLater(Frames{2}, at("two frames"));

@@ -39,7 +39,8 @@ TEST(PathRecorder, AFileOfTheDataFolderReadsBackAndAMissingOneIsRefused) {
   const auto folder = std::filesystem::temp_directory_path() / "cs-path-recorder-test";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  const std::string previous = PersistentDataPath();
+  // A copy, not a reference: the path is set anew below and put back at the end.
+  const std::string previous = PersistentDataPath();  // NOLINT(performance-unnecessary-copy-initialization)
   SetPersistentDataPath(folder.string());
   PathRecorder recorder;
   recorder.points = {{1, 2, 3}, {4, 5, 6}};
@@ -98,7 +99,7 @@ TEST_F(PathArrowsTest, ChevronsLieOnTheGroundAlongTheCurveAndFadeInOverTheirStep
   EXPECT_EQ(arrows->pmesh->TriangleCount(), static_cast<int>(count * 4));
   for (const Vec3& v : arrows->vertices) EXPECT_NEAR(v.y, 0, 1e-3f);
   EXPECT_EQ(arrows->colors.front().a, 0) << "the first arrow starts the fade";
-  EXPECT_GT(arrows->colors[6 * 5].a, arrows->colors[6].a);
+  EXPECT_GT(arrows->colors[30].a, arrows->colors[6].a);
 }
 
 TEST_F(PathArrowsTest, ACurveOfOneKeyPointMakesNoArrows) {

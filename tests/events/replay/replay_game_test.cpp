@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace cs {
 namespace {
@@ -96,7 +97,7 @@ class ReplayGame : public testing::Test {
     std::shared_ptr<RaceData> request;
     called = false;
     std::atomic<bool> done{false};
-    PlaybackFile::StartLoad(game->GetWorld(), path, [&](std::shared_ptr<PlaybackManager> m) {
+    PlaybackFile::StartLoad(game->GetWorld(), path, [&](const std::shared_ptr<PlaybackManager>& m) {
       loaded = m;
       if (m) request = m->raceData.lock();
       done = true;
@@ -310,7 +311,7 @@ TEST_F(ReplayGame, BadReplayFilesEndWithNothingAndNoStrayCar) {
   std::shared_ptr<PlaybackManager> none = std::make_shared<PlaybackManager>(nullptr);
   PlaybackFile::StartLoad(game->GetWorld(), InData("missing.dat"), [&](std::shared_ptr<PlaybackManager> m) {
     called = true;
-    none = m;
+    none = std::move(m);
   });
   EXPECT_TRUE(called);
   EXPECT_FALSE(none);
@@ -413,7 +414,7 @@ TEST_F(ReplayGame, TheLongestReplaySavesAndLoadsWholeOnTheWorkers) {
   std::shared_ptr<PlaybackManager> loaded;
   std::atomic<bool> done{false};
   PlaybackFile::StartLoad(game->GetWorld(), path, [&](std::shared_ptr<PlaybackManager> m) {
-    loaded = m;
+    loaded = std::move(m);
     done = true;
   });
   ASSERT_TRUE(runFrames([&] { return done.load(); }));

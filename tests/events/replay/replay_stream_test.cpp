@@ -90,7 +90,7 @@ TEST(ReplayStream, AKeyRunWrappingTheStorageEndIsWrittenTwiceAndReadsAsTheSameDa
   auto dented = std::make_shared<DamagePartKeyFrame>();
   dented->hp = 40;
   dented->datas = std::vector<DamageData>{DamageData{{0.1f, 0, 0}, {0, 0, 1}, 0.2f, 0.5f, 0.25f}};
-  for (auto key : {clean, clean, dented, dented, dented, dented}) track.frames.Add({key, nullptr});
+  for (const auto& key : {clean, clean, dented, dented, dented, dented}) track.frames.Add({key, nullptr});
   // Storage: dented, dented, dented, dented with the head at 2: the run wraps, but is one key in memory.
   ByteWriter w;
   track.WriteToStream(w);
@@ -98,7 +98,7 @@ TEST(ReplayStream, AKeyRunWrappingTheStorageEndIsWrittenTwiceAndReadsAsTheSameDa
 
   DamagePartPlayback mixed;
   mixed.frames = DamagePartPlayback::Ring(std::make_shared<std::vector<DamagePartFrame>>(), 4);
-  for (auto key : {clean, clean, dented, dented, clean}) mixed.frames.Add({key, nullptr});
+  for (const auto& key : {clean, clean, dented, dented, clean}) mixed.frames.Add({key, nullptr});
   // Storage: clean, clean, dented, dented: slot 0 is the newest clean, slot 1 the oldest: same key, one run.
   ByteWriter w2;
   mixed.WriteToStream(w2);
@@ -106,7 +106,7 @@ TEST(ReplayStream, AKeyRunWrappingTheStorageEndIsWrittenTwiceAndReadsAsTheSameDa
 
   DamagePartPlayback wrapped;
   wrapped.frames = DamagePartPlayback::Ring(std::make_shared<std::vector<DamagePartFrame>>(), 4);
-  for (auto key : {clean, dented, dented, clean, clean}) wrapped.frames.Add({key, nullptr});
+  for (const auto& key : {clean, dented, dented, clean, clean}) wrapped.frames.Add({key, nullptr});
   // Storage: clean (newest), dented (oldest), dented, clean: the clean run wraps and is written twice.
   ByteWriter w3;
   wrapped.WriteToStream(w3);

@@ -16,7 +16,7 @@ std::shared_ptr<DecalData> Leaf(std::uint16_t id, std::int16_t px = 0) {
   return leaf;
 }
 
-std::shared_ptr<DecalData> Group(std::vector<std::shared_ptr<DecalData>> children) {
+std::shared_ptr<DecalData> Group(const std::vector<std::shared_ptr<DecalData>>& children) {
   auto group = std::make_shared<DecalData>();
   group->MakeGroup();
   group->AddChildren(children);

@@ -224,6 +224,7 @@ TEST_F(DecalDrawerTest, SkippingCoveredLayersLeavesTheBakeAsItWas) {
   for (int i = 0; i < 300; ++i) {
     if (i % 100 == 50) {
       std::vector<std::shared_ptr<DecalData>> grouped;
+      grouped.reserve(12);
       for (int j = 0; j < 12; ++j) grouped.push_back(leaf());
       layers.push_back(Group(grouped));
     }

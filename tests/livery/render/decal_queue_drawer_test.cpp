@@ -130,7 +130,7 @@ TEST_F(DecalQueueTest, AReceiverThatThrowsDoesNotStopTheQueue) {
   {
     test::ExpectedError logged("receiver failed");
     queue->AddJob(false, Vec4(1), nullptr, Squares(1), false,
-                  [](std::shared_ptr<RenderTexture>) { throw std::runtime_error("gone"); });
+                  [](const std::shared_ptr<RenderTexture>&) { throw std::runtime_error("gone"); });
   }
   queue->AddJob(false, Vec4(1), nullptr, Squares(1), false, Into(after));
   queue->Step();

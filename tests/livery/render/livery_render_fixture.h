@@ -59,7 +59,7 @@ class LiveryRenderTest : public testing::Test {
     leaf->Position(at);
     return leaf;
   }
-  static std::shared_ptr<DecalData> Group(std::vector<std::shared_ptr<DecalData>> children) {
+  static std::shared_ptr<DecalData> Group(const std::vector<std::shared_ptr<DecalData>>& children) {
     auto group = std::make_shared<DecalData>();
     group->MakeGroup();
     group->AddChildren(children);

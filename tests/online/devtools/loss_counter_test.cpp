@@ -37,6 +37,7 @@ TEST(LossCounter, ProbesOnTheirWayCountAsLost) {
   LossCounter counter(500);
   EXPECT_EQ(counter.LossRatio(), 0);  // nothing sent yet
   std::vector<std::vector<std::uint8_t>> probes;
+  probes.reserve(4);
   for (int i = 0; i < 4; ++i) probes.push_back(counter.NextSend());
   counter.MarkReceived(probes[2], probes[2].size());
   EXPECT_FLOAT_EQ(counter.LossRatio(), 75);

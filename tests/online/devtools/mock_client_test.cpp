@@ -28,7 +28,7 @@ class MockClientTest : public ::testing::Test {
   void SetUp() override { TXServerTest::FillRoomCreate(); }
 
   /// Steps the clients (and the stand-in's answers) until `done`, at most `frames` frames of about a millisecond.
-  bool Run(std::vector<MockClient*> clients, const std::function<bool()>& done, int frames = 3000,
+  bool Run(const std::vector<MockClient*>& clients, const std::function<bool()>& done, int frames = 3000,
            const std::function<void()>& serve = {}) {
     for (int i = 0; i < frames; ++i) {
       net.Poll();

@@ -17,7 +17,7 @@ using Quarlo::Net::BodyReader;
 using Quarlo::Net::LobbyCmd;
 using Quarlo::Net::Packet;
 
-Quarlo::Net::RoomUpdateBody RoomBody(std::uint16_t id, std::vector<std::uint64_t> members) {
+Quarlo::Net::RoomUpdateBody RoomBody(std::uint16_t id, const std::vector<std::uint64_t>& members) {
   Quarlo::Net::RoomUpdateBody body;
   body.roomId = id;
   body.mode = 1;
@@ -71,11 +71,11 @@ class LobbyTest : public ::testing::Test {
     server.Push(LobbyCmd::RoomUpdate, [&](Packet& p) { body.Write(p); });
   }
   /// Joins room 4 with the given members; the lobby then has it as its room.
-  std::shared_ptr<Room> Join(std::vector<std::uint64_t> members) {
+  std::shared_ptr<Room> Join(const std::vector<std::uint64_t>& members) {
     std::shared_ptr<Room> joined;
     lobby.RequestRoomJoin(4, "", "", false, [&](const std::shared_ptr<Room>& room) { joined = room; });
     server.Reply(*Sent(LobbyCmd::Join), [](Packet& p) { Quarlo::Net::OkOrFail{true}.Write(p); });
-    PushRoom(RoomBody(4, std::move(members)));
+    PushRoom(RoomBody(4, members));
     Frames();
     return joined;
   }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace cs::Online {
 namespace {
@@ -94,7 +95,7 @@ class RoomServerClients : public ::testing::Test {
     bool done = false;
     std::shared_ptr<Room> made;
     lobby.RequestRoomCreate([&](std::shared_ptr<Room> room) {
-      made = room;
+      made = std::move(room);
       done = true;
     });
     EXPECT_TRUE(Pump([&] { return done; }));
@@ -105,7 +106,7 @@ class RoomServerClients : public ::testing::Test {
     bool done = false;
     std::shared_ptr<Room> joined;
     lobby.RequestRoomJoin(id, "", password, false, [&](std::shared_ptr<Room> room) {
-      joined = room;
+      joined = std::move(room);
       done = true;
     });
     EXPECT_TRUE(Pump([&] { return done; }));
@@ -139,12 +140,13 @@ TEST_F(RoomServerClients, PagesHoldFiveAndTwoAndAPrivateRoomIsFoundOnlyByKey) {
   std::vector<int> totals;
   for (const std::int16_t start : {std::int16_t{0}, std::int16_t{5}}) {
     bool done = false;
-    lister.RequestRoomPageList(GameMode::All, start, [&](std::vector<std::shared_ptr<Room>> rooms, int total, int) {
-      pages.push_back(rooms.size());
-      totals.push_back(total);
-      for (const auto& room : rooms) EXPECT_NE(room->name, "Hidden");
-      done = true;
-    });
+    lister.RequestRoomPageList(GameMode::All, start,
+                               [&](const std::vector<std::shared_ptr<Room>>& rooms, int total, int) {
+                                 pages.push_back(rooms.size());
+                                 totals.push_back(total);
+                                 for (const auto& room : rooms) EXPECT_NE(room->name, "Hidden");
+                                 done = true;
+                               });
     ASSERT_TRUE(Pump([&] { return done; }));
   }
   EXPECT_EQ(pages, (std::vector<std::size_t>{5, 2}));
@@ -153,7 +155,7 @@ TEST_F(RoomServerClients, PagesHoldFiveAndTwoAndAPrivateRoomIsFoundOnlyByKey) {
   std::shared_ptr<Room> found;
   bool done = false;
   lister.RequestKeyRoomInfo("K7", [&](std::shared_ptr<Room> room) {
-    found = room;
+    found = std::move(room);
     done = true;
   });
   ASSERT_TRUE(Pump([&] { return done; }));
@@ -216,12 +218,13 @@ TEST_F(RoomServerClients, ThroughALossyLinkOneRoomIsMadeAndThirtyLinesArriveOnce
 
   Lobby& lister = Client();
   int total = -1;
-  lister.RequestRoomPageList(GameMode::All, 0, [&](std::vector<std::shared_ptr<Room>>, int t, int) { total = t; });
+  lister.RequestRoomPageList(GameMode::All, 0,
+                             [&](const std::vector<std::shared_ptr<Room>>&, int t, int) { total = t; });
   ASSERT_TRUE(Pump([&] { return total >= 0; }));
   EXPECT_EQ(total, 1);
 
   std::vector<std::string> lines;
-  guest.onChatMessage.Add([&](std::string, std::string message) { lines.push_back(message); });
+  guest.onChatMessage.Add([&](const std::string&, const std::string& message) { lines.push_back(message); });
   // As a person types: each line once the previous one has reached the server.
   for (int i = 0; i < 30; ++i) {
     host.SendChat("line " + std::to_string(i));

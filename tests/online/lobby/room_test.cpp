@@ -35,11 +35,11 @@ MemberRecord Member(std::uint64_t id, std::uint8_t scene) {
 
 struct RoomEvents {
   explicit RoomEvents(Room& room) {
-    room.OnPlayerComein.Add([this](std::shared_ptr<Player> p, int index) {
+    room.OnPlayerComein.Add([this](const std::shared_ptr<Player>& p, int index) {
       log += "in " + std::to_string(p->id) + "@" + std::to_string(index) + ";";
     });
-    room.OnPlayerQuit.Add([this](std::shared_ptr<Player> p) { log += "out " + std::to_string(p->id) + ";"; });
-    room.OnRoomUpdated.Add([this](std::shared_ptr<Room>) { log += "updated;"; });
+    room.OnPlayerQuit.Add([this](const std::shared_ptr<Player>& p) { log += "out " + std::to_string(p->id) + ";"; });
+    room.OnRoomUpdated.Add([this](const std::shared_ptr<Room>&) { log += "updated;"; });
     room.UpdateHandler = [this] { log += "handler;"; };
     room.StateHandler = [this, &room] { log += "state " + std::to_string(static_cast<int>(room.state)) + ";"; };
   }

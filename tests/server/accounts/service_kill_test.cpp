@@ -16,7 +16,8 @@ using ServiceKills = ServiceFixture;
 
 std::string SaveBytes(int number) {
   std::string bytes = "save " + std::to_string(number) + "\n";
-  bytes.resize(64 * 1024, static_cast<char>('a' + number % 26));  // long enough for a kill to land mid-body
+  bytes.resize(std::size_t{64} * 1024,
+               static_cast<char>('a' + number % 26));  // long enough for a kill to land mid-body
   return bytes;
 }
 
