@@ -5,6 +5,7 @@
 #include "car/assembly/car_structure.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "car/presentation/car_light_controller.h"
+#include "content/cars/car_model.h"
 #include "data/data_manager.h"
 #include "data/part_data.h"
 #include "data/tx_database.h"
@@ -133,12 +134,13 @@ void GaragePaints(test::GameHarness& game) {
 }  // namespace
 
 void AddContentCarShots(std::vector<Shot>& shots) {
-  const char* models[] = {"S13", "E36", "FC3S-VOSK", "AKI-HB", "RYU-SD", "KAZE-RS"};
+  // Every body in the car folder, so that a car added as data is shot without a change here.
+  std::vector<std::string> models;
+  for (const cars::CarModel& model : cars::LoadCarModels()) models.push_back(model.folder);
   const std::pair<const char*, View> sides[] = {{"front", {{0, 0.9f, 7.5f}, {0, 0.6f, 0}, 30}},
                                                 {"side", {{8.5f, 0.75f, 0}, {0, 0.62f, 0}}},
                                                 {"rear", {{0, 1.0f, -7.5f}, {0, 0.62f, 0}, 30}}};
-  for (const char* model : models) {
-    const std::string id = model;
+  for (const std::string& id : models) {
     for (const auto& [side, view] : sides)
       shots.push_back({"content", "car-" + id + "-" + side, {}, [id, view = view](test::GameHarness& game) {
                          CarStage(game, id, 0, view);

@@ -28,10 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cs::test {
@@ -291,10 +293,14 @@ TEST_F(AssembledCar, AnIdleCarShowsItsPlaceholderInPlaceOfItsBodyAndBack) {
 }
 
 TEST_F(AssembledCar, PopUpCarsRaiseTheirPodsInFourTenthsAndFixedLampCarsHaveNone) {
+  // Which cars have pop-up lamps is the body file's to say; the gift FC and the hatchback must be among them.
+  std::map<std::string, bool> bodiesWithPopUps;
+  for (const cars::CarModel& model : cars::LoadCarModels()) bodiesWithPopUps[model.folder] = model.popUpLamps;
+  EXPECT_TRUE(bodiesWithPopUps["FC3S-VOSK"] && bodiesWithPopUps["AKI-HB"]);
   int popUpCars = 0;
   for (const CarDefine& define : Db().carDefines()) {
     SCOPED_TRACE(define.modelName);
-    const bool popUps = define.modelName == "FC3S-VOSK" || define.modelName == "AKI-HB";
+    const bool popUps = bodiesWithPopUps.at(define.path);
     CarStructure& built = Build(define);
     world->Step(World::kFixedStep);  // the lamp units register with the chassis
     ASSERT_NE(built.bodyRoll(), nullptr);
@@ -329,7 +335,8 @@ TEST_F(AssembledCar, PopUpCarsRaiseTheirPodsInFourTenthsAndFixedLampCarsHaveNone
     built.GetNode().Destroy();
     world->Step(World::kFixedStep);
   }
-  EXPECT_EQ(popUpCars, 2);
+  EXPECT_EQ(popUpCars, std::count_if(bodiesWithPopUps.begin(), bodiesWithPopUps.end(),
+                                     [](const auto& body) { return body.second; }));
 }
 
 TEST_F(AssembledCar, ARepaintReachesAWingsFeetAsWellAsItsBlade) {

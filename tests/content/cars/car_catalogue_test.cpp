@@ -65,7 +65,7 @@ int Worth(Price price) {
 }
 
 TEST_F(CarCatalogue, EveryCarBuildsInEveryKitAndEveryPartItCanTake) {
-  ASSERT_EQ(Db().carDefines().size(), 6u);
+  ASSERT_GE(Db().carDefines().size(), 6u);  // the game's six, and any added since
   for (const CarDefine& define : Db().carDefines()) {
     SCOPED_TRACE(define.modelName);
     ASSERT_EQ(define.GetAllSuits().size(), 3u) << "three body kits";
