@@ -23,10 +23,20 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace cs::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Processor time of the whole process, every thread (the rasteriser's included), in milliseconds.
+double ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 constexpr int kWarmFrames = 120;        // drawn at five times the game speed: ten seconds of driving
 constexpr float kWarmTimeScale = 5;     // physics steps per drawn frame while warming up
@@ -82,15 +92,17 @@ void MeasureFrames(Report& report, test::GameHarness& game, const std::string& p
     frame();
   game.GetWorld().SetTimeScale(timeScale);
 
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, frameCpuMs;
   std::vector<int> particles, triangles, draws;
   frameMs.reserve(kMaxFrames);
   const auto start = Clock::now();
   while (static_cast<int>(frameMs.size()) < kMaxFrames &&
          std::chrono::duration<double>(Clock::now() - start).count() < kMeasureSeconds) {
     const auto before = Clock::now();
+    const double cpuBefore = ProcessorMs();
     frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    frameCpuMs.push_back(ProcessorMs() - cpuBefore);
     const RenderStats& stats = device->Stats();
     triangles.push_back(stats.triangles);
     draws.push_back(stats.drawCalls);
@@ -113,6 +125,8 @@ void MeasureFrames(Report& report, test::GameHarness& game, const std::string& p
   report.Add(prefix + "_fps.mean", frames / wall, "fps");
   report.Add(prefix + "_fps.smoky", 1000 / Median(smokyMs), "fps");
   report.Add(prefix + "_frame", Median(frameMs), "ms");
+  // Every thread's processor time for a frame: on a loaded machine it follows the work more than the wall time does.
+  report.Add(prefix + "_frame.cpu", Median(frameCpuMs), "ms");
   std::vector<double> sorted = frameMs;
   std::sort(sorted.begin(), sorted.end());
   report.Add(prefix + "_frame.p99", sorted[sorted.size() * 99 / 100], "ms");
