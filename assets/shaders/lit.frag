@@ -41,20 +41,20 @@ void main() {
   vec3 v = normalize(uCameraPos.xyz - vWorldPos);
   if (!gl_FrontFacing) n = -n;
   vec4 texel = texture(uMainTex, vUv);
-  vec3 albedo = uColour.rgb * SrgbToLinear(texel.rgb) * SrgbToLinear(vColour.rgb);
+  vec3 albedo = uColour.rgb * SrgbToLinear(texel.rgb) * vColour.rgb;
   // The car models unfold the body with the nose at +u and the left flank at +v; the livery's picture has them the
   // other way round, hence the half turn. Without a livery the device binds its 1x1 white: no livery is so small.
   float liveryCover = 0.0;
   if (textureSize(_DecalTex, 0).x > 1) {
     vec4 livery = texture(_DecalTex, vec2(1.0) - vLiveryUv);
-    albedo = mix(albedo, SrgbToLinear(livery.rgb) * SrgbToLinear(vColour.rgb), livery.a);
+    albedo = mix(albedo, SrgbToLinear(livery.rgb) * vColour.rgb, livery.a);
     liveryCover = livery.a;
   } else if (textureSize(_LiveryTex, 0).x > 1) {
     // The applique is printed over the paint across the whole livery picture, top row first.
     vec2 picture = vec2(1.0) - vLiveryUv;
     vec4 st = _LiveryTex_ST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : _LiveryTex_ST;
     vec4 applique = texture(_LiveryTex, vec2(picture.x, 1.0 - picture.y) * st.xy + st.zw);
-    albedo = mix(albedo, SrgbToLinear(applique.rgb) * SrgbToLinear(vColour.rgb), applique.a);
+    albedo = mix(albedo, SrgbToLinear(applique.rgb) * vColour.rgb, applique.a);
   }
   float occlusion = vColour.a;  // baked ambient occlusion rides in the vertex alpha
   vec3 l = uSunDir.xyz;
@@ -69,7 +69,8 @@ void main() {
   colour += uSunColour.rgb * uSpecular * pow(nh, power) * (power + 8.0) / 25.0 * shadow * step(0.0, facing);
 
   float nv = clamp(dot(n, v), 0.0, 1.0);
-  float fresnel = 0.05 + 0.95 * pow(1.0 - nv, 5.0);
+  float grazing = 1.0 - nv, grazing2 = grazing * grazing;
+  float fresnel = 0.05 + 0.95 * grazing2 * grazing2 * grazing;
   float reflection = clamp(uClearCoat * fresnel + uReflect * (0.25 + 0.75 * fresnel), 0.0, 1.0);
   if (reflection > 0.0) {
     vec3 mirrored = reflect(-v, n);

@@ -1,5 +1,6 @@
 #version 300 es
 // Lit surfaces: scenery, paint, glass, lamps.
+#include "common.glsl"
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -11,7 +12,7 @@ in vec4 aColour;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
+out vec4 vColour;  // the vertex colour made linear, its alpha the baked occlusion
 out vec2 vLiveryUv;  // the model's own unfolding, untouched by uMainTexST
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -20,6 +21,6 @@ void main() {
   vec4 st = uMainTexST == vec4(0.0) ? vec4(1.0, 1.0, 0.0, 0.0) : uMainTexST;
   vUv = aUv * st.xy + st.zw;
   vLiveryUv = aUv;
-  vColour = aColour;
+  vColour = vec4(SrgbToLinear(aColour.rgb), aColour.a);
   gl_Position = uViewProjection * world;
 }

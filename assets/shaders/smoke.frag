@@ -27,7 +27,8 @@ void main() {
   vec3 n = normalize(right * centred.x + up * centred.y - forward * sqrt(1.0 - r2) * 1.2);
   vec3 l = uSunDir.xyz;
   float wrap = 0.12 + 0.88 * max(dot(n, l) * 0.8 + 0.2, 0.0);
-  float scatter = pow(max(dot(forward, l), 0.0), 6.0) * 0.8;  // bright rims when looking towards the sun
+  float towardsSun = max(dot(forward, l), 0.0), towardsSun2 = towardsSun * towardsSun;
+  float scatter = towardsSun2 * towardsSun2 * towardsSun2 * 0.8;  // bright rims when looking towards the sun
   float thickness = 0.7 + 0.3 * billow;                       // denser lumps shade themselves
   vec3 albedo = SrgbToLinear(vColour.rgb) * thickness;
   vec3 light = uSunColour.rgb * (wrap * 0.5 + scatter) + Ambient(n) * 0.7;

@@ -21,7 +21,8 @@ void main() {
   vec3 n = normalize((right * centred.x + up * centred.y) * 0.7 - forward * 1.2);
   vec3 l = uSunDir.xyz;
   float wrap = 0.12 + 0.88 * max(dot(n, l) * 0.8 + 0.2, 0.0);
-  float scatter = pow(max(dot(forward, l), 0.0), 6.0) * 0.8;
+  float towardsSun = max(dot(forward, l), 0.0), towardsSun2 = towardsSun * towardsSun;
+  float scatter = towardsSun2 * towardsSun2 * towardsSun2 * 0.8;
   vec3 albedo = SrgbToLinear(aColour.rgb) * 0.85;
   vec3 light = uSunColour.rgb * (wrap * 0.5 + scatter) + Ambient(n) * 0.7;
   vColour = vec4(ToneMap(ApplyFog(albedo * light, aPosition)), aColour.a * uDensity);
