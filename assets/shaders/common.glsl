@@ -21,7 +21,13 @@ vec3 LinearToDisplay(vec3 c) {
   return 1.029868 * root + 0.068504 * sqrt(root) + c * (0.049105 * root - 0.14705);
 }
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A value in [0, 1) for each lattice point, from a few multiplies and fractions: no sine, which costs the software
+// rasteriser a long polynomial per call.
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float Noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
@@ -49,7 +55,9 @@ vec3 WithClouds(vec3 sky, vec3 dir) {
 // The sky seen along `dir`: zenith to horizon gradient, a glow around the sun, ground below.
 vec3 SkyColour(vec3 dir, bool withSunDisc) {
   float up = dir.y;
-  vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, pow(clamp(up, 0.0, 1.0), 0.4));
+  float rise = clamp(up, 0.0, 1.0), riseRoot = sqrt(rise);
+  float towardsZenith = 0.863985 * riseRoot + 0.237797 * sqrt(riseRoot) - 0.103891 * rise;  // rise^0.4 within 0.008
+  vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, towardsZenith);
   float sunAmount = max(dot(dir, uSunDir.xyz), 0.0);
   float sun2 = sunAmount * sunAmount, sun4 = sun2 * sun2, sun8 = sun4 * sun4, sun16 = sun8 * sun8, sun32 = sun16 * sun16;
   sky += uSunColour.rgb * (0.22 * sun8 + 0.35 * sun32 * sun32);  // powers by squaring: the rasteriser has no cheap pow
