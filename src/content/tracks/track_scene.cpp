@@ -168,6 +168,12 @@ Node& AddMesh(Node& parent, std::string name, const MeshBuilder& builder, const 
   return node;
 }
 
+/// The road, its paint and the verges lie on the ground, where their shadow would fall on nothing but themselves (the
+/// terrain round them casts none either): the sun's shadow map leaves them out, which spares it most of its pixels.
+void CastsNoShadow(Node& flat) {
+  if (auto* renderer = flat.Get<MeshRenderer>()) renderer->castShadows = false;
+}
+
 /// The stations between two distances along the ring, inclusive, offset sideways.
 std::vector<LineStation> Stretch(const TrackLayout& layout, float from, float to, float step) {
   std::vector<LineStation> line;
@@ -240,7 +246,7 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
       verge.AddStrip({ring[i], ring[i + 1]}, -half - kVerge, -half - kKerb, -0.02f, left, 4);
       verge.AddStrip({ring[i], ring[i + 1]}, half + kKerb, half + kVerge, -0.02f, right, 4);
     }
-    AddMesh(root, "Verge", verge, looks.terrain);
+    CastsNoShadow(AddMesh(root, "Verge", verge, looks.terrain));
   }
 
   MeshBuilder asphalt;
@@ -260,7 +266,7 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
                        Shade({255, 255, 255, 255}, shades[i] * patch, i == 0 || i == 4 ? 0.8f : 1), 4);
     }
   }
-  if (looks.Drawn()) AddMesh(root, "Road", asphalt, looks.asphalt);
+  if (looks.Drawn()) CastsNoShadow(AddMesh(root, "Road", asphalt, looks.asphalt));
 
   MeshBuilder paint;
   const Rgba8 white = Shade({245, 245, 240, 255}, 1);
@@ -291,7 +297,7 @@ void BuildRoad(Node& root, const TrackFile& file, const TrackLayout& layout, con
     const auto line = Stretch(layout, zone.from, zone.from + 0.5f, 0.5f);
     paint.AddStrip(line, -half + 0.6f, half - 0.6f, 0.012f, palette.cool);
   }
-  if (looks.Drawn()) AddMesh(root, "Paint", paint, looks.paint);
+  if (looks.Drawn()) CastsNoShadow(AddMesh(root, "Paint", paint, looks.paint));
 }
 
 // --- Walls ---
