@@ -53,6 +53,22 @@ bool ReadSize(std::span<const std::uint8_t> bytes, ImageFormat format, std::uint
   return false;
 }
 
+/// True when every chunk of a PNG picture, up to and including its end chunk, lies within the bytes. The
+/// decoder's reader does not stop at the end of the bytes: a chunk that claims more bytes than are left (one
+/// damaged length is enough) has it read on past them, through whatever the buffer held, for minutes.
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+  std::size_t at = sizeof kPngSignature;
+  while (bytes.size() - at >= kChunkFrame) {
+    const std::uint32_t length = BigEndian32(bytes.data() + at);
+    if (length > bytes.size() - at - kChunkFrame) return false;
+    const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+    at += kChunkFrame + length;
+    if (end) return true;
+  }
+  return false;
+}
+
 /// An SDL stream that appends to a byte vector, for the encoders.
 struct VectorStream {
   static SDL_RWops* Open(std::vector<std::uint8_t>& out) {
@@ -123,6 +139,10 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageForma
   }
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
     error = fmt::format("{} picture of {}x{} refused: sides must be 1 to {}", name, width, height, kMaxImageSide);
+    return std::nullopt;
+  }
+  if (format == ImageFormat::Png && !PngChunksFit(bytes)) {
+    error = "damaged PNG picture: a chunk runs past the end, or the end chunk is missing";
     return std::nullopt;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -51,6 +51,9 @@ TEST(Image, DamagedOrHugePicturesGiveAnErrorNotACrash) {
   truncated.resize(png.size() / 2);
   auto corrupted = png;
   for (std::size_t i = 40; i < corrupted.size(); i += 7) corrupted[i] ^= 0x5A;
+  // The chunk after the header (at byte 33) claims some 2 GB: the decoder would read on past the bytes.
+  auto overlong = png;
+  overlong[33] = 0x76;
   auto truncatedJpeg = jpeg;
   truncatedJpeg.resize(40);
   const std::vector<std::uint8_t> garbage(100, 0xAB);
@@ -64,6 +67,7 @@ TEST(Image, DamagedOrHugePicturesGiveAnErrorNotACrash) {
       {"garbage", garbage, ImageFormat::Png},
       {"truncated png", truncated, ImageFormat::Png},
       {"corrupted png", corrupted, ImageFormat::Png},
+      {"png with a chunk longer than the file", overlong, ImageFormat::Png},
       {"huge png", WithPngSize(png, 100000, 100000), ImageFormat::Png},
       {"zero-width png", WithPngSize(png, 0, 3), ImageFormat::Png},
       {"png given as jpeg", png, ImageFormat::Jpeg},
