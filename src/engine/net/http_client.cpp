@@ -139,11 +139,14 @@ class HttpClient::Impl final : public net_detail::RequestTable {
     polling_ = false;
   }
 
-  /// The client is gone: its requests end without callbacks.
+  /// The client is gone: its requests end without callbacks. A callback may own the handle of another request,
+  /// which cancels it as the callback goes: the table is emptied before any transfer is destroyed.
   void DropAll() {
     for (auto& [id, transfer] : transfers_) Detach(*transfer);
+    auto dropped = std::move(transfers_);
     transfers_.clear();
     ended_.clear();
+    dropped.clear();
   }
 
   std::size_t PendingCount() const { return transfers_.size(); }
@@ -153,6 +156,8 @@ class HttpClient::Impl final : public net_detail::RequestTable {
     const auto found = transfers_.find(id);
     if (found == transfers_.end()) return;
     Detach(*found->second);
+    // Destroyed once out of the table, as its callback may cancel others.
+    const std::unique_ptr<Transfer> cancelled = std::move(found->second);
     transfers_.erase(found);
   }
 

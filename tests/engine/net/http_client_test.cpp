@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -201,6 +202,26 @@ TEST_F(HttpClientTest, DroppingTheHandleOrTheClientCancelsWithoutACallback) {
   outlives.Cancel();  // harmless once the client is gone
 
   test::PollFor(client, 200ms);
+  EXPECT_EQ(calls, 0);
+
+  // A callback may own the handles of other requests, which cancel them as it goes: when its own handle is
+  // dropped, and when the client drops every request.
+  for (const bool dropTheClient : {false, true}) {
+    std::vector<NetRequest> kept;
+    auto owner = std::make_unique<HttpClient>();
+    for (int i = 0; i < 8; ++i) {
+      auto others = std::make_shared<std::vector<NetRequest>>();
+      for (int j = 0; j < 3; ++j) others->push_back(owner->Get(url, [&](HttpResponse&) { ++calls; }));
+      kept.push_back(owner->Get(url, [&calls, others](HttpResponse&) { ++calls; }));
+    }
+    EXPECT_EQ(owner->PendingCount(), 32u);
+    if (dropTheClient) {
+      owner.reset();
+    } else {
+      kept.clear();
+      EXPECT_EQ(owner->PendingCount(), 0u);
+    }
+  }
   EXPECT_EQ(calls, 0);
 }
 
