@@ -14,19 +14,36 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace cs::fuzz {
+
+/// The resources and the world the game data are registered in, for the whole run.
+inline Resources& FuzzResources() {
+  static Resources resources;
+  return resources;
+}
+inline World& FuzzWorld() {
+  static World world(FuzzResources());
+  return world;
+}
 
 inline void SetUpData() {
   static const bool once = [] {
     Quiet();
-    const auto folder = std::filesystem::temp_directory_path() / ("cs-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    SetPersistentDataPath(folder.string());
-    static Resources resources;
-    static World world(resources);
+    // The scratch folder goes when the run ends.
+    static const struct Scratch {
+      std::filesystem::path folder = std::filesystem::temp_directory_path() / ("cs-fuzz-" + std::to_string(::getpid()));
+      Scratch() { std::filesystem::create_directories(folder); }
+      ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+      }
+    } scratch;
+    SetPersistentDataPath(scratch.folder.string());
+    World& world = FuzzWorld();
     Updater::Init(world);
-    RegisterData(resources, std::string(CS_SOURCE_DIR) + "/assets");
+    RegisterData(FuzzResources(), std::string(CS_SOURCE_DIR) + "/assets");
     InstallServices(std::make_shared<DataServices>());
     DataManager::Ins().Init();
     if (!DataManager::Database()) std::abort();
