@@ -1,5 +1,6 @@
 // Every track of the game as a player sees it: the car's own AI drifting it, once from the race camera behind the
-// car and once from the track-side camera of the turn it is in.
+// car and once from the track-side camera of the turn it is in; and every track loaded from the one before, each
+// frame of the first load and the first frame of each track.
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
 #include "data/data_manager.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "events/course/path_point.h"
 #include "events/race/game_intro.h"
+#include "events/race/race_data.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
 #include "tour.h"
@@ -113,9 +115,51 @@ std::vector<int> TrackIds() {
   return ids;
 }
 
+/// A race type the track is offered for, a free run where it can be.
+RaceType TypeFor(const TXDatabase& database, std::int32_t id) {
+  for (RaceType type : {RaceType::FreeRun, RaceType::Solo, RaceType::Gymkhana, RaceType::Touge}) {
+    for (const TrackDefine* track : database.dBTracks.GetTracks(type))
+      if (track && track->id == id) return type;
+  }
+  return RaceType::FreeRun;
+}
+
+/// Every track loaded from the one before, as Retry or the next race loads it: a picture of each frame from the
+/// request to the new track's first, for the first load, and of each track's first frame.
+void LoadEveryTrack(test::GameHarness& game) {
+  if (!game.WaitFor([] { return RaceManager::instance.Live(); }, 600)) throw std::runtime_error("no first track");
+  game.Frames(30);
+  Picture(game, "from");
+  const TXDatabase* database = DataManager::Database();
+  if (!database) throw std::runtime_error("no database");
+  bool first = true;
+  for (const TrackDefine& track : database->dBTracks.tracks) {
+    auto request = std::make_shared<RaceData>();
+    request->type = TypeFor(*database, track.id);
+    request->track = track;
+    request->LoadCompetitor();
+    const Ref<RaceManager> previous = RaceManager::instance;
+    RaceManager::LoadRace(request);
+    int frame = 0;
+    const auto loaded = [&] {
+      return RaceManager::instance.Live() && !previous.Live() && RaceManager::instance->currentRace.Live();
+    };
+    while (!loaded()) {
+      if (++frame > 600) throw std::runtime_error("track " + std::to_string(track.id) + " never loaded");
+      game.Frames(1);
+      if (first) Picture(game, std::to_string(track.id) + "-loading-" + std::to_string(frame));
+    }
+    game.Frames(1);
+    Picture(game, std::to_string(track.id) + "-first");
+    first = false;
+  }
+}
+
 }  // namespace
 
 void AddContentTrackShots(std::vector<Shot>& shots) {
+  // At the default setting on a 1280x720 screen, as a player's load.
+  shots.push_back({"content-tracks", "load", {.draw = true, .race = "FreeRun", .track = "2"}, LoadEveryTrack});
   for (int id : TrackIds()) {
     // Drawn small: twenty pictures of whole tracks in software are slow, and the look reads at this size.
     const test::HarnessOptions run{.width = 853, .height = 480, .race = "AI_Solo", .track = std::to_string(id)};

@@ -299,6 +299,7 @@ void Renderer::RenderShadowMap(const CameraView& camera) {
 
 void Renderer::EndFrame() {
   frameOpen_ = false;
+  lastFrameKept_ = screenPassOpen_ && screenBuffer_;
   if (!screenPassOpen_) {
     // No camera drew the screen this frame: start the interface from black, not from the last frame's pixels.
     device_.SetTarget(nullptr, screenSize_);
@@ -321,6 +322,17 @@ void Renderer::EndFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   device_.SetTarget(nullptr, screenSize_);
+}
+
+bool Renderer::ShowLastFrame(glm::ivec2 screenSize) {
+  if (!lastFrameKept_ || !screenBuffer_ || screenSize != screenSize_ ||
+      ScaledSize(screenSize, resolution_) != drawSize_)
+    return false;
+  device_.ResetStats();
+  culled_ = 0;
+  screenPassOpen_ = true;
+  EndFrame();
+  return true;
 }
 
 }  // namespace cs

@@ -61,6 +61,10 @@ class Renderer {
   void Render(const CameraView& camera);
   /// Finishes the frame: resolves multisampling onto the screen.
   void EndFrame();
+  /// A frame on a screen of this size that shows the last one's picture again in place of drawing the cameras
+  /// (nothing drawn into the screen's stand-in since). False, and nothing done, when there is no such picture:
+  /// the last frame drew no camera to the screen, drew straight onto it, or was of another size or setting.
+  bool ShowLastFrame(glm::ivec2 screenSize);
 
   /// Called in every camera pass after the opaque objects, before the transparent ones.
   int AddTransparentHook(PassHook hook);
@@ -92,8 +96,9 @@ class Renderer {
   glm::ivec2 drawSize_{0};
   std::shared_ptr<RenderTexture> screenBuffer_;  // stand-in for the screen: multisampled, or smaller, or both
   bool screenPassOpen_ = false;
-  bool frameOpen_ = false;    // between BeginFrame and EndFrame
-  bool shadowFresh_ = false;  // the shadow map was drawn this frame
+  bool frameOpen_ = false;      // between BeginFrame and EndFrame
+  bool shadowFresh_ = false;    // the shadow map was drawn this frame
+  bool lastFrameKept_ = false;  // the stand-in holds the whole picture of the last frame's screen cameras
   std::vector<DrawEntry> opaque_;
   std::vector<DrawEntry> transparent_;
   std::vector<std::pair<int, PassHook>> hooks_;

@@ -59,6 +59,9 @@ void SceneRenderer::RenderCamera(Camera& camera) {
 }
 
 void SceneRenderer::DrawFrame() {
+  // The scene on screen is on its way out while another loads: its last picture is shown again rather than drawn
+  // anew, so that the load's frames go to building the next scene.
+  if (world_.LoadPending() && renderer_.ShowLastFrame(screenSize_)) return;
   renderer_.BeginFrame(screenSize_, static_cast<float>(world_.Time().time));
   Sync();
   cameras_.clear();

@@ -35,7 +35,8 @@ class SceneRenderer {
   void Sync();
   /// Draws one camera now (an on-demand off-screen camera, or from a test).
   void RenderCamera(Camera& camera);
-  /// The whole frame: every enabled camera that is not on demand, by depth; then multisampling is resolved.
+  /// The whole frame: every enabled camera that is not on demand, by depth; then multisampling is resolved. While
+  /// the world loads another scene, the last frame's picture again where the renderer kept it.
   void DrawFrame();
 
  private:

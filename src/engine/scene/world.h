@@ -61,6 +61,8 @@ class World {
   /// nodes kept across loads stay. An unknown path, a build that throws or a load asked while another runs
   /// fails: the error is logged and `onDone` still runs, on the next frame.
   std::shared_ptr<const SceneLoad> LoadScene(std::string path, std::function<void(const SceneLoad&)> onDone = {});
+  /// A scene is being built or waits to replace the current one: the scene shown is on its way out.
+  bool LoadPending() const { return pending_.has_value(); }
   /// Moves the node (keeping its world pose) to the root that survives scene loads.
   void KeepAcrossLoads(Node& node);
   Node& KeptRoot() const { return *keptRoot_; }

@@ -91,6 +91,59 @@ TEST_F(RenderSceneTest, AFrameWithoutACameraStartsFromBlackNotFromTheLastPicture
   EXPECT_EQ(frame.At(frame.width / 2, frame.height / 2), (Rgba8{0, 0, 0, 255}));
 }
 
+TEST_F(RenderSceneTest, AScreenOnItsWayOutIsShownAsLastDrawnWhileTheNextSceneLoads) {
+  resources.AddScene("Empty", [](Node&) {});
+  resources.AddScene("Next", [this](Node& root) {
+    Node& box = root.AddChild("Blue box");
+    auto& shown = box.Add<MeshRenderer>();
+    shown.mesh = MakeBox({1, 1, 1});
+    shown.materials = {MakeLamp(Device(), {0, 0, 1}, 4)};
+    box.SetPosition({-0.6f, 0, 0});  // left of centre
+    Node& eye = root.AddChild("Camera");
+    eye.SetTag("MainCamera");
+    eye.Add<Camera>();
+    eye.SetPosition({0, 0, -5});
+  });
+  // Multisampled, the frame is drawn into a stand-in that keeps the picture; at the low setting on a screen of the
+  // drawn size it is drawn straight onto the screen, and nothing is kept to show again.
+  for (const Quality quality : {Quality::Medium, Quality::Low}) {
+    SCOPED_TRACE(quality == Quality::Low ? "low" : "medium");
+    renderer->SetQuality(quality);
+    world->LoadScene("Empty");
+    Step(3);
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    Node& box = world->SceneRoot().AddChild("Red box");
+    auto& shown = box.Add<MeshRenderer>();
+    shown.mesh = MakeBox({1, 1, 1});
+    shown.materials = {MakeLamp(Device(), {1, 0, 0}, 4)};
+    box.SetPosition({0.6f, 0, 0});
+    Step();
+    const Image before = Screen();
+    const int cx = before.width / 2, cy = before.height / 2;
+    ASSERT_GT(before.At(cx + 100, cy).r - before.At(cx + 100, cy).b, 100) << "the red box on the right";
+
+    world->LoadScene("Next");
+    box.SetPosition({-0.6f, 0, 0});  // moved after the request: a drawn frame shows it on the left
+    for (int frame = 0; frame < 2; ++frame) {
+      Step();
+      const Image held = Screen();
+      if (quality == Quality::Medium) {
+        EXPECT_EQ(Device().Stats().drawCalls, 0) << "frame " << frame;
+        EXPECT_EQ(held.At(cx + 100, cy), before.At(cx + 100, cy)) << "frame " << frame;
+        EXPECT_EQ(held.At(cx - 100, cy), before.At(cx - 100, cy)) << "frame " << frame;
+      } else {
+        EXPECT_GT(Device().Stats().drawCalls, 0) << "frame " << frame;
+        EXPECT_GT(held.At(cx - 100, cy).r - held.At(cx - 100, cy).b, 100) << "frame " << frame;
+      }
+    }
+    ASSERT_EQ(world->ScenePath(), "Next");
+    Step();
+    const Image next = Screen();
+    EXPECT_GT(next.At(cx - 100, cy).b - next.At(cx - 100, cy).r, 100) << "the new scene's blue box";
+    EXPECT_LT(next.At(cx + 100, cy).r - next.At(cx + 100, cy).b, 30) << "the old scene's red box is gone";
+  }
+}
+
 TEST_F(RenderSceneTest, WorldToScreenHasItsOriginBottomLeftAndNegativeDepthBehind) {
   resources.AddScene("Empty", [](Node&) {});
   Node& eye = AddCamera({0, 0, 0}, {0, 0, 1});
