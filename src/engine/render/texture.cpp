@@ -102,6 +102,17 @@ Image Texture::ReadPixels() const {
   return image;
 }
 
+std::shared_ptr<DepthBuffer> DepthBuffer::Create(int width, int height) {
+  std::shared_ptr<DepthBuffer> depth(new DepthBuffer());
+  depth->width_ = width;
+  depth->height_ = height;
+  if (!GlAvailable()) return depth;
+  depth->renderbuffer_ = GlObject(GlKind::Renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth->Id());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  return depth;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureSettings& settings) {
   std::shared_ptr<RenderTexture> target(new RenderTexture());
   target->settings_ = settings;
@@ -146,6 +157,19 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureSettings
     return nullptr;
   }
   return target;
+}
+
+bool RenderTexture::ShareDepth(std::shared_ptr<DepthBuffer> depth) {
+  if (!depth || HasDepth() || settings_.samples > 1 || depth->Width() != Width() || depth->Height() != Height())
+    return false;
+  sharedDepth_ = std::move(depth);
+  if (!GlAvailable() || !framebuffer_) return true;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sharedDepth_->Id());
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  return true;
 }
 
 void RenderTexture::Resolve() {

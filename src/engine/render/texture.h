@@ -62,6 +62,24 @@ struct RenderTextureSettings {
   TextureWrap wrap = TextureWrap::Clamp;
 };
 
+/// A depth buffer that render textures of its size can draw with in place of one of their own, one drawing at a
+/// time (each clears it before it draws with it). Owned by whoever hands such textures out.
+class DepthBuffer {
+ public:
+  static std::shared_ptr<DepthBuffer> Create(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  unsigned Id() const { return renderbuffer_.Id(); }
+
+ private:
+  DepthBuffer() = default;
+
+  int width_ = 0;
+  int height_ = 0;
+  GlObject renderbuffer_;
+};
+
 /// A texture that cameras and command lists draw into. No sRGB conversion: what is written is what is read.
 class RenderTexture {
  public:
@@ -81,6 +99,12 @@ class RenderTexture {
   void GenerateMips();
   /// The pixels, row 0 at the bottom.
   Image ReadPixels();
+  /// Draws with `depth` from now on, where it has no depth buffer: false, and nothing changed, when it has one
+  /// already, is multisampled or is of another size.
+  bool ShareDepth(std::shared_ptr<DepthBuffer> depth);
+  /// A depth buffer to draw with, its own or a shared one.
+  bool HasDepth() const { return settings_.depth || sharedDepth_; }
+  const std::shared_ptr<DepthBuffer>& SharedDepth() const { return sharedDepth_; }
 
  private:
   RenderTexture() = default;
@@ -93,6 +117,7 @@ class RenderTexture {
   GlObject msaaFramebuffer_;
   GlObject msaaColour_;
   GlObject msaaDepth_;
+  std::shared_ptr<DepthBuffer> sharedDepth_;
 };
 
 /// Render textures to borrow for a moment (a livery pass, an icon): one is handed out again once every holder

@@ -386,7 +386,10 @@ void DecalDrawer::Draw(CommandList& list, DecalData& root, std::shared_ptr<Rende
   if (!target) return;
   // With a depth buffer, the opaque insides of the layers are marked first, each at its place in the bake, and a
   // layer is then drawn only where no later one covers it: most of a full livery is never seen.
-  _skipping = skipCovered && _matCover && target->Settings().depth;
+  if (skipCovered && _matCover && !target->HasDepth()) {
+    if (auto depth = pools_.DepthFor(*target)) target->ShareDepth(std::move(depth));
+  }
+  _skipping = skipCovered && _matCover && target->HasDepth();
   list.SetRenderTarget(target);
   list.ClearTarget(_backgroundColor, _skipping);
   CommandList layers;

@@ -8,8 +8,15 @@ namespace cs {
 
 std::shared_ptr<RenderTexture> LiveryTexturePools::Make(bool glass, bool mipmap) {
   const int size = glass ? kGlassSize : kBodySize;
-  // The textures drawn into keep a depth buffer: the drawer marks there what later layers cover.
-  return RenderTexture::Create({.width = size, .height = size, .depth = !mipmap, .mips = mipmap});
+  return RenderTexture::Create({.width = size, .height = size, .depth = false, .mips = mipmap});
+}
+
+std::shared_ptr<DepthBuffer> LiveryTexturePools::DepthFor(const RenderTexture& texture) {
+  const int size = texture.Width();
+  if (texture.Height() != size || (size != kBodySize && size != kGlassSize)) return nullptr;
+  std::shared_ptr<DepthBuffer>& depth = size == kGlassSize ? _glassDepth : _bodyDepth;
+  if (!depth) depth = DepthBuffer::Create(size, size);
+  return depth;
 }
 
 void LiveryTexturePools::Fill() {
@@ -66,6 +73,8 @@ void LiveryTexturePools::Clear() {
   _glassPool.clear();
   _bodyMipmapPool.clear();
   _glassMipmapPool.clear();
+  _bodyDepth.reset();
+  _glassDepth.reset();
 }
 
 }  // namespace cs

@@ -1,6 +1,7 @@
 #pragma once
 // The livery-sized render textures that bakes and the editor borrow and give back: body (1024) and glass (512),
-// each with and without mip levels. Owned by the render queue.
+// each with and without mip levels, and the one depth buffer of each size that a livery is drawn with. Owned by
+// the render queue.
 #include "engine/render/texture.h"
 
 #include <memory>
@@ -23,6 +24,9 @@ class LiveryTexturePools {
   /// size is refused with an error.
   void Recycle(const std::shared_ptr<RenderTexture>& texture);
   std::size_t Count(bool glass, bool mipmap) const { return Pool(glass, mipmap).size(); }
+  /// The depth buffer shared by every texture of the body or glass size that a livery is drawn into (the drawer
+  /// marks there what later layers cover), made on first use; null for a texture of neither size.
+  std::shared_ptr<DepthBuffer> DepthFor(const RenderTexture& texture);
   void Clear();
 
  private:
@@ -33,6 +37,8 @@ class LiveryTexturePools {
   std::vector<std::shared_ptr<RenderTexture>> _glassPool;
   std::vector<std::shared_ptr<RenderTexture>> _bodyMipmapPool;
   std::vector<std::shared_ptr<RenderTexture>> _glassMipmapPool;
+  std::shared_ptr<DepthBuffer> _bodyDepth;
+  std::shared_ptr<DepthBuffer> _glassDepth;
 };
 
 }  // namespace cs

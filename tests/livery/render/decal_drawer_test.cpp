@@ -235,11 +235,11 @@ TEST_F(DecalDrawerTest, SkippingCoveredLayersLeavesTheBakeAsItWas) {
     drawer->ReleaseBuffer();
     drawer->InitAsRuntime(LiveryTexturePools::Make(glass, true), glass);
     drawer->SetTextureLoader(&decals);
-    ASSERT_TRUE(drawer->bufferTexture->Settings().depth);
     drawer->skipCovered = false;
     const Image drawnWhole = Bake(*root);
     drawer->skipCovered = true;
     const Image skipped = Bake(*root);
+    ASSERT_TRUE(drawer->bufferTexture->HasDepth());
     ASSERT_EQ(skipped.rgba.size(), drawnWhole.rgba.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < skipped.rgba.size(); ++i) differing += skipped.rgba[i] != drawnWhole.rgba[i];

@@ -139,6 +139,33 @@ TEST_F(DecalQueueTest, AReceiverThatThrowsDoesNotStopTheQueue) {
   GiveBack(after);
 }
 
+TEST_F(DecalQueueTest, ABakeDrawsWithTheOneDepthBufferOfItsSizeAndThePooledTexturesHaveNoneOfTheirOwn) {
+  Result body, window;
+  queue->AddJob(false, Vec4(1), nullptr, Squares(3), false, Into(body));
+  queue->AddJob(false, Vec4(1), nullptr, Squares(3), true, Into(window));
+  while (DecalQueueDrawer::IsBusy()) queue->Step();
+  ASSERT_TRUE(body.texture && window.texture);
+  EXPECT_FALSE(body.texture->HasDepth()) << "the baked body";
+  EXPECT_FALSE(window.texture->HasDepth()) << "the baked window";
+  LiveryTexturePools& pools = queue->pools();
+  for (const bool glass : {false, true}) {
+    std::vector<std::shared_ptr<RenderTexture>> pooled;
+    for (const bool mipmap : {false, true})
+      while (pools.Count(glass, mipmap) > 0) pooled.push_back(pools.Pull(glass, mipmap));
+    int drawnInto = 0;
+    for (const auto& texture : pooled) {
+      EXPECT_FALSE(texture->Settings().depth);
+      if (!texture->HasDepth()) continue;
+      ++drawnInto;
+      EXPECT_EQ(texture->SharedDepth(), pools.DepthFor(*texture));
+    }
+    EXPECT_GE(drawnInto, 1) << (glass ? "window" : "body") << ": the bake's buffer";
+    for (const auto& texture : pooled) pools.Recycle(texture);
+  }
+  GiveBack(body);
+  GiveBack(window);
+}
+
 TEST_F(DecalQueueTest, PoolsKeepFourOfEachKindAndEachTextureOnce) {
   LiveryTexturePools pools;
   pools.Fill();
