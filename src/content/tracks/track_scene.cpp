@@ -116,7 +116,7 @@ constexpr float kArrowOpacity = 0.3f;  // a hint of the line, under the car and 
 constexpr float kArrowLift = 0.03f;    // m
 
 struct Looks {
-  std::shared_ptr<Material> asphalt, paint, scenery, terrain, lamp, trigger, marks, arrows;
+  std::shared_ptr<Material> asphalt, paint, scenery, terrain, ridges, lamp, trigger, marks, arrows;
   bool Drawn() const { return asphalt != nullptr; }
 };
 
@@ -130,6 +130,8 @@ Looks MakeLooks(World& world, const Palette& palette, std::uint32_t seed) {
   const TextureRef grain = MakeGrainTexture(seed + 11);
   looks.scenery = MakeMatte(device, {1, 1, 1}, grain);
   looks.terrain = MakeMatte(device, {1, 1, 1}, grain);
+  // The skyline, hundreds of metres off, where grain is finer than a pixel and would only darken it into the fog.
+  looks.ridges = MakeMatte(device, {1, 1, 1});
   looks.lamp = MakeLamp(device, {1, 0.92f, 0.75f}, 3);
   looks.trigger = MakeMatte(device, Srgb(palette.cool));
   // Tyre marks: rubber darkening the road by each section's vertex alpha, over the road and under everything else.
@@ -555,6 +557,10 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   const Vec3 horizon = glm::clamp(ToVec3(file.light.skyHorizon), Vec3(0), Vec3(1));
   const Rgba8 haze{static_cast<std::uint8_t>(horizon.r * 255), static_cast<std::uint8_t>(horizon.g * 255),
                    static_cast<std::uint8_t>(horizon.b * 255), 255};
+  // The sky overhead as a colour in the file's terms, for the far land.
+  const Vec3 overhead = glm::pow(glm::clamp(ToVec3(file.light.skyZenith), Vec3(0), Vec3(1)), Vec3(1 / 2.2f));
+  const Rgba8 zenith{static_cast<std::uint8_t>(overhead.r * 255), static_cast<std::uint8_t>(overhead.g * 255),
+                     static_cast<std::uint8_t>(overhead.b * 255), 255};
   const bool wooded = file.skyline == "hills" || file.skyline == "mountains";
   const Vec3 sunRays = glm::normalize(ToVec3(file.light.sunDirection));  // the way the light travels
   for (int band = city ? 1 : 0; band < 2; ++band) {
@@ -562,13 +568,12 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
     // Away from the mountains the near band stands taller, so that its crest, not the flat ground, makes the
     // horizon.
     const float rise = band == 0 && file.skyline != "mountains" ? 1.35f * height : height;
-    // Wooded slopes keep most of their green, so that through the haze they read as land rather than grey.
-    const Rgba8 land = wooded ? Shade(palette.foliage, 0.85f) : Shade(palette.ground, 0.5f);
-    // The far band is a cool silhouette of the same land: the sun lights it as brightly as the near one, so it
-    // starts dark and takes only a little of the haze, or it reads as a pale band of mist behind the scenery.
-    const Rgba8 colour = band ? RidgeColour(RidgeColour(Shade(palette.cool, 0.4f), Shade(palette.foliage, 0.5f), 0.7f),
-                                            Shade(haze, 0.6f), 0.3f)
-                              : land;
+    // Wooded slopes keep their plants' colour, deep enough that the fog, which lightens everything far off
+    // towards the sky, leaves them reading as land rather than grey.
+    const Rgba8 land = wooded ? Shade(palette.foliage, 0.7f) : Shade(palette.ground, 0.5f);
+    // The far band is the same land through more air: the blue of the sky overhead, bright enough to keep its hue
+    // through the fog, which otherwise greys it into a pale band of mist behind the scenery.
+    const Rgba8 colour = band ? RidgeColour(Shade(zenith, 0.6f), Shade(palette.foliage, 0.45f), 0.15f) : land;
     const Rgba8 mist = Shade(haze, band ? 0.7f : 0.6f);
     // RidgeColour's height at the crest: the far band a shade lighter than the near one, yet never as pale as the
     // sky at the horizon, so that the ridges read as land and not as a band of haze.
@@ -588,7 +593,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
       const Vec3 a = at(i, false), b = at(i, true), c = at(i + 1, true), d = at(i + 1, false);
       // Wooded slopes and bare ones by turns along the nearer band.
       const float bare = band ? 0.0f : TilingNoise(static_cast<float>(i) / 3.0f, 3, kSteps / 3, file.seed + 25);
-      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.55f), bare);
+      const Rgba8 slope = band ? colour : RidgeColour(colour, Shade(palette.ground, 0.55f), 0.6f * bare);
       const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
       // Light and shade from step to step, so that the ridge has folds; darker at its feet.
       // The sun lights the slopes as it does the scenery, so the shades start low: lit, they still stand darker
@@ -598,7 +603,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
       // of melting into a pale band.
       const Vec3 inward = glm::dot(normal, centre - a) < 0 ? -normal : normal;
       const float sunlit = std::max(glm::dot(inward, -sunRays), 0.0f);
-      const float fold = ((band ? 0.4f : 0.62f) + 0.18f * Hash01(i, band + 40, file.seed)) * (1 - 0.6f * sunlit);
+      const float fold = ((band ? 1.0f : 0.7f) + 0.18f * Hash01(i, band + 40, file.seed)) * (1 - 0.6f * sunlit);
       const auto ia = far.AddVertex(a, normal, {0, 0}, Shade(RidgeColour(slope, mist, 0), fold * 0.8f));
       const auto ib = far.AddVertex(b, normal, {1, 0}, Shade(RidgeColour(slope, mist, crestHaze), fold));
       const auto ic = far.AddVertex(c, normal, {1, 1}, Shade(RidgeColour(slope, mist, crestHaze), fold));
@@ -654,7 +659,7 @@ void BuildSkyline(Node& root, const TrackFile& file, const TrackLayout& layout, 
   Node& node = root.AddChild("Skyline");
   auto& renderer = node.Add<MeshRenderer>();
   renderer.mesh = far.Build();
-  renderer.materials = {looks.scenery};
+  renderer.materials = {looks.ridges};
   renderer.castShadows = false;
   if (!lights.Empty()) {
     Node& lit = node.AddChild("Lights");
