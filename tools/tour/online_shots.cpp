@@ -22,6 +22,8 @@ T* Find(World& world) {
 /// The entry screen with a region list known; the probes get no answer here, so pings read "...".
 void OpenEntry(test::GameHarness& game) {
   test::UiDriver driver(game);
+  // Through the main screen, as a player comes, so that the player's car is built to stand on the turntable.
+  driver.WaitForScene("Scenes/UI/Main");
   driver.Frames(2);
   auto& manager = Online::OnlineManager::Ins();
   manager.OnRegions(Online::GetAvaliableRegionsResult{

@@ -25,7 +25,8 @@ constexpr float kHalfWidth = WorkshopRoom::halfWidth;
 constexpr float kBackZ = WorkshopRoom::backZ;
 constexpr float kFrontZ = WorkshopRoom::frontZ;
 constexpr float kHeight = WorkshopRoom::height;
-constexpr int kMirrorLayer = 6;  // the floor's own layer, kept out of its reflection
+constexpr int kMirrorLayer = 6;         // the floor's own layer, kept out of its reflection
+constexpr float kTurntableTop = 0.03f;  // m above the floor, above the lift's plates too
 
 // The palette: warm concrete, charcoal steel, the house orange, cool daylight.
 constexpr Vec3 kConcrete{0.27f, 0.265f, 0.255f};
@@ -245,7 +246,8 @@ WorkshopRefs BuildWorkshop(Node& root) {
   const Quat flat = glm::angleAxis(glm::radians(90.0f), kForward);
   d.Piece(showroom, "TurntableRing", {0, 0.01f, 0}, MakeCylinder(2.95f, 0.02f, 64), d.Lamp(kOrange, 1.2f))
       .SetRotation(flat);
-  d.Piece(showroom, "Turntable", {0, 0.015f, 0}, MakeCylinder(2.9f, 0.03f, 64), d.Matte({0.12f, 0.12f, 0.13f}))
+  d.Piece(showroom, "Turntable", {0, kTurntableTop / 2, 0}, MakeCylinder(2.9f, kTurntableTop, 64),
+          d.Matte({0.12f, 0.12f, 0.13f}))
       .SetRotation(flat);
   for (int i = 0; i < 4; ++i) {
     d.Box(showroom, "LightBank", {-3.9f + i * 2.6f, kHeight - 0.05f, -1.0f}, {1.6f, 0.05f, 4.0f},
@@ -258,8 +260,12 @@ WorkshopRefs BuildWorkshop(Node& root) {
   refs.carLocator = Ref<Node>(locator);
   if (scene) {
     auto& shadow = locator.AddChild("Shadow").Add<BlobShadow>();
-    shadow.Setup(scene->GetRenderer().Device(), 0.75f);
+    // Dark and a little wider than the car: the floor's sealer adds the car's bright reflection over it.
+    shadow.Setup(scene->GetRenderer().Device(), 0.9f);
+    shadow.width = 2.3f;
     shadow.hasGround = true;
+    // On the lift's plates and the showroom's turntable, which would otherwise hide it.
+    shadow.groundPoint = {0, kTurntableTop, 0};
   }
   return refs;
 }

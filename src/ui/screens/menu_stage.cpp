@@ -28,6 +28,7 @@ constexpr int kProfileSteps = 10;   // along the curve
 constexpr int kAroundSteps = 72;    // round the axis
 constexpr float kSlabSize = 40;     // m, the floor's collider
 constexpr float kTurntableRadius = 2.9f;
+constexpr float kTurntableThickness = 0.03f;  // m, standing on the floor
 constexpr Vec3 kCameraPosition{-3.7f, 2.3f, 4.2f};
 constexpr Vec3 kCameraTarget{1.4f, 0.7f, 1.0f};  // beside the car: it stands right of the menu
 
@@ -144,16 +145,19 @@ Ref<Node> BuildMenuStage(Node& root, bool showsCar) {
   slab.SetPosition({0, -0.1f, 0});
   slab.Add<Collider>(BoxShape{Vec3(kSlabSize, 0.2f, kSlabSize) / 2.0f});
 
-  // The turntable the car stands on, ringed with the house orange.
-  const Quat flat = glm::angleAxis(glm::radians(90.0f), kForward);
-  Node& ring = root.AddChild("TurntableRing");
-  ring.SetPosition({0, 0.01f, 0});
-  ring.SetRotation(flat);
-  ShowLamp(ring, MakeCylinder(kTurntableRadius + 0.06f, 0.02f, 96), world, {1.0f, 0.42f, 0.06f}, 0.8f);
-  Node& table = root.AddChild("Turntable");
-  table.SetPosition({0, 0.015f, 0});
-  table.SetRotation(flat);
-  Show(table, MakeCylinder(kTurntableRadius, 0.03f, 96), world, {0.16f, 0.16f, 0.17f}, false);
+  // The turntable the car stands on, ringed with the house orange; a stage without a car has none, since an empty
+  // one under a screen's cards reads as something missing.
+  if (showsCar) {
+    const Quat flat = glm::angleAxis(glm::radians(90.0f), kForward);
+    Node& ring = root.AddChild("TurntableRing");
+    ring.SetPosition({0, 0.01f, 0});
+    ring.SetRotation(flat);
+    ShowLamp(ring, MakeCylinder(kTurntableRadius + 0.06f, 0.02f, 96), world, {1.0f, 0.42f, 0.06f}, 0.8f);
+    Node& table = root.AddChild("Turntable");
+    table.SetPosition({0, kTurntableThickness / 2, 0});
+    table.SetRotation(flat);
+    Show(table, MakeCylinder(kTurntableRadius, kTurntableThickness, 96), world, {0.16f, 0.16f, 0.17f}, false);
+  }
 
   // Softboxes overhead and two tall strip lights standing in the cove, so that the paint has lights to mirror.
   for (int i = 0; i < 3; ++i) {
@@ -179,6 +183,7 @@ Ref<Node> BuildMenuStage(Node& root, bool showsCar) {
     auto& shadow = locator.AddChild("Shadow").Add<BlobShadow>();
     shadow.Setup(scene->GetRenderer().Device(), 0.75f);
     shadow.hasGround = true;
+    shadow.groundPoint = {0, kTurntableThickness, 0};  // on the turntable, not under it
   }
   return Ref<Node>(locator);
 }

@@ -7,8 +7,8 @@ namespace cs {
 class Node;
 
 /// Builds under `root` a main camera ("Camera", breathing slowly), the cove ("Ground", with its collider), the
-/// turntable, the lights and the car's locator ("CarLocator"), and lights the world. A stage that `showsCar` lays a
-/// soft shadow at the locator. Returns the locator.
+/// lights and the car's locator ("CarLocator"), and lights the world. A stage that `showsCar` has the turntable and
+/// lays a soft shadow on it at the locator. Returns the locator.
 Ref<Node> BuildMenuStage(Node& root, bool showsCar = true);
 
 }  // namespace cs
