@@ -2,6 +2,9 @@
 #include "core/reflection.h"
 #include "data/data_manager.h"
 #include "engine/scene/world.h"
+#include "engine/ui/element.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/theme.h"
 #include "support/ui_driver.h"
 #include "tour.h"
 #include "ui/controls/ui_setting_pane.h"
@@ -107,8 +110,12 @@ void AddScreenShots(std::vector<Shot>& shots) {
                      }});
     shots.push_back({"screens", "reward-counting" + s, options, [](test::GameHarness& game) {
                        ToPlay(game);
-                       // As the result panes show it: on a layer of its own above the screen.
+                       // As the result panes show it: on a layer of its own above the screen, which a scrim
+                       // holds back so that the amount never reads over the cards' labels.
                        Node& layer = game.GetWorld().Instantiate(MessageBox::CANVAS_PATH);
+                       Node& scrim = layer.AddChild("Scrim");
+                       ui::ElementOf(scrim).Fill();
+                       scrim.Add<ui::Image>().SetColour(theme::kScrim);
                        auto* panel = Reflection::Reflect<RewardPanel>(RewardPanel::PREFAB_PATH, &layer);
                        Require(panel, "no reward panel");
                        panel->reward = 2400;

@@ -20,6 +20,8 @@ constexpr float kTitleWidth = 36;
 constexpr float kGap = 2;
 constexpr float kFontSize = 14;
 constexpr int kRows = AIScoreTable::kCount + 1;  // the candidates and the spread
+constexpr float kBrightCell = 0.45f;             // a cell's brightness, 0 … 1, above which its number is dark
+constexpr Vec4 kTextOnBright{0.02f, 0.02f, 0.03f, 1};
 constexpr const char* kColumns[] = {"path", "speed", "angle", "extra", "moveDir", "total"};
 
 using Term = float AIScoreSeg::*;
@@ -57,7 +59,12 @@ void DebugeAI_VT::OnCreate() {
 
 void DebugeAI_VT::SetValue(Vec4 color, float v) {
   if (ui::Image* background = image.TryGet()) background->SetColour(color);
-  if (ui::Text* number = text.TryGet()) number->SetText(fmt::format("{:.2f}", v));
+  if (ui::Text* number = text.TryGet()) {
+    number->SetText(fmt::format("{:.2f}", v));
+    // White reads on the dark cells, black on the bright greens; a minus sign is too thin for anything less.
+    const float brightness = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    number->SetColour(brightness > kBrightCell ? kTextOnBright : theme::kText);
+  }
 }
 
 void DebugAI_Seg::OnStart() {
