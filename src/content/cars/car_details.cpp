@@ -136,6 +136,8 @@ MeshBuilder PopUpLamps(const ShellShape& shape) {
     line({s * kInner, 0, zBack}, {s * kOuter, 0, zBack});
     line({s * kInner, 0, zBack}, {s * kInner, 0, zFront});
     line({s * kOuter, 0, zBack}, {s * kOuter, 0, zFront});
+    // A closed nose carries its parking lamps in the bumper instead.
+    if (shape.Model().nose == "closed") return;
     LampUnit(out, shape, true, kHeadLamp, s * 0.3f, s * 0.52f, belt + 0.015f, belt + 0.06f);
     LampUnit(out, shape, true, kAmberLamp, s * 0.52f, s * 0.62f, belt + 0.015f, belt + 0.06f);
   });
@@ -242,11 +244,13 @@ MeshBuilder BodyTrim(const ShellShape& shape) {
   MeshBuilder out;
   const CarModel& m = shape.Model();
   const float belt = m.belt.At(shape.EndSectionZ(true));
-  // Slim grille between the headlamps, with two bars.
-  FacePatch(out, shape, true, kMatte, kBlack, -0.19f, 0.19f, belt + 0.012f, belt + 0.074f, 0.003f);
-  for (int bar = 0; bar < 2; ++bar) {
-    const float y = belt + 0.03f + bar * 0.024f;
-    FacePatch(out, shape, true, kMetal, Shade(0.6f), -0.18f, 0.18f, y, y + 0.007f, 0.006f);
+  // Slim grille between the headlamps, with two bars; a closed nose is smooth paint there.
+  if (m.nose != "closed") {
+    FacePatch(out, shape, true, kMatte, kBlack, -0.19f, 0.19f, belt + 0.012f, belt + 0.074f, 0.003f);
+    for (int bar = 0; bar < 2; ++bar) {
+      const float y = belt + 0.03f + bar * 0.024f;
+      FacePatch(out, shape, true, kMetal, Shade(0.6f), -0.18f, 0.18f, y, y + 0.007f, 0.006f);
+    }
   }
   // Wipers parked on the cowl.
   const float zw = m.lines.windscreenBase - 0.07f;
@@ -263,6 +267,14 @@ MeshBuilder BodyTrim(const ShellShape& shape) {
 MeshBuilder FrontBumperTrim(const ShellShape& shape) {
   MeshBuilder out;
   const float sill = shape.Model().sill.At(shape.EndSectionZ(true)) - shape.Kit().frontLip;
+  // A closed nose's parking and indicator lamps: long units in the bumper's corners, level with the plate.
+  auto cornerLamps = [&](float y) {
+    if (shape.Model().nose != "closed") return;
+    BothSides([&](float s) {
+      LampUnit(out, shape, true, kHeadLamp, s * 0.3f, s * 0.54f, y - 0.025f, y + 0.025f);
+      LampUnit(out, shape, true, kAmberLamp, s * 0.54f, s * 0.68f, y - 0.025f, y + 0.025f);
+    });
+  };
   if (shape.Kit().openMouth) {
     // One wide mouth over a black splitter, with brake ducts at its ends.
     const float y0 = sill + 0.03f, y1 = sill + 0.16f;
@@ -281,6 +293,7 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
     const float py = y1 + 0.06f;
     FacePatch(out, shape, true, kMatte, kBlack, -0.175f, 0.175f, py - 0.05f, py + 0.05f, 0.006f);
     FacePatch(out, shape, true, kMatte, Shade(0.92f), -0.165f, 0.165f, py - 0.042f, py + 0.042f, 0.01f);
+    cornerLamps(py);
     return out;
   }
   // Intake with a mesh of bars.
@@ -306,6 +319,7 @@ MeshBuilder FrontBumperTrim(const ShellShape& shape) {
     const float x = shape.SideX(z, y) + 0.004f;
     out.Box(kAmberLamp, Translate({s * x, y, z}), {0.01f, 0.035f, 0.09f}, kWhite);
   });
+  cornerLamps(py);
   return out;
 }
 

@@ -59,6 +59,7 @@ struct CarModel {
   bool rearSolidAxle = false;  // a live rear axle: both rear wheels on one beam
   std::string headLamps;       // "" projectors, "quad" four round lamps, "slim" narrow slits (fixed lamps only)
   std::string tailLamps;       // "" wide units, "round" twin round lamps, "bar" one bar across the tail
+  std::string nose;            // "" a grille between the lamps, "closed" none: the lamps sit in the bumper
   Profile deck;                // centre of bonnet and boot, and the lid line under the cabin
   Profile roof;                // greenhouse top, only where it rises above the deck
   Profile belt;                // shoulder crease
@@ -83,6 +84,7 @@ struct CarModel {
     v("rearSolidAxle", rearSolidAxle);
     v("headLamps", headLamps);
     v("tailLamps", tailLamps);
+    v("nose", nose);
     v("deck", deck.keys);
     v("roof", roof.keys);
     v("belt", belt.keys);
