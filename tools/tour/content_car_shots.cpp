@@ -10,6 +10,7 @@
 #include "data/part_data.h"
 #include "data/tx_database.h"
 #include "engine/physics/collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -64,6 +65,12 @@ void CarStage(test::GameHarness& game, const std::string& model, int kit, const 
   std::string error;
   if (car->player.expired()) car->InitRuntime(nullptr, &error);
   if (!car_objects::CreateCarObject(game.GetWorld(), car, false, false)) throw std::runtime_error("did not build");
+  // The soft shadow the game lays under a car, on the stage's floor where the car stands.
+  if (SceneRenderer* scene = SceneRenderer::For(game.GetWorld())) {
+    auto& shadow = game.GetWorld().SceneRoot().AddChild("Shadow").Add<BlobShadow>();
+    shadow.Setup(scene->GetRenderer().Device(), 0.75f);
+    shadow.hasGround = true;
+  }
   game.WaitFor([] { return UIPleaseWait::map.empty(); }, 900);
   game.Frames(4);
 }
