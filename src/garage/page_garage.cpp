@@ -503,6 +503,10 @@ void RimSlots::SetRims(World& world, const std::vector<std::shared_ptr<RimData>>
     if (it->second.Live()) it->second->Destroy();
     it = hangeRims.erase(it);
   }
+  // A bare rail with empty pegs reads as something missing: the rack goes up with the first rim kept.
+  if (!slots.empty() && slots.front().Live()) {
+    if (Node* rack = slots.front()->Parent()) rack->SetActive(!placed.empty());
+  }
 }
 
 // ---- the page ----
