@@ -78,6 +78,9 @@ void BuildSparks(Node& root) {
       shared = hot;
     }
   }
+  // Every piece glows alike, so all of them draw at once as one mesh.
+  auto& glow = root.Add<SparkGlowRenderer>();
+  if (hot) glow.materials = {hot};
   // Each piece stands on the emitter, which sits on the road, and rises from it: the scaling stretches it upward.
   auto show = [&](Node& object, const std::shared_ptr<Mesh>& mesh, float rise) {
     Node& piece = object.AddChild("Glow");
@@ -85,6 +88,8 @@ void BuildSparks(Node& root) {
     auto& renderer = piece.Add<MeshRenderer>();
     renderer.mesh = mesh;
     if (hot) renderer.materials = {hot};
+    renderer.drawnByMerge = true;
+    glow.pieces.emplace_back(renderer);
   };
   for (int i = 0; i < kStreaks; ++i) {
     Node& object = root.AddChild("Streak");

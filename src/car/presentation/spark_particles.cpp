@@ -1,7 +1,12 @@
 #include "car/presentation/spark_particles.h"
 
 #include "engine/base/clock.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/node.h"
+
+#include <glm/matrix.hpp>
+
+#include <cmath>
 
 namespace cs {
 
@@ -37,6 +42,23 @@ void FlashParticle::init() {
   lifeTime = Rng().Range(0.06f, 0.12f);
   size = Rng().Range(0.7f, 1.2f) / lifeTime;
   active = true;
+}
+
+void SparkGlowRenderer::BeforeDraw() {
+  if (!mesh) mesh = Mesh::Create();
+  mesh->EditPositions().clear();
+  mesh->EditNormals().clear();
+  mesh->EditUvs().clear();
+  mesh->EditColours().clear();
+  mesh->EditIndices(0).clear();
+  for (const Ref<MeshRenderer>& ref : pieces) {
+    MeshRenderer* piece = ref.TryGet();
+    if (!piece || !piece->Enabled() || !piece->GetNode().ActiveInHierarchy() || !piece->mesh) continue;
+    const Mat4 pose = piece->GetNode().LocalToWorld();
+    if (std::abs(glm::determinant(glm::mat3(pose))) < 1e-12f) continue;  // shrunk to nothing: unseen
+    mesh->Append(*piece->mesh, 0, pose);
+  }
+  mesh->MarkChanged();
 }
 
 void SparkParticles::OnCreate() {
@@ -102,7 +124,8 @@ void SparkParticles::update(float dt, Vec3 forward) {
     if (object && glm::length(forward) > 1e-6f) object->SetRotation(LookRotation(glm::normalize(forward), up));
     if (!spark.active) continue;
     if (spark.lifeTime < 0) {
-      if (object) object->SetLocalScale(Vec3(0));
+      // Unseen while it waits or once it has gone: switched off, so that it costs no draw.
+      if (object) object->SetActive(false);
       if (looping) {
         spark.lifeTime += dt;
         if (spark.lifeTime > 0) spark.looping(at);
@@ -113,6 +136,7 @@ void SparkParticles::update(float dt, Vec3 forward) {
     }
     if (spark.lifeTime > 0) {
       if (object) {
+        object->SetActive(true);
         object->SetLocalScale(Vec3(1, (spark.lifeTime + 0.1f) * spark.size, 1));
         object->SetPosition(spark.pos);
       }

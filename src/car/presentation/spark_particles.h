@@ -2,6 +2,7 @@
 // Spark streaks and flashes at a wheel: objects of the spark template, stretched along the car's motion while
 // they live. On the root of "FX/SparkParticle".
 #include "engine/base/maths.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -29,6 +30,17 @@ struct FlashParticle {
   bool active = false;
 
   void init();
+};
+
+/// The glowing pieces of one spark emitter drawn as one mesh in world space, made again each drawn frame from the
+/// pieces switched on then. Each piece keeps its own renderer, marked as drawn by this one.
+class SparkGlowRenderer final : public MeshRenderer {
+ public:
+  std::vector<Ref<MeshRenderer>> pieces;
+
+ protected:
+  Mat4 DrawMatrix() const override { return Mat4(1); }
+  void BeforeDraw() override;
 };
 
 class SparkParticles final : public Component {

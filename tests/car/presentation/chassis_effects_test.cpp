@@ -74,6 +74,37 @@ TEST(ChassisEffects, SmokeOffInTheSettingsMakesNoSmokeButSparksStillFly) {
   EXPECT_FALSE(e.effects->sparkFL->looping) << "a drift under 45 degrees sparks only at the rear";
 }
 
+TEST(ChassisEffects, SparksThatHaveDiedDownLeaveNoStreakSwitchedOn) {
+  EffectsRig e;
+  e.rig.Launch(70, kDrift);
+  e.rig.Run(2);
+  SparkParticles& sparks = *e.effects->sparkRL;
+  ASSERT_TRUE(sparks.looping);
+  const auto shown = [&] {
+    int on = 0;
+    for (const Ref<Node>& streak : sparks.particleObjects) on += streak->Active() ? 1 : 0;
+    return on;
+  };
+  EXPECT_GT(shown(), 0);
+  // The pieces switched on draw as one mesh, none of them by itself.
+  auto* glow = sparks.GetNode().Get<SparkGlowRenderer>();
+  ASSERT_NE(glow, nullptr);
+  RenderWorld drawn;
+  glow->SyncInto(drawn);
+  int triangles = 0;
+  for (const Ref<MeshRenderer>& piece : glow->pieces) {
+    EXPECT_TRUE(piece->drawnByMerge);
+    if (piece->GetNode().ActiveInHierarchy()) triangles += piece->mesh->TriangleCount();
+  }
+  EXPECT_GT(triangles, 0);
+  EXPECT_EQ(glow->mesh->TriangleCount(), triangles);
+  glow->Detach();
+  sparks.stopLooping();
+  for (int frame = 0; frame < 30; ++frame) sparks.update(1 / 60.0f, kForward);
+  EXPECT_EQ(sparks.activeCount, 0);
+  EXPECT_EQ(shown(), 0) << "a streak that has gone still costs a draw";
+}
+
 TEST(ChassisEffects, BeyondFortyFiveDegreesOfDriftAtSpeedTheFrontWheelsSparkToo) {
   EffectsRig e;
   // Full lock held into the slide, with a long pull of the hand brake: the car swings far round.
