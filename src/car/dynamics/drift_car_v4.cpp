@@ -307,8 +307,10 @@ void DriftCarV4::ResetState(const PredictFrameData& fd) {
   movement->ResetState(fd);
   Node& node = GetNode();
   dv = fd.dv;
-  node.SetPosition(fd.position);
-  node.SetRotation(fd.rotation);
+  // A look-ahead that kept the pose off the node left it as it was: writing it again would only have the scene
+  // work out the car's and its children's world poses anew.
+  if (node.Position() != fd.position) node.SetPosition(fd.position);
+  if (node.Rotation() != fd.rotation) node.SetRotation(fd.rotation);
   moveDirection = fd.moveDirection;
   speed = fd.speed;
   toggleDrift = fd.toggleDrift;

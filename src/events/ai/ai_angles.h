@@ -42,4 +42,51 @@ inline float GroundAngle(Vec3 from, Vec3 to) {
   return cross > 0 ? -angle : angle;
 }
 
+/// Sine and cosine of `radians` within a quarter turn either side of zero, good to a few parts in 1e8: the
+/// look-ahead's turns are a few degrees a step. Beyond that range the library's.
+inline void SinCos(float radians, float& sine, float& cosine) {
+  constexpr float kQuarterTurnAndABit = 0.7854f;
+  if (!(std::fabs(radians) <= kQuarterTurnAndABit)) {
+    sine = std::sin(radians);
+    cosine = std::cos(radians);
+    return;
+  }
+  const float x2 = radians * radians;
+  float s = -2.50521084e-8f;
+  s = s * x2 + 2.75573192e-6f;
+  s = s * x2 - 1.98412698e-4f;
+  s = s * x2 + 8.33333333e-3f;
+  s = s * x2 - 1.66666667e-1f;
+  sine = radians + radians * x2 * s;
+  float c = 2.08767570e-9f;
+  c = c * x2 - 2.75573192e-7f;
+  c = c * x2 + 2.48015873e-5f;
+  c = c * x2 - 1.38888889e-3f;
+  c = c * x2 + 4.16666667e-2f;
+  c = c * x2 - 0.5f;
+  cosine = 1 + x2 * c;
+}
+
+/// The same for an angle in degrees of any size, brought to within 45 degrees of a quarter turn first.
+inline void SinCosDegrees(float degrees, float& sine, float& cosine) {
+  constexpr float kQuarterTurn = 90, kRadiansPerDegree = 3.14159265358979f / 180;
+  const float quarters = std::nearbyint(degrees / kQuarterTurn);
+  float s, c;
+  SinCos((degrees - quarters * kQuarterTurn) * kRadiansPerDegree, s, c);
+  switch (static_cast<int>(quarters) & 3) {
+    case 0:
+      sine = s, cosine = c;
+      break;
+    case 1:
+      sine = c, cosine = -s;
+      break;
+    case 2:
+      sine = -s, cosine = -c;
+      break;
+    default:
+      sine = -c, cosine = s;
+      break;
+  }
+}
+
 }  // namespace cs::ai_angles

@@ -218,16 +218,19 @@ void CarMovementAI::endDrift(bool forceEnd) {
 
 void CarMovementAI::BeginLookAhead() {
   held_ = {};
-  if (!transform.Live()) return;
+  if (!transform.Live() || exactLookAhead) return;
   const Node& body = *transform;
   const Node* parent = body.Parent();
   if (parent && (parent->LocalToWorld() != Mat4(1) || parent->Rotation() != glm::identity<Quat>())) return;
   held_.active = true;
+  aheadCurves_ = &PreparedCurves();
   held_.position = held_.startPosition = body.Position();
   held_.startRotation = body.Rotation();
   held_.forward = held_.startForward = held_.startRotation * kForward;
   held_.right = held_.startRight = held_.startRotation * kRight;
   held_.yaw = held_.startYaw = YawOf(held_.startRotation, false);
+  held_.heading = held_.startHeading = NormalisedOrZero({held_.startForward.x, 0, held_.startForward.z});
+  held_.travelYaw = velocity.x != 0 || velocity.z != 0 ? HeadingOf(velocity, false) : MyGhost.yaw;
   if (held_.startPosition != wheelsRead_.position || held_.startRotation != wheelsRead_.rotation) wheelsKnown_ = false;
 }
 
@@ -324,6 +327,10 @@ float CarMovementAI::GetRPM_ExhaustViberCurve(float rpm) const {
 void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo,
                            float dt, float /*groundFricF*/, float groundFricRL, float groundFricRR) {
   if (!transform.Live()) return;
+  if (aiinfo && held_.active) {
+    StepAhead(dv, steerProgressly, tireBroken, aiinfo->groundNormal, dt, groundFricRL, groundFricRR);
+    return;
+  }
   if (!aiinfo) {
     if (held_.active) {
       WriteHeldPose();
@@ -331,7 +338,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     }
     wheelsKnown_ = false;  // the car's own step moves the wheels on it
   }
-  exact_ = !aiinfo;
+  exact_ = !aiinfo || exactLookAhead;
   const MovementDataAI& c = *curveData;
   const float throttle = dv.throttle, brake = dv.brake, handBrake = dv.handBrake, steer = dv.steer;
   auto drag = [&](float x) { speed *= getFriction(x, dt); };

@@ -163,8 +163,20 @@ class CarMovementAI final : public ICarMovement {
   /// instead of writing it to the scene; the wheels are placed on the kept pose by where they sat on the body.
   /// Only for a body whose parent sits at the world's origin unturned; elsewhere the steps write the node.
   void BeginLookAhead();
+  /// One step of the look-ahead on the kept pose: Update's rules with both axles on the ground of `groundNormal`,
+  /// the headings carried along as angles. Update takes this way itself while a pose is kept; without one it does
+  /// nothing.
+  void StepAhead(const DriveData& dv, bool steerProgressly, bool tireBroken, Vec3 groundNormal, float dt,
+                 float groundFricRL, float groundFricRR);
+  /// For tools that weigh the look-ahead against the car's own step: while set, the look-ahead keeps no pose and
+  /// steps with the library's angles, as the car's own step does.
+  bool exactLookAhead = false;
   /// Leaves the kept pose unwritten: the caller puts the body back itself.
   void EndLookAhead() { held_.active = held_.pending = false; }
+  /// A pose is kept: BeginLookAhead took it, and the steps go by StepAhead.
+  bool KeepsPose() const { return held_.active; }
+  /// The kept body's forward axis; only while a pose is kept.
+  Vec3 KeptForward() const { return held_.forward; }
   /// The body's pose as the model last left it, kept or on the node.
   Vec3 BodyPosition() const { return held_.active ? held_.position : NodePosition(); }
   Quat BodyRotation() const;
@@ -182,7 +194,14 @@ class CarMovementAI final : public ICarMovement {
     Quat startRotation{1, 0, 0, 0};
     float startYaw = 0;
     Vec3 startForward{0}, startRight{0};
+    float travelYaw = 0;               // degrees: the heading of the travel, carried from step to step
+    Vec3 heading{0}, startHeading{0};  // the forward axis on the ground plane, unit length
   };
+  struct AheadCurve;
+  struct AheadCurves;
+  /// The shared curves laid out for the look-ahead's steps.
+  static const AheadCurves& PreparedCurves();
+  const AheadCurves* aheadCurves_ = nullptr;  // taken when a pose is kept
   /// The body's axes and yaw (degrees, 0 … 360).
   struct BodyFrame {
     Vec3 forward, right;

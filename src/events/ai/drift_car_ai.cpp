@@ -246,8 +246,27 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
   if (own.speed < (reverse ? kSlowReverseSpeed : kSlowSpeed) && (data.brake > 0 || data.throttle == 0)) return false;
 
   // The car's pose stays off the scene while it is stepped, unless something moves the car besides its model.
-  const bool held = aiMovement_ && own.movement == aiMovement_ && own.extraVelocity == Vec3(0);
+  bool held =
+      aiMovement_ && own.movement == aiMovement_ && own.extraVelocity == Vec3(0) && !own.layout.chassis.showCase;
   if (held) aiMovement_->BeginLookAhead();
+  held = held && aiMovement_->KeepsPose();
+  // On a kept pose the model is stepped as the car's Simulate steps it for a look-ahead, with what that reads of
+  // the car taken once: none of it changes while the car is stepped ahead.
+  const bool progressive = own.input && own.input->Progressively();
+  const bool tireBroken = own.tire.tireBroken();
+  const float frictionLeft = held ? own.suspSim->RearGroundFricL() : 0;
+  const float frictionRight = held ? own.suspSim->RearGroundFricR() : 0;
+  // What the car's Simulate leaves in the car after a step, there when the scoring or the caller reads it.
+  auto handOver = [&](bool last) {
+    if (!held) return;
+    own.dv = pdv;
+    own.moveDirection = aiMovement_->velocity;
+    own.speed = aiMovement_->speed;
+    own.toggleDrift = aiMovement_->IsDrifting();
+    if (!last) return;
+    own.gforce = aiMovement_->GetGForce() * 0.95f / 10.0f;
+    own.rearGrounded = true;
+  };
   int i = 0;
   float startSegDist = startMainDist;
   Vec3 p = p0;
@@ -257,7 +276,8 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
     float elapsed = 0;
     do {
       const PathPoint* current = travers->GetCurrent();
-      if (!current->driftSession || own.toggleDrift || alwaysGrip) {
+      const bool drifting = held ? aiMovement_->IsDrifting() : own.toggleDrift;
+      if (!current->driftSession || drifting || alwaysGrip) {
         pdv.handBrake = 0;
       } else if (currentSpeed > kHandBrakeSpeed) {
         pdv.handBrake = 1;
@@ -265,12 +285,19 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
       Steer(pdv, data, current, tick);
       aisinfo.groundNormal = travers->mainNormal();
       if (aiMovement_) aiMovement_->lookAheadLastStep = elapsed + tick > duration;
-      own.Simulate(pdv, tick, &aisinfo);
-      p = held ? aiMovement_->BodyPosition() : node.Position();
+      if (held) {
+        aiMovement_->StepAhead(pdv, progressive, tireBroken, aisinfo.groundNormal, tick, frictionLeft, frictionRight);
+        p = aiMovement_->BodyPosition();
+      } else {
+        own.Simulate(pdv, tick, &aisinfo);
+        p = node.Position();
+      }
       travers->TickTraverse(p, true);
       if (i < n && elapsed >= static_cast<float>(i + 1) * interval) {
+        handOver(false);
         SnapPredictStates(frameSamples[i], startMainDist, startSegDist, i, *travers->GetCurrent());
         if (config.filterPredict && own.speed > 1 && PredictMaxSpeedScore(data, lastSpeed, i) < maxScore) {
+          handOver(true);
           return false;
         }
         startSegDist = travers->mainDistance();
@@ -280,6 +307,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
       elapsed += tick;
     } while (!(elapsed > duration));
   }
+  handOver(true);
   if (i < n) SnapPredictStates(frameSamples[i], startMainDist, startSegDist, i, *travers->GetCurrent());
   fp = p;
   return true;
@@ -289,14 +317,21 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
                                    const PathPoint& pp) {
   DriftCarV4& own = *car;
   RefreshWeights();
-  own.SnapState(f);
   Vec3 forward;
-  if (aiMovement_ && own.movement == aiMovement_) {
+  if (aiMovement_ && own.movement == aiMovement_ && aiMovement_->KeepsPose()) {
+    // What the scoring reads of a sample, off the kept pose.
+    f.dv = own.dv;
+    f.speed = own.speed;
+    f.position = aiMovement_->BodyPosition();
+    forward = aiMovement_->KeptForward();
+  } else if (aiMovement_ && own.movement == aiMovement_) {
+    own.SnapState(f);
     // The pose the model keeps while it is stepped, which is the node's when it keeps none.
     f.position = aiMovement_->BodyPosition();
     f.rotation = aiMovement_->BodyRotation();
     forward = f.rotation * kForward;
   } else {
+    own.SnapState(f);
     forward = own.GetNode().TransformDirection(kForward);
   }
   const float err = MathUtils::DistanceZX(f.position, travers->mainPoint());

@@ -36,5 +36,23 @@ TEST(AIAngles, TheGroundAngleIsTheSignedAngleOfVectorAngle2) {
   EXPECT_GT(ai_angles::GroundAngle({0, 0, 1}, {1, 0, 1}), 0) << "turning right is positive";
 }
 
+TEST(AIAngles, SinesAndCosinesAgreeWithTheLibraryForSmallTurnsAndWholeTurnsInDegrees) {
+  for (int i = -2000; i <= 2000; ++i) {
+    const float radians = static_cast<float>(i) * 0.0005f;  // ±1 rad: past the polynomial's range too
+    float s, c;
+    ai_angles::SinCos(radians, s, c);
+    EXPECT_NEAR(s, std::sin(radians), 2e-7f) << radians;
+    EXPECT_NEAR(c, std::cos(radians), 2e-7f) << radians;
+  }
+  for (int i = -7200; i <= 7200; ++i) {
+    const float degrees = static_cast<float>(i) * 0.1f;
+    float s, c;
+    ai_angles::SinCosDegrees(degrees, s, c);
+    const double radians = static_cast<double>(degrees) * 3.14159265358979 / 180;
+    EXPECT_NEAR(s, std::sin(radians), 1e-6) << degrees;
+    EXPECT_NEAR(c, std::cos(radians), 1e-6) << degrees;
+  }
+}
+
 }  // namespace
 }  // namespace cs::test
