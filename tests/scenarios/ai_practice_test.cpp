@@ -31,6 +31,7 @@ struct CarRecord {
   Ref<DriftCarV4> car;
   Ref<DriftCarAI> ai;
   int wallHits = 0;
+  int carContacts = 0;  // frames touching another car
   int stalls = 0;
   float slowFor = 0;
   int reversedFrames = 0;
@@ -85,6 +86,7 @@ TEST(AIPractice, FiveAICarsLapEveryFreeRunTrackWithoutStallingOrSpinning) {
       for (CarRecord& r : cars) {
         DriftCarV4& car = r.car.Get();
         if (car.justHitWall) ++r.wallHits;
+        if (car.justHitCar) ++r.carContacts;
         if (r.ai->reverse) ++r.reversedFrames;
         r.worstLineError = std::max(r.worstLineError,
                                     MathUtils::DistanceZX(car.GetNode().Position(), r.ai->GetTraversal()->mainPoint()));
@@ -97,8 +99,11 @@ TEST(AIPractice, FiveAICarsLapEveryFreeRunTrackWithoutStallingOrSpinning) {
     }
     for (std::size_t i = 0; i < cars.size(); ++i) {
       const CarRecord& r = cars[i];
-      std::printf("%s car %zu: %d laps, %d wall frames, %d stalls, %d reversed frames, %.1f m worst off the line\n",
-                  track->name.c_str(), i, r.ai->lap - 1, r.wallHits, r.stalls, r.reversedFrames, r.worstLineError);
+      std::printf(
+          "%s car %zu: %d laps, %d wall frames, %d frames against a car, %d stalls, %d reversed frames, %.1f m worst "
+          "off the line\n",
+          track->name.c_str(), i, r.ai->lap - 1, r.wallHits, r.carContacts, r.stalls, r.reversedFrames,
+          r.worstLineError);
       // On Midnight Ward, the longest lap, the player's car completes one whole lap in the two minutes.
       EXPECT_GE(r.ai->lap - 1, 1) << "car " << i << " laps";
       EXPECT_EQ(r.stalls, 0) << "car " << i;

@@ -85,6 +85,7 @@ constexpr int kFreeRunCars = 5;           // the player and four AI cars
 constexpr float kGridRow = 8;             // m between rows of the free-run grid, where no straight has room
 constexpr float kGridSide = 2.5f;         // m either side of the centre line, likewise
 constexpr float kGridGap = 30;            // m at least between two free-run spots along the ring
+constexpr float kGridSpread = 0.6f;       // of an even share of the lap that a free-run spot keeps from the others
 constexpr float kGridAfterBend = 14;      // m into a straight before a free-run spot: the AI line runs straight there
 constexpr float kGridBeforeBend = 30;     // m from a free-run spot to the straight's end: room to get going
 constexpr int kOnlineRows = 4;            // rows of the online grid, three cars each
@@ -1160,6 +1161,7 @@ float RingGap(const TrackLayout& layout, float a, float b) {
 struct StandingStart {
   float distance = 0;
   bool roomy = false;
+  float ahead = 0;  // m of straight before the next bend
 };
 
 std::vector<StandingStart> StandingStarts(const TrackFile& file, const TrackLayout& layout) {
@@ -1178,9 +1180,10 @@ std::vector<StandingStart> StandingStarts(const TrackFile& file, const TrackLayo
     int after = 0, before = 0;
     while (after < n && straight(i - after - 1)) ++after;
     while (before < n && straight(i + before + 1)) ++before;
-    out.push_back(
-        {stations[static_cast<std::size_t>(i)].distance, static_cast<float>(after) * spacing >= kGridAfterBend &&
-                                                             static_cast<float>(before) * spacing >= kGridBeforeBend});
+    out.push_back({stations[static_cast<std::size_t>(i)].distance,
+                   static_cast<float>(after) * spacing >= kGridAfterBend &&
+                       static_cast<float>(before) * spacing >= kGridBeforeBend,
+                   static_cast<float>(before) * spacing});
   }
   return out;
 }
@@ -1199,9 +1202,12 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
   };
   out.headCarLocator = place(root.AddChild("headCarLocator"), layout.headCarLocator);
   out.backCarLocator = place(root.AddChild("backCarLocator"), layout.backCarLocator);
-  // The free-run spots: the player on the leader's spot, the AI cars spread round the lap on the line. Cars
-  // of one class that all follow one line never meet when they start a fifth of a lap apart; started in rows,
-  // they would jostle into the first bend and push each other into the walls.
+  // The free-run spots: the player on the leader's spot, the AI cars spread round the lap on the line. Started
+  // in rows, they would jostle into the first bend and push each other into the walls. Cars of one class still
+  // differ in pace (their torques and tyre grips are drawn), and all follow one line without seeing each other:
+  // the further apart they start, the later a faster car closes on a slower one's bumper and shoves it about.
+  // So each spot keeps most of an even share of the lap from the others, on a roomy straight where one lies
+  // there, else on one with room to get going, else on any straight.
   Node& grid = root.AddChild("multiLocators");
   const float headDistance = layout.startDistance - 3;
   const std::vector<StandingStart> starts = StandingStarts(file, layout);
@@ -1216,11 +1222,18 @@ RaceSpots BuildSpots(Node& root, const TrackLayout& layout, const TrackFile& fil
     if (i > 0) {
       const float wanted = headDistance - layout.length * static_cast<float>(i) / kFreeRunCars;
       // The roomy straight nearest the wanted place, clear of the others; else the straight furthest from them.
+      const float spread = std::max(kGridSpread * layout.length / kFreeRunCars, kGridGap);
       const StandingStart* best = nullptr;
-      for (const StandingStart& start : starts) {
-        if (!start.roomy || leastGap(start.distance) < kGridGap) continue;
-        if (!best || RingGap(layout, start.distance, wanted) < RingGap(layout, best->distance, wanted)) best = &start;
-      }
+      auto nearestWanted = [&](auto&& fits, float clear) {
+        for (const StandingStart& start : starts) {
+          if (!fits(start) || leastGap(start.distance) < clear) continue;
+          if (!best || RingGap(layout, start.distance, wanted) < RingGap(layout, best->distance, wanted)) best = &start;
+        }
+      };
+      nearestWanted([](const StandingStart& start) { return start.roomy; }, spread);
+      if (!best) nearestWanted([](const StandingStart& start) { return start.ahead >= kGridBeforeBend; }, spread);
+      if (!best) nearestWanted([](const StandingStart&) { return true; }, spread);
+      if (!best) nearestWanted([](const StandingStart& start) { return start.roomy; }, kGridGap);
       for (const StandingStart& start : best ? std::span<const StandingStart>{} : std::span{starts}) {
         if (!best || leastGap(start.distance) > leastGap(best->distance)) best = &start;
       }

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/world.h"
+#include "events/ai/ai_path_traversal.h"
 #include "events/ai/path_arrows.h"
 #include "events/course/chase_line.h"
 #include "events/course/clipping.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -411,6 +414,20 @@ TEST_F(TrackSceneTest, OneRaceControllerIsWiredToTheTrackAndItsIntro) {
     for (std::size_t j = 0; j < i; ++j) {
       EXPECT_GT(glm::distance(rm.multiLocators[i]->Position(), rm.multiLocators[j]->Position()), 4)
           << "free-run spots " << j << " and " << i << " overlap";
+    }
+  }
+  // The practice cars start spread round the lap: Dockside has one long straight, and two cars put on it beside
+  // the player's were caught or caught it within two minutes.
+  const auto line = resources.Load<PathTrainningData>("PathTrainning/" + rm.CircuitName);
+  ASSERT_TRUE(line);
+  const AIPathTraversal ring(line->points);
+  const float lap = 2 * ring.halfMain();
+  for (std::size_t i = 1; i < rm.multiLocators.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const float a = ring.FindNearest(rm.multiLocators[i]->Position())->mainDist;
+      const float b = ring.FindNearest(rm.multiLocators[j]->Position())->mainDist;
+      const float along = std::min(std::fabs(a - b), lap - std::fabs(a - b));
+      EXPECT_GT(along, lap / 10) << "free-run spots " << j << " and " << i << " of a " << lap << " m lap";
     }
   }
 
