@@ -20,13 +20,11 @@ std::shared_ptr<DepthBuffer> LiveryTexturePools::DepthFor(const RenderTexture& t
 }
 
 void LiveryTexturePools::Fill() {
-  for (std::size_t i = 0; i < kKeep; ++i) {
-    _bodyPool.push_back(Make(false, false));
-    _glassPool.push_back(Make(true, false));
-  }
-  for (std::size_t i = 0; i < kKeep; ++i) {
-    _bodyMipmapPool.push_back(Make(false, true));
-    _glassMipmapPool.push_back(Make(true, true));
+  for (const bool mipmap : {false, true}) {
+    for (const bool glass : {false, true}) {
+      auto& pool = Pool(glass, mipmap);
+      while (pool.size() < Keep(glass, mipmap)) pool.push_back(Make(glass, mipmap));
+    }
   }
 }
 
@@ -61,7 +59,7 @@ void LiveryTexturePools::Recycle(const std::shared_ptr<RenderTexture>& texture) 
   const bool glass = width == kGlassSize;
   auto& pool = Pool(glass, texture->Settings().mips);
   if (std::find(pool.begin(), pool.end(), texture) != pool.end()) return;
-  if (pool.size() < kKeep) {
+  if (pool.size() < Keep(glass, texture->Settings().mips)) {
     pool.push_back(texture);
     return;
   }

@@ -14,9 +14,13 @@ class LiveryTexturePools {
   static constexpr int kBodySize = 1024;   // pixels
   static constexpr int kGlassSize = 512;   // pixels
   static constexpr std::size_t kKeep = 4;  // textures kept per kind; more handed back are freed
+  /// Baked body liveries, which the cars hold while they are shown: the largest field, the player and four AI
+  /// cars, holds five, and a bake draws with one more while it runs.
+  static constexpr std::size_t kKeepBodyMipmapped = 6;
+  static constexpr std::size_t Keep(bool glass, bool mipmap) { return !glass && mipmap ? kKeepBodyMipmapped : kKeep; }
 
   static std::shared_ptr<RenderTexture> Make(bool glass, bool mipmap);
-  /// Four of each kind.
+  /// Each kind to what it keeps.
   void Fill();
   /// The top texture of that kind's pool; an empty pool logs and makes a new one.
   std::shared_ptr<RenderTexture> Pull(bool glass, bool mipmap);

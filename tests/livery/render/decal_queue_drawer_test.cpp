@@ -166,6 +166,22 @@ TEST_F(DecalQueueTest, ABakeDrawsWithTheOneDepthBufferOfItsSizeAndThePooledTextu
   GiveBack(window);
 }
 
+TEST_F(DecalQueueTest, TheLargestFieldsBodyLiveriesBakeWithoutRunningThePoolDryAndComeBackWhenTheCarsGo) {
+  LiveryTexturePools& pools = queue->pools();
+  pools.Fill();  // as at start-up
+  const std::size_t before = pools.Count(false, true);
+  // The player and four AI cars, each holding its baked body livery (a failed pull would log an error).
+  Result cars[5];
+  for (Result& car : cars) {
+    queue->AddJob(false, Vec4(1), nullptr, Squares(2), false, Into(car));
+    while (DecalQueueDrawer::IsBusy()) queue->Step();
+    ASSERT_TRUE(car.texture);
+  }
+  EXPECT_EQ(pools.Count(false, true), before - 5);
+  for (Result& car : cars) GiveBack(car);
+  EXPECT_EQ(pools.Count(false, true), before);
+}
+
 TEST_F(DecalQueueTest, PoolsKeepFourOfEachKindAndEachTextureOnce) {
   LiveryTexturePools pools;
   pools.Fill();
