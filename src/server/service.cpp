@@ -2,6 +2,7 @@
 
 #include "engine/base/json_value.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "server/database.h"
 #include "server/json_write.h"
 
@@ -43,6 +44,7 @@ constexpr std::int64_t kDeletedSeconds = 10;
 constexpr std::int64_t kFailedLoginWindow = 900;
 constexpr int kMaxFailedLogins = 5;
 constexpr int kMinLobbyVersion = 11;
+constexpr std::size_t kDisplayNameMin = 3, kDisplayNameMax = 25;  // characters
 const char* const kFileNames[] = {"pd", "backup1day", "backup7day", "backup1hour", "lvy"};
 const char* const kGrantKeys[] = {"gold", "cash", "slot", "products"};
 
@@ -694,7 +696,10 @@ class Service::Impl {
 
     Api("account/displayName", true, [&db](const std::string& account, const JsonValue& body) -> Reply {
       std::string name = TextOf(body, "displayName");
-      if (name.size() < 3 || name.size() > 100) return Invalid("the display name needs 3 to 25 characters");
+      // Counted in characters, as the message says: a name in another script takes two or three bytes a letter.
+      const std::size_t length = Utf8ToCodePoints(name).size();
+      if (length < kDisplayNameMin || length > kDisplayNameMax)
+        return Invalid(fmt::format("the display name needs {} to {} characters", kDisplayNameMin, kDisplayNameMax));
       (void)db.Run("UPDATE accounts SET display_name = ? WHERE id = ?", {name, account});
       return Obj({{"displayName", Str(name)}});
     });

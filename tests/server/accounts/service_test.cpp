@@ -152,6 +152,31 @@ TEST_F(Service, LoginsAnswerTheirErrors) {
   EXPECT_EQ(Call("login/device", R"({"kind":"custom","deviceId":"device-a"})").status, 200);
 }
 
+TEST_F(Service, ADisplayNameIsCountedInCharactersNotBytes) {
+  const std::string session = Login("device-a");
+  std::string katakana25;
+  for (int i = 0; i < 25; ++i) katakana25 += "\u30c9";  // three bytes each
+  const struct {
+    std::string name;
+    bool taken;
+  } cases[] = {
+      {"ab", false},
+      {"abc", true},
+      {std::string(25, 'x'), true},
+      {std::string(26, 'x'), false},
+      {"\u30c9\u30ea", false},  // two letters, six bytes
+      {katakana25, true},       // 75 bytes
+      {katakana25 + "x", false},
+  };
+  for (const auto& c : cases) {
+    Answer answer = Call("account/displayName", "{\"displayName\":\"" + c.name + "\"}", session);
+    EXPECT_EQ(answer.Code(), c.taken ? 0 : 1000) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(Member(Call("account/info", "{}", session).Data().Find("account"), "displayName"), c.name);
+    }
+  }
+}
+
 TEST_F(Service, ALinkedDeviceJoinsTheAccountWithoutUnlinkingItsOtherDevices) {
   std::string first, second;
   const std::string session = Login("device-one", &first);
