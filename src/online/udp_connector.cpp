@@ -276,4 +276,8 @@ Color32 UdpConnector::GetPingColor(int ping) {
   return pingColors[3];
 }
 
+std::string UdpConnector::PingText(int ping) {
+  return ping < 0 ? "..." : std::to_string(ping);
+}
+
 }  // namespace cs::Online

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace cs::Online {
@@ -82,6 +83,8 @@ class UdpConnector : public Quarlo::Net::FrameCounter {
   static constexpr std::array<Color32, 4> pingColors{
       {{0, 217, 210, 255}, {0, 219, 39, 255}, {238, 190, 1, 255}, {236, 81, 3, 255}}};
   static Color32 GetPingColor(int ping);
+  /// A ping as a member's row shows it: the milliseconds, or "..." while none has been measured (negative).
+  static std::string PingText(int ping);
   /// The commands that the server answers with a reply.
   static inline const std::set<LobbyCmd> responsCmds{LobbyCmd::Checkin, LobbyCmd::Resume,   LobbyCmd::List,
                                                      LobbyCmd::Create,  LobbyCmd::Join,     LobbyCmd::Quit,

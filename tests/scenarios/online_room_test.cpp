@@ -191,6 +191,19 @@ TEST_F(OnlineRoom, AMemberWhoIsNotTheHostSeesNeitherStartNorTheCountdown) {
   EXPECT_FALSE(screen.inviteButton->GetNode().Active());  // the room has no key
 }
 
+TEST_F(OnlineRoom, ATrackTheGameLacksAndAPingNotYetMeasuredAreShownAsUnknown) {
+  auto room = MakeRoom(4);  // made without a track: id 0 is none of the game's
+  ASSERT_NE(room, nullptr);
+  NetRoom& screen = *Screen();
+  EXPECT_EQ(screen.trackText->GetText(), "Unknown Track - Free");
+  for (const auto& [ping, shown] : {std::pair{-1, "..."}, {0, "0"}, {57, "57"}}) {
+    room->players.at(0)->ping = static_cast<std::int16_t>(ping);
+    screen.UpdatePlayers();
+    game.Frames(1);
+    EXPECT_EQ(screen.listView.GetItem(0)->pingText->GetText(), shown) << ping;
+  }
+}
+
 TEST_F(OnlineRoom, AHostAloneMayStartARoomThatLetsPlayersInWhileRunning) {
   ASSERT_NE(MakeRoom(4, true), nullptr);
   EXPECT_TRUE(Screen()->startButton->Interactable());

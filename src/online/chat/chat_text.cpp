@@ -127,7 +127,8 @@ std::string FormatMemberLine(const MemberLine& member) {
   line += "      ";
   line += fmt::format("{:>4}", member.carPower) + ScriptLocalization::HP() + "  ";
   const Color32 colour = UdpConnector::GetPingColor(member.ping);
-  line += fmt::format("<color=#{:02X}{:02X}{:02X}>{:>4}</color>", colour.r, colour.g, colour.b, member.ping);
+  line += fmt::format("<color=#{:02X}{:02X}{:02X}>{:>4}</color>", colour.r, colour.g, colour.b,
+                      UdpConnector::PingText(member.ping));
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include "online/player.h"
 #include "online/room.h"
 #include "online/screens/region_chooser.h"
+#include "online/udp_connector.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* kMainScene = "Scenes/UI/Main";
 constexpr const char* kNetMainScene = "Scenes/UI/NetMain";
+// As the room list names a track the game does not have.
+constexpr const char* kUnknownTrack = "Unknown Track";
 
 std::string ModeName(GameMode mode) {
   switch (mode) {
@@ -51,7 +54,7 @@ void PlayerListItem::SetData(const std::shared_ptr<Player>& player, int /*index*
   if (driverText.Live()) driverText->SetText(player->name);
   if (carNameText.Live()) carNameText->SetText(player->carName);
   if (carPowerText.Live()) carPowerText->SetText(std::to_string(player->carPower) + ScriptLocalization::HP());
-  if (pingText.Live()) pingText->SetText(std::to_string(player->ping));
+  if (pingText.Live()) pingText->SetText(UdpConnector::PingText(player->ping));
   const Vec4 colour = PingColour(player->ping);
   if (pingText.Live()) pingText->SetColour(colour);
   if (pingLabel.Live()) pingLabel->SetColour(colour);
@@ -93,7 +96,7 @@ void NetRoom::OnStart() {
   RefreshPlayerCount();
   if (trackText.Live()) {
     const TrackDefine* track = room->Track();
-    trackText->SetText((track ? track->name : std::string()) + " - " + ModeName(room->mode));
+    trackText->SetText((track ? track->name : std::string(kUnknownTrack)) + " - " + ModeName(room->mode));
   }
   if (privateText.Live()) privateText->GetNode().SetActive(room->isPrivate);
   Ref<NetRoom> self(*this);

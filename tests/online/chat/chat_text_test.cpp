@@ -97,6 +97,8 @@ TEST(ChatMembers, ALineShowsMarksHostIdNamePowerAndAColouredPing) {
   MemberLine blocker{"Sol", 2, 1200, 150, false, false, true};
   EXPECT_EQ(FormatMemberLine(blocker),
             "<color=#FF0000>BLOCKED BY </color>#2  Sol      1200HP  <color=#EEBE01> 150</color>");
+  MemberLine unmeasured{"Ren", 3, 318, -1, false, false, false};
+  EXPECT_EQ(FormatMemberLine(unmeasured), "#3  Ren       318HP  <color=#00DB27> ...</color>");
   EXPECT_EQ(HexId(0x00AB12), "AB12");
 }
 
