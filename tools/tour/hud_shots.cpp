@@ -149,6 +149,12 @@ void AddHudShots(std::vector<Shot>& shots) {
     if (size.width == 1280) {
       shots.push_back(
           {"hud", "breakdown-1280", race, [](test::GameHarness& game) { ShowResult(game, Result::Breakdown); }});
+      // A solo run offers no replay while it runs: the pane's replay button stands dimmed.
+      shots.push_back({"hud", "pause-solo-1280", race, [](test::GameHarness& game) {
+                         DriveSolo(game, [](SoloRace& r) { return LiveItemInZone(r, 1); });
+                         RaceManager::instance->Pause();
+                         game.Frames(12);
+                       }});
     }
   }
 }
