@@ -68,7 +68,8 @@ Online::ChatCanvas& Room(test::GameHarness& game) {
   room->key = "4821";
   room->players = {Member(0x5101, "Ren", "Stria S13", 0, 318, 28),
                    Member(0x5102, "Kai Moreau", "Kestrel RX", 1, 402, 64),
-                   Member(0x5103, "Ivo", "Tarvex 86", 2, 196, 140), Member(0x5104, "Sol", "Vanta R32", 3, 455, 230)};
+                   Member(0x5103, "Ivo", "Tarvex 86", 2, 196, 140), Member(0x5104, "Sol", "Vanta R32", 3, 455, 230),
+                   Member(0x5105, "Noa", "Stria S13", 4, 301, -1)};  // just joined: no ping measured yet
   room->hostPsid = 0;
   Online::Room::AudienceCount = 3;
   Online::Lobby::Ins().SetRoom(room);
