@@ -100,16 +100,19 @@ int Run(const Arguments& args) {
     return 1;
   }
   std::vector<cs::test::SoakSample> samples{cs::test::SampleSoak(game)};
-  std::printf("round  resident kB  GL objects (buffers textures programs framebuffers)  nodes  components\n");
-  const auto print = [](int round, const cs::test::SoakSample& s) {
+  std::printf("round  resident kB  GL objects (buffers textures programs framebuffers)  nodes  components  seconds\n");
+  const auto started = std::chrono::steady_clock::now();
+  auto roundStarted = started;
+  const auto print = [&roundStarted](int round, const cs::test::SoakSample& s) {
     using cs::GlKind;
-    std::printf("%5d  %11ld  %10d (%d %d %d %d)  %6zu  %10zu\n", round, s.residentKb, s.gl.Total(),
+    const auto now = std::chrono::steady_clock::now();
+    std::printf("%5d  %11ld  %10d (%d %d %d %d)  %6zu  %10zu  %7.1f\n", round, s.residentKb, s.gl.Total(),
                 s.gl[GlKind::Buffer], s.gl[GlKind::Texture], s.gl[GlKind::Program], s.gl[GlKind::Framebuffer], s.nodes,
-                s.components);
+                s.components, std::chrono::duration<double>(now - roundStarted).count());
     std::fflush(stdout);
+    roundStarted = now;
   };
   print(0, samples.back());
-  const auto started = std::chrono::steady_clock::now();
   const int errorsBefore = cs::Log::ErrorCount();
   std::map<std::string, int> paths = Paths(game.GetWorld());
   for (int round = 1; round <= args.rounds; ++round) {
