@@ -144,8 +144,6 @@ void PrintBattle(const BattleAIRace& race) {
 }  // namespace
 
 void AddAIShots(std::vector<Shot>& shots) {
-  // Five cars drawn at once outgrow the kept body textures: the pool says so, twice, and makes more.
-  constexpr int kFiveCarPoolErrors = 2;
   const test::HarnessOptions rig{.draw = true, .width = 853, .height = 480, .scene = AIDriveRig::kScene};
   // Deep in the first, right-hand bend.
   shots.push_back({"ai", "dockside-right-bend", rig, [](test::GameHarness& game) { DriveTo(game, 160); }});
@@ -154,25 +152,20 @@ void AddAIShots(std::vector<Shot>& shots) {
 
   const test::HarnessOptions practice{.draw = true, .width = 853, .height = 480, .race = "FreeRun", .track = "1"};
   // All five cars set off at once.
-  shots.push_back({"ai", "practice-launch", practice,
-                   [](test::GameHarness& game) {
+  shots.push_back({"ai", "practice-launch", practice, [](test::GameHarness& game) {
                      FreeRunAI& race = StartPractice(game, 4);
                      game.Seconds(2.5f);
                      PrintCars(race);
-                   },
-                   kFiveCarPoolErrors});
+                   }});
   // Straightened out on a straight, the pane's rows still changing.
-  shots.push_back({"ai", "practice-straight", practice,
-                   [](test::GameHarness& game) {
+  shots.push_back({"ai", "practice-straight", practice, [](test::GameHarness& game) {
                      FreeRunAI& race = StartPractice(game, 4);
                      UntilOnAStraight(game, race, 1.0f);
                      PrintCars(race);
                      PrintPane(race.hai.Get());
-                   },
-                   kFiveCarPoolErrors});
+                   }});
   // Above the speed limit of the point it is on: the three throttle rows read zero.
-  shots.push_back({"ai", "practice-speed-limit", practice,
-                   [](test::GameHarness& game) {
+  shots.push_back({"ai", "practice-speed-limit", practice, [](test::GameHarness& game) {
                      FreeRunAI& race = StartPractice(game, 4);
                      const bool over = game.WaitFor(
                          [&] {
@@ -187,20 +180,18 @@ void AddAIShots(std::vector<Shot>& shots) {
                      std::fprintf(stderr, "point %d limit %.0f km/h, car %.0f km/h\n", pp->index, pp->limitSpeed,
                                   race.car->speed * 3.6f);
                      PrintPane(race.hai.Get());
-                   },
-                   kFiveCarPoolErrors});
+                   }});
   // A bump from the side on a straight, and the car a moment later, then driven back onto its line.
   for (const float after : {0.5f, 3.0f}) {
-    shots.push_back({"ai", after < 1 ? "practice-nudged" : "practice-nudged-back", practice,
-                     [after](test::GameHarness& game) {
-                       FreeRunAI& race = StartPractice(game, 4);
-                       UntilOnAStraight(game, race, 0.5f);
-                       DriftCarV4& car = race.car.Get();
-                       car.SetExtraForce(car.GetNode().TransformDirection(kRight) * 8.0f, false);
-                       game.Seconds(after);
-                       PrintCars(race);
-                     },
-                     kFiveCarPoolErrors});
+    shots.push_back(
+        {"ai", after < 1 ? "practice-nudged" : "practice-nudged-back", practice, [after](test::GameHarness& game) {
+           FreeRunAI& race = StartPractice(game, 4);
+           UntilOnAStraight(game, race, 0.5f);
+           DriftCarV4& car = race.car.Get();
+           car.SetExtraForce(car.GetNode().TransformDirection(kRight) * 8.0f, false);
+           game.Seconds(after);
+           PrintCars(race);
+         }});
   }
   // The player's car, driven by its own AI, chasing an AI leader a few seconds after the go.
   shots.push_back({"ai", "battle-chase", practice, [](test::GameHarness& game) {

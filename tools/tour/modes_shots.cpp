@@ -744,9 +744,7 @@ void AddModesShots(std::vector<Shot>& shots) {
   restart.dataDir = solo.dataDir;
   shots.push_back({"modes", "1-solo-restarted", restart, SoloRewardAfterRestart});
   shots.push_back({"modes", "2-battle", small("Battle", "1"), BattleTwoRunsAndRetry});
-  Shot freeRun{"modes", "3-free-run", small("FreeRun", "1"), FreeRunWithFourAICars};
-  freeRun.expectedErrors = 1;  // five cars' liveries take one body texture more than the pool keeps
-  shots.push_back(std::move(freeRun));
+  shots.push_back({"modes", "3-free-run", small("FreeRun", "1"), FreeRunWithFourAICars});
   shots.push_back({"modes", "4-pause", small("Solo", "1"), PauseAndResume});
   shots.push_back({"modes", "4-escape-then-free-run", small("Solo", "1"), EscapeThenFreeRunPauses});
   shots.push_back({"modes", "5-gymkhana", small("Gymkhana", "5"), GymkhanaDonut});
