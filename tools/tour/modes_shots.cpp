@@ -279,9 +279,10 @@ void FreeRunWithFourAICars(test::GameHarness& game) {
   };
   {
     RestingCameras resting(game.GetWorld());
-    Require(game.WaitFor([&] { return ahead(60) >= 2; }, 15 * 60), "the AI cars never drove off ahead");
+    // The cars start spread round the lap, so the first to drive off is the one in the picture.
+    Require(game.WaitFor([&] { return ahead(80) >= 1; }, 40 * 60), "the AI cars never drove off ahead");
   }
-  std::printf("free run: %.1f s after the tap two AI cars are ahead\n", game.GetWorld().Time().time - tappedAt);
+  std::printf("free run: %.1f s after the tap an AI car is ahead\n", game.GetWorld().Time().time - tappedAt);
   game.Frames(1);
   Picture(game, "1-driving-off");
   {
