@@ -11,6 +11,7 @@
 #include "engine/ui/element.h"
 #include "engine/ui/graphic.h"
 #include "events/ai/ai_angles.h"
+#include "events/ai/car_movement_ai_rules.h"
 #include "events/race/race_manager.h"
 
 #include <algorithm>
@@ -25,22 +26,10 @@ namespace cs {
 
 namespace {
 
-constexpr float kMaxGripSteering = 1.57f;  // rad/s of heading change
-constexpr float kTiny = 0.00001f;
-constexpr float kMaxTireGrip = 1.3f;
-constexpr float kDriftStartLimit = 120;  // |sideways g| + speed that throws a gripping car into a drift
-constexpr float kTougeDriftStartLimit = 150;
-constexpr float kHandBrakeDriftSpeed = 10;  // m/s
+using namespace ai_model;
 
-/// +1 for 0 and above.
-float Sign(float x) {
-  return x >= 0 ? 1.0f : -1.0f;
-}
-float WrapDegrees(float angle) {
-  if (angle > 180) return angle - 360;
-  if (angle < -180) return angle + 360;
-  return angle;
-}
+constexpr float kMaxTireGrip = 1.3f;
+
 /// `v` turned about the vertical by the angle of `cosine` and `sine`, positive to the right.
 Vec3 TurnedAboutVertical(Vec3 v, float cosine, float sine) {
   return {v.x * cosine + v.z * sine, v.y, -v.x * sine + v.z * cosine};

@@ -4,6 +4,7 @@
 #include "core/math_utils.h"
 #include "events/ai/ai_angles.h"
 #include "events/ai/car_movement_ai.h"
+#include "events/ai/car_movement_ai_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -16,20 +17,8 @@ namespace cs {
 
 namespace {
 
-constexpr float kMaxGripSteering = 1.57f;  // rad/s of heading change
-constexpr float kTiny = 0.00001f;
-constexpr float kDriftStartLimit = 120;
-constexpr float kTougeDriftStartLimit = 150;
-constexpr float kHandBrakeDriftSpeed = 10;  // m/s
+using namespace ai_model;
 
-float Sign(float x) {
-  return x >= 0 ? 1.0f : -1.0f;
-}
-float WrapDegrees(float angle) {
-  if (angle > 180) return angle - 360;
-  if (angle < -180) return angle + 360;
-  return angle;
-}
 /// Repeat360 for an angle within a turn either side of zero, as most are; others take the library's way.
 float Turn360(float degrees) {
   if (!(std::fabs(degrees) < 360.0f)) return Repeat360(degrees);
