@@ -313,6 +313,21 @@ float CarMovementAI::GetRPM_ExhaustViberCurve(float rpm) const {
   return Curves().RPM_ExhaustViberCurve.Evaluate(rpm);
 }
 
+void CarMovementAI::EngineLoadAndGear(float throttle, float brake, float handBrake, float dt) {
+  if (throttle > 0) {
+    if (gear == 0) gear = 1;
+    rpmRate = std::min(rpmRate + 2 * dt, 1.0f);
+  } else {
+    rpmRate = std::max(rpmRate - 0.2f * dt, 0.0f);
+  }
+  if (brake > 0 && justBrake) {
+    if (gear == 0 && handBrake <= 0) gear = -1;  // as the player's model: a stop command holds a standing car
+    justBrake = false;
+  }
+  if (brake <= 0) justBrake = true;
+  if (throttle > 0 && handBrake > 0 && gear != 0) rpmRate += 10 * dt;
+}
+
 void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireBroken, const AISimInfo* aiinfo,
                            float dt, float /*groundFricF*/, float groundFricRL, float groundFricRR) {
   if (!transform.Live()) return;
@@ -332,19 +347,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const float throttle = dv.throttle, brake = dv.brake, handBrake = dv.handBrake, steer = dv.steer;
   auto drag = [&](float x) { speed *= getFriction(x, dt); };
 
-  // Engine load and gear.
-  if (throttle > 0) {
-    if (gear == 0) gear = 1;
-    rpmRate = std::min(rpmRate + 2 * dt, 1.0f);
-  } else {
-    rpmRate = std::max(rpmRate - 0.2f * dt, 0.0f);
-  }
-  if (brake > 0 && justBrake) {
-    if (gear == 0 && handBrake <= 0) gear = -1;  // as the player's model: a stop command holds a standing car
-    justBrake = false;
-  }
-  if (brake <= 0) justBrake = true;
-  if (throttle > 0 && handBrake > 0 && gear != 0) rpmRate += 10 * dt;
+  EngineLoadAndGear(throttle, brake, handBrake, dt);
   const bool coasting = rpmRate <= 0.7f && throttle <= 0 && speed < 50 && handBrake <= 0;
   const float startSpeed = speed;
   const Vec3 startVelocity = velocity;
@@ -376,43 +379,17 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const float traction = tireBroken ? 2 * tireGrip : 2 * tireGrip + 6;
 
   // Drive.
+  const auto look = [](const Curve& curve, float x) { return At(curve, x); };
   if (IsRearOnground) {
-    if (IsDrifting()) {
-      const Curve& byAngle = throttle > 0 && handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
-      const float a = acclFactorDrift * aiCheatFactor * traction * dt * At(c.DriftSpeedAcl, speed) *
-                      At(byAngle, std::fabs(driftAngle));
-      if (speed > 0 || a > 0) speed += a * flat;
-      if (brake > 0) drag(brakeFric * rearFriction * At(c.SpeedBrake, speed) * 0.8f);
-    } else if (brake > 0) {
-      if (gear >= 1) {
-        drag(rearFriction * At(c.SpeedBrake, speed) * brakeFric);
-        if (std::fabs(speed) < 2 && throttle <= 0) {
-          speed = 0;
-          gear = 0;
-        }
-      } else if (gear < 0) {
-        speed -= std::fabs(traction * acclFactor * 0.3f * dt) * flat;
-      }
-    } else if (throttle > 0 && handBrake == 0) {
-      if (gear >= 1) {
-        speed += std::fabs(acclFactor * aiCheatFactor * traction * dt * At(c.GripSpeedAcl, speed) *
-                           At(c.GripAngleAcl, std::fabs(driftAngle))) *
-                 flat;
-      } else if (gear < 0) {
-        drag(2 * rearFriction * At(c.SpeedBrake, std::fabs(speed)) * brakeFric);
-      }
-    }
+    DriveRear(c, look, drag, IsDrifting(),
+              {throttle, brake, handBrake, traction, rearFriction, acclFactor, acclFactorDrift, aiCheatFactor,
+               brakeFric, driftAngle, flat, dt},
+              speed, gear);
   }
 
   // Drags.
   if (onGround) {
-    if (IsDrifting()) {
-      drag(rearFriction * At(c.DriftAngleFric, std::fabs(driftAngle)));
-      drag(rearFriction * At(c.DriftSpeedFric, std::fabs(speed)));
-    } else {
-      drag(rearFriction * At(c.GripAngleFric, std::fabs(steeringNow)));
-      drag(At(c.GripSpeedFric, std::fabs(speed)));
-    }
+    GroundDrags(c, look, drag, IsDrifting(), rearFriction, driftAngle, steeringNow, speed);
     if (handBrake > 0 && IsRearOnground) drag(rearFriction * At(c.SpeedHandBrake, speed) * brakeFric);
     yAcl = u.y * (speed - startSpeed);
     if (IsRearOnground && !IsDrifting() && speed != 0 && std::fabs(speed) < 0.1f) {
@@ -475,22 +452,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
       velocity = q;
     }
   } else if (IsFrontOnground) {
-    // Steering in grip.
-    if (steerProgressly) {
-      steeringNow = std::fabs(steer) < 0.05f
-                        ? 0
-                        : Sign(steer) * At(c.InputGravitySteerCurve, std::fabs(steer)) * kMaxGripSteering;
-    } else {
-      const float step = steeringSpeed * dt * At(c.GripSpeedSteer, std::fabs(speed));
-      if (steer > 0) {
-        steeringNow += step;
-      } else if (steer < 0) {
-        steeringNow -= step;
-      } else {
-        steeringNow = MoveTowards(steeringNow, 0, step);
-      }
-    }
-    steeringNow = std::clamp(steeringNow, -kMaxGripSteering, kMaxGripSteering);
+    steeringNow = GripSteering(c, look, steerProgressly, steer, steeringNow, steeringSpeed, speed, dt);
   }
 
   // Drift end and start.

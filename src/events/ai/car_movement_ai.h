@@ -182,6 +182,8 @@ class CarMovementAI final : public ICarMovement {
   Quat BodyRotation() const;
 
  private:
+  /// The engine's load and the gear a step begins with, for the car's own step and the look-ahead's.
+  void EngineLoadAndGear(float throttle, float brake, float handBrake, float dt);
   /// The body's pose while the look-ahead keeps it: the node's own pose turned about the vertical and moved.
   struct HeldPose {
     bool active = false;

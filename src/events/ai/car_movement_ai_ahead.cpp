@@ -142,19 +142,7 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
   auto drag = [&](float x) { speed *= getFriction(x, dt); };
   HeldPose& body = held_;
 
-  // Engine load and gear.
-  if (throttle > 0) {
-    if (gear == 0) gear = 1;
-    rpmRate = std::min(rpmRate + 2 * dt, 1.0f);
-  } else {
-    rpmRate = std::max(rpmRate - 0.2f * dt, 0.0f);
-  }
-  if (brake > 0 && justBrake) {
-    if (gear == 0 && handBrake <= 0) gear = -1;
-    justBrake = false;
-  }
-  if (brake <= 0) justBrake = true;
-  if (throttle > 0 && handBrake > 0 && gear != 0) rpmRate += 10 * dt;
+  EngineLoadAndGear(throttle, brake, handBrake, dt);
   const bool coasting = rpmRate <= 0.7f && throttle <= 0 && speed < 50 && handBrake <= 0;
   const float startSpeed = speed;
   const Vec3 startVelocity = velocity;
@@ -177,41 +165,13 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
   const float traction = tireBroken ? 2 * tireGrip : 2 * tireGrip + 6;
   const bool drifting = rearSlipRate > 0;
 
-  // Drive.
-  if (drifting) {
-    const AheadCurve& byAngle = throttle > 0 && handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
-    const float a =
-        acclFactorDrift * aiCheatFactor * traction * dt * c.DriftSpeedAcl(speed) * byAngle(std::fabs(driftAngle));
-    if (speed > 0 || a > 0) speed += a * flat;
-    if (brake > 0) drag(brakeFric * rearFriction * c.SpeedBrake(speed) * 0.8f);
-  } else if (brake > 0) {
-    if (gear >= 1) {
-      drag(rearFriction * c.SpeedBrake(speed) * brakeFric);
-      if (std::fabs(speed) < 2 && throttle <= 0) {
-        speed = 0;
-        gear = 0;
-      }
-    } else if (gear < 0) {
-      speed -= std::fabs(traction * acclFactor * 0.3f * dt) * flat;
-    }
-  } else if (throttle > 0 && handBrake == 0) {
-    if (gear >= 1) {
-      speed += std::fabs(acclFactor * aiCheatFactor * traction * dt * c.GripSpeedAcl(speed) *
-                         c.GripAngleAcl(std::fabs(driftAngle))) *
-               flat;
-    } else if (gear < 0) {
-      drag(2 * rearFriction * c.SpeedBrake(std::fabs(speed)) * brakeFric);
-    }
-  }
-
-  // Drags.
-  if (drifting) {
-    drag(rearFriction * c.DriftAngleFric(std::fabs(driftAngle)));
-    drag(rearFriction * c.DriftSpeedFric(std::fabs(speed)));
-  } else {
-    drag(rearFriction * c.GripAngleFric(std::fabs(steeringNow)));
-    drag(c.GripSpeedFric(std::fabs(speed)));
-  }
+  // Drive, then drags.
+  const auto look = [](const AheadCurve& curve, float x) { return curve(x); };
+  DriveRear(c, look, drag, drifting,
+            {throttle, brake, handBrake, traction, rearFriction, acclFactor, acclFactorDrift, aiCheatFactor, brakeFric,
+             driftAngle, flat, dt},
+            speed, gear);
+  GroundDrags(c, look, drag, drifting, rearFriction, driftAngle, steeringNow, speed);
   if (handBrake > 0) drag(rearFriction * c.SpeedHandBrake(speed) * brakeFric);
   yAcl = u.y * (speed - startSpeed);
   if (!drifting && speed != 0 && std::fabs(speed) < 0.1f) {
@@ -271,21 +231,7 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
       velocity = q;
     }
   } else {
-    // Steering in grip.
-    if (steerProgressly) {
-      steeringNow =
-          std::fabs(steer) < 0.05f ? 0 : Sign(steer) * c.InputGravitySteerCurve(std::fabs(steer)) * kMaxGripSteering;
-    } else {
-      const float step = steeringSpeed * dt * c.GripSpeedSteer(std::fabs(speed));
-      if (steer > 0) {
-        steeringNow += step;
-      } else if (steer < 0) {
-        steeringNow -= step;
-      } else {
-        steeringNow = MoveTowards(steeringNow, 0, step);
-      }
-    }
-    steeringNow = std::clamp(steeringNow, -kMaxGripSteering, kMaxGripSteering);
+    steeringNow = GripSteering(c, look, steerProgressly, steer, steeringNow, steeringSpeed, speed, dt);
   }
 
   // Drift end and start.

@@ -1,5 +1,9 @@
 #pragma once
 // The AI model's constants and small rules, shared by its own step and the look-ahead's lean form of it.
+#include "engine/base/maths.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace cs::ai_model {
 
@@ -18,6 +22,83 @@ inline float WrapDegrees(float angle) {
   if (angle > 180) return angle - 360;
   if (angle < -180) return angle + 360;
   return angle;
+}
+
+/// What the drive and the brakes of a car with its rear on the ground work from in one step.
+struct RearDrive {
+  float throttle, brake, handBrake;
+  float traction, rearFriction;  // the rear tyres' push and their friction on this ground
+  float acclFactor, acclFactorDrift, aiCheatFactor, brakeFric;
+  float driftAngle;  // degrees
+  float flat;        // how much of the travel lies in the ground plane
+  float dt;
+};
+
+/// The drive's push and the brakes, with the rear on the ground. `look(curve, x)` reads one of the model's curves
+/// (the step's own or the look-ahead's copy of them, which hold the same values) and `drag(amount)` slows the car.
+template <class Curves, class Look, class Drag>
+void DriveRear(const Curves& c, Look look, Drag drag, bool drifting, const RearDrive& d, float& speed, int& gear) {
+  if (drifting) {
+    const auto& byAngle = d.throttle > 0 && d.handBrake == 0 ? c.DriftAngleAcl : c.DriftAngleAclNoThrottle;
+    const float a = d.acclFactorDrift * d.aiCheatFactor * d.traction * d.dt * look(c.DriftSpeedAcl, speed) *
+                    look(byAngle, std::fabs(d.driftAngle));
+    if (speed > 0 || a > 0) speed += a * d.flat;
+    if (d.brake > 0) drag(d.brakeFric * d.rearFriction * look(c.SpeedBrake, speed) * 0.8f);
+  } else if (d.brake > 0) {
+    if (gear >= 1) {
+      drag(d.rearFriction * look(c.SpeedBrake, speed) * d.brakeFric);
+      if (std::fabs(speed) < 2 && d.throttle <= 0) {
+        speed = 0;
+        gear = 0;
+      }
+    } else if (gear < 0) {
+      speed -= std::fabs(d.traction * d.acclFactor * 0.3f * d.dt) * d.flat;
+    }
+  } else if (d.throttle > 0 && d.handBrake == 0) {
+    if (gear >= 1) {
+      speed += std::fabs(d.acclFactor * d.aiCheatFactor * d.traction * d.dt * look(c.GripSpeedAcl, speed) *
+                         look(c.GripAngleAcl, std::fabs(d.driftAngle))) *
+               d.flat;
+    } else if (gear < 0) {
+      drag(2 * d.rearFriction * look(c.SpeedBrake, std::fabs(speed)) * d.brakeFric);
+    }
+  }
+}
+
+/// The drags of the tyres on the ground: the drift's or the grip's, by angle and then by the speed that leaves
+/// (`speed` is the one `drag` slows).
+template <class Curves, class Look, class Drag>
+void GroundDrags(const Curves& c, Look look, Drag drag, bool drifting, float rearFriction, float driftAngle,
+                 float steeringNow, const float& speed) {
+  if (drifting) {
+    drag(rearFriction * look(c.DriftAngleFric, std::fabs(driftAngle)));
+    drag(rearFriction * look(c.DriftSpeedFric, std::fabs(speed)));
+  } else {
+    drag(rearFriction * look(c.GripAngleFric, std::fabs(steeringNow)));
+    drag(look(c.GripSpeedFric, std::fabs(speed)));
+  }
+}
+
+/// The front wheels' steering while the car grips: straight from the stick's curve when it steers progressively,
+/// else turned at the steering speed towards the held side, or back to straight; within the grip's lock.
+template <class Curves, class Look>
+float GripSteering(const Curves& c, Look look, bool steerProgressly, float steer, float steeringNow,
+                   float steeringSpeed, float speed, float dt) {
+  if (steerProgressly) {
+    steeringNow = std::fabs(steer) < 0.05f
+                      ? 0
+                      : Sign(steer) * look(c.InputGravitySteerCurve, std::fabs(steer)) * kMaxGripSteering;
+  } else {
+    const float step = steeringSpeed * dt * look(c.GripSpeedSteer, std::fabs(speed));
+    if (steer > 0) {
+      steeringNow += step;
+    } else if (steer < 0) {
+      steeringNow -= step;
+    } else {
+      steeringNow = MoveTowards(steeringNow, 0, step);
+    }
+  }
+  return std::clamp(steeringNow, -kMaxGripSteering, kMaxGripSteering);
 }
 
 }  // namespace cs::ai_model
