@@ -31,6 +31,10 @@ constexpr float kTurntableRadius = 2.9f;
 constexpr float kTurntableThickness = 0.03f;  // m, standing on the floor
 constexpr Vec3 kCameraPosition{-3.7f, 2.3f, 4.2f};
 constexpr Vec3 kCameraTarget{1.4f, 0.7f, 1.0f};  // beside the car: it stands right of the menu
+// A stage without a car looks away from the centre, where the main car may still stand from the screen before,
+// at the bare cove under its light band.
+constexpr Vec3 kBareCameraPosition{1.0f, 1.6f, -4.5f};
+constexpr Vec3 kBareCameraTarget{-2.0f, -3.8f, -13.0f};
 
 /// The cove's profile from the centre outwards: (radius, height) and the surface's inward normal there.
 struct ProfilePoint {
@@ -131,7 +135,8 @@ Ref<Node> BuildMenuStage(Node& root, bool showsCar) {
   Node& eye = root.AddChild("Camera");
   eye.SetTag("MainCamera");
   eye.Add<Camera>();
-  const Mat4 pose = glm::inverse(glm::lookAtLH(kCameraPosition, kCameraTarget, Vec3(0, 1, 0)));
+  const Mat4 pose = glm::inverse(glm::lookAtLH(showsCar ? kCameraPosition : kBareCameraPosition,
+                                               showsCar ? kCameraTarget : kBareCameraTarget, Vec3(0, 1, 0)));
   eye.SetPosition(Vec3(pose[3]));
   eye.SetRotation(glm::quat_cast(glm::mat3(pose)));
   eye.Add<CameraUIBreath>();  // a held camera's slow breath keeps the stand alive
