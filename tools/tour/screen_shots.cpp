@@ -11,6 +11,7 @@
 #include "ui/framework/message_box.h"
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
+#include "ui/screens/menu_pictures.h"
 #include "ui/screens/page_track.h"
 #include "ui/screens/reward_panel.h"
 
@@ -132,6 +133,18 @@ void AddScreenShots(std::vector<Shot>& shots) {
                      [](test::GameHarness& game) { ToTrack(game, "RaceType/PRACTICE"); }});
   }
   test::HarnessOptions plain;
+  for (int page = 2; page <= kTutorialPages; ++page) {
+    shots.push_back({"screens", "tutorial-page" + std::to_string(page), plain, [page](test::GameHarness& game) {
+                       ToPlay(game);
+                       test::UiDriver driver(game);
+                       Require(driver.Tap("RaceType/SOLO"), driver.LastError());
+                       game.Frames(5);
+                       for (int i = 1; i < page; ++i) {
+                         Require(driver.Tap("Tutorial/Next"), driver.LastError());
+                         game.Frames(3);
+                       }
+                     }});
+  }
   for (int tab = 0; tab < 4; ++tab) {
     static constexpr const char* kTabs[] = {"game", "controls", "profile", "replay"};
     shots.push_back({"screens", std::string("settings-") + kTabs[tab], plain, [tab](test::GameHarness& game) {

@@ -325,6 +325,118 @@ Image PaintTutorial() {
   return std::move(p.Picture());
 }
 
+constexpr int kPageWidth = 780, kPageHeight = 300;  // px, for the tutorial's pictures of about 468 × 180 units
+
+/// A curved arrow along a circle round `centre`, its head at the sweep's end.
+void CurvedArrow(PicturePainter& p, Vec2 centre, float radius, float fromDegrees, float sweepDegrees, Vec4 colour) {
+  p.Stroke(Arc(centre, radius, fromDegrees, sweepDegrees, 16), 6, colour);
+  p.Disc(centre + Dir(fromDegrees + sweepDegrees) * radius, 8, colour);
+}
+
+/// Start the slide: a straight run-up, braking marks at the turn-in, and the car stepping its tail out.
+Image PaintTutorialSlide() {
+  PicturePainter p(kPageWidth, kPageHeight);
+  Tarmac(p);
+  const Vec2 centre{380, 290};
+  constexpr float kRadius = 200;
+  std::vector<Vec2> road{{-40, 90}};
+  for (const Vec2& point : Arc(centre, kRadius, -90, 80, 40)) road.push_back(point);
+  road.push_back(road.back() + Dir(80) * 160.0f);
+  Road(p, road, 74);
+  const std::array<Vec2, 2> runUp{Vec2{-40, 90}, Vec2{300, 90}};
+  for (float x = runUp[0].x; x < runUp[1].x; x += 36) {
+    const std::array<Vec2, 2> dash{Vec2{x, 90}, Vec2{x + 18, 90}};
+    p.Stroke(dash, 4, Alpha(kCyan, 0.85f));
+  }
+  for (const float y : {78.0f, 102.0f}) {
+    const std::array<Vec2, 2> mark{Vec2{230, y}, Vec2{330, y + (y - 90) * 0.2f}};
+    p.Stroke(mark, 6, Alpha({0.02f, 0.02f, 0.03f, 1}, 0.7f));
+  }
+  constexpr float kAt = -38, kAngle = 36, kScale = 18;
+  DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 12);
+  const float heading = kAt + 90 + kAngle;
+  const Vec2 tail = centre + Dir(kAt) * kRadius - Dir(heading) * (2.6f * kScale);
+  CurvedArrow(p, tail, 40, heading + 110, 80, kOrange);
+  p.Vignette(0.4f);
+  return std::move(p.Picture());
+}
+
+/// Hold the angle: a long steady drift, the angle between travel and the car drawn in gold, and the front wheels
+/// turned against the slide.
+Image PaintTutorialAngle() {
+  PicturePainter p(kPageWidth, kPageHeight);
+  Tarmac(p);
+  const Vec2 centre{390, -560};
+  constexpr float kRadius = 740;
+  Road(p, Arc(centre, kRadius, 55, 70, 60), 96);
+  constexpr float kAt = 84, kAngle = 38, kScale = 18;
+  DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 22);
+  const Vec2 car = centre + Dir(kAt) * kRadius;
+  const float travel = kAt + 90, heading = travel + kAngle;
+  const std::array<Vec2, 2> along{car, car + Dir(travel) * 150.0f};
+  const std::array<Vec2, 2> axis{car, car + Dir(heading) * 150.0f};
+  p.Stroke(along, 3, Alpha(kGold, 0.9f));
+  p.Stroke(axis, 3, Alpha(kGold, 0.9f));
+  p.Stroke(Arc(car, 126, travel, kAngle, 12), 4, kGold);
+  const Vec2 nose = car + Dir(heading) * (2.6f * kScale);
+  CurvedArrow(p, nose, 34, heading - 130, -70, kCyan);
+  p.Vignette(0.4f);
+  return std::move(p.Picture());
+}
+
+/// Link the turns: an S-bend, the smoke of the first drift running into the car already sliding the other way.
+Image PaintTutorialLink() {
+  PicturePainter p(kPageWidth, kPageHeight);
+  Tarmac(p);
+  constexpr float kRadius = 250, kSweep = 46;
+  const Vec2 joint{390, 150};
+  const Vec2 first = joint + Vec2{0, kRadius}, second = joint - Vec2{0, kRadius};
+  const auto inArc = Arc(first, kRadius, 270 - kSweep, kSweep, 30);
+  const auto outArc = Arc(second, kRadius, 90, -kSweep, 30);
+  std::vector<Vec2> road{inArc.front() - Dir(270 - kSweep + 90) * 180.0f};
+  road.insert(road.end(), inArc.begin(), inArc.end());
+  road.insert(road.end(), outArc.begin() + 1, outArc.end());
+  road.push_back(outArc.back() + Dir(90 - kSweep - 90) * 180.0f);
+  Road(p, road, 80);
+  // The first drift's smoke along the left-hand bend, fading back up the road.
+  std::vector<Vec2> trail;
+  for (int i = 0; i < 18; ++i) {
+    const float a = 268 - i * 2.6f;
+    trail.push_back(first + Dir(a) * (kRadius + 16 + i * 1.4f));
+  }
+  Smoke(p, trail, 15, 1.4f);
+  constexpr float kAt = 72, kAngle = 34, kScale = 15;
+  DriftOnArc(p, second, kRadius, kAt, false, kAngle, kOrange, kScale, 8);
+  const float heading = kAt - 90 - kAngle;
+  const Vec2 tail = second + Dir(kAt) * kRadius - Dir(heading) * (2.6f * kScale);
+  CurvedArrow(p, tail, 44, heading + 100, 150, kCyan);
+  p.Vignette(0.4f);
+  return std::move(p.Picture());
+}
+
+/// How you are scored: a scored zone along the inside, clipping points on the outside edge and a wall beyond,
+/// with the car drifting close to it.
+Image PaintTutorialScore() {
+  PicturePainter p(kPageWidth, kPageHeight);
+  Tarmac(p);
+  const Vec2 centre{390, -600};
+  constexpr float kRadius = 780, kRoad = 100;
+  const auto wall = Arc(centre, kRadius + kRoad * 0.5f + 18, 52, 76, 60);
+  p.Stroke(wall, 22, Alpha(kNight, 0.6f));
+  p.Stroke(wall, 14, {0.55f, 0.56f, 0.60f, 1});
+  Road(p, Arc(centre, kRadius, 52, 76, 60), kRoad);
+  p.Stroke(Arc(centre, kRadius - kRoad * 0.3f, 60, 60, 48), 10, kOrange);
+  for (const float a : {70.0f, 82.0f, 94.0f, 106.0f}) {
+    const Vec2 at = centre + Dir(a) * (kRadius + kRoad * 0.5f - 4);
+    p.Disc(at, 13, Alpha(kNight, 0.5f), 6);
+    p.Disc(at, 9, kCyan);
+    p.Ring(at, 14, 3, Alpha(kCyan, 0.6f));
+  }
+  DriftOnArc(p, centre, kRadius + 18, 90, true, 36, kOrange, 14, 20);
+  p.Vignette(0.4f);
+  return std::move(p.Picture());
+}
+
 /// The fitted position of the course points: spread over the picture with a margin, north kept up.
 struct MapFit {
   Vec2 min{1e9f}, max{-1e9f};
@@ -421,6 +533,24 @@ Image PaintModePicture(std::string_view mode) {
   return std::move(p.Picture());
 }
 
+Image PaintTutorialPicture(int page) {
+  switch (page) {
+    case 1:
+      return PaintTutorialSlide();
+    case 2:
+      return PaintTutorialAngle();
+    case 3:
+      return PaintTutorialLink();
+    case 4:
+      return PaintTutorialScore();
+    default:
+      break;
+  }
+  PicturePainter p(kPageWidth, kPageHeight);
+  Tarmac(p);
+  return std::move(p.Picture());
+}
+
 Image PaintTrackPicture(Resources& resources, std::string_view trackName) {
   if (auto course = resources.Load<PathTrainningData>("PathTrainning/" + std::string(trackName));
       course && course->points && course->points->size() > 2) {
@@ -432,6 +562,10 @@ Image PaintTrackPicture(Resources& resources, std::string_view trackName) {
 void RegisterMenuPictures(Resources& resources) {
   for (const char* mode : kModes) {
     resources.AddAsset<ui::Sprite>(std::string("Modes/") + mode, [mode] { return ToSprite(PaintModePicture(mode)); });
+  }
+  for (int page = 1; page <= kTutorialPages; ++page) {
+    resources.AddAsset<ui::Sprite>("Tutorial/page" + std::to_string(page),
+                                   [page] { return ToSprite(PaintTutorialPicture(page)); });
   }
   resources.AddLoader<ui::Sprite>([&resources](std::string_view path) -> std::shared_ptr<ui::Sprite> {
     constexpr std::string_view kPrefix = "SceneImage/";

@@ -15,6 +15,7 @@
 #include "ui/framework/toggle_button.h"
 #include "ui/framework/ui_stepper.h"
 #include "ui/screens/cloud_save_dialog.h"
+#include "ui/screens/menu_pictures.h"
 #include "ui/screens/menu_stage.h"
 #include "ui/screens/page_loader.h"
 #include "ui/screens/page_main.h"
@@ -40,6 +41,7 @@ constexpr int kModeColumns = 4;
 constexpr Vec2 kTrackCard{38 * theme::kGrid, 44 * theme::kGrid};
 constexpr Vec2 kTutorialPanel{110 * theme::kGrid, 62 * theme::kGrid};
 constexpr int kTutorialOrder = 9000;
+constexpr Vec2 kTutorialPicture{58.5f * theme::kGrid, 22.5f * theme::kGrid};  // a page's picture, 13 : 5
 constexpr Vec2 kLogo{60 * theme::kGrid, 10 * theme::kGrid};
 constexpr Vec2 kCreditsPanel{90 * theme::kGrid, 64 * theme::kGrid};
 constexpr Vec2 kWhatsnewCard{44 * theme::kGrid, 22 * theme::kGrid};
@@ -530,7 +532,7 @@ void BuildTutorial(Node& root) {
   ElementOf(accent).SetSizeDelta({0, theme::kGrid / 2});
   AddPanel(accent, theme::kAccent, 0).SetTakesPointer(false);
 
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= kTutorialPages; ++i) {
     const std::string key = "Tutorial/Page" + std::to_string(i);
     Node& page = panel.AddChild("Page" + std::to_string(i));
     ElementOf(page).SetAnchors({0, 0}, {1, 1});
@@ -546,6 +548,14 @@ void BuildTutorial(Node& root) {
     ElementOf(body->GetNode()).SetOffsets({0, 0}, {0, -8 * theme::kGrid});
     body->SetAlignment(ui::HorizontalAlign::Left, ui::VerticalAlign::Top);
     body->SetWrap(true);
+    // The move the page teaches, drawn from above under its words.
+    Node& picture = page.AddChild("Picture");
+    ElementOf(picture).Pin({0.5f, 0}, {0, 0}, kTutorialPicture);
+    ui::Image& image = picture.Add<ui::Image>();
+    if (auto sprite = root.GetWorld().GetResources().Load<ui::Sprite>("Tutorial/page" + std::to_string(i)))
+      image.SetSprite(*sprite);
+    image.SetSlant(theme::kSlant * 0.8f);
+    image.SetTakesPointer(false);
     tutorial.tutorials.push_back(Ref<Node>(page));
   }
   tutorial.pageNumber = Caption(panel, "PageNumber", "", theme::kSmallSize, ui::FontRole::Body, theme::kTextDim);
