@@ -183,39 +183,12 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
 
   if (drifting) {
     // Rotation of the body against the travel.
-    const float settle = 1 / (4 * rearFriction * dt + 1);
-    auto straighten = [&](float strength) {
-      return settle * rotateSpeed + Sign(driftAngle) * c.DriftAngleReturnStraight(std::fabs(driftAngle)) *
-                                        c.DriftSpeedReturnStraight(speed) * strength * dt;
-    };
-    if (!steerProgressly) {
-      if (steer == 0) {
-        if (driftAngle != 0) rotateSpeed = straighten(throttle > 0 ? -50.0f : -70.0f);
-        cDSteerSpeed = 0;
-      } else {
-        cDSteerSpeed = std::min(cDSteerSpeed + 40 * dt, driftSteeringSpeed);
-        rotateSpeed += (steer > 0 ? 1 : -1) * cDSteerSpeed * dt * 60;
-      }
-    } else {
-      const float target =
-          std::fabs(steer) < 0.05f ? 0 : Sign(steer) * c.InputGravitySteerCurve(std::fabs(steer)) * 120;
-      if (coasting) {
-        rotateSpeed = straighten(-30);
-      } else if (std::fabs(steer) >= 0.8f) {
-        rotateSpeed += Sign(steer) * (std::fabs(steer) - 0.8f) * 3 * driftSteeringSpeed * dt * 60;
-      } else {
-        rotateSpeed = MoveTowards(rotateSpeed, (target - driftAngle) * 1.2f, driftSteeringSpeed * dt * 60);
-      }
-    }
-    const float limit = maxRotateSpeed * c.DriftSpeedRotate(speed) + maxRotateSpeedExtra;
-    maxRotateSpeedExtra -= maxRotateSpeedExtra * Clamp01(3 * dt);
-    rotateSpeed = std::clamp(rotateSpeed, -limit, limit);
-    driftAngle = WrapDegrees(driftAngle + rotateSpeed * dt);
-
+    RotateDrift(
+        c, look,
+        {steer, throttle, steerProgressly, coasting, true, rearFriction, driftSteeringSpeed, maxRotateSpeed, speed, dt},
+        rotateSpeed, cDSteerSpeed, driftAngle, maxRotateSpeedExtra);
     const float absDrift = std::fabs(driftAngle);
-    const float k = handBrake > 0 ? 0.007f : (brake > 0 || throttle > 0) ? 0.01f : 0.008f;
-    steeringNow = k * driftAngle * c.DriftSpeedSteer(speed) * c.DriftAngleSteer(absDrift);
-    if (justStartDrifting < 1) steeringNow *= Clamp01(justStartDrifting - 0.01f * speed);
+    steeringNow = DriftCounterSteer(c, look, throttle, brake, handBrake, driftAngle, justStartDrifting, speed);
     // The travel direction is pulled toward the heading.
     if (!(speed > 0 && (handBrake > 0 || (brake > 0 && speed < 10)))) {
       const Vec3 heading = body.heading;
@@ -238,10 +211,8 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
   if (drifting) {
     justStartDrifting += dt;
     const float endFriction = aiCheatFixDrip ? 2 * rearFriction : rearFriction;
-    const bool settled = std::fabs(GforceRight) < 10 * endFriction && std::fabs(rotateSpeed) < 10 &&
-                         std::fabs(driftAngle) < endFriction * (rpmRate > 0.8f ? 3 : 5);
-    const bool ends = settled ? justStartDrifting > 0.3f
-                              : speed < 3 && throttle <= 0 && justStartDrifting > 0.3f && brake == 0 && rpmRate < 0.9f;
+    const bool ends = DriftEnds(GforceRight, rotateSpeed, driftAngle, rpmRate, endFriction, speed, throttle, brake,
+                                justStartDrifting);
     if (ends && !aiCheatFixDrifting) {
       rearSlipRate = 0;
       driftAngle = 0;
@@ -249,9 +220,7 @@ void CarMovementAI::StepAhead(const DriveData& dv, bool steerProgressly, bool ti
       body.travelYaw = body.yaw;
     }
   } else {
-    const float pushLimit = isTouge ? kTougeDriftStartLimit : kDriftStartLimit;
-    if (std::fabs(GforceRight) + speed > pushLimit ||
-        (handBrake > 0 && (speed > kHandBrakeDriftSpeed || rpmRate > 0.5f)) || (throttle > 0 && tireBroken)) {
+    if (DriftStarts(GforceRight, speed, isTouge, throttle, handBrake, rpmRate, tireBroken)) {
       justStartDrifting = 0;
       rearSlipRate = 1;
     }

@@ -79,6 +79,78 @@ void GroundDrags(const Curves& c, Look look, Drag drag, bool drifting, float rea
   }
 }
 
+/// Whether a drift ends by itself in a step: settled straight, or rolled to a stop off the pedals; a drift lasts
+/// at least 0.3 s. `endFriction` is the rear's friction, doubled where the line asks for grip.
+inline bool DriftEnds(float gforceRight, float rotateSpeed, float driftAngle, float rpmRate, float endFriction,
+                      float speed, float throttle, float brake, float justStartDrifting) {
+  const bool settled = std::fabs(gforceRight) < 10 * endFriction && std::fabs(rotateSpeed) < 10 &&
+                       std::fabs(driftAngle) < endFriction * (rpmRate > 0.8f ? 3 : 5);
+  return settled ? justStartDrifting > 0.3f
+                 : speed < 3 && throttle <= 0 && justStartDrifting > 0.3f && brake == 0 && rpmRate < 0.9f;
+}
+
+/// Whether a gripping car breaks into a drift: pushed past its limit, the hand brake pulled, or on a burst tyre.
+inline bool DriftStarts(float gforceRight, float speed, bool touge, float throttle, float handBrake, float rpmRate,
+                        bool tireBroken) {
+  const float pushLimit = touge ? kTougeDriftStartLimit : kDriftStartLimit;
+  return std::fabs(gforceRight) + speed > pushLimit ||
+         (handBrake > 0 && (speed > kHandBrakeDriftSpeed || rpmRate > 0.5f)) || (throttle > 0 && tireBroken);
+}
+
+/// What the rotation of a drifting car's body against its travel works from in one step.
+struct DriftTurn {
+  float steer, throttle;
+  bool steerProgressly;
+  bool coasting;  // off the pedals, the engine settled, below 50 m/s
+  bool onGround;  // either axle
+  float rearFriction, driftSteeringSpeed, maxRotateSpeed, speed, dt;
+};
+
+/// The drift's rotation: the steer turns the body or, let go, it straightens by itself; within the rotation
+/// limit, and the drift angle moved by it.
+template <class Curves, class Look>
+void RotateDrift(const Curves& c, Look look, const DriftTurn& d, float& rotateSpeed, float& cDSteerSpeed,
+                 float& driftAngle, float& maxRotateSpeedExtra) {
+  const float settle = 1 / (4 * d.rearFriction * d.dt + 1);
+  auto straighten = [&](float strength) {
+    return settle * rotateSpeed + Sign(driftAngle) * look(c.DriftAngleReturnStraight, std::fabs(driftAngle)) *
+                                      look(c.DriftSpeedReturnStraight, d.speed) * strength * d.dt;
+  };
+  if (!d.steerProgressly) {
+    if (d.steer == 0) {
+      if (driftAngle != 0 && d.onGround) rotateSpeed = straighten(d.throttle > 0 ? -50.0f : -70.0f);
+      cDSteerSpeed = 0;
+    } else if (d.onGround) {
+      cDSteerSpeed = std::min(cDSteerSpeed + 40 * d.dt, d.driftSteeringSpeed);
+      rotateSpeed += (d.steer > 0 ? 1 : -1) * cDSteerSpeed * d.dt * 60;
+    }
+  } else if (d.onGround) {
+    const float target =
+        std::fabs(d.steer) < 0.05f ? 0 : Sign(d.steer) * look(c.InputGravitySteerCurve, std::fabs(d.steer)) * 120;
+    if (d.coasting) {
+      rotateSpeed = straighten(-30);
+    } else if (std::fabs(d.steer) >= 0.8f) {
+      rotateSpeed += Sign(d.steer) * (std::fabs(d.steer) - 0.8f) * 3 * d.driftSteeringSpeed * d.dt * 60;
+    } else {
+      rotateSpeed = MoveTowards(rotateSpeed, (target - driftAngle) * 1.2f, d.driftSteeringSpeed * d.dt * 60);
+    }
+  }
+  const float limit = d.maxRotateSpeed * look(c.DriftSpeedRotate, d.speed) + maxRotateSpeedExtra;
+  maxRotateSpeedExtra -= maxRotateSpeedExtra * Clamp01(3 * d.dt);
+  rotateSpeed = std::clamp(rotateSpeed, -limit, limit);
+  driftAngle = WrapDegrees(driftAngle + rotateSpeed * d.dt);
+}
+
+/// The front wheels' counter-steer in a drift, by speed and angle, faded in over the drift's first second.
+template <class Curves, class Look>
+float DriftCounterSteer(const Curves& c, Look look, float throttle, float brake, float handBrake, float driftAngle,
+                        float justStartDrifting, float speed) {
+  const float k = handBrake > 0 ? 0.007f : (brake > 0 || throttle > 0) ? 0.01f : 0.008f;
+  float steeringNow = k * driftAngle * look(c.DriftSpeedSteer, speed) * look(c.DriftAngleSteer, std::fabs(driftAngle));
+  if (justStartDrifting < 1) steeringNow *= Clamp01(justStartDrifting - 0.01f * speed);
+  return steeringNow;
+}
+
 /// The front wheels' steering while the car grips: straight from the stick's curve when it steers progressively,
 /// else turned at the steering speed towards the held side, or back to straight; within the grip's lock.
 template <class Curves, class Look>
