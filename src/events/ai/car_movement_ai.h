@@ -3,6 +3,7 @@
 // look-ahead. Speed along a travel direction, a drift angle between travel and heading, and in grip a yaw rate.
 #include "car/dynamics/car_movement.h"
 #include "engine/scene/ref.h"
+#include "events/ai/ai_lanes.h"
 #include "events/ai/movement_data_ai.h"
 
 #include <array>
@@ -168,6 +169,26 @@ class CarMovementAI final : public ICarMovement {
   /// nothing.
   void StepAhead(const DriveData& dv, bool steerProgressly, bool tireBroken, Vec3 groundNormal, float dt,
                  float groundFricRL, float groundFricRR);
+  /// Four look-aheads side by side, a candidate a lane: what StepAhead works on, of the model and of the kept
+  /// body, in lanes.
+  struct AheadBlock {
+    using Lanes = ai_lanes::Lanes;
+    using Mask = ai_lanes::Mask;
+    Lanes speed, vx, vy, vz, steeringNow, cDSteerSpeed, rearSlipRate, GforceRight, GforceForward, driftAngle,
+        rotateSpeed, justStartDrifting, gear, rpmRate, yAcl;
+    Mask justBrake, fullLocked;
+    Lanes px, py, pz, yaw, cosine, sine, fx, fy, fz, rx, ry, rz, hx, hy, hz, travelYaw;
+    // The lane's controls and ground for the coming step.
+    Lanes throttle, brake, handBrake, steer, nx, ny, nz;
+  };
+  /// StepLanes steps as StepAhead does on this model with these controls: a pose is kept, the car steers by rate
+  /// on sound tyres outside a touge, and no extra rotation limit is set.
+  bool StepsInLanes(bool steerProgressly, bool tireBroken) const;
+  /// Every lane of `block` takes the model's state and the kept pose, as each look-ahead begins.
+  void LoadLanes(AheadBlock& block);
+  /// One look-ahead step of every lane: StepAhead's rules where StepsInLanes holds. `lastStep` as
+  /// lookAheadLastStep.
+  void StepLanes(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, bool lastStep);
   /// For tools that weigh the look-ahead against the car's own step: while set, the look-ahead keeps no pose and
   /// steps with the library's angles, as the car's own step does.
   bool exactLookAhead = false;

@@ -60,7 +60,24 @@ const std::array<const char*, DriftCarAI::kCandidates>& DriftCarAI::Titles() {
   return titles;
 }
 
+/// The look-aheads stepped side by side: a lane a candidate, four to a block.
+struct DriftCarAI::SideBySide {
+  static constexpr int kBlocks = (kCandidates + ai_lanes::kWidth - 1) / ai_lanes::kWidth;
+  struct Lane {
+    int candidate = 0;
+    DriveData pdv;
+    std::unique_ptr<AIPathTraversal> traversal;  // the car's place on the line as this candidate goes
+    std::vector<PredictFrameData> samples;
+    float startSegDist = 0;
+  };
+  std::array<Lane, kCandidates> lanes;
+  std::array<CarMovementAI::AheadBlock, kBlocks> blocks;
+  std::array<float, kCandidates> scores{};
+  std::array<Vec3, kCandidates> ends{};
+};
+
 DriftCarAI::DriftCarAI() = default;
+DriftCarAI::~DriftCarAI() = default;
 
 void DriftCarAI::OnCreate() {
   dv = DriveData{};
@@ -79,6 +96,8 @@ void DriftCarAI::OnCreate() {
   predictColors = kColours;
   for (int i = 0; i < kCandidates; ++i) scoreTable_.segs[i].title = Titles()[i];
   frameSamples.assign(static_cast<std::size_t>(std::max(config.predictSamples, 1)), PredictFrameData{});
+  side_ = std::make_unique<SideBySide>();
+  for (SideBySide::Lane& lane : side_->lanes) lane.samples = frameSamples;
   weights_.assign(frameSamples.size(), SampleWeights{});
   aisinfo = AISimInfo{};
 }
@@ -105,6 +124,9 @@ void DriftCarAI::Restart(bool startDriving) {
   travers = std::make_unique<AIPathTraversal>(circuit->points);
   traversHead = chaseTarget ? std::make_unique<AIPathTraversal>(circuit->points) : nullptr;
   traversBack = waitTarget ? std::make_unique<AIPathTraversal>(circuit->points) : nullptr;
+  if (side_) {
+    for (SideBySide::Lane& lane : side_->lanes) lane.traversal = std::make_unique<AIPathTraversal>(*travers);
+  }
   if (startDriving && car) {
     car->SetDriverInput(*this);
     driving_ = true;
@@ -174,16 +196,24 @@ void DriftCarAI::Tick(float dt) {
   int best = lastDriveIndex;
   float maxScore = floatMinScore;
   Vec3 fp{0};
-  if (!filteredIndex.test(lastDriveIndex)) {
-    maxScore = PredictScore(lastDriveIndex, predictDrives[lastDriveIndex], fp, floatMinScore);
+  const bool sideBySide = PredictSideBySide(pp, savedDirection, savedDistance, savedPoint, savedNormal);
+  auto scoreOf = [&](int i) {
+    if (sideBySide) {
+      fp = side_->ends[i];
+      return side_->scores[i];
+    }
+    const float score = PredictScore(i, predictDrives[i], fp, maxScore);
     ResetStates(backup, pp, savedDirection, savedDistance, savedPoint, savedNormal);
+    return score;
+  };
+  if (!filteredIndex.test(lastDriveIndex)) {
+    maxScore = scoreOf(lastDriveIndex);
     finalPos = fp;
     finalColor = predictColors[lastDriveIndex];
   }
   for (int i = 0; i < kCandidates; ++i) {
     if (i == lastDriveIndex || filteredIndex.test(i)) continue;
-    const float score = PredictScore(i, predictDrives[i], fp, maxScore);
-    ResetStates(backup, pp, savedDirection, savedDistance, savedPoint, savedNormal);
+    const float score = scoreOf(i);
     if (score > maxScore) {
       best = i;
       maxScore = score;
@@ -313,10 +343,144 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
   return true;
 }
 
+bool DriftCarAI::PredictSideBySide(PathPoint* pp, int dir, float dist, Vec3 mp, Vec3 mn) {
+  if (!lookAheadSideBySide || !side_ || !side_->lanes[0].traversal || config.filterPredict || !aiMovement_ ||
+      frameSamples.empty()) {
+    return false;
+  }
+  DriftCarV4& own = *car;
+  if (own.movement != aiMovement_ || own.extraVelocity != Vec3(0) || own.layout.chassis.showCase) return false;
+  float duration = predictDuration;
+  if (!own.toggleDrift) duration *= config.straightPredictDurationScale;
+  if (!(duration >= 0)) return false;
+  CarMovementAI& model = *aiMovement_;
+  model.BeginLookAhead();
+  if (!model.StepsInLanes(own.input && own.input->Progressively(), own.tire.tireBroken())) {
+    model.EndLookAhead();
+    return false;
+  }
+
+  // The candidates in the order the decision tries them; a slow car leaves out all but the throttle's.
+  SideBySide& sb = *side_;
+  const Vec3 p0 = own.GetNode().Position();
+  int count = 0;
+  auto take = [&](int i) {
+    if (filteredIndex.test(i)) return;
+    sb.scores[i] = floatMinScore;
+    sb.ends[i] = p0;
+    const AIDrive& data = predictDrives[i];
+    if (own.speed < (reverse ? kSlowReverseSpeed : kSlowSpeed) && (data.brake > 0 || data.throttle == 0)) return;
+    sb.lanes[count++].candidate = i;
+  };
+  take(lastDriveIndex);
+  for (int i = 0; i < kCandidates; ++i) {
+    if (i != lastDriveIndex) take(i);
+  }
+  if (count == 0) {
+    model.EndLookAhead();
+    return true;
+  }
+
+  const int blocks = (count + ai_lanes::kWidth - 1) / ai_lanes::kWidth;
+  for (int b = 0; b < blocks; ++b) {
+    CarMovementAI::AheadBlock& block = sb.blocks[b];
+    model.LoadLanes(block);
+    block.throttle = block.brake = block.handBrake = block.steer = block.nx = block.nz = ai_lanes::All(0);
+    block.ny = ai_lanes::All(1);
+  }
+  const float startMainDist = travers->mainDistance();
+  for (int l = 0; l < count; ++l) {
+    SideBySide::Lane& lane = sb.lanes[l];
+    const AIDrive& data = predictDrives[lane.candidate];
+    lane.pdv = dv;
+    lane.pdv.throttle = data.throttle;
+    lane.pdv.brake = data.brake;
+    lane.traversal->SetStates(pp, dir, dist, mp, mn);
+    lane.traversal->transferDelta = travers->transferDelta;
+    lane.startSegDist = startMainDist;
+  }
+  const float tick = config.predictTick;
+  const float frictionLeft = own.suspSim->RearGroundFricL(), frictionRight = own.suspSim->RearGroundFricR();
+  const int n = static_cast<int>(frameSamples.size());
+  auto sample = [&](SideBySide::Lane& lane, const CarMovementAI::AheadBlock& block, int k, int i) {
+    PredictFrameData& f = lane.samples[static_cast<std::size_t>(i)];
+    f.dv = lane.pdv;
+    f.speed = block.speed[k];
+    f.position = {block.px[k], block.py[k], block.pz[k]};
+    ScoreSample(f, *lane.traversal, {block.fx[k], block.fy[k], block.fz[k]}, block.rearSlipRate[k] > 0,
+                {block.vx[k], block.vy[k], block.vz[k]}, startMainDist, lane.startSegDist, i,
+                *lane.traversal->GetCurrent());
+  };
+
+  const float interval = duration / static_cast<float>(n);
+  float elapsed = 0;
+  int i = 0;
+  bool lastStep = false;
+  do {
+    lastStep = elapsed + tick > duration;
+    for (int l = 0; l < count; ++l) {
+      SideBySide::Lane& lane = sb.lanes[l];
+      CarMovementAI::AheadBlock& block = sb.blocks[l / ai_lanes::kWidth];
+      const int k = l % ai_lanes::kWidth;
+      const PathPoint* current = lane.traversal->GetCurrent();
+      if (!current->driftSession || block.rearSlipRate[k] > 0 || alwaysGrip) {
+        lane.pdv.handBrake = 0;
+      } else if (currentSpeed > kHandBrakeSpeed) {
+        lane.pdv.handBrake = 1;
+      }
+      Steer(lane.pdv, predictDrives[lane.candidate], current, tick);
+      block.throttle[k] = lane.pdv.throttle;
+      block.brake[k] = lane.pdv.brake;
+      block.handBrake[k] = lane.pdv.handBrake;
+      block.steer[k] = lane.pdv.steer;
+      const Vec3 normal = lane.traversal->mainNormal();
+      block.nx[k] = normal.x;
+      block.ny[k] = normal.y;
+      block.nz[k] = normal.z;
+    }
+    for (int b = 0; b < blocks; ++b) model.StepLanes(sb.blocks[b], tick, frictionLeft, frictionRight, lastStep);
+    const bool samples = i < n && elapsed >= static_cast<float>(i + 1) * interval;
+    for (int l = 0; l < count; ++l) {
+      SideBySide::Lane& lane = sb.lanes[l];
+      const CarMovementAI::AheadBlock& block = sb.blocks[l / ai_lanes::kWidth];
+      const int k = l % ai_lanes::kWidth;
+      lane.traversal->TickTraverse({block.px[k], block.py[k], block.pz[k]}, true);
+      if (samples) {
+        sample(lane, block, k, i);
+        lane.startSegDist = lane.traversal->mainDistance();
+      }
+    }
+    if (samples) ++i;
+    elapsed += tick;
+  } while (!(elapsed > duration));
+  for (int l = 0; l < count; ++l) {
+    SideBySide::Lane& lane = sb.lanes[l];
+    const CarMovementAI::AheadBlock& block = sb.blocks[l / ai_lanes::kWidth];
+    const int k = l % ai_lanes::kWidth;
+    if (i < n) sample(lane, block, k, i);
+    sb.scores[lane.candidate] = TotalScore(lane.candidate, lane.samples);
+    sb.ends[lane.candidate] = {block.px[k], block.py[k], block.pz[k]};
+  }
+
+  // Put back as after the last of the one-by-one look-aheads, with what that one leaves behind.
+  ResetStates(backup, pp, dir, dist, mp, mn);
+  const SideBySide::Lane& last = sb.lanes[count - 1];
+  const CarMovementAI::AheadBlock& block = sb.blocks[(count - 1) / ai_lanes::kWidth];
+  const int k = (count - 1) % ai_lanes::kWidth;
+  model.IsRearOnground = model.IsFrontOnground = true;
+  model.isFullLocked = block.fullLocked[k] != 0;
+  model.yAcl = block.yAcl[k];
+  model.lookAheadLastStep = lastStep;
+  own.gforce = Vec2(block.GforceRight[k] * -0.3f, block.GforceForward[k] * -0.3f) * 0.95f / 10.0f;
+  travers->mainExtra = last.traversal->mainExtra;
+  travers->OnStart(false);
+  std::copy(last.samples.begin(), last.samples.end(), frameSamples.begin());
+  return true;
+}
+
 void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, float startSegDist, int i,
                                    const PathPoint& pp) {
   DriftCarV4& own = *car;
-  RefreshWeights();
   Vec3 forward;
   if (aiMovement_ && own.movement == aiMovement_ && aiMovement_->KeepsPose()) {
     // What the scoring reads of a sample, off the kept pose.
@@ -334,7 +498,13 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
     own.SnapState(f);
     forward = own.GetNode().TransformDirection(kForward);
   }
-  const float err = MathUtils::DistanceZX(f.position, travers->mainPoint());
+  ScoreSample(f, *travers, forward, own.toggleDrift, own.moveDirection, startMainDist, startSegDist, i, pp);
+}
+
+void DriftCarAI::ScoreSample(PredictFrameData& f, const AIPathTraversal& t, Vec3 forward, bool drifting,
+                             Vec3 moveDirection, float startMainDist, float startSegDist, int i, const PathPoint& pp) {
+  RefreshWeights();
+  const float err = MathUtils::DistanceZX(f.position, t.mainPoint());
   const bool fly = std::fabs(pp.flySlopTurn) > 1 && currentActualPP && currentActualPP->driftSession;
 
   float e = err;
@@ -343,9 +513,9 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
     const float k = e > 5 ? (e - 5) * 0.25f + 2 : e - 3;
     e = e + (e - 3) * k;
   }
-  const float progress = travers->GetAheadDist(travers->mainDistance(), startMainDist);
+  const float progress = t.GetAheadDist(t.mainDistance(), startMainDist);
   if (progress > 1) e = e / progress;
-  const float stepProgress = travers->GetAheadDist(travers->mainDistance(), startSegDist);
+  const float stepProgress = t.GetAheadDist(t.mainDistance(), startSegDist);
 
   f.score_moveDir = 0;
   float x = 0;
@@ -355,7 +525,6 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
     const SampleWeights& sw = weights_[static_cast<std::size_t>(i)];
     f.score_path = -config.pathWeight * e * sw.path;
     const float a = ai_angles::GroundAngle(pp.moveDirection, forward);
-    const bool drifting = own.toggleDrift;
     const bool accelerating = pp.zoneType == ZoneType::Acceleration;
     float ap = 0;
     if (!drifting || accelerating) {
@@ -379,8 +548,7 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
       }
       if (fly) ap = std::fabs(a - pp.flySlopTurn) * 2;
       if (i >= 1) {
-        f.score_moveDir =
-            sw.moveDir * (std::fabs(ai_angles::GroundAngle(pp.moveDirection, own.moveDirection)) * -0.02f);
+        f.score_moveDir = sw.moveDir * (std::fabs(ai_angles::GroundAngle(pp.moveDirection, moveDirection)) * -0.02f);
       }
     }
     const float w = sw.half;
@@ -390,7 +558,7 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
     } else {
       x = pp.gripSession && currentAlreadyGrip && drifting ? sw.grip * -0.15f : 0;
     }
-    if (lap <= 1 && travers->mainDistance() < kFirstLapBrakeStretch && f.dv.brake > 0) x += w * -0.5f;
+    if (lap <= 1 && t.mainDistance() < kFirstLapBrakeStretch && f.dv.brake > 0) x += w * -0.5f;
     f.score_extra = x;
   }
   f.score_speed = stepProgress * config.speedWeight * 0.1f * weights_[static_cast<std::size_t>(i)].speed;
@@ -398,6 +566,10 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
 }
 
 float DriftCarAI::CountTotalScore(int index) {
+  return TotalScore(index, frameSamples);
+}
+
+float DriftCarAI::TotalScore(int index, const std::vector<PredictFrameData>& samples) {
   float k = 1;
   if (currentSpeed < 30) {
     k = 30 / (currentSpeed + 0.0001f);
@@ -405,7 +577,7 @@ float DriftCarAI::CountTotalScore(int index) {
     if (currentSpeed < 8) k *= 2;
   }
   float P = 0, S = 0, A = 0, X = 0, M = 0;
-  for (const PredictFrameData& f : frameSamples) {
+  for (const PredictFrameData& f : samples) {
     P += f.score_path;
     S += f.score_speed;
     A += f.score_angle;

@@ -32,6 +32,7 @@ class DriftCarAI final : public Component, public IDriverInput {
   static constexpr int kCandidates = AIScoreTable::kCount;
 
   DriftCarAI();
+  ~DriftCarAI() override;
 
   // The driver input.
   bool Progressively() const override { return false; }
@@ -105,6 +106,9 @@ class DriftCarAI final : public Component, public IDriverInput {
   float predictDuration = 0;
   Vec3 finalPos{0};
   Vec4 finalColor{0};
+  /// For tools that weigh the look-aheads stepped side by side against those stepped one by one: while false,
+  /// every candidate is looked ahead on its own.
+  bool lookAheadSideBySide = true;
 
  protected:
   void OnCreate() override;
@@ -115,6 +119,16 @@ class DriftCarAI final : public Component, public IDriverInput {
   void Wait();
   void FilterWhere(bool (*differs)(const AIDrive&, const AIDrive&));
   void RefreshWeights();
+  /// The scoring of a sample whose state is in `f` (controls, speed, position) and the arguments, against `t`.
+  void ScoreSample(PredictFrameData& f, const AIPathTraversal& t, Vec3 forward, bool drifting, Vec3 moveDirection,
+                   float startMainDist, float startSegDist, int i, const PathPoint& pp);
+  /// CountTotalScore over `samples`.
+  float TotalScore(int index, const std::vector<PredictFrameData>& samples);
+  /// Every candidate the decision tries, looked ahead side by side where the model can step them so; false, having
+  /// done nothing, where it cannot. Leaves the car, the model and the traversal as the one-by-one look-aheads do.
+  bool PredictSideBySide(PathPoint* pp, int dir, float dist, Vec3 mp, Vec3 mn);
+  struct SideBySide;
+  std::unique_ptr<SideBySide> side_;
 
   /// The dampings of one sample index, raised once rather than in every look-ahead.
   struct SampleWeights {
