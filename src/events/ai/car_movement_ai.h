@@ -203,6 +203,9 @@ class CarMovementAI final : public ICarMovement {
   Quat BodyRotation() const;
 
  private:
+  /// StepLanes for a block of which all lanes drift (`kMode` 1), all grip (2), or either (0).
+  template <int kMode>
+  void StepLanesAs(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, bool lastStep);
   /// The engine's load and the gear a step begins with, for the car's own step and the look-ahead's.
   void EngineLoadAndGear(float throttle, float brake, float handBrake, float dt);
   /// The body's pose while the look-ahead keeps it: the node's own pose turned about the vertical and moved.

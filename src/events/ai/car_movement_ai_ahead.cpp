@@ -506,6 +506,19 @@ void CarMovementAI::LoadLanes(AheadBlock& b) {
 }
 
 void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, bool lastStep) {
+  // A block whose lanes all drift, or all grip, as most do, is stepped without the other side's rules.
+  const Mask drifting = b.rearSlipRate > All(0);
+  if (!Any(~drifting)) {
+    StepLanesAs<1>(b, dt, groundFricRL, groundFricRR, lastStep);
+  } else if (!Any(drifting)) {
+    StepLanesAs<2>(b, dt, groundFricRL, groundFricRR, lastStep);
+  } else {
+    StepLanesAs<0>(b, dt, groundFricRL, groundFricRR, lastStep);
+  }
+}
+
+template <int kMode>
+void CarMovementAI::StepLanesAs(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, bool lastStep) {
   const AheadCurves& c = *aheadCurves_;
   const HeldPose& h = held_;
   const Lanes throttle = b.throttle, brake = b.brake, handBrake = b.handBrake, steer = b.steer;
@@ -552,13 +565,15 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
   // Tires.
   const float rearFriction = (groundFricRL + groundFricRR) / 2 * (tireGrip * 0.2f + 0.6f) - 0.0f;
   const float traction = 2 * tireGrip + 6;
-  const Mask drifting = b.rearSlipRate > zero;
+  const Mask drifting = kMode == 1 ? ai_lanes::AllOf(-1) : kMode == 2 ? ai_lanes::AllOf(0) : b.rearSlipRate > zero;
   const Mask gripping = ~drifting;
+  const bool anyDrifting = kMode == 1 || (kMode == 0 && Any(drifting));
+  const bool anyGripping = kMode == 2 || (kMode == 0 && Any(gripping));
   Lanes driftAngle = b.driftAngle, steeringNow = b.steeringNow;
   const Lanes absDriftBefore = ai_lanes::Abs(driftAngle);
 
   // Drive (DriveRear, the rear on the ground).
-  if (Any(drifting)) {
+  if (anyDrifting) {
     const Mask onThrottle = (throttle > zero) & (handBrake == zero);
     const Lanes byAngle =
         Pick(onThrottle, Look(c.DriftAngleAcl, absDriftBefore), Look(c.DriftAngleAclNoThrottle, absDriftBefore));
@@ -567,7 +582,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
     const Mask braking = drifting & (brake > zero);
     if (Any(braking)) drag(braking, All(brakeFric * rearFriction) * Look(c.SpeedBrake, speed) * All(0.8f));
   }
-  if (Any(gripping)) {
+  if (anyGripping) {
     const Mask braking = gripping & (brake > zero);
     const Mask forward = gear >= All(1), backward = gear < zero;
     if (Any(braking & forward)) {
@@ -588,11 +603,11 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
     }
   }
   // Drags (GroundDrags).
-  if (Any(drifting)) {
+  if (anyDrifting) {
     drag(drifting, All(rearFriction) * Look(c.DriftAngleFric, absDriftBefore));
     drag(drifting, All(rearFriction) * Look(c.DriftSpeedFric, ai_lanes::Abs(speed)));
   }
-  if (Any(gripping)) {
+  if (anyGripping) {
     drag(gripping, All(rearFriction) * Look(c.GripAngleFric, ai_lanes::Abs(steeringNow)));
     drag(gripping, Look(c.GripSpeedFric, ai_lanes::Abs(speed)));
   }
@@ -607,7 +622,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
   }
 
   Lanes rotateSpeed = b.rotateSpeed, cDSteerSpeed = b.cDSteerSpeed, travelYaw = b.travelYaw;
-  if (Any(drifting)) {
+  if (anyDrifting) {
     // Rotation of the body against the travel (RotateDrift, by rate, on the ground).
     const float settle = 1 / (4 * rearFriction * dt + 1);
     const Mask still = steer == zero;
@@ -652,7 +667,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
       vz = Pick(pulls, qz, vz);
     }
   }
-  if (Any(gripping)) {
+  if (anyGripping) {
     // GripSteering, by rate.
     const Lanes step = All(steeringSpeed * dt) * Look(c.GripSpeedSteer, ai_lanes::Abs(speed));
     const Lanes back =
@@ -663,7 +678,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
 
   // Drift end and start.
   Lanes rearSlipRate = b.rearSlipRate, justStartDrifting = b.justStartDrifting;
-  if (Any(drifting)) {
+  if (anyDrifting) {
     justStartDrifting = Pick(drifting, justStartDrifting + tick, justStartDrifting);
     const float endFriction = aiCheatFixDrip ? 2 * rearFriction : rearFriction;
     const Mask settled = (ai_lanes::Abs(b.GforceRight) < All(10 * endFriction)) &
@@ -682,7 +697,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
       travelYaw = Pick(ends, b.yaw, travelYaw);
     }
   }
-  if (Any(gripping)) {
+  if (anyGripping) {
     const Mask starts =
         gripping & ((ai_lanes::Abs(b.GforceRight) + speed > All(kDriftStartLimit)) |
                     ((handBrake > zero) & ((speed > All(kHandBrakeDriftSpeed)) | (rpmRate > All(0.5f)))));
@@ -744,8 +759,8 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
     vz = Pick(turns, newVz, vz);
     travelYaw = Pick(turns, travelYaw + turned, travelYaw);
   }
-  const Lanes ghostYaw = Pick(driftsOn, travelYaw + driftAngle * All(1.5f), travelYaw);
-  rotateSpeed = Pick(driftsOn, rotateSpeed, LanesWrapDegrees(LanesTurn360(ghostYaw) - b.yaw) / tick);
+  const Lanes ghostYaw = LanesTurn360(Pick(driftsOn, travelYaw + driftAngle * All(1.5f), travelYaw));
+  rotateSpeed = Pick(driftsOn, rotateSpeed, LanesWrapDegrees(ghostYaw - b.yaw) / tick);
 
   // The wheel angle: only the look-ahead's last step leaves its lock for the car to read.
   Mask fullLocked = ai_lanes::AllOf(0);
@@ -754,7 +769,7 @@ void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float
   // The body takes the ghost's place and yaw, keeping its height.
   b.px = gx;
   b.pz = gz;
-  b.yaw = LanesTurn360(ghostYaw);
+  b.yaw = ghostYaw;
   LanesSinCosDegrees(LanesDelta360(All(h.startYaw), b.yaw), b.sine, b.cosine);
   auto turnX = [&](Vec3 v) { return All(v.x) * b.cosine + All(v.z) * b.sine; };
   auto turnZ = [&](Vec3 v) { return All(-v.x) * b.sine + All(v.z) * b.cosine; };
