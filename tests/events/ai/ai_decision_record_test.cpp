@@ -29,6 +29,13 @@ std::uint64_t DecisionHash(const char* track, float torque, float seconds, std::
   return hash;
 }
 
+/// Two minutes' drives on three tracks, one in each torque class.
+struct Drive {
+  const char* track;
+  float torque;
+};
+constexpr Drive kDrives[] = {{"dockside.json", 430}, {"mountain_pass.json", 250}, {"gymkhana_lot.json", 600}};
+
 /// What a decision reads and changes of the driver, the car and the model, taken so that it can be put back.
 struct DriverState {
   explicit DriverState(AIRig& rig)
@@ -123,11 +130,7 @@ std::vector<std::uint32_t> DecisionTrace(AIRig& rig) {
 TEST(AIDecisionRecord, TheCandidatesSteppedSideBySideScoreAndLeaveAllAsSteppedOneByOne) {
   // Side by side, each candidate in a lane of its own, the look-ahead must give every score, the choice and what
   // it leaves in the driver, the car and the model bit for bit as the candidates looked ahead one after another.
-  struct Row {
-    const char* track;
-    float torque;
-  };
-  for (const Row row : {Row{"dockside.json", 430}, Row{"mountain_pass.json", 250}, Row{"gymkhana_lot.json", 600}}) {
+  for (const Drive& row : kDrives) {
     AIRig rig(ShippedAIPath(row.track), {.power = row.torque, .mass = 1300});
     int differ = 0, first = -1;
     for (int f = 0; f < 120 * 60; ++f) {
@@ -150,11 +153,7 @@ TEST(AIDecisionRecord, TheCandidatesSteppedSideBySideScoreAndLeaveAllAsSteppedOn
 TEST(AIDecisionRecord, TheCheapLookAheadPicksWhatTheExactOnePicksInNearlyEveryFrame) {
   // The look-ahead steps a kept pose with cheaper angles; on the same states it must choose as a look-ahead on
   // the car's own step does, but for the few calls too close for a millionth of a degree.
-  struct Row {
-    const char* track;
-    float torque;
-  };
-  for (const Row row : {Row{"dockside.json", 430}, Row{"mountain_pass.json", 250}, Row{"gymkhana_lot.json", 600}}) {
+  for (const Drive& row : kDrives) {
     AIRig rig(ShippedAIPath(row.track), {.power = row.torque, .mass = 1300});
     constexpr int kFrames = 120 * 60;
     int differ = 0;
