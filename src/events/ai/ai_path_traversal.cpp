@@ -43,13 +43,6 @@ void AIPathTraversal::SetStates(PathPoint* curr, int dir, float dist, Vec3 mp, V
   mainNormal_ = mn;
 }
 
-float AIPathTraversal::GetAheadDist(float dist, float oldDist) const {
-  const float d = dist - oldDist;
-  if (d > halfMain_) return d - 2 * halfMain_;
-  if (d < -halfMain_) return d + 2 * halfMain_;
-  return d;
-}
-
 PathPoint* AIPathTraversal::FindNearest(Vec3 pos) const {
   PathPoint* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();

@@ -18,7 +18,12 @@ class AIPathTraversal {
   /// Puts back a saved place; `mainExtra`, `lastPoint`, `OnStart` and the passed-point count stay.
   void SetStates(PathPoint* curr, int dir, float dist, Vec3 mp, Vec3 mn);
   /// `dist` − `oldDist` brought into −halfMain … halfMain, so that progress across the start counts normally.
-  float GetAheadDist(float dist, float oldDist) const;
+  float GetAheadDist(float dist, float oldDist) const {
+    const float d = dist - oldDist;
+    if (d > halfMain_) return d - 2 * halfMain_;
+    if (d < -halfMain_) return d + 2 * halfMain_;
+    return d;
+  }
   /// Follows the car to `pos`, moving the current point by at most one point. A predicting step leaves the
   /// lap count alone.
   void TickTraverse(Vec3 pos, bool predicting);

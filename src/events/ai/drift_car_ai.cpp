@@ -248,19 +248,6 @@ void DriftCarAI::ResetStates(const PredictFrameData& data, PathPoint* pathPoint,
   travers->SetStates(pathPoint, dir, dist, mp, mn);
 }
 
-void DriftCarAI::Steer(DriveData& pdv, const AIDrive& ad, const PathPoint* /*pp*/, float dt) const {
-  const float rate = config.steerSpeed;
-  if (ad.steer < 0) {
-    if (pdv.steer > 0) pdv.steer = 0;
-    pdv.steer = std::max(pdv.steer - rate * dt, -1.0f);
-  } else if (ad.steer > 0) {
-    if (pdv.steer < 0) pdv.steer = 0;
-    pdv.steer = std::min(pdv.steer + rate * dt, 1.0f);
-  } else {
-    pdv.steer = 0;
-  }
-}
-
 bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Vec3& fp, float maxScore) {
   DriftCarV4& own = *car;
   Node& node = own.GetNode();

@@ -10,6 +10,7 @@
 #include "events/ai/ai_path_traversal.h"
 #include "events/ai/ai_score_table.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <memory>
@@ -58,7 +59,19 @@ class DriftCarAI final : public Component, public IDriverInput {
 
   float PredictScore(int index, const AIDrive& data, Vec3& fp, float maxScore);
   void ResetStates(const PredictFrameData& data, PathPoint* pathPoint, int dir, float dist, Vec3 mp, Vec3 mn);
-  void Steer(DriveData& pdv, const AIDrive& ad, const PathPoint* pp, float dt) const;
+  /// Ramps the steer toward the candidate's side at the steer speed; straight at once.
+  void Steer(DriveData& pdv, const AIDrive& ad, const PathPoint* /*pp*/, float dt) const {
+    const float rate = config.steerSpeed;
+    if (ad.steer < 0) {
+      if (pdv.steer > 0) pdv.steer = 0;
+      pdv.steer = std::max(pdv.steer - rate * dt, -1.0f);
+    } else if (ad.steer > 0) {
+      if (pdv.steer < 0) pdv.steer = 0;
+      pdv.steer = std::min(pdv.steer + rate * dt, 1.0f);
+    } else {
+      pdv.steer = 0;
+    }
+  }
   bool Predict(int pindex, const AIDrive& data, float duration, Vec3& fp, float maxScore);
   void SnapPredictStates(PredictFrameData& f, float startMainDist, float startSegDist, int index, const PathPoint& pp);
   float CountTotalScore(int index);
