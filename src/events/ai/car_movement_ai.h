@@ -186,9 +186,9 @@ class CarMovementAI final : public ICarMovement {
   bool StepsInLanes(bool steerProgressly, bool tireBroken) const;
   /// Every lane of `block` takes the model's state and the kept pose, as each look-ahead begins.
   void LoadLanes(AheadBlock& block);
-  /// One look-ahead step of every lane: StepAhead's rules where StepsInLanes holds. `lastStep` as
-  /// lookAheadLastStep.
-  void StepLanes(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, bool lastStep);
+  /// One look-ahead step of every lane: StepAhead's rules where StepsInLanes holds. The wheel lock, which only a
+  /// look-ahead's last step leaves for the car, is worked out for lane `lockLane` alone (none for -1).
+  void StepLanes(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, int lockLane);
   /// For tools that weigh the look-ahead against the car's own step: while set, the look-ahead keeps no pose and
   /// steps with the library's angles, as the car's own step does.
   bool exactLookAhead = false;
@@ -205,7 +205,7 @@ class CarMovementAI final : public ICarMovement {
  private:
   /// StepLanes for a block of which all lanes drift (`kMode` 1), all grip (2), or either (0).
   template <int kMode>
-  void StepLanesAs(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, bool lastStep);
+  void StepLanesAs(AheadBlock& block, float dt, float groundFricRL, float groundFricRR, int lockLane);
   /// The engine's load and the gear a step begins with, for the car's own step and the look-ahead's.
   void EngineLoadAndGear(float throttle, float brake, float handBrake, float dt);
   /// The body's pose while the look-ahead keeps it: the node's own pose turned about the vertical and moved.

@@ -505,20 +505,20 @@ void CarMovementAI::LoadLanes(AheadBlock& b) {
   WheelPosition(0);
 }
 
-void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, bool lastStep) {
+void CarMovementAI::StepLanes(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, int lockLane) {
   // A block whose lanes all drift, or all grip, as most do, is stepped without the other side's rules.
   const Mask drifting = b.rearSlipRate > All(0);
   if (!Any(~drifting)) {
-    StepLanesAs<1>(b, dt, groundFricRL, groundFricRR, lastStep);
+    StepLanesAs<1>(b, dt, groundFricRL, groundFricRR, lockLane);
   } else if (!Any(drifting)) {
-    StepLanesAs<2>(b, dt, groundFricRL, groundFricRR, lastStep);
+    StepLanesAs<2>(b, dt, groundFricRL, groundFricRR, lockLane);
   } else {
-    StepLanesAs<0>(b, dt, groundFricRL, groundFricRR, lastStep);
+    StepLanesAs<0>(b, dt, groundFricRL, groundFricRR, lockLane);
   }
 }
 
 template <int kMode>
-void CarMovementAI::StepLanesAs(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, bool lastStep) {
+void CarMovementAI::StepLanesAs(AheadBlock& b, float dt, float groundFricRL, float groundFricRR, int lockLane) {
   const AheadCurves& c = *aheadCurves_;
   const HeldPose& h = held_;
   const Lanes throttle = b.throttle, brake = b.brake, handBrake = b.handBrake, steer = b.steer;
@@ -710,15 +710,15 @@ void CarMovementAI::StepLanesAs(AheadBlock& b, float dt, float groundFricRL, flo
   const Lanes startX = b.px, startY = b.py, startZ = b.pz;
   const Lanes angle = All(1) * steeringNow * tick;
   const Lanes travelled = speed * tick;
-  Lanes gx, gz;
-  {
+  Lanes gx = startX, gz = startZ;
+  const Mask turns = !(ai_lanes::Abs(angle) < All(0.000001f));
+  if (Any(~turns)) {
     // Straight on.
     const Lanes l = ai_lanes::Sqrt(vx * vx + vy * vy + vz * vz);
     const Mask nil = l <= All(kTiny);
     gx = startX + Pick(nil, zero, vx / l) * speed * tick;
     gz = startZ + Pick(nil, zero, vz / l) * speed * tick;
   }
-  const Mask turns = !(ai_lanes::Abs(angle) < All(0.000001f));
   if (Any(turns)) {
     const Lanes across = ai_lanes::Sqrt(vx * vx + vz * vz);
     Lanes facingX = vx / across, facingZ = vz / across;
@@ -783,9 +783,9 @@ void CarMovementAI::StepLanesAs(AheadBlock& b, float dt, float groundFricRL, flo
   b.hy = All(h.startHeading.y);
   b.hz = turnZ(h.startHeading);
 
-  if (lastStep) {
-    for (int l = 0; l < kWidth; ++l) {
-      if (speed[l] == 0) continue;
+  if (lockLane >= 0 && lockLane < kWidth && speed[lockLane] != 0) {
+    {
+      const int l = lockLane;
       const Vec3 start{startX[l], startY[l], startZ[l]};
       const Vec3 position{b.px[l], startY[l], b.pz[l]};
       float a;

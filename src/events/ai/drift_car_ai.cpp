@@ -389,6 +389,7 @@ bool DriftCarAI::PredictSideBySide(PathPoint* pp, int dir, float dist, Vec3 mp, 
   const float tick = config.predictTick;
   const float frictionLeft = own.suspSim->RearGroundFricL(), frictionRight = own.suspSim->RearGroundFricR();
   const int n = static_cast<int>(frameSamples.size());
+  RefreshWeights();
   auto sample = [&](SideBySide::Lane& lane, const CarMovementAI::AheadBlock& block, int k, int i) {
     PredictFrameData& f = lane.samples[static_cast<std::size_t>(i)];
     f.dv = lane.pdv;
@@ -425,7 +426,11 @@ bool DriftCarAI::PredictSideBySide(PathPoint* pp, int dir, float dist, Vec3 mp, 
       block.ny[k] = normal.y;
       block.nz[k] = normal.z;
     }
-    for (int b = 0; b < blocks; ++b) model.StepLanes(sb.blocks[b], tick, frictionLeft, frictionRight, lastStep);
+    // Only the last candidate's last step leaves its wheel lock behind.
+    for (int b = 0; b < blocks; ++b) {
+      const int lockLane = lastStep && b == blocks - 1 ? (count - 1) % ai_lanes::kWidth : -1;
+      model.StepLanes(sb.blocks[b], tick, frictionLeft, frictionRight, lockLane);
+    }
     const bool samples = i < n && elapsed >= static_cast<float>(i + 1) * interval;
     for (int l = 0; l < count; ++l) {
       SideBySide::Lane& lane = sb.lanes[l];
@@ -485,12 +490,12 @@ void DriftCarAI::SnapPredictStates(PredictFrameData& f, float startMainDist, flo
     own.SnapState(f);
     forward = own.GetNode().TransformDirection(kForward);
   }
+  RefreshWeights();
   ScoreSample(f, *travers, forward, own.toggleDrift, own.moveDirection, startMainDist, startSegDist, i, pp);
 }
 
 void DriftCarAI::ScoreSample(PredictFrameData& f, const AIPathTraversal& t, Vec3 forward, bool drifting,
                              Vec3 moveDirection, float startMainDist, float startSegDist, int i, const PathPoint& pp) {
-  RefreshWeights();
   const float err = MathUtils::DistanceZX(f.position, t.mainPoint());
   const bool fly = std::fabs(pp.flySlopTurn) > 1 && currentActualPP && currentActualPP->driftSession;
 
