@@ -74,6 +74,7 @@ struct DriftCarAI::SideBySide {
   std::array<CarMovementAI::AheadBlock, kBlocks> blocks;
   std::array<float, kCandidates> scores{};
   std::array<Vec3, kCandidates> ends{};
+  int alone = -1;  // the last candidate tried, looked ahead on its own after the others when it would fill a block
 };
 
 DriftCarAI::DriftCarAI() = default;
@@ -198,7 +199,7 @@ void DriftCarAI::Tick(float dt) {
   Vec3 fp{0};
   const bool sideBySide = PredictSideBySide(pp, savedDirection, savedDistance, savedPoint, savedNormal);
   auto scoreOf = [&](int i) {
-    if (sideBySide) {
+    if (sideBySide && i != side_->alone) {
       fp = side_->ends[i];
       return side_->scores[i];
     }
@@ -363,9 +364,17 @@ bool DriftCarAI::PredictSideBySide(PathPoint* pp, int dir, float dist, Vec3 mp, 
   for (int i = 0; i < kCandidates; ++i) {
     if (i != lastDriveIndex) take(i);
   }
+  sb.alone = -1;
   if (count == 0) {
     model.EndLookAhead();
     return true;
+  }
+  // A candidate that would be a block's one lane is cheaper looked ahead on its own. Being the last one tried, it
+  // goes after the others and leaves behind what the last one does.
+  if (count % ai_lanes::kWidth == 1) sb.alone = sb.lanes[--count].candidate;
+  if (count == 0) {
+    model.EndLookAhead();
+    return false;
   }
 
   const int blocks = (count + ai_lanes::kWidth - 1) / ai_lanes::kWidth;
