@@ -101,6 +101,7 @@ struct CarMovementAI::AheadCurve {
     if (laneByLane) {
       return ai_lanes::Lanes{(*this)(time[0]), (*this)(time[1]), (*this)(time[2]), (*this)(time[3])};
     }
+    if (firstTime == std::numeric_limits<float>::infinity()) return All(firstValue);  // one value everywhere
     ai_lanes::Lanes out = All(lastValue);
     for (int after = 1; after < count; ++after) {
       const ai_lanes::Lanes between = starts[after] + rises[after] * ((time - lefts[after]) / widths[after]);
