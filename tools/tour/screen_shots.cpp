@@ -12,6 +12,7 @@
 #include "ui/framework/script_localization.h"
 #include "ui/framework/ui_please_wait.h"
 #include "ui/screens/menu_pictures.h"
+#include "ui/screens/page_manager.h"
 #include "ui/screens/page_track.h"
 #include "ui/screens/reward_panel.h"
 
@@ -169,6 +170,11 @@ void AddScreenShots(std::vector<Shot>& shots) {
                      ToPlay(game);
                      UIPleaseWait::ShowProcessing();
                      game.Frames(20);
+                   }});
+  shots.push_back({"screens", "wait-scene", plain, [](test::GameHarness& game) {
+                     ToPlay(game);
+                     PageWait::Show("Loading ...", nullptr);
+                     game.Frames(40);
                    }});
   shots.push_back(
       {"screens", "track-practice", plain, [](test::GameHarness& game) { ToTrack(game, "RaceType/PRACTICE"); }});

@@ -5,6 +5,7 @@
 #include "car/presentation/scene_props.h"
 #include "car/presentation/start_signal_tower.h"
 #include "car/presentation/steering_test_rig.h"
+#include "car/presentation/stick_to_the_ground.h"
 #include "content/cars/mesh_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/look.h"
@@ -44,6 +45,43 @@ void Place(Node& node, Vec3 at, float heading) {
   node.SetRotation(AngleAxis(heading, kUp));
 }
 
+Node& AddBlock(Node& parent, const char* name, Vec3 at, Vec3 size, Rgba8 colour, Vec3 offset = Vec3(0)) {
+  Node& node = parent.AddChild(name);
+  node.SetPosition(at);
+  cars::MeshBuilder mesh;
+  mesh.Box(cars::kMatte, glm::translate(Mat4(1), offset), size, colour, 0.005f);
+  auto& renderer = node.Add<MeshRenderer>();
+  renderer.mesh = mesh.Build();
+  if (SceneRenderer* scene = SceneRenderer::For(parent.GetWorld()))
+    renderer.materials.assign(cars::kSurfaceCount, MakeMatte(scene->GetRenderer().Device(), {1, 1, 1}));
+  return node;
+}
+
+/// The props that do their work out of sight of a still picture: one-sided boards that hide their backs, a floor
+/// marker that settles on the ground, a road flare that burns out, and an engine's figures for a bare engine.
+void BuildStandExtras(Node& root, Vec3 base) {
+  Node& boards = root.AddChild("OneSidedBoards");
+  auto& hider = root.AddChild("BoardHider").Add<HideBack>();
+  hider.container = boards;
+  // The first board's face looks at the camera; the second faces away, so the hider switches it off.
+  for (float heading : {180.0f, 0.0f}) {
+    Node& board =
+        AddBlock(boards, heading > 0 ? "BoardFront" : "BoardBack", base + Vec3(1.9f, 1.1f, 2.2f), {0.7f, 0.45f, 0.02f},
+                 heading > 0 ? cars::Tint(0.1f, 0.8f, 1.0f) : cars::Tint(1, 0.2f, 0.6f));
+    board.SetRotation(AngleAxis(heading, kUp));
+  }
+  // Modelled standing, face along its forward axis; it lies down flat on the floor below.
+  Node& marker = AddBlock(root, "FloorMarker", base + Vec3(-0.9f, 0.4f, 1.4f), {0.6f, 0.6f, 0.01f},
+                          cars::Tint(1.0f, 0.85f, 0.1f), {0, 0, 0.006f});
+  marker.Add<StickToTheGround>();
+  Node& flare =
+      AddBlock(root, "RoadFlare", base + Vec3(1.1f, 0.05f, -0.6f), {0.25f, 0.04f, 0.04f}, cars::Tint(0.9f, 0.1f, 0.1f));
+  AddBlock(flare, "Flame", base + Vec3(1.24f, 0.05f, -0.6f), {0.04f, 0.05f, 0.05f}, cars::Tint(1.0f, 0.7f, 0.2f));
+  flare.Add<SelfDestroy>();
+  auto& engine = root.AddChild("EngineFigures").Add<SimpleEngineDataProvider>();
+  engine.torqueCurve = Curve({{1000, 0.55f}, {4500, 1.0f}, {7000, 0.92f}, {8000, 0.7f}});
+}
+
 void BuildPropsScene(Node& root) {
   ChristmasTree::isON = true;
   const Ref<Node> locator = BuildMenuStage(root, false);
@@ -66,6 +104,7 @@ void BuildPropsScene(Node& root) {
   if (SceneRenderer* scene = SceneRenderer::For(world))
     renderer.materials.assign(cars::kSurfaceCount, MakeMatte(scene->GetRenderer().Device(), {1, 1, 1}));
   sign.Add<YAxisRotator>().speed = 1.5f;
+  BuildStandExtras(root, base);
   FPSCounter::SetVisible(true);
   world.Instantiate(FPSCounter::kTemplate, &root);
   if (Node* camera = root.Find("Camera")) {

@@ -2,6 +2,8 @@
 
 #include "car/camera/scene_camera_aids.h"
 #include "data/data_services.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/element.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
+#include "ui/controls/ui_loop_image.h"
 #include "ui/framework/layouts/dialog_layouts.h"
 #include "ui/framework/safe_area.h"
 #include "ui/framework/toggle_button.h"
@@ -198,6 +201,31 @@ void BuildSceneLoader(Node& root) {
   root.Add<SceneLoader>();
 }
 
+/// A bar of slanted orange stripes that runs sideways for as long as the screen waits.
+void RunningStripes(Node& parent, Vec2 position) {
+  constexpr int kTile = 32;  // texels: one stripe and its gap
+  constexpr Vec2 kBar{60 * theme::kGrid, 2 * theme::kGrid};
+  Image tile(kTile, kTile);
+  for (int y = 0; y < kTile; ++y)
+    for (int x = 0; x < kTile; ++x) {
+      const bool stripe = (x + y) % kTile < kTile * 3 / 8;
+      tile.Set(x, y, stripe ? Rgba8{255, 255, 255, 255} : Rgba8{255, 255, 255, 0});
+    }
+  auto texture =
+      Texture::FromImage(tile, {.filter = TextureFilter::Linear, .wrap = TextureWrap::Repeat, .mips = false});
+  ui::Sprite sprite;
+  sprite.texture = std::move(texture);
+  sprite.uv = {0, 0, kBar.x / kBar.y, 1};  // square tiles along the bar
+  sprite.nativeSize = kBar;
+  Node& bar = parent.AddChild("Stripes");
+  ElementOf(bar).Pin({0.5f, 0.5f}, position, kBar);
+  auto& image = bar.Add<ui::Image>();
+  image.SetSprite(sprite);
+  image.SetColour(theme::kAccent);
+  image.SetTakesPointer(false);
+  bar.Add<UILoopImage>().speedX = -20;
+}
+
 void BuildLoaderScene(Node& root) {
   root.AddChild("Loader").Add<PageLoader>();
   Node& safe = SafeCanvas(root, "Canvas");
@@ -220,6 +248,7 @@ void BuildWaitScene(Node& root) {
   ElementOf(text->GetNode()).Pin({0.5f, 0.5f}, {0, 0}, {ui::kReferenceSize.x * 0.8f, theme::kHeaderHeight});
   text->SetAlignment(ui::HorizontalAlign::Centre, ui::VerticalAlign::Middle);
   page.text = text;
+  RunningStripes(safe, {0, -8 * theme::kGrid});
 }
 
 void BuildMainScene(Node& root) {
