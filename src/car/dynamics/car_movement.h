@@ -52,8 +52,8 @@ class ICarMovement {
   /// The direction of travel, not scaled by speed.
   virtual Vec3 Velocity() const = 0;
   virtual void SetVelocity(Vec3 value) = 0;
-  virtual bool IsDrifting() const = 0;
-  virtual void SetIsDrifting(bool value) = 0;
+  virtual bool isDrifting() const = 0;
+  virtual void isDrifting(bool value) = 0;
   virtual float RearSlipRate() const = 0;
   virtual void SetRearSlipRate(float value) = 0;
   /// Body angle against the direction of travel, degrees; positive with the nose to the right.

@@ -151,7 +151,7 @@ void CarMovementV2::Reset(Node& host, Node& w1, Node& w2, Node& w3, Node& w4) {
   isTouge = RaceFlags::IsInTouge;
 }
 
-void CarMovementV2::SetIsDrifting(bool value) {
+void CarMovementV2::isDrifting(bool value) {
   if (!value) {
     rearSlipRate = 0;
   } else if (rearSlipRate == 0) {
@@ -187,7 +187,7 @@ void CarMovementV2::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const Grip grip = MeasureGrip(in);
 
   if (IsRearOnground) {
-    if (IsDrifting()) {
+    if (isDrifting()) {
       AccelerateDrifting(in, grip);
     } else {
       AccelerateGripping(in, grip);
@@ -195,7 +195,7 @@ void CarMovementV2::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
   if (IsFrontOnground || IsRearOnground) ApplyFriction(in, grip, slope, startSpeed);
   const bool lateralTrigger = CountSteeringTime(in, grip);
-  if (IsDrifting()) {
+  if (isDrifting()) {
     SteerDrifting(in, grip, lateralTrigger);
   } else {
     SteerGripping(in);
@@ -347,7 +347,7 @@ void CarMovementV2::ApplyFriction(const StepInput& in, const Grip& grip, float s
   const CarMovementData& c = *curveData;
   const float I = grip.I;
   if (!(in.hb > 0)) {
-    if (IsDrifting()) {
+    if (isDrifting()) {
       speed *=
           Friction(I * c.DriftAngleFric.Evaluate(std::fabs(driftAngle)) * c.DriftAngleSpeedFric.Evaluate(speed), in.dt);
     } else {
@@ -361,7 +361,7 @@ void CarMovementV2::ApplyFriction(const StepInput& in, const Grip& grip, float s
 
   const bool creeping = speed != 0 && std::fabs(speed) < 0.1f;
   const bool pedalLetGo = (speed > 0 && in.ti <= 0) || (speed < 0 && in.bi <= 0);
-  if (IsRearOnground && !IsDrifting() && creeping && pedalLetGo) {
+  if (IsRearOnground && !isDrifting() && creeping && pedalLetGo) {
     speed = 0;
     gear = 0;
   }
@@ -549,7 +549,7 @@ void CarMovementV2::SteerGripping(const StepInput& in) {
 
 void CarMovementV2::StartOrEndDrift(const StepInput& in, const Grip& grip, bool lateralTrigger) {
   const bool lowGripRear = in.groundFricRR < 1 && in.groundFricRL < 1;
-  if (IsDrifting()) {
+  if (isDrifting()) {
     if (justStartDrifting < 100) justStartDrifting += in.dt;
     if (toStraight && std::fabs(driftAngle) < 1) {
       endDrift(false);
@@ -572,7 +572,7 @@ float CarMovementV2::HoldTougeEdge(const StepInput& in, const Grip& grip) {
   float edge = 0;
   if (!isTouge || !(speed > 0)) return edge;
   _isAtTheEdge = false;
-  if (IsDrifting()) return edge;
+  if (isDrifting()) return edge;
   const CarMovementData& c = *curveData;
   const float limit = c.GForeUnderRate.Evaluate(speed + 10 - grip.I);
   edge = std::fabs(steeringNow) - limit;
@@ -587,7 +587,7 @@ float CarMovementV2::HoldTougeEdge(const StepInput& in, const Grip& grip) {
 }
 
 void CarMovementV2::LimitDriftSteering() {
-  if (!IsDrifting()) return;
+  if (!isDrifting()) return;
   const float limit = curveData->SpeedSteerLimit.Evaluate(std::fabs(speed));
   steeringNow = std::clamp(steeringNow, -limit, limit);
 }
@@ -599,7 +599,7 @@ CarMovementV2::Path CarMovementV2::MoveCar(const StepInput& in) {
   const Path path = updateVelocity(start, velocity, steeringNow * in.dt, speed, in.dt);
   velocity = path.direction;
   ghost.SetPosition(path.position);
-  if (!IsDrifting()) {
+  if (!isDrifting()) {
     Vec3 pivot = start;
     if (speed < 10) {
       const float rearShare = Clamp01(2 - 0.2f * speed);
@@ -609,7 +609,7 @@ CarMovementV2::Path CarMovementV2::MoveCar(const StepInput& in) {
     ghost.RotateAround(pivot, kUp, path.turnDegrees);
   }
   ghost.SetRotation(LookRotation(velocity, kUp));
-  if (IsDrifting()) {
+  if (isDrifting()) {
     if (justStartDriftingRotateSpeed != 0) {
       driftAngle = justStartDriftingRotateSpeed * in.dt - Wrap(Yaw(ghost) - Yaw(car));
       SumDeltaSteerInput = steerInputArray.back() - steerInputArray.front();
@@ -628,11 +628,11 @@ CarMovementV2::Path CarMovementV2::MoveCar(const StepInput& in) {
 
   const Vec3 carAngles = car.EulerAngles();
   Quat heading = ghost.Rotation();
-  if (!IsDrifting() && justEndDrifting < 2) {
+  if (!isDrifting() && justEndDrifting < 2) {
     const float blend = Clamp01(std::clamp(50 * justEndDrifting, 5.0f, 50.0f) * in.dt);
     heading = glm::normalize(glm::lerp(car.Rotation(), heading, blend));
   }
-  if (!IsDrifting()) rotateSpeed = Wrap(Yaw(heading) - carAngles.y) / in.dt;
+  if (!isDrifting()) rotateSpeed = Wrap(Yaw(heading) - carAngles.y) / in.dt;
   car.SetEulerAngles({carAngles.x, Yaw(heading), carAngles.z});
   return path;
 }
@@ -641,7 +641,7 @@ void CarMovementV2::ShowWheelAngle(const StepInput& in, const Path& path, float 
   float wheel;
   if (speed == 0) {
     wheel = steeringAngle + steeringNow * 30 * in.dt;
-  } else if (IsDrifting()) {
+  } else if (isDrifting()) {
     const Vec3 moved = driftAngle >= 0 ? wheel1->Position() - oldFrontLeft_ : wheel2->Position() - oldFrontRight_;
     wheel = -MathUtils::VectorAngle2(moved, oldForward_);
   } else if (speed < 0) {
@@ -715,7 +715,7 @@ void CarMovementV2::startDrift() {
 }
 
 void CarMovementV2::endDrift(bool /*forceEnd*/) {
-  if (!IsDrifting()) return;
+  if (!isDrifting()) return;
   rearSlipRate = 0;
   justEndDrifting = 0;
   if (std::fabs(driftAngle) >= 5) {

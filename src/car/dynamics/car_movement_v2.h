@@ -7,11 +7,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace cs {
 
 class Node;
 class Suspension;
+namespace ui {
+class Text;
+}
 
 /// Owned by the car controller, next to the suspension it reads.
 class CarMovementV2 final : public ICarMovement {
@@ -41,8 +45,8 @@ class CarMovementV2 final : public ICarMovement {
   void SetSpeed(float value) override { speed = value; }
   Vec3 Velocity() const override { return velocity; }
   void SetVelocity(Vec3 value) override { velocity = value; }
-  bool IsDrifting() const override { return rearSlipRate > 0; }
-  void SetIsDrifting(bool value) override;
+  bool isDrifting() const override { return rearSlipRate > 0; }
+  void isDrifting(bool value) override;
   float RearSlipRate() const override { return rearSlipRate; }
   void SetRearSlipRate(float value) override { rearSlipRate = value; }
   float DriftAngle() const override { return driftAngle; }
@@ -69,6 +73,10 @@ class CarMovementV2 final : public ICarMovement {
   static Vec3 vector3Lerp(Vec3 myPt, Vec3 desPt, float a, float dt) {
     return myPt + (desPt - myPt) / (0.0166f / dt * a);
   }
+  /// Shows `text` on an overlay "debug log" under the race HUD, made on first use.
+  void print(const std::string& text);
+  /// Shows |value| as a bar of "|", one per whole unit and at most 50, on the overlay "debug log2".
+  void print2(float value);
 
   /// Loads the shared curve set once; later calls keep it.
   static void LoadCurveData();
@@ -157,6 +165,7 @@ class CarMovementV2 final : public ICarMovement {
   float gripSteerUpdate(bool progressive, float st, float dt, float sn, float rate) const;
 
   static std::shared_ptr<const CarMovementData> curveData;
+  Ref<ui::Text> debugLog_, debugLog2_;
   // Remembered by the move for the wheel angle.
   Vec3 oldFrontLeft_{0}, oldFrontRight_{0}, oldPosition_{0}, oldForward_{0};
 };

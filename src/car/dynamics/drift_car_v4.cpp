@@ -213,7 +213,7 @@ void DriftCarV4::Simulate(const DriveData& drv, float stepDt, const AISimInfo* a
   }
   moveDirection = movement->Velocity();
   speed = movement->Speed();
-  toggleDrift = movement->IsDrifting();
+  toggleDrift = movement->isDrifting();
   gforce = movement->GetGForce() * 0.95f / 10.0f;
   if (!lookAhead) {
     if (suspSim->IsFrontOnground() && suspSim->IsRearOnground()) gforce += engine.extraViberationForce;
@@ -275,7 +275,7 @@ void DriftCarV4::SetExtraForce(Vec3 f, bool /*hitWall*/) {
   BounceForceMagnitude = glm::length(f);
   const float w = glm::dot(f, moveDirection);
   BounceSpeedLoss = std::fabs(w);
-  if (!movement->IsDrifting() && BounceSpeedLoss > kDriftingImpact) movement->startDrift();
+  if (!movement->isDrifting() && BounceSpeedLoss > kDriftingImpact) movement->startDrift();
   movement->SetSpeed(speed + w);
   extraVelocity += f * 0.5f;
 }

@@ -88,7 +88,7 @@ float EngineV2::Revolutions(float t, float h, bool drifting, float dt) {
 void EngineV2::Tick(float dt) {
   float kmh = car->movement->Speed() * 3.6f;
   if (std::fabs(kmh) < 0.01f) kmh = 0;
-  const bool drifting = car->movement->IsDrifting();
+  const bool drifting = car->movement->isDrifting();
   const DriveData& dv = car->dv;
   const bool rearGround = car->suspSim->IsRearOnground();
   isBurnOut = false;

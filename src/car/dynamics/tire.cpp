@@ -30,7 +30,7 @@ float Tire::GetRatio() const {
 }
 
 void Tire::Tick(float dt, float wheelSpeed) {
-  const float factor = car && car->movement->IsDrifting() ? 1.0f : 0.4f;
+  const float factor = car && car->movement->isDrifting() ? 1.0f : 0.4f;
   wear = std::max(wear - 4 * dt * std::fabs(wheelSpeed * 0.00005f) * factor, 0.0f);
   if (data) data->health = static_cast<std::int32_t>(std::ceil(wear));
 }

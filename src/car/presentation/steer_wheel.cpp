@@ -81,7 +81,7 @@ void SteerWheel::Update() {
   if (RaceFlags::Paused || !car) return;
   DriftCarV4& driven = *car;
   const float dt = driven.dt;
-  const bool drifting = driven.movement && driven.movement->IsDrifting();
+  const bool drifting = driven.movement && driven.movement->isDrifting();
   targetAngle = driven.movement ? driven.movement->GetWheelAngleToSteerAngle(driven.frontWheelAngle) : 0;
   targetAngleLerp += std::abs(dt) * 5 * (targetAngle - targetAngleLerp);
 

@@ -196,7 +196,7 @@ void CarMovementAI::SetTireGrip(float val) {
 }
 
 void CarMovementAI::endDrift(bool forceEnd) {
-  if (!IsDrifting() && !forceEnd) return;
+  if (!isDrifting() && !forceEnd) return;
   rearSlipRate = 0;
   driftAngle = 0;
   if (transform.Live()) {
@@ -381,7 +381,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   // Drive.
   const auto look = [](const Curve& curve, float x) { return At(curve, x); };
   if (IsRearOnground) {
-    DriveRear(c, look, drag, IsDrifting(),
+    DriveRear(c, look, drag, isDrifting(),
               {throttle, brake, handBrake, traction, rearFriction, acclFactor, acclFactorDrift, aiCheatFactor,
                brakeFric, driftAngle, flat, dt},
               speed, gear);
@@ -389,10 +389,10 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
 
   // Drags.
   if (onGround) {
-    GroundDrags(c, look, drag, IsDrifting(), rearFriction, driftAngle, steeringNow, speed);
+    GroundDrags(c, look, drag, isDrifting(), rearFriction, driftAngle, steeringNow, speed);
     if (handBrake > 0 && IsRearOnground) drag(rearFriction * At(c.SpeedHandBrake, speed) * brakeFric);
     yAcl = u.y * (speed - startSpeed);
-    if (IsRearOnground && !IsDrifting() && speed != 0 && std::fabs(speed) < 0.1f) {
+    if (IsRearOnground && !isDrifting() && speed != 0 && std::fabs(speed) < 0.1f) {
       if ((speed > 0 && throttle <= 0) || (speed < 0 && brake <= 0)) {
         speed = 0;
         gear = 0;
@@ -402,7 +402,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
 
   // The body does not move until the ghost's pose is copied to it below: one read serves every use before.
   const BodyFrame body = Body();
-  if (IsDrifting()) {
+  if (isDrifting()) {
     // Rotation of the body against the travel.
     RotateDrift(c, look,
                 {steer, throttle, steerProgressly, coasting, onGround, rearFriction, driftSteeringSpeed, maxRotateSpeed,
@@ -429,7 +429,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
 
   // Drift end and start.
-  if (IsDrifting()) {
+  if (isDrifting()) {
     justStartDrifting += dt;
     const float endFriction = aiCheatFixDrip ? 2 * rearFriction : rearFriction;
     const bool ends = DriftEnds(GforceRight, rotateSpeed, driftAngle, rpmRate, endFriction, speed, throttle, brake,
@@ -442,7 +442,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
     }
   }
   float turnFactor = 1;
-  if (!IsDrifting() && isTouge && std::fabs(GforceRight) + speed > 120) {
+  if (!isDrifting() && isTouge && std::fabs(GforceRight) + speed > 120) {
     turnFactor = At(c.GForeUnderRate, std::fabs(GforceRight) + speed);
   }
 
@@ -451,7 +451,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const CircleStep step = updateVelocity(start, velocity, turnFactor * steeringNow * dt, speed, dt);
   velocity = step.v2;
   MyGhost.position = step.resultPos;
-  if (!IsDrifting() && step.r != 0) {
+  if (!isDrifting() && step.r != 0) {
     const Vec3 pivot = WheelPosition(steeringNow > 0 ? 3 : 2);
     if (exact_) {
       MyGhost.RotateAround(pivot, step.r);
@@ -461,7 +461,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   }
   MyGhost.SetForward(velocity, exact_);
   const float bodyYaw = body.yaw;
-  if (IsDrifting()) {
+  if (isDrifting()) {
     MyGhost.RotateAround(step.resultPos, driftAngle * 1.5f);
   } else {
     // Wrapped, so that a yaw crossing north reads as the small turn it is.
@@ -472,7 +472,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
   const bool wheelAngle = !aiinfo || lookAheadLastStep;
   // Only the front wheel on the outside of a drift is read after the move.
   const bool rightWheel = driftAngle < 0;
-  const bool readFront = wheelAngle && IsDrifting() && speed != 0;
+  const bool readFront = wheelAngle && isDrifting() && speed != 0;
   const Vec3 oldFront = readFront ? WheelPosition(rightWheel ? 1 : 0) : Vec3(0);
   // The ghost's yaw with the body's own pitch and roll.
   MoveBody({MyGhost.position.x, start.y, MyGhost.position.z}, MyGhost.yaw, body);
@@ -484,7 +484,7 @@ void CarMovementAI::Update(const DriveData& dv, bool steerProgressly, bool tireB
       steeringAngle += steeringNow * 30 * dt;
     } else {
       float a;
-      if (IsDrifting()) {
+      if (isDrifting()) {
         a = MathUtils::VectorAngle2(WheelPosition(rightWheel ? 1 : 0) - oldFront, moved.forward);
       } else {
         const Vec3 ghostForward = MyGhost.Forward();

@@ -70,8 +70,8 @@ class CarMovementAI final : public ICarMovement {
   void SetSpeed(float value) override { speed = value; }
   Vec3 Velocity() const override { return velocity; }
   void SetVelocity(Vec3 value) override { velocity = value; }
-  bool IsDrifting() const override { return rearSlipRate > 0; }
-  void SetIsDrifting(bool value) override { rearSlipRate = value ? 1.0f : 0.0f; }
+  bool isDrifting() const override { return rearSlipRate > 0; }
+  void isDrifting(bool value) override { rearSlipRate = value ? 1.0f : 0.0f; }
   float RearSlipRate() const override { return rearSlipRate; }
   void SetRearSlipRate(float value) override { rearSlipRate = value; }
   float DriftAngle() const override { return driftAngle; }

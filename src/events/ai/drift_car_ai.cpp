@@ -280,7 +280,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
     own.dv = pdv;
     own.moveDirection = aiMovement_->velocity;
     own.speed = aiMovement_->speed;
-    own.toggleDrift = aiMovement_->IsDrifting();
+    own.toggleDrift = aiMovement_->isDrifting();
     if (!last) return;
     own.gforce = aiMovement_->GetGForce() * 0.95f / 10.0f;
     own.rearGrounded = true;
@@ -294,7 +294,7 @@ bool DriftCarAI::Predict(int /*pindex*/, const AIDrive& data, float duration, Ve
     float elapsed = 0;
     do {
       const PathPoint* current = travers->GetCurrent();
-      const bool drifting = held ? aiMovement_->IsDrifting() : own.toggleDrift;
+      const bool drifting = held ? aiMovement_->isDrifting() : own.toggleDrift;
       if (!current->driftSession || drifting || alwaysGrip) {
         pdv.handBrake = 0;
       } else if (currentSpeed > kHandBrakeSpeed) {

@@ -169,7 +169,7 @@ class HandlingRig {
   float Kmh() const { return car->speed * 3.6f; }
   Vec3 Position() const { return car->GetNode().Position(); }
   float DriftAngle() const { return car->hero_movement.driftAngle; }
-  bool Drifting() const { return car->hero_movement.IsDrifting(); }
+  bool Drifting() const { return car->hero_movement.isDrifting(); }
 
   Resources resources;
   World world{resources};

@@ -48,7 +48,7 @@ TEST_F(CarMovementAITest, ThrottleWithTheHandBrakeRevsPastOneAndThrowsTheCarInto
   EXPECT_GT(model->rpmRate, 0.1f) << "10 per second on top of the throttle's 2";
   Step({.throttle = 1, .handBrake = 1}, 10);
   EXPECT_GT(model->rpmRate, 1);
-  EXPECT_TRUE(model->IsDrifting());
+  EXPECT_TRUE(model->isDrifting());
 }
 
 TEST_F(CarMovementAITest, AGripTurnAcrossNorthReadsAsTheSmallTurnItIs) {
