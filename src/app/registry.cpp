@@ -171,6 +171,7 @@ class GameServices final : public DataServices {
     if (Renderer* renderer = game_.GetRenderer()) renderer->SetResolution({width, height});
   }
   bool IsPhone() override { return platform_.IsPhone(); }
+  bool IsIos() override { return platform_.Kind() == PlatformKind::Ios; }
   void ShowNewerVersionMessage(const std::string& text) override {
     MessageBox::ShowDialog(text, [] { AskUpdatePane::Show("newest"); });
   }

@@ -58,6 +58,7 @@ class DataServices {
   virtual int ScreenHeight() { return 720; }
   virtual void SetResolution(int /*width*/, int /*height*/, bool /*fullScreen*/) {}
   virtual bool IsPhone() { return false; }
+  virtual bool IsIos() { return false; }
   /// Opens a web page in the system browser; false when it could not.
   virtual bool OpenUrl(const std::string& /*url*/) { return false; }
   virtual std::string DeviceModel() { return {}; }

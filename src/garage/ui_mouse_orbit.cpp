@@ -1,6 +1,7 @@
 #include "garage/ui_mouse_orbit.h"
 
 #include "core/math_utils.h"
+#include "data/data_services.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/collider.h"
@@ -213,7 +214,8 @@ void UIMouseOrbit::LateUpdate() {
   }
   // Drags come through the mouse axes; the wheel only counts over the window.
   const Vec2 pointer = input.MousePosition();
-  const bool inside = pointer.x >= 0 && pointer.y >= 0;
+  const Vec2 window{static_cast<float>(Services().ScreenWidth()), static_cast<float>(Services().ScreenHeight())};
+  const bool inside = pointer.x >= 0 && pointer.x < window.x && pointer.y >= 0 && pointer.y < window.y;
   // The frame a press begins carries the pointer's jump to where it went down (a finger on a phone lands
   // anywhere), not a drag.
   const Vec2 axes =

@@ -100,14 +100,21 @@ void PageLoader::Update() {
   }
 }
 
-Routine PageLoader::Load() {
-  co_await Frames{1};
-  if (!SettingData::Load()) Log::Info("No settings were read; the defaults stay");
+void PageLoader::Load0() {
+  if (!SettingData::Load()) {
+    Log::Info("No settings were read; the defaults stay");
+    if (Services().IsIos()) SettingData::Save();
+  }
   if (SafeAreaContainer::HasSafeAreaMargin()) {
     Node& margin = GetWorld().Instantiate("UI/BlackMargin");
     GetWorld().KeepAcrossLoads(margin);
     BlackMargin = Ref<Node>(margin);
   }
+}
+
+Routine PageLoader::Load() {
+  co_await Frames{1};
+  Load0();
   co_await Frames{1};
   if (Resources* resources = DataResources()) SimpleStarMaskFilter::Instance.LoadFromResources(*resources, kWordList);
   co_await Frames{1};

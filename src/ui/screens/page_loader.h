@@ -41,6 +41,8 @@ class PageLoader : public Component {
   bool inited = false;
 
   void DoStart();
+  /// Reads the settings (on iOS a first start writes the defaults at once) and makes the black side margins.
+  void Load0();
   void LoadLocalization();
   void __umpFinished();
   void __AfterLogin(bool dataReloaded);
