@@ -1,8 +1,8 @@
 // The player's car on Dockside as a player meets it: the view chosen with C is the one the next run starts in,
 // the cockpit views hear the engine from inside the car, and a long throttle let go crackles and burns.
+#include "car/assembly/body_roll.h"
 #include "car/camera/drift_camera.h"
 #include "car/dynamics/drift_car_v4.h"
-#include "car/presentation/chassis_effects.h"
 #include "car/presentation/drift_audio.h"
 #include "data/data_manager.h"
 #include "data/track_define.h"
@@ -94,16 +94,16 @@ TEST_F(RaceCar, TheCockpitHearsTheEngineMuffled) {
 
 TEST_F(RaceCar, ALongThrottleLetGoCracklesOnceATenthOfASecondLaterAndBurnsForAboutASecond) {
   DriftCarV4& car = *rig->TargetCar();
-  auto* effects = car.GetNode().Get<ChassisEffects>();
+  auto* effects = car.GetNode().Get<BodyRoll>();
   auto* sound = car.GetNode().Get<DriftAudio>();
   ASSERT_TRUE(effects && sound);
   ASSERT_FALSE(effects->backfire.empty()) << "the fitted exhaust has flames";
   const ParticleEmitter& flame = *effects->backfire.front();
   // Count the crackles the chassis asks the car's sound for, passing each on.
-  ASSERT_TRUE(ChassisEffects::PlayExhaustFire) << "the car's sound plays the crackle";
-  const auto play = ChassisEffects::PlayExhaustFire;
+  ASSERT_TRUE(BodyRoll::PlayExhaustFire) << "the car's sound plays the crackle";
+  const auto play = BodyRoll::PlayExhaustFire;
   int crackles = 0;
-  ChassisEffects::PlayExhaustFire = [&](Node& exhaust, const std::string& clip, float volume) {
+  BodyRoll::PlayExhaustFire = [&](Node& exhaust, const std::string& clip, float volume) {
     ++crackles;
     play(exhaust, clip, volume);
   };
@@ -119,7 +119,7 @@ TEST_F(RaceCar, ALongThrottleLetGoCracklesOnceATenthOfASecondLaterAndBurnsForAbo
       lastFlame = frame;
     }
   }
-  ChassisEffects::PlayExhaustFire = play;
+  BodyRoll::PlayExhaustFire = play;
   ASSERT_GE(firstFlame, 0) << "the exhaust burns";
   EXPECT_NEAR(firstFlame / 60.0f, 0.1f, 0.04f) << "a tenth of a second after letting go";
   const float burning = (lastFlame - firstFlame + 1) / 60.0f;

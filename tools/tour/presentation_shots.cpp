@@ -1,9 +1,9 @@
+#include "car/assembly/body_roll.h"
 #include "car/assembly/car_structure.h"
 #include "car/camera/camera_group.h"
 #include "car/camera/drift_camera.h"
 #include "car/camera/secondary_camera.h"
 #include "car/dynamics/drift_car_v4.h"
-#include "car/presentation/chassis_effects.h"
 #include "car/presentation/omamori.h"
 #include "car/presentation/pop_out_text.h"
 #include "car/presentation/skidmarks.h"
@@ -171,16 +171,16 @@ void Look(CAMERA_TYPE view) {
   rig.SetCamera();
 }
 
-ChassisEffects& EffectsOf(DriftCarV4& car) {
-  auto* effects = car.GetNode().Get<ChassisEffects>();
-  if (!effects) throw std::runtime_error("the car has no chassis effects");
+BodyRoll& EffectsOf(DriftCarV4& car) {
+  auto* effects = car.GetNode().Get<BodyRoll>();
+  if (!effects) throw std::runtime_error("the car has no visual chassis");
   return *effects;
 }
 
 /// A long power slide on the start straight, until the smoke is at its thickest.
 void DriftInSmoke(test::GameHarness& game) {
   DriftCarV4& car = StartFreeRun(game);
-  ChassisEffects& effects = EffectsOf(car);
+  BodyRoll& effects = EffectsOf(car);
   PowerSlide(game, 150, [&](const DriftCarV4&) { return effects.smokeMulti2 >= 0.99f; });
   game.Frames(20);
   // From higher up behind the slide: the marks the rear tyres leave stay on the road under the smoke.
@@ -191,7 +191,7 @@ void DriftInSmoke(test::GameHarness& game) {
 /// The power slide at speed: the rear wheels throw sparks, seen close from beside and behind each rear wheel.
 void DriftSparks(test::GameHarness& game) {
   DriftCarV4& car = StartFreeRun(game);
-  ChassisEffects& effects = EffectsOf(car);
+  BodyRoll& effects = EffectsOf(car);
   int sparking = 0;
   PowerSlide(game, 120, [&](const DriftCarV4& c) {
     const SparkParticles* rl = effects.sparkRL.TryGet();
@@ -210,7 +210,7 @@ void DriftSparks(test::GameHarness& game) {
 /// then a hand-brake slide there, seen from afar.
 void SlideOff(test::GameHarness& game, GroundType surface) {
   DriftCarV4& car = StartFreeRun(game);
-  ChassisEffects& effects = EffectsOf(car);
+  BodyRoll& effects = EffectsOf(car);
   Look(CAMERA_TYPE::FOLLOW_FAR);
   game.Hold(Key::Up);
   game.Seconds(1.8f);
@@ -252,7 +252,7 @@ void DriftMarks(test::GameHarness& game) {
 /// Full throttle for three seconds, then let go: the exhaust crackles and burns, seen from behind.
 void ExhaustFire(test::GameHarness& game) {
   DriftCarV4& car = StartFreeRun(game);
-  ChassisEffects& effects = EffectsOf(car);
+  BodyRoll& effects = EffectsOf(car);
   if (effects.backfire.empty()) throw std::runtime_error("the car has no exhaust flames");
   game.Hold(Key::Up);
   game.Seconds(3);

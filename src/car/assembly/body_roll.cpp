@@ -7,6 +7,7 @@
 #include "car/dynamics/drift_car_v4.h"
 #include "car/dynamics/suspension.h"
 #include "car/presentation/car_light_controller.h"
+#include "car/presentation/drift_audio.h"
 #include "car/presentation/harness.h"
 #include "core/math_utils.h"
 #include "core/race_flags.h"
@@ -18,6 +19,7 @@
 namespace cs {
 
 void BodyRoll::OnCreate() {
+  if (auto* audio = GetNode().Get<DriftAudio>()) driftAudio = *audio;
   if (trunkDoor.Live()) trunkDoorOriginRotation = trunkDoor->LocalRotation();
   if (suspension.Live()) {
     if (suspension->hubFL.Live()) suspensionLengthF = std::abs(suspension->hubFL->LocalPosition().x);
@@ -30,7 +32,9 @@ void BodyRoll::OnStart() {
     if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
     if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
   }
+  MakeEffects();
   if (CarStructure* built = structure()) ApplyConfig(built->HasSkirtShouldRaiseBody());
+  PlaceEffects();
 }
 
 DriftCarV4* BodyRoll::car() const {
@@ -41,11 +45,14 @@ void BodyRoll::LateUpdate() {
   if (RaceFlags::Paused) return;
   UpdateTrunkDoorState();
   DriftCarV4* driven = car();
-  if (!driven || !suspension.Live()) return;
-  SteerFrontWheels(*driven);
-  if (!showCase) SpinWheels(*driven);
-  if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
-  if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
+  if (!driven) return;
+  if (suspension.Live()) {
+    SteerFrontWheels(*driven);
+    if (!showCase) SpinWheels(*driven);
+    if (suspension->wheelFL.Live()) oldWheelFLPos = suspension->wheelFL->Position();
+    if (suspension->wheelFR.Live()) oldWheelFRPos = suspension->wheelFR->Position();
+  }
+  StepEffects(*driven);
   DriveLights(*driven);
 }
 

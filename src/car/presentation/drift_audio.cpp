@@ -2,8 +2,8 @@
 
 #include "car/camera/drift_camera.h"
 
+#include "car/assembly/body_roll.h"
 #include "car/dynamics/drift_car_v4.h"
-#include "car/presentation/chassis_effects.h"
 #include "core/race_flags.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
@@ -114,9 +114,9 @@ void DriftAudio::OnStart() {
 }
 
 void DriftAudio::OnEnable() {
-  // The chassis effects crackle the exhaust through the sound of the car it is fitted to.
-  if (!ChassisEffects::PlayExhaustFire) {
-    ChassisEffects::PlayExhaustFire = [](Node& exhaust, const std::string& clip, float volume) {
+  // The visual chassis crackles the exhaust through the sound of the car it is fitted to.
+  if (!BodyRoll::PlayExhaustFire) {
+    BodyRoll::PlayExhaustFire = [](Node& exhaust, const std::string& clip, float volume) {
       if (DriftAudio* audio = exhaust.GetInParent<DriftAudio>()) audio->PlayExhaustFire(&exhaust, clip, volume);
     };
   }

@@ -483,8 +483,7 @@ void BuildCar(Node& root, LazyCar& lazy, Shared& shared) {
   lod.paintSlot = kPaint;
   lod.rollCenter = rollCenter;
   lod.wheels = {s.tireFL, s.tireFR, s.tireRL, s.tireRR};
-  props::FitCarPresentation(
-      root, {corners[2].brake, corners[3].brake, corners[0].hub, corners[1].hub, corners[2].hub, corners[3].hub});
+  props::FitCarPresentation(root);
 }
 
 void BuildRim(Node& root, int type) {

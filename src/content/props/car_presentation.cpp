@@ -1,6 +1,5 @@
 #include "content/props/car_presentation.h"
 
-#include "car/presentation/chassis_effects.h"
 #include "car/presentation/drift_audio.h"
 #include "car/presentation/exhaust_install.h"
 #include "content/sounds/register_sounds.h"
@@ -43,15 +42,7 @@ EngineSoundSource* Engine(Node& root, const char* name, bool inside) {
 
 }  // namespace
 
-void FitCarPresentation(Node& root, const EffectMounts& mounts) {
-  auto& effects = root.Add<ChassisEffects>();
-  effects.brakeRL = Ref<Node>(mounts.brakeRL);
-  effects.brakeRR = Ref<Node>(mounts.brakeRR);
-  effects.pivotFL = Ref<Node>(mounts.hubFL);
-  effects.pivotFR = Ref<Node>(mounts.hubFR);
-  effects.hubRL = Ref<Node>(mounts.hubRL);
-  effects.hubRR = Ref<Node>(mounts.hubRR);
-
+void FitCarPresentation(Node& root) {
   Resources& resources = root.GetWorld().GetResources();
   auto& sound = root.Add<DriftAudio>();
   sound.skidAudioClip = resources.Load<Clip>("Sound/Tyre/Skid");

@@ -1,6 +1,5 @@
 #pragma once
-// What makes a built car seen and heard: its tyre smoke, grass, sparks and flames, and its engine, tyre, turbo
-// and wind sounds.
+// What makes a built car heard: its engine, tyre, turbo and wind sounds, and the flames of its exhaust.
 namespace cs {
 
 class Mesh;
@@ -8,14 +7,9 @@ class Node;
 
 namespace props {
 
-/// The wheel nodes the effects sit by.
-struct EffectMounts {
-  Node *brakeRL, *brakeRR, *hubFL, *hubFR, *hubRL, *hubRR;
-};
-
-/// Adds the chassis effects and the car sound to a car's root; "engineSound" and "engineSoundInterior" under
+/// Adds the car sound to a car's root; "engineSound" and "engineSoundInterior" under
 /// it carry the outside and inside engine.
-void FitCarPresentation(Node& root, const EffectMounts& mounts);
+void FitCarPresentation(Node& root);
 
 /// Makes an exhaust part register with the car it is fitted to, with a flame at the pipe's mouth: the rear end
 /// of `pipe`, given in the part's space.

@@ -1,7 +1,7 @@
-#include "car/presentation/chassis_effects.h"
-
 #include "car/assembly/body_roll.h"
+#include "car/assembly/suspension_structure.h"
 #include "car/dynamics/drift_car_v4.h"
+#include "car/dynamics/suspension.h"
 #include "car/presentation/spark_particles.h"
 #include "core/race_flags.h"
 #include "core/reflection.h"
@@ -33,39 +33,10 @@ Random& Rng() {
   return Clock::Current().Rng();
 }
 
-void SetEmissionEnabled(ParticleEmitter* e, bool on) {
+void Emit(ParticleEmitter* e, bool on) {
   if (!e) return;
   if (on && !e->system->Emitting()) e->Play();
   if (!on && e->system->Emitting()) e->Stop();
-}
-void SetSimulateSpeed(ParticleEmitter* e, float s) {
-  if (e) e->system->settings.simulationSpeed = s;
-}
-// The particle setters, each for every system given; a missing one is skipped.
-using Systems = std::initializer_list<ParticleEmitter*>;
-void SetEmissionRate(float r, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.ratePerSecond = r;
-}
-void SetStartSpeed(float v, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.startSpeed = {v, v};
-}
-void SetStartLifttime(float v, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.lifetime = {v, v};
-}
-void SetStartSize(float v, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.startSize = {v, v};
-}
-void SetStartColor(Vec4 c, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.startColour = c;
-}
-void SetG(float g, Systems systems) {
-  for (ParticleEmitter* e : systems)
-    if (e) e->system->settings.gravityModifier = g;
 }
 ParticleEmitter* Get(const Ref<ParticleEmitter>& e) {
   return e ? &*e : nullptr;
@@ -79,14 +50,50 @@ float SizeBand(float m) {
 
 }  // namespace
 
-void ChassisEffects::OnCreate() {
-  trunkDoorSpring.Init(0.3f, 0.8f, 10);
-  trunkDoorSpring.clamp(0, 50);
+void BodyRoll::SetEmissionEnabled(bool b, Systems systems) {
+  for (ParticleEmitter* e : systems) Emit(e, b);
+}
+void BodyRoll::SetEmissionRate(float r, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.ratePerSecond = r;
+}
+void BodyRoll::SetStartSpeed(float s, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startSpeed = {s, s};
+}
+void BodyRoll::SetStartLifttime(float s, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.lifetime = {s, s};
+}
+void BodyRoll::SetStartSize(float s, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startSize = {s, s};
+}
+void BodyRoll::SetStartColor(Vec4 c, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.startColour = c;
+}
+void BodyRoll::SetG(float s, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.gravityModifier = s;
+}
+void BodyRoll::SetSimulateSpeed(float s, Systems systems) {
+  for (ParticleEmitter* e : systems)
+    if (e) e->system->settings.simulationSpeed = s;
 }
 
-void ChassisEffects::Setup(DriftCarV4& car) {
-  car_ = car;
-  Node& root = car.GetNode();
+void BodyRoll::SetSPARKSEnabled(bool b, ParticleEmitter& system) {
+  std::vector<ParticleEmitter*> below;
+  system.GetNode().GetAllInChildren(below);
+  Emit(&system, b);
+  for (ParticleEmitter* e : below) Emit(e, b);
+}
+
+void BodyRoll::MakeEffects() {
+  trunkDoorSpring = SpringEFFECT();
+  trunkDoorSpring.Init(0.3f, 0.8f, 10);
+  trunkDoorSpring.clamp(0, 50);
+  Node& root = GetNode();
   // A world that registers no effects (a bare test rig) shows none rather than failing every frame.
   const Resources& resources = root.GetWorld().GetResources();
   auto make = [&](const char* path, Vec3 euler) -> Ref<ParticleEmitter> {
@@ -105,67 +112,61 @@ void ChassisEffects::Setup(DriftCarV4& car) {
     sparkRL = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
     sparkRR = Reflection::Reflect<SparkParticles>("FX/SparkParticle", &root, true);
   }
-  auto placeRear = [](const Ref<Node>& brake, std::initializer_list<ParticleEmitter*> systems) {
+}
+
+void BodyRoll::PlaceEffects() {
+  auto placeRear = [](const Ref<Node>& brake, Systems systems) {
     if (!brake) return;
     for (ParticleEmitter* e : systems) {
       if (e) e->GetNode().SetPosition(brake->Position() - 0.2f * kUp);
     }
   };
-  placeRear(brakeRL, {Get(smokeL1), Get(grassL1)});
-  placeRear(brakeRR, {Get(smokeR1), Get(grassR1)});
+  if (suspension) {
+    placeRear(suspension->brakeRL, {Get(smokeL1), Get(grassL1)});
+    placeRear(suspension->brakeRR, {Get(smokeR1), Get(grassR1)});
+  }
   setSparkPos();
-  for (ParticleEmitter* e : {Get(smokeL1), Get(smokeR1), Get(grassL1), Get(grassR1)}) SetEmissionEnabled(e, false);
+  SetEmissionEnabled(false, {Get(smokeL1), Get(smokeR1), Get(grassL1), Get(grassR1)});
   for (SparkParticles* s : {Get(sparkFL), Get(sparkFR), Get(sparkRL), Get(sparkRR)}) {
     if (s) s->stopAtOnce();
   }
-  setUp_ = true;
 }
 
-void ChassisEffects::setSparkPos() {
-  if (!car_) return;
-  const Vec3 r = car_->GetNode().Rotation() * kRight;
+void BodyRoll::setSparkPos() {
+  if (!suspension) return;
+  const Vec3 r = GetNode().Rotation() * kRight;
   auto place = [&](const Ref<SparkParticles>& spark, const Ref<Node>& at, float side, float offset) {
     if (spark && at) spark->GetNode().SetPosition(at->Position() - 0.3f * kUp + side * offset * r);
   };
-  place(sparkFL, pivotFL, -1, 0.02f * camberF + 0.25f);
-  place(sparkFR, pivotFR, 1, 0.02f * camberF + 0.25f);
-  place(sparkRL, hubRL, -1, 0.02f * camberR + 0.15f);
-  place(sparkRR, hubRR, 1, 0.02f * camberR + 0.15f);
+  place(sparkFL, suspension->wheelFL, -1, 0.02f * camberF + 0.25f);
+  place(sparkFR, suspension->wheelFR, 1, 0.02f * camberF + 0.25f);
+  place(sparkRL, suspension->hubRL, -1, 0.02f * camberR + 0.15f);
+  place(sparkRR, suspension->hubRR, 1, 0.02f * camberR + 0.15f);
 }
 
-void ChassisEffects::RegisterExhaust(Node& exhaustObject, bool vibration) {
+void BodyRoll::RegisterExhaust(Node& exhaustObject, bool vibration) {
   exhaust = exhaustObject;
   exhaustVib = vibration;
   backfire.clear();
   std::vector<ParticleEmitter*> flames;
   exhaustObject.GetAllInChildren(flames);
   for (ParticleEmitter* flame : flames) {
-    SetEmissionEnabled(flame, false);
+    Emit(flame, false);
     backfire.emplace_back(*flame);
   }
 }
 
-bool ChassisEffects::HasBackfire() const {
+bool BodyRoll::HasBackfire() const {
   // A destroyed exhaust (a garage preview gone) leaves dead handles: that is no exhaust.
   return !backfire.empty() && backfire.front() && exhaust;
 }
 
-void ChassisEffects::LateUpdate() {
-  if (RaceFlags::Paused) return;
-  if (!setUp_) {
-    if (auto* car = GetNode().Get<DriftCarV4>()) Setup(*car);
-  }
-  Step();
-}
-
-bool ChassisEffects::SmokeOnTarmac(const DriftCarV4& car, int quality) const {
+bool BodyRoll::SmokeOnTarmac(const DriftCarV4& car, int quality) const {
   return quality != 0 && car.groundType == GroundType::Normal && (car.toggleDrift || car.engine.isBurnOut) &&
          car.rearGrounded && !showCase && car.tire.wear > 0;
 }
 
-void ChassisEffects::Step() {
-  if (!car_) return;
-  const DriftCarV4& car = *car_;
+void BodyRoll::StepEffects(const DriftCarV4& car) {
   const float dt = std::abs(car.dt);
   const float tr = dt / kTick;
   const int quality = SettingData::Instance().smoke;
@@ -174,12 +175,12 @@ void ChassisEffects::Step() {
 
   const bool onGrass = quality != 0 && car.groundType == GroundType::Grass && car.rearGrounded && !showCase;
   for (ParticleEmitter* grass : {Get(grassL1), Get(grassR1)}) {
-    SetEmissionEnabled(grass, onGrass);
+    Emit(grass, onGrass);
     if (!onGrass || !grass) continue;
     SetEmissionRate(3 * car.speed, {grass});
     const float m = std::min(car.speed, 10.0f);
     SetStartSpeed(Rng().Range(m / 2, m), {grass});
-    SetSimulateSpeed(grass, tr);
+    SetSimulateSpeed(tr, {grass});
   }
 
   if (SmokeOnTarmac(car, quality)) {
@@ -188,29 +189,21 @@ void ChassisEffects::Step() {
     EmitDust(car, q, s);
   } else {
     for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
-      SetSimulateSpeed(smoke, tr);
-      SetEmissionEnabled(smoke, false);
+      SetSimulateSpeed(tr, {smoke});
+      Emit(smoke, false);
     }
     if (smokeMulti > 0) smokeMulti -= dt;
     if (smokeMulti2 > 0) smokeMulti2 -= dt;
   }
-  for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) SetSimulateSpeed(smoke, tr);
+  SetSimulateSpeed(tr, {Get(smokeL1), Get(smokeR1)});
 
   StepSparks(car, dt);
-  // The visual chassis decides whether the trunk door hangs loose; the holder and its rest pose are its own.
-  if (const auto* roll = GetNode().Get<BodyRoll>()) {
-    trunkDoorBroken = roll->trunkDoorBroken;
-    if (!trunkDoor && roll->trunkDoor.Live()) {
-      trunkDoor = roll->trunkDoor;
-      trunkDoorOriginRotation = roll->trunkDoorOriginRotation;
-    }
-  }
   StepTrunkDoor(car, dt);
   if (HasBackfire()) StepBackfire(car, dt, tr);
   StepExhaustShake(car, dt);
 }
 
-void ChassisEffects::EmitSmoke(const DriftCarV4& car, float dt, float q, float s) {
+void BodyRoll::EmitSmoke(const DriftCarV4& car, float dt, float q, float s) {
   const TireData* tyre = car.tire.data.get();
   const float smokeRate = tyre ? tyre->smokeRate : 0;
   const float smokeLife = tyre ? tyre->smokeLife : 0;
@@ -233,7 +226,7 @@ void ChassisEffects::EmitSmoke(const DriftCarV4& car, float dt, float q, float s
   const float band = SizeBand(smokeSize * rpm / rpmMax);
   const float size = std::max(smokeMulti * s * Rng().Range(0.6f * band, band), 0.5f);
   for (ParticleEmitter* smoke : {Get(smokeL1), Get(smokeR1)}) {
-    SetEmissionEnabled(smoke, true);
+    Emit(smoke, true);
     if (!smoke) continue;
     SetEmissionRate(rate > 40 || burnOut ? rate : 0, {smoke});
     SetStartLifttime(Rng().Range(0.2f * lifeCap, lifeCap), {smoke});
@@ -252,7 +245,7 @@ void ChassisEffects::EmitSmoke(const DriftCarV4& car, float dt, float q, float s
   }
 }
 
-void ChassisEffects::EmitDust(const DriftCarV4& car, float q, float s) {
+void BodyRoll::EmitDust(const DriftCarV4& car, float q, float s) {
   const float rpmMax = car.engine.rpmMax > 0 ? car.engine.rpmMax : 1;
   const float rate =
       std::min(3 * std::abs(car.speed) + (car.engine.isBurnOut ? 500.0f : 0) + (car.toggleDrift ? 100.0f : 0), 500.0f);
@@ -260,7 +253,7 @@ void ChassisEffects::EmitDust(const DriftCarV4& car, float q, float s) {
   const float size = std::max(s * Rng().Range(0.6f * band, band), 0.5f);
   const float lifeCap = 6 * q;
   for (ParticleEmitter* dust : {Get(smokeL1), Get(smokeR1)}) {
-    SetEmissionEnabled(dust, true);
+    Emit(dust, true);
     if (!dust) continue;
     SetEmissionRate(rate, {dust});
     SetStartLifttime(Rng().Range(0.2f * lifeCap, lifeCap), {dust});
@@ -271,7 +264,7 @@ void ChassisEffects::EmitDust(const DriftCarV4& car, float q, float s) {
   AimSmoke(car, 1.5f, 1.5f, true);
 }
 
-void ChassisEffects::AimSmoke(const DriftCarV4& car, float slowFactor, float fastFactor, bool bothSlow) {
+void BodyRoll::AimSmoke(const DriftCarV4& car, float slowFactor, float fastFactor, bool bothSlow) {
   ParticleEmitter* left = Get(smokeL1);
   ParticleEmitter* right = Get(smokeR1);
   auto aim = [](ParticleEmitter* e, Vec3 direction, float speed) {
@@ -292,7 +285,7 @@ void ChassisEffects::AimSmoke(const DriftCarV4& car, float slowFactor, float fas
   }
 }
 
-void ChassisEffects::StepSparks(const DriftCarV4& car, float dt) {
+void BodyRoll::StepSparks(const DriftCarV4& car, float dt) {
   const bool fast = car.toggleDrift && !showCase && car.speed > kSparkSpeed;
   const Suspension* sus = car.suspSim.get();
   auto run = [&](SparkParticles* spark, bool start) {
@@ -313,7 +306,7 @@ void ChassisEffects::StepSparks(const DriftCarV4& car, float dt) {
   }
 }
 
-void ChassisEffects::StepTrunkDoor(const DriftCarV4& car, float dt) {
+void BodyRoll::StepTrunkDoor(const DriftCarV4& car, float dt) {
   if (!trunkDoor) return;
   if (!trunkDoorBroken) {
     trunkDoor->SetLocalRotation(trunkDoorOriginRotation);
@@ -328,7 +321,7 @@ void ChassisEffects::StepTrunkDoor(const DriftCarV4& car, float dt) {
   trunkDoor->SetLocalRotation(trunkDoor->LocalRotation() * AngleAxis(trunkDoorSpring.x - current, kRight));
 }
 
-void ChassisEffects::StepBackfire(const DriftCarV4& car, float dt, float tr) {
+void BodyRoll::StepBackfire(const DriftCarV4& car, float dt, float tr) {
   bool firing = false;
   ParticleEmitter& first = *backfire.front();
   if (car.dv.throttle > 0) {
@@ -353,16 +346,16 @@ void ChassisEffects::StepBackfire(const DriftCarV4& car, float dt, float tr) {
     if (!first.system->Emitting()) {
       for (auto& flame : backfire) {
         if (!flame) continue;
-        SetEmissionEnabled(&*flame, true);
-        SetSimulateSpeed(&*flame, tr);
+        Emit(&*flame, true);
+        SetSimulateSpeed(tr, {&*flame});
       }
     }
   } else if (first.system->Emitting()) {
-    for (auto& flame : backfire) SetEmissionEnabled(Get(flame), false);
+    for (auto& flame : backfire) Emit(Get(flame), false);
   }
 }
 
-void ChassisEffects::StepExhaustShake(const DriftCarV4& car, float dt) {
+void BodyRoll::StepExhaustShake(const DriftCarV4& car, float dt) {
   if (showCase || !exhaustVib || !exhaust || !car.movement) return;
   exhaustViberTimeElapsed += 50 * dt;
   const float amplitude = car.movement->GetRPM_ExhaustViberCurve(car.engine.rpm);

@@ -1,4 +1,4 @@
-#include "car/presentation/chassis_effects.h"
+#include "car/assembly/body_roll.h"
 #include "car/dynamics/handling_rig.h"
 #include "car/presentation/car_effect_templates.h"
 #include "car/presentation/exhaust_install.h"
@@ -29,9 +29,7 @@ struct EffectsRig {
     rig.tire->smokeLife = 3;
     rig.tire->needLowerRPM = 3000;
     Node& car = rig.car->GetNode();
-    effects = &car.Add<ChassisEffects>();
-    effects->brakeRL = car.Find("hubRL");
-    effects->brakeRR = car.Find("hubRR");
+    effects = &car.Add<BodyRoll>();
   }
   ~EffectsRig() { SettingData::Instance().smoke = 1; }
 
@@ -43,7 +41,7 @@ struct EffectsRig {
   }
 
   HandlingRig rig;
-  ChassisEffects* effects = nullptr;
+  BodyRoll* effects = nullptr;
 };
 
 TEST(ChassisEffects, AHighRevDriftOnTarmacBuildsRearSmoke) {
@@ -131,7 +129,7 @@ TEST(ChassisEffects, AWornOutTyreMakesNoSmoke) {
 TEST(ChassisEffects, ReleasingALongThrottleFiresTheExhaustAfterATenthOfASecond) {
   EffectsRig e;
   std::vector<std::string> crackles;
-  ChassisEffects::PlayExhaustFire = [&](Node&, const std::string& clip, float) { crackles.push_back(clip); };
+  BodyRoll::PlayExhaustFire = [&](Node&, const std::string& clip, float) { crackles.push_back(clip); };
   e.FitExhaust();
   e.rig.Launch(0, DriveScript{.throttle = {{0, 3}}});
   e.rig.Run(3);
@@ -146,7 +144,7 @@ TEST(ChassisEffects, ReleasingALongThrottleFiresTheExhaustAfterATenthOfASecond) 
   e.rig.Run(2);
   EXPECT_FALSE(flame.Emitting()) << "the 2.5 s account drains at 1.5 a second";
   EXPECT_EQ(crackles.size(), 1u);
-  ChassisEffects::PlayExhaustFire = nullptr;
+  BodyRoll::PlayExhaustFire = nullptr;
 }
 
 TEST(ChassisEffects, AShortThrottleOrAGoneExhaustFiresNothing) {
