@@ -87,6 +87,7 @@ void SoloRace::DoInit() {
 
 void SoloRace::Begin() {
   BeginRace();
+  PrepareReplay(manager.TryGet(), car.TryGet());
 }
 
 void SoloRace::BeginRace() {
@@ -102,7 +103,6 @@ void SoloRace::BeginRace() {
     camera->initRandom();
     camera->startReadyGoCamera(0, c);
   }
-  PrepareReplay(manager.TryGet(), c);
   if (!isCountdonw) {
     OnCountdown(kGo);
     return;
