@@ -44,6 +44,7 @@
 #include "events/race/game_intro.h"
 #include "events/race/quality_hidden_manager.h"
 #include "events/race/race_manager.h"
+#include "ui/controls/ui_input_manager.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -1322,6 +1323,7 @@ struct RaceCanvas {
   Ref<ui::Button> abortButton, tap, pauseButton;
   Ref<UIDial> dial;
   Ref<UIGForceDial> gForceDial;
+  Ref<UIInputManager> input;
 };
 
 constexpr const char* kIconPause = "\uf04c";
@@ -1346,7 +1348,13 @@ RaceCanvas BuildRaceCanvas(Node& root) {
   ui::ElementOf(control).Fill();
   out.control = control;
   if (root.GetWorld().GetResources().FindTemplate(kTouchControls)) {
-    root.GetWorld().Instantiate(kTouchControls, &control);
+    if (auto* input = root.GetWorld().Instantiate(kTouchControls, &control).Get<UIInputManager>()) {
+      input->dashboard = dashboard;
+      input->control = control;
+      input->uIDial = out.dial;
+      input->gfDial = out.gForceDial;
+      out.input = *input;
+    }
   }
   Node& pause = control.AddChild("pause");
   ui::ElementOf(pause).Pin({1, 1}, {-56, -56}, {64, 64});
@@ -1456,6 +1464,7 @@ void BuildRace(Node& root, const TrackFile& file, const TrackLayout& layout, con
   manager.skidmarks = skidmarks;
   manager.uIDial = canvas.dial;
   manager.gfDial = canvas.gForceDial;
+  manager.inputManager = canvas.input;
   const Ref<RaceManager> paused(manager);
   canvas.pauseButton->onClick.Connect(paused, [paused] {
     if (paused.Live()) paused->Pause();

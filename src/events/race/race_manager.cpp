@@ -35,6 +35,7 @@
 #include "events/replay/playback_manager.h"
 #include "events/replay/race_popups.h"
 #include "events/scoring/drift_race_scorer.h"
+#include "ui/controls/ui_input_manager.h"
 #include "ui/hud/ui_dial.h"
 #include "ui/hud/ui_g_force_dial.h"
 
@@ -252,7 +253,10 @@ void RaceManager::ActiveCar(DriftCarV4& c, bool showcase, bool mainCar) {
 void RaceManager::BindMainCar(DriftCarV4& c) {
   if (UIDial* dial = uIDial.TryGet()) dial->car = c;
   if (UIGForceDial* dial = gfDial.TryGet()) dial->car = c;
-  if (bindDriverInput) bindDriverInput(*this, c);
+  if (UIInputManager* input = inputManager.TryGet()) {
+    input->car = c;
+    input->ApplyInputer();
+  }
 }
 
 void RaceManager::ApplyQualityHiddens() {

@@ -30,6 +30,7 @@ class Race;
 class Skidmarks;
 class UIDial;
 class UIGForceDial;
+class UIInputManager;
 namespace Popup {
 class RacePopupManager;
 }
@@ -85,6 +86,8 @@ class RaceManager final : public Component, public RaceFlags {
   /// The HUD's dashboard dial and g-force dial (none when the HUD has no g-force dial).
   Ref<UIDial> uIDial;
   Ref<UIGForceDial> gfDial;
+  /// The HUD's touch-input manager: the player's car becomes the car of its steering schemes.
+  Ref<UIInputManager> inputManager;
 
   // Made by the controller.
   std::vector<Vec3> initialDynamicPositions;
@@ -120,9 +123,6 @@ class RaceManager final : public Component, public RaceFlags {
   void ActiveCar(DriftCarV4& c, bool showcase, bool mainCar);
   /// Makes `c` the car the dials show.
   void BindMainCar(DriftCarV4& c);
-  /// Makes the HUD's touch controls the player car's driver; supplied by the interface, which this layer
-  /// cannot name. Unset: the car keeps the driver it has.
-  static inline std::function<void(RaceManager&, DriftCarV4&)> bindDriverInput;
   /// Opens the replay bar over a replay started with its controls; supplied by the interface likewise.
   static inline std::function<void(RaceManager&)> openPlaybackBar;
   void ApplyQualityHiddens();

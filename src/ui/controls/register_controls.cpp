@@ -20,15 +20,6 @@ namespace cs {
 
 void RegisterControls(Resources& resources) {
   resources.AddTemplate(UIInputManager::PREFAB_PATH, BuildTouchControls);
-  // The race binds its player car to the HUD's touch schemes, which the race layer cannot name.
-  RaceManager::bindDriverInput = [](RaceManager& race, DriftCarV4& car) {
-    std::vector<UIInputManager*> managers;
-    race.GetWorld().FindAll(managers);
-    for (UIInputManager* manager : managers) {
-      manager->car = Ref<DriftCarV4>(car);
-      manager->ApplyInputer();
-    }
-  };
   resources.AddTemplate(UIInputGravityConfig::PREFAB_PATH, BuildInputGravityConfig);
   resources.AddTemplate(UIInputVirtualArrowConfig::PREFAB_PATH, BuildInputVirtualArrowConfig);
   resources.AddTemplate(UIInputSteerWheelConfig::PREFAB_PATH, BuildInputSteerWheelConfig);
