@@ -70,8 +70,8 @@ void ChatHistory::Clear() {
 }
 
 std::string StripTags(std::string_view text) {
-  static const std::regex htmlRegex("<.*?>");
-  return std::regex_replace(std::string(text), htmlRegex, "");
+  static const std::regex HtmlRegex("<.*?>");
+  return std::regex_replace(std::string(text), HtmlRegex, "");
 }
 
 std::string StripReceived(std::string_view text) {

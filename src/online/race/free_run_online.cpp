@@ -241,6 +241,7 @@ void FreeRunOnline::WireChat() {
     Log::Error("The online free run has no room chat: {}", e.what());
     return;
   }
+  chatCanvas = *chat;
   ChatCanvas::SetVisible(false);
   lobbyHooks_.push_back(chat->onPopupChanged.Add([this](bool open) { OnChatPopup(open); }, Token()));
   if (room->mode != GameMode::Contest) return;

@@ -38,6 +38,7 @@ struct FrameData;
 
 namespace cs::Online {
 
+class ChatCanvas;
 class Lobby;
 class OnlineGhost;
 class Player;
@@ -116,6 +117,8 @@ class FreeRunOnline : public Race, public IDriverInputModifier {
   /// The spectator view: shown to a spectator once the run begins, and to a driver who watches.
   Ref<Node> watcherCanvas;
   Ref<UIRaceWatcher> watcherUI;
+  /// The room chat, made when the race is set up.
+  Ref<ChatCanvas> chatCanvas;
   /// The name tags over the cars.
   Ref<PlayerTitleCanvas> titleCanvas;
 
