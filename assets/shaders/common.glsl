@@ -66,14 +66,18 @@ vec3 SkyColour(vec3 dir, bool withSunDisc) {
   return up >= 0.0 ? sky : mix(sky, below, clamp(-up * 12.0, 0.0, 1.0));
 }
 
-// Fog thickens with distance and takes the colour of the horizon in the direction looked at.
-vec3 ApplyFog(vec3 colour, vec3 worldPos) {
+// Fog thickens with distance and takes the colour of the horizon in the direction looked at: the colour, and as
+// alpha how much of it covers what lies at `worldPos`.
+vec4 FogAt(vec3 worldPos) {
   vec3 toPoint = worldPos - uCameraPos.xyz;
   float distance = length(toPoint);
   float amount = 1.0 - exp(-uFog.x * max(distance - uFog.y, 0.0));
   vec3 dir = toPoint / max(distance, 0.001);
-  vec3 fogColour = SkyColour(normalize(vec3(dir.x, max(dir.y, 0.0) * 0.3, dir.z)), false);
-  return mix(colour, fogColour, amount);
+  return vec4(SkyColour(normalize(vec3(dir.x, max(dir.y, 0.0) * 0.3, dir.z)), false), amount);
+}
+vec3 ApplyFog(vec3 colour, vec3 worldPos) {
+  vec4 fog = FogAt(worldPos);
+  return mix(colour, fog.rgb, fog.a);
 }
 
 // Light from the sky above and the ground below, by which way the surface faces.

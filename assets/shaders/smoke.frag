@@ -7,6 +7,7 @@ in vec3 vWorldPos;
 in vec3 vExtra;  // x noise offset, y ground height, z age over life
 in vec2 vUv;
 in vec4 vColour;
+in vec4 vFog;
 out vec4 fragColour;
 
 
@@ -30,9 +31,9 @@ void main() {
   float towardsSun = max(dot(forward, l), 0.0), towardsSun2 = towardsSun * towardsSun;
   float scatter = towardsSun2 * towardsSun2 * towardsSun2 * 0.8;  // bright rims when looking towards the sun
   float thickness = 0.7 + 0.3 * billow;                       // denser lumps shade themselves
-  vec3 albedo = SrgbToLinear(vColour.rgb) * thickness;
+  vec3 albedo = vColour.rgb * thickness;
   vec3 light = uSunColour.rgb * (wrap * 0.5 + scatter) + Ambient(n) * 0.7;
-  vec3 colour = ApplyFog(albedo * light, vWorldPos);
+  vec3 colour = mix(albedo * light, vFog.rgb, vFog.a);
   float nearFade = smoothstep(0.6, 3.0, length(vWorldPos - uCameraPos.xyz));  // never a wall over the lens
   float floorFade = smoothstep(vExtra.y, vExtra.y + 0.7, vWorldPos.y);           // no hard line on the road
   fragColour = vec4(ToneMap(colour), alpha * nearFade * floorFade);

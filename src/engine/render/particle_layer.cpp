@@ -58,14 +58,29 @@ void ParticleLayer::Draw(RenderDevice& device, const CameraView& camera) {
   const MaterialValue* viewProjection = device.Globals().Find("uViewProjection");
   const Frustum frustum = Frustum::FromViewProjection(viewProjection ? std::get<Mat4>(*viewProjection) : Mat4(1));
   const bool low = renderer_.GetQuality() == Quality::Low && smokeLow_;
-  for (auto& entry : entries_) {
-    if (!entry.material || !(entry.layer & camera.cullingMask) || entry.system->Count() == 0) continue;
-    if (!frustum.Intersects(entry.system->WorldBounds())) continue;
+  const auto wanted = [&](const Entry& entry) {
+    return entry.material && (entry.layer & camera.cullingMask) && entry.system->Count() > 0 &&
+           frustum.Intersects(entry.system->WorldBounds());
+  };
+  const auto draw = [&](Entry& entry) {
     const bool lowSmoke = low && entry.material == smoke_;
     entry.system->BuildQuads(*entry.mesh, eye, right, up, lowSmoke ? kLowSmoke : ParticleDetail{});
-    const Material& material = lowSmoke ? *smokeLow_ : *entry.material;
-    device.Draw(*entry.mesh, 0, material, Mat4(1));
+    device.Draw(*entry.mesh, 0, lowSmoke ? *smokeLow_ : *entry.material, Mat4(1));
+  };
+  // The stock smoke is soft all over: over a multisampled frame it goes into the renderer's single-sampled
+  // layer, shaded once a pixel. Glows and sparks blend otherwise and are drawn over it.
+  bool layered = false;
+  if (!low) {
+    for (auto& entry : entries_) {
+      if (entry.material != smoke_ || !wanted(entry)) continue;
+      if (!layered && !renderer_.BeginSoftLayer()) break;
+      layered = true;
+      draw(entry);
+    }
+    if (layered) renderer_.EndSoftLayer();
   }
+  for (auto& entry : entries_)
+    if (!(layered && entry.material == smoke_) && wanted(entry)) draw(entry);
 }
 
 std::shared_ptr<Material> MakeBlobShadowMaterial(RenderDevice& device, float darkness) {

@@ -24,6 +24,21 @@ Vec3 Linear(Vec3 v) {
   return v;
 }
 
+/// True when a lit material shows neither sky reflections nor a livery, which the plain lit shader leaves out.
+bool IsPlainLit(const Material& material) {
+  const auto positive = [&](std::string_view name) {
+    const MaterialValue* value = material.Properties().Find(name);
+    const float* number = value ? std::get_if<float>(value) : nullptr;
+    return number && *number > 0;
+  };
+  const auto picture = [&](std::string_view name) {
+    const MaterialValue* value = material.Properties().Find(name);
+    const TextureRef* texture = value ? std::get_if<TextureRef>(value) : nullptr;
+    return texture && *texture && (*texture)->Width() > 1;
+  };
+  return !positive("uClearCoat") && !positive("uReflect") && !picture("_DecalTex") && !picture("_LiveryTex");
+}
+
 /// The screen's shape at no more than `cap`'s height.
 glm::ivec2 ScaledSize(glm::ivec2 screen, glm::ivec2 cap) {
   if (cap.y <= 0 || cap.y >= screen.y || screen.y <= 0) return screen;
@@ -60,6 +75,19 @@ Renderer::Renderer(RenderDevice& device) : device_(device) {
   }
   litShader_ = device_.Shaders().Find("shaders/lit");
   litLowShader_ = device_.Shaders().Find("shaders/lit_low");
+  litPlainShader_ = device_.Shaders().Find("shaders/lit_plain");
+  softLayerMaterial_ = device_.MakeMaterial("shaders/soft_layer");
+  if (softLayerMaterial_) {
+    // The layer holds premultiplied colour, and as its alpha what is left of the frame behind it.
+    softLayerMaterial_->blend = {.enabled = true,
+                                 .srcColour = BlendFactor::One,
+                                 .dstColour = BlendFactor::OneMinusSrcAlpha,
+                                 .srcAlpha = BlendFactor::One,
+                                 .dstAlpha = BlendFactor::OneMinusSrcAlpha};
+    softLayerMaterial_->depthTest = false;
+    softLayerMaterial_->depthWrite = false;
+    softLayerMaterial_->cull = CullMode::Off;
+  }
   depthMaterial_ = device_.MakeMaterial("shaders/depth");
   if (depthMaterial_) depthMaterial_->cull = CullMode::Off;  // thin scenery casts from both faces
 
@@ -87,6 +115,7 @@ void Renderer::SetQuality(Quality quality) {
     shadow_->framebuffer.Reset();
   }
   screenBuffer_.reset();
+  softLayer_.reset();
   device_.Globals().SetTexture("uShadowMap", shadow_->unlit);
   device_.Globals().SetInt("uShadowsOn", 0);
 }
@@ -174,6 +203,8 @@ void Renderer::Render(const CameraView& camera) {
 
   device_.SetTarget(target, screenSize_);
   device_.SetViewport(viewport);
+  passTarget_ = target;
+  passViewport_ = viewport;
   device_.SetMirrored(camera.mirrored);
   device_.SetViewProjection(camera.view, projection);
   if (camera.clear) {
@@ -187,17 +218,62 @@ void Renderer::Render(const CameraView& camera) {
   const float projectionScale = 1.0f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   Collect(camera, frustum, projectionScale);
 
-  for (const auto& entry : opaque_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
+  const bool plainStandIn = !cheapLight && litShader_ && litPlainShader_;
+  DrawEntries(opaque_, plainStandIn);
   if (camera.drawSky) DrawSky(camera, aspect);
   for (const auto& [id, hook] : hooks_) hook(device_, camera);
-  for (const auto& entry : transparent_) device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
+  DrawEntries(transparent_, plainStandIn);
   device_.FlushLines();
   device_.SetMirrored(false);
+  passTarget_ = nullptr;
   if (cheapLight) device_.SetStandIn(litShader_.get(), nullptr);
   if (camera.target) {
     camera.target->Resolve();
     if (camera.target->Settings().mips) camera.target->GenerateMips();
   }
+}
+
+void Renderer::DrawEntries(const std::vector<DrawEntry>& entries, bool plainStandIn) {
+  bool standingIn = false;
+  for (const auto& entry : entries) {
+    const bool plain = plainStandIn && entry.material->GetShader() == litShader_ && IsPlainLit(*entry.material);
+    if (plain != standingIn) {
+      device_.SetStandIn(litShader_.get(), plain ? litPlainShader_ : nullptr);
+      standingIn = plain;
+    }
+    device_.Draw(*entry.mesh, entry.subMesh, *entry.material, *entry.world);
+  }
+  if (standingIn) device_.SetStandIn(litShader_.get(), nullptr);
+}
+
+bool Renderer::BeginSoftLayer() {
+  if (softLayerOpen_ || !passTarget_ || passTarget_->Settings().samples <= 1 || !softLayerMaterial_) return false;
+  const int width = passTarget_->Width(), height = passTarget_->Height();
+  if (!softLayer_ || softLayer_->Width() != width || softLayer_->Height() != height)
+    softLayer_ = RenderTexture::Create({.width = width, .height = height});
+  if (!softLayer_) return false;
+  // Blended over a clear layer one after another, what is drawn adds up to what it would have made of the frame;
+  // the frame's depth, copied in, hides it behind nearer surfaces.
+  const PixelRect& r = passViewport_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, passTarget_->DrawFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softLayer_->DrawFramebuffer());
+  glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  device_.SetTarget(softLayer_.get(), screenSize_);
+  device_.SetViewport(passViewport_);
+  device_.Clear(Vec4(0), false);
+  softLayerOpen_ = true;
+  return true;
+}
+
+void Renderer::EndSoftLayer() {
+  if (!softLayerOpen_) return;
+  softLayerOpen_ = false;
+  device_.SetTarget(passTarget_, screenSize_);
+  device_.SetViewport(passViewport_);
+  softLayerMaterial_->SetTexture("uLayer", softLayer_->Colour());
+  device_.Draw(*skyMesh_, 0, *softLayerMaterial_, Mat4(1));
+  softLayerMaterial_->SetTexture("uLayer", nullptr);  // the layer goes with the quality that made it
 }
 
 void Renderer::Collect(const CameraView& camera, const Frustum& frustum, float projectionScale) {

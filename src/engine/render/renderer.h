@@ -68,6 +68,12 @@ class Renderer {
 
   /// Called in every camera pass after the opaque objects, before the transparent ones.
   int AddTransparentHook(PassHook hook);
+  /// In a pass onto a multisampled target, soft see-through drawing that needs no smoothed edges (smoke) may go
+  /// into a single-sampled layer between these two calls, which shades each pixel once instead of once a sample;
+  /// the layer then lies over the frame as if drawn into it, hidden where the frame's nearer surfaces are. Begin
+  /// gives false, and changes nothing, outside such a pass.
+  bool BeginSoftLayer();
+  void EndSoftLayer();
   void RemoveHook(int id);
 
   /// Counters of the frame so far.
@@ -85,6 +91,7 @@ class Renderer {
   void SetEnvironmentGlobals(const CameraView& camera);
   void RenderShadowMap(const CameraView& camera);
   void DrawSky(const CameraView& camera, float aspect);
+  void DrawEntries(const std::vector<DrawEntry>& entries, bool plainStandIn);
   void Collect(const CameraView& camera, const Frustum& frustum, float projectionScale);
 
   RenderDevice& device_;
@@ -96,9 +103,14 @@ class Renderer {
   glm::ivec2 drawSize_{0};
   std::shared_ptr<RenderTexture> screenBuffer_;  // stand-in for the screen: multisampled, or smaller, or both
   bool screenPassOpen_ = false;
-  bool frameOpen_ = false;      // between BeginFrame and EndFrame
-  bool shadowFresh_ = false;    // the shadow map was drawn this frame
-  bool lastFrameKept_ = false;  // the stand-in holds the whole picture of the last frame's screen cameras
+  bool frameOpen_ = false;               // between BeginFrame and EndFrame
+  bool shadowFresh_ = false;             // the shadow map was drawn this frame
+  bool lastFrameKept_ = false;           // the stand-in holds the whole picture of the last frame's screen cameras
+  RenderTexture* passTarget_ = nullptr;  // the camera pass's target (null: the screen) and its viewport
+  PixelRect passViewport_{};
+  bool softLayerOpen_ = false;
+  std::shared_ptr<RenderTexture> softLayer_;     // single-sampled, the pass target's size, its depth copied in
+  std::shared_ptr<Material> softLayerMaterial_;  // lays the layer over the frame
   std::vector<DrawEntry> opaque_;
   std::vector<DrawEntry> transparent_;
   std::vector<std::pair<int, PassHook>> hooks_;
@@ -111,6 +123,7 @@ class Renderer {
   std::shared_ptr<Material> skyMaterial_;
   std::shared_ptr<Material> depthMaterial_;
   std::shared_ptr<Shader> litShader_, litLowShader_;  // the low levels draw lit surfaces with the second
+  std::shared_ptr<Shader> litPlainShader_;            // the others, for lit materials without reflections or a livery
 };
 
 }  // namespace cs

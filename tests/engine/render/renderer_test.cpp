@@ -165,6 +165,90 @@ TEST_F(RendererTest, ACappedResolutionDrawsFewerLinesAndScalesThemOverTheScreen)
   renderer->SetResolution({0, 0});
 }
 
+// Smoke drawn into the single-sampled layer must look as if drawn straight into the multisampled frame, behind
+// what is nearer, and the layer is only there in a pass onto a multisampled target.
+TEST_F(RendererTest, TheSoftLayerLooksLikeDrawingStraightIntoTheFrame) {
+  auto haze = Device().MakeMaterial("shaders/unlit");
+  ASSERT_TRUE(haze);
+  haze->blend = BlendState::Alpha();
+  haze->depthWrite = false;
+  haze->SetVector("uColour", {1, 1, 1, 0.5f});
+  auto wall = Device().MakeMaterial("shaders/unlit");
+  wall->SetVector("uColour", {1, 1, 1, 1});
+  const auto hazeQuad = test::RenderTest::Quad({-1, -1, 0.5f}, {1, 1, 0.5f}, {230, 90, 40, 255});
+  const auto wallQuad = test::RenderTest::Quad({-1, -1, 0.2f}, {0, 1, 0.2f}, {20, 60, 200, 255});
+  const auto second = test::RenderTest::Quad({-0.5f, -1, 0.4f}, {1, 0.5f, 0.4f}, {40, 200, 90, 255});
+  bool layered = false, opened = false;
+  const int hook = renderer->AddTransparentHook([&](RenderDevice& device, const CameraView&) {
+    ClipSpaceCamera();
+    device.Draw(*wallQuad, 0, *wall, Mat4(1));
+    opened = layered && renderer->BeginSoftLayer();
+    device.Draw(*hazeQuad, 0, *haze, Mat4(1));
+    device.Draw(*second, 0, *haze, Mat4(1));
+    if (opened) renderer->EndSoftLayer();
+  });
+  CameraView camera;
+  camera.drawSky = false;
+  camera.clearColour = {0.1f, 0.1f, 0.1f, 1};
+  renderer->SetQuality(Quality::Medium);
+  const Image straight = Frame(camera);
+  layered = true;
+  const Image throughLayer = Frame(camera);
+  EXPECT_TRUE(opened);
+  int worst = 0;
+  for (int y = 0; y < straight.height; ++y)
+    for (int x = 0; x < straight.width; ++x) {
+      const Rgba8 a = straight.At(x, y), b = throughLayer.At(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 2);
+  EXPECT_EQ(throughLayer.At(straight.width / 4, straight.height / 2), (Rgba8{20, 60, 200, 255}))
+      << "hidden by the wall";
+  EXPECT_FALSE(renderer->BeginSoftLayer()) << "outside a pass";
+  renderer->SetQuality(Quality::Low);
+  Frame(camera);
+  EXPECT_FALSE(opened) << "no layer over a single-sampled frame";
+  renderer->RemoveHook(hook);
+}
+
+// Road, ground and walls draw with the plain lit shader, which must give what the full one gives them.
+TEST_F(RendererTest, ThePlainLitShaderDrawsAPlainMaterialAsTheFullOneDoes) {
+  auto& env = renderer->Env();
+  env.sunDirection = glm::normalize(Vec3(0.4f, -1, 0.6f));
+  auto material = Device().MakeMaterial("shaders/lit");
+  ASSERT_TRUE(material);
+  material->SetVector("uColour", {0.5f, 0.45f, 0.4f, 1});
+  material->SetFloat("uGloss", 0.6f);
+  material->SetFloat("uSpecular", 0.5f);
+  Renderable ground;
+  ground.mesh = MakeBox({8, 0.2f, 8});
+  ground.materials = {material};
+  ground.world = glm::translate(Mat4(1), Vec3(0, -1, 6));
+  renderer->World().Add(ground);
+  Renderable post;  // casts a sun shadow on the ground
+  post.mesh = MakeBox({0.4f, 2, 0.4f});
+  post.materials = {material};
+  post.world = glm::translate(Mat4(1), Vec3(0.5f, 0, 5));
+  renderer->World().Add(post);
+  CameraView camera;
+  camera.view = glm::lookAtLH(Vec3(0, 1.5f, 0), Vec3(0, -1, 6), kUp);
+  renderer->SetQuality(Quality::High);
+  const Image plain = Frame(camera);
+  material->SetFloat("uReflect", 1e-6f);  // not plain any more: drawn by the full shader, reflecting next to nothing
+  const Image withFull = Frame(camera);
+  int worst = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      const Rgba8 a = plain.At(x, y), b = withFull.At(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 1);
+  const Rgba8 middle = plain.At(plain.width / 2, plain.height / 3);
+  EXPECT_GT(middle.r + middle.g + middle.b, 60) << "the lit box fills the middle";
+  renderer->World().Clear();
+  renderer->SetQuality(Quality::Low);
+}
+
 TEST_F(RendererTest, ShowcaseIsLitAtEveryQualityAndLeavesGlObjectsFlat) {
   const std::string folder = PictureFolder();
   renderer->SetQuality(Quality::Low);
