@@ -51,6 +51,13 @@ std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+/// The system's arrival stamps are on the wall clock.
+std::int64_t WallNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 /// The value after `key` in /proc/PID/status, in kB.
 double StatusKilobytes(pid_t pid, const std::string& key) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -93,7 +100,8 @@ struct Receiver {
   int epoll = -1;
   std::thread thread;
   std::uint64_t received = 0;
-  std::vector<std::int64_t> delays;  // ns
+  std::vector<std::int64_t> delays;      // ns, send to arrival in the receiver's socket
+  std::vector<std::int64_t> readDelays;  // ns, send to the benchmark's reading
 };
 
 /// A thread sending a share of the frames, with what it sent.
@@ -108,8 +116,8 @@ struct Figures {
   double setupSeconds = 0;
   int retried = 0;  // clients that failed to join and were started again
   std::uint64_t sent = 0, expected = 0, received = 0;
-  std::vector<std::int64_t> delays;  // ns
-  double serverCpu = 0;              // share of one core
+  std::vector<std::int64_t> delays, readDelays;  // ns
+  double serverCpu = 0;                          // share of one core
   double serverPeakMb = 0, serverNowMb = 0;
   double sendLateMs = 0;  // how far the sending fell behind its schedule at the end
 };
@@ -134,8 +142,16 @@ Figures Run(int clients, double measureSeconds) {
     started[slot] = Clock::now();
     return std::make_unique<Online::MockClient>(net, nextId++, server.Lobby(), server.Game());
   };
+  const auto makingARoom = [](Online::MockState state) {
+    return state == Online::MockState::CreateRoom || state == Online::MockState::PrepareRace ||
+           state == Online::MockState::ReadyRace;
+  };
   while (true) {
-    const int starts = std::max(kStartsPerFrame, kStartsPerFrame * clients / 1000);
+    // No client starts while a room is being made: a room refuses joiners until its race runs, and each client
+    // refused makes a room of its own, so new clients arriving then would make many small rooms in place of
+    // rooms of about ten.
+    const bool making = std::any_of(mocks.begin(), mocks.end(), [&](const auto& m) { return makingARoom(m->state()); });
+    const int starts = making ? 0 : std::max(kStartsPerFrame, kStartsPerFrame * clients / 1000);
     for (int i = 0; i < starts && static_cast<int>(mocks.size()) < clients; ++i)
       mocks.push_back(newClient(mocks.size()));
     net.Poll();
@@ -188,6 +204,8 @@ Figures Run(int clients, double measureSeconds) {
     if (relay.fd < 0) throw std::runtime_error("no socket: " + std::string(std::strerror(errno)));
     const int buffer = 1 << 20;
     setsockopt(relay.fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    const int stamped = 1;
+    setsockopt(relay.fd, SOL_SOCKET, SO_TIMESTAMPNS, &stamped, sizeof stamped);
     if (connect(relay.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
       throw std::runtime_error("no relay socket: " + std::string(std::strerror(errno)));
     relay.room = mocks[i]->Room()->id;
@@ -200,31 +218,53 @@ Figures Run(int clients, double measureSeconds) {
     epoll_ctl(receivers[i % receivers.size()].epoll, EPOLL_CTL_ADD, relay.fd, &event);
   }
 
-  // The receiving threads: each stamps a record as it reads it.
+  // The receiving threads: each takes a record's arrival from the system's stamp and its reading from the clock.
   std::atomic<bool> stop{false};
   std::atomic<std::int64_t> countFrom{0}, countTo{0};
   for (Receiver& receiver : receivers) {
-    receiver.delays.reserve(static_cast<std::size_t>(clients * 10 * kRelayRate * measureSeconds) / receivers.size());
+    const auto expected = static_cast<std::size_t>(clients * 10 * kRelayRate * measureSeconds) / receivers.size();
+    receiver.delays.reserve(expected);
+    receiver.readDelays.reserve(expected);
     receiver.thread = std::thread([&] {
+      constexpr int kBatch = 32;
       std::vector<epoll_event> events(256);
-      std::uint8_t datagram[512];
+      std::uint8_t datagrams[kBatch][512];
+      alignas(cmsghdr) std::uint8_t controls[kBatch][CMSG_SPACE(sizeof(timespec))];
+      iovec vectors[kBatch];
+      mmsghdr headers[kBatch];
       while (!stop) {
         const int ready = epoll_wait(receiver.epoll, events.data(), static_cast<int>(events.size()), 20);
         for (int e = 0; e < ready; ++e) {
           const int fd = events[static_cast<std::size_t>(e)].data.fd;
-          while (true) {
-            const ssize_t got = recv(fd, datagram, sizeof datagram, 0);
-            if (got <= 0) break;
+          for (int got = kBatch; got == kBatch;) {
+            for (int i = 0; i < kBatch; ++i) {
+              vectors[i] = {datagrams[i], sizeof datagrams[i]};
+              headers[i] = {};
+              headers[i].msg_hdr.msg_iov = &vectors[i];
+              headers[i].msg_hdr.msg_iovlen = 1;
+              headers[i].msg_hdr.msg_control = controls[i];
+              headers[i].msg_hdr.msg_controllen = sizeof controls[i];
+            }
+            got = recvmmsg(fd, headers, kBatch, MSG_DONTWAIT, nullptr);
             const std::int64_t at = Now();
-            // One record: length, the sender's scene id, the body.
-            if (got < 2 + 16) continue;
-            std::uint32_t stamp;
-            std::int64_t sentAt;
-            std::memcpy(&stamp, datagram + 2, 4);
-            std::memcpy(&sentAt, datagram + 2 + 8, 8);
-            if (stamp != kStamp || sentAt < countFrom || sentAt >= countTo) continue;
-            ++receiver.received;
-            receiver.delays.push_back(at - sentAt);
+            for (int i = 0; i < got; ++i) {
+              // One record: length, the sender's scene id, the body.
+              const std::uint8_t* datagram = datagrams[i];
+              if (headers[i].msg_len < 2 + 24) continue;
+              std::uint32_t stamp;
+              std::int64_t sentAt, sentWall;
+              std::memcpy(&stamp, datagram + 2, 4);
+              std::memcpy(&sentAt, datagram + 2 + 8, 8);
+              std::memcpy(&sentWall, datagram + 2 + 16, 8);
+              if (stamp != kStamp || sentAt < countFrom || sentAt >= countTo) continue;
+              const cmsghdr* control = CMSG_FIRSTHDR(&headers[i].msg_hdr);
+              if (!control || control->cmsg_level != SOL_SOCKET || control->cmsg_type != SCM_TIMESTAMPNS) continue;
+              timespec arrived;
+              std::memcpy(&arrived, CMSG_DATA(control), sizeof arrived);
+              ++receiver.received;
+              receiver.delays.push_back(std::int64_t{arrived.tv_sec} * 1'000'000'000 + arrived.tv_nsec - sentWall);
+              receiver.readDelays.push_back(at - sentAt);
+            }
           }
         }
       }
@@ -259,11 +299,12 @@ Figures Run(int clients, double measureSeconds) {
           std::memcpy(&message[1], &relay.room, 2);
           message[3] = relay.secret;
           message[4] = relay.scene;
-          const std::int64_t now = Now();
+          const std::int64_t now = Now(), wall = WallNow();
           const auto number = static_cast<std::uint32_t>(n);
           std::memcpy(&message[5], &kStamp, 4);
           std::memcpy(&message[9], &number, 4);
           std::memcpy(&message[13], &now, 8);
+          std::memcpy(&message[21], &wall, 8);
           if (send(relay.fd, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size())) continue;
           if (now >= countFrom && now < countTo) {
             ++sender.sent;
@@ -294,6 +335,7 @@ Figures Run(int clients, double measureSeconds) {
     close(receiver.epoll);
     figures.received += receiver.received;
     figures.delays.insert(figures.delays.end(), receiver.delays.begin(), receiver.delays.end());
+    figures.readDelays.insert(figures.readDelays.end(), receiver.readDelays.begin(), receiver.readDelays.end());
   }
   figures.serverPeakMb = StatusKilobytes(server.Pid(), "VmHWM") / 1024;
   figures.serverNowMb = StatusKilobytes(server.Pid(), "VmRSS") / 1024;
@@ -320,6 +362,8 @@ void Print(Report& report, const std::string& prefix, Figures& f) {
   report.Add(prefix + ".relay_p50", Percentile(f.delays, 0.5), "ms");
   report.Add(prefix + ".relay_p99", Percentile(f.delays, 0.99), "ms");
   report.Add(prefix + ".relay_max", Percentile(f.delays, 1.0), "ms");
+  report.Add(prefix + ".read_p50", Percentile(f.readDelays, 0.5), "ms");
+  report.Add(prefix + ".read_p99", Percentile(f.readDelays, 0.99), "ms");
   report.Add(prefix + ".cpu", 100 * f.serverCpu, "%core");
   report.Add(prefix + ".memory", f.serverPeakMb, "MB");
   report.Add(prefix + ".memory.now", f.serverNowMb, "MB");
