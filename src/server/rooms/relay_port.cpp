@@ -7,15 +7,18 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,17 +28,13 @@ namespace {
 /// Room for one arriving datagram. A longer one arrives cut to this length, which is past anything the rules
 /// accept, so it is still counted as a wrong length.
 constexpr std::size_t kSlotBytes = 2048;
-/// At most this many forwarded datagrams of a batch the reading thread sends itself, when no sending thread is
-/// busy: waking one would cost more than the sending.
-constexpr std::size_t kSendItself = 48;
-/// Datagrams waiting for one sending thread beyond which newly forwarded ones are dropped: tens of milliseconds
-/// of a full server's forwarding (a late record is as good as lost), under half a megabyte.
-constexpr std::size_t kMostWaiting = 4096;
 /// Datagrams given to the system in one call.
 constexpr std::size_t kSendChunk = 256;
 constexpr int kReadWaitMs = 20;
-/// How long a sender waits for room in a full send buffer before it drops the datagram.
+/// How long a thread waits for room in a full send buffer before it drops the datagram.
 constexpr int kWriteWaitMs = 10;
+/// The least receive buffer a socket gets, bytes, however many share the port.
+constexpr std::size_t kLeastReceiveBytes = 64 * 1024;
 
 sockaddr_in ToSockaddr(IpEndpoint endpoint) {
   sockaddr_in address{};
@@ -58,6 +57,37 @@ std::string Errno() {
   return std::strerror(errno);
 }
 
+/// Whether a UDP socket that is none of `ours` is bound to `at`'s port on an address that overlaps it, as the
+/// system lists its sockets. Sockets that share a port each take a share of its datagrams, so another room
+/// server of the same user that bound the same port would quietly take some of every room's frames.
+bool AnotherHolds(IpEndpoint at, const std::set<ino_t>& ours) {
+  const auto overlaps = [&](const std::string& hex) {
+    if (hex.find_first_not_of('0') == std::string::npos) return true;  // any address
+    if (at.address == IpEndpoint::kAnyAddress) return true;
+    // IPv4 addresses as the system stores them, or mapped into IPv6 (the last eight digits).
+    const std::string last = hex.size() > 8 ? hex.substr(hex.size() - 8) : hex;
+    if (hex.size() > 8 && hex.substr(0, 24) != "0000000000000000FFFF0000") return false;
+    return ntohl(static_cast<std::uint32_t>(std::stoul(last, nullptr, 16))) == at.address;
+  };
+  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
+      ino_t inode = 0;
+      if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
+        continue;
+      const std::size_t colon = local.find(':');
+      if (colon == std::string::npos) continue;
+      const auto port = static_cast<std::uint16_t>(std::stoul(local.substr(colon + 1), nullptr, 16));
+      if (port == at.port && !ours.contains(inode) && overlaps(local.substr(0, colon))) return true;
+    }
+  }
+  return false;
+}
+
 /// Datagrams to send: their bytes end to end, and where each goes.
 struct Outbox {
   struct Item {
@@ -72,22 +102,13 @@ struct Outbox {
     items.push_back({static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(datagram.size()), to});
     bytes.insert(bytes.end(), datagram.begin(), datagram.end());
   }
-  void Append(const Outbox& other) {
-    const auto base = static_cast<std::uint32_t>(bytes.size());
-    bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
-    for (Item item : other.items) {
-      item.offset += base;
-      items.push_back(item);
-    }
-  }
-  std::int64_t Bytes() const { return static_cast<std::int64_t>(bytes.size()); }
   void Clear() {
     bytes.clear();
     items.clear();
   }
 };
 
-/// Sends outboxes with as few system calls as it can; one per thread that sends.
+/// Sends outboxes with as few system calls as it can; one per serving thread.
 class BatchSender {
  public:
   /// Sends every datagram of `out` and clears it; gives the count and bytes of those that were not sent.
@@ -136,89 +157,110 @@ class RelayPort::Impl {
  public:
   ~Impl() { Stop(); }
 
-  Status Open(IpEndpoint at, std::size_t bufferBytes) {
+  Status Open(IpEndpoint at, std::size_t bufferBytes, int threads) {
+    // A port the system chose may be one that another program's sockets share: choose again.
+    for (int tries = 1;; ++tries) {
+      Status status = OpenOnce(at, bufferBytes, threads);
+      if (status || at.port != 0 || !taken_ || tries == 8) return status;
+    }
+  }
+
+  Status OpenOnce(IpEndpoint at, std::size_t bufferBytes, int threads) {
     Stop();
-    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return Status::Failure("room server: no UDP socket: " + Errno());
-    const int bytes = static_cast<int>(bufferBytes);
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-    const sockaddr_in address = ToSockaddr(at);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      const std::string why = Errno();
+    taken_ = false;
+    // Each socket gets its share of the datagrams, so its share of the buffer holds as long a backlog.
+    const int count = std::max(1, threads);
+    const int receiveBytes =
+        static_cast<int>(std::max(bufferBytes / static_cast<std::size_t>(count), kLeastReceiveBytes));
+    const int sendBytes = static_cast<int>(bufferBytes);
+    std::set<ino_t> inodes;
+    for (int i = 0; i < count; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) {
+        const std::string why = Errno();
+        Close();
+        return Status::Failure("room server: no UDP socket: " + why);
+      }
+      sockets_.push_back(std::make_unique<Serving>());
+      sockets_.back()->fd = fd;
+      sockets_.back()->owner = this;
+      const int on = 1;
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBytes, sizeof sendBytes);
+      // The first socket's port, chosen by the system when asked for 0, is every other one's.
+      const sockaddr_in address = ToSockaddr(i == 0 ? at : IpEndpoint{at.address, LocalEndpoint().port});
+      struct stat info {};
+      if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::fstat(fd, &info) != 0) {
+        const std::string why = Errno();
+        Close();
+        return Status::Failure("room server: cannot listen on UDP " + at.ToString() + ": " + why);
+      }
+      inodes.insert(info.st_ino);
+    }
+    if (AnotherHolds(LocalEndpoint(), inodes)) {
+      const IpEndpoint taken = LocalEndpoint();
+      taken_ = true;
       Close();
-      return Status::Failure("room server: cannot listen on UDP " + at.ToString() + ": " + why);
+      return Status::Failure("room server: cannot listen on UDP " + taken.ToString() +
+                             ": another program serves that port; give this server another one");
     }
     return Status::Success();
   }
 
-  void Start(BatchHandler onBatch, LostHandler onLost, int senders) {
+  void Start(BatchHandler onBatch, LostHandler onLost) {
     onBatch_ = std::move(onBatch);
     onLost_ = std::move(onLost);
     stopping_ = false;
-    senders_.clear();
-    for (int i = 0; i < std::max(1, senders); ++i) senders_.push_back(std::make_unique<Sender>());
-    staged_ = std::vector<Outbox>(senders_.size());
-    for (auto& sender : senders_) sender->thread = std::thread([this, s = sender.get()] { SendLoop(*s); });
-    reader_ = std::thread([this] { ReadLoop(); });
+    for (auto& serving : sockets_) serving->thread = std::thread([this, s = serving.get()] { Serve(*s); });
   }
 
   void Stop() {
     stopping_ = true;
-    if (reader_.joinable()) reader_.join();
-    for (auto& sender : senders_) {
-      {
-        std::lock_guard lock(sender->mutex);
-        sender->stopping = true;
-      }
-      sender->wake.notify_one();
-    }
-    for (auto& sender : senders_)
-      if (sender->thread.joinable()) sender->thread.join();
-    senders_.clear();
-    staged_.clear();
+    for (auto& serving : sockets_)
+      if (serving->thread.joinable()) serving->thread.join();
     Close();
   }
 
   IpEndpoint LocalEndpoint() const {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+    if (sockets_.empty() || ::getsockname(sockets_.front()->fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return {};
     return FromSockaddr(address);
   }
 
   bool Send(std::span<const std::uint8_t> datagram, IpEndpoint to) {
-    if (datagram.size() > UdpSocket::kMaxDatagram || staged_.empty()) return false;
-    // Fibonacci hashing spreads the ports of one address, which is all a test on one machine has.
-    const std::uint64_t key = ((std::uint64_t{to.address} << 16) | to.port) * 0x9E3779B97F4A7C15ull;
-    staged_[(key >> 32) % staged_.size()].Add(datagram, ToSockaddr(to));
-    ++stagedCount_;
+    if (datagram.size() > UdpSocket::kMaxDatagram || !serving_ || serving_->owner != this) return false;
+    serving_->outbox.Add(datagram, ToSockaddr(to));
     return true;
   }
 
  private:
-  struct Sender {
+  /// One socket and the thread that serves it.
+  struct Serving {
+    int fd = -1;
+    const Impl* owner = nullptr;
     std::thread thread;
-    std::mutex mutex;
-    std::condition_variable wake;
-    Outbox waiting;                // under the mutex
-    bool stopping = false;         // under the mutex
-    std::atomic<bool> idle{true};  // nothing waiting and nothing being sent
+    Outbox outbox;  // what the batch being handled forwards
+    BatchSender sender;
   };
 
   void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    for (auto& serving : sockets_)
+      if (serving->fd >= 0) ::close(serving->fd);
+    sockets_.clear();
   }
 
-  void ReadLoop() {
+  void Serve(Serving& serving) {
+    serving_ = &serving;
     std::vector<std::uint8_t> slots(kSlotBytes * kBatch);
     std::array<sockaddr_in, kBatch> from{};
     std::array<iovec, kBatch> vectors{};
     std::array<mmsghdr, kBatch> headers{};
     std::array<RelayDatagram, kBatch> batch{};
     while (!stopping_) {
-      if (!WaitFor(fd_, POLLIN, kReadWaitMs)) continue;
+      if (!WaitFor(serving.fd, POLLIN, kReadWaitMs)) continue;
       // A full batch says more are waiting: take them before waiting again.
       for (int received = kBatch; received == kBatch && !stopping_;) {
         for (int i = 0; i < kBatch; ++i) {
@@ -229,7 +271,7 @@ class RelayPort::Impl {
           headers[i].msg_hdr.msg_iov = &vectors[i];
           headers[i].msg_hdr.msg_iovlen = 1;
         }
-        received = ::recvmmsg(fd_, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+        received = ::recvmmsg(serving.fd, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
         if (received <= 0) {
           if (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             Log::Warning("room server: reading the game port: {}", Errno());
@@ -239,89 +281,34 @@ class RelayPort::Impl {
           batch[i] = {{static_cast<const std::uint8_t*>(vectors[i].iov_base), headers[i].msg_len},
                       FromSockaddr(from[i])};
         onBatch_(std::span<const RelayDatagram>(batch.data(), static_cast<std::size_t>(received)));
-        Forward();
+        Report(serving.sender.SendAll(serving.fd, serving.outbox, stopping_));
       }
     }
-    Forward();
-  }
-
-  // Sends what the last batch forwarded: itself when that is little and no sender has anything of its own (so
-  // nothing can overtake what a sender still holds), through the senders otherwise.
-  void Forward() {
-    if (stagedCount_ == 0) return;
-    const bool allIdle = std::all_of(senders_.begin(), senders_.end(), [](const auto& s) { return s->idle.load(); });
-    if (allIdle && stagedCount_ <= kSendItself) {
-      for (Outbox& staged : staged_) {
-        if (staged.items.empty()) continue;
-        Report(ownSender_.SendAll(fd_, staged, stopping_));
-      }
-      stagedCount_ = 0;
-      return;
-    }
-    for (std::size_t k = 0; k < senders_.size(); ++k) {
-      Outbox& staged = staged_[k];
-      if (staged.items.empty()) continue;
-      Sender& sender = *senders_[k];
-      bool dropped = false;
-      {
-        std::lock_guard lock(sender.mutex);
-        if (sender.waiting.items.size() >= kMostWaiting) {
-          dropped = true;
-        } else {
-          if (sender.waiting.items.empty())
-            std::swap(sender.waiting, staged);  // keeps both buffers' capacity
-          else
-            sender.waiting.Append(staged);
-          sender.idle = false;
-        }
-      }
-      if (dropped)
-        Report({static_cast<std::int64_t>(staged.items.size()), staged.Bytes()});
-      else
-        sender.wake.notify_one();
-      staged.Clear();
-    }
-    stagedCount_ = 0;
-  }
-
-  void SendLoop(Sender& sender) {
-    Outbox sending;
-    BatchSender batches;
-    std::unique_lock lock(sender.mutex);
-    while (true) {
-      sender.wake.wait(lock, [&] { return sender.stopping || !sender.waiting.items.empty(); });
-      if (sender.waiting.items.empty()) return;
-      std::swap(sending, sender.waiting);
-      lock.unlock();
-      Report(batches.SendAll(fd_, sending, stopping_));
-      lock.lock();
-      if (sender.waiting.items.empty()) sender.idle = true;
-    }
+    serving_ = nullptr;
   }
 
   void Report(std::pair<std::int64_t, std::int64_t> lost) {
     if (lost.first > 0 && onLost_) onLost_(lost.first, lost.second);
   }
 
-  int fd_ = -1;
   BatchHandler onBatch_;
   LostHandler onLost_;
   std::atomic<bool> stopping_{false};
-  std::thread reader_;
-  std::vector<std::unique_ptr<Sender>> senders_;
-  // The reading thread's: what the batch forwards, one outbox per sender, and its own sending.
-  std::vector<Outbox> staged_;
-  std::size_t stagedCount_ = 0;
-  BatchSender ownSender_;
+  std::vector<std::unique_ptr<Serving>> sockets_;
+  bool taken_ = false;  // the last opening found the port shared
+  /// The serving thread's own socket, for Send from its batch handler.
+  static thread_local Serving* serving_;
 };
+
+thread_local RelayPort::Impl::Serving* RelayPort::Impl::serving_ = nullptr;
 
 RelayPort::RelayPort() : impl_(std::make_unique<Impl>()) {}
 RelayPort::~RelayPort() = default;
-Status RelayPort::Open(IpEndpoint at, std::size_t bufferBytes) {
-  return impl_->Open(at, bufferBytes);
+Status RelayPort::Open(IpEndpoint at, std::size_t bufferBytes, int threads) {
+  return impl_->Open(at, bufferBytes, threads);
 }
-void RelayPort::Start(BatchHandler onBatch, LostHandler onLost, int senders) {
-  impl_->Start(std::move(onBatch), std::move(onLost), senders);
+void RelayPort::Start(BatchHandler onBatch, LostHandler onLost) {
+  impl_->Start(std::move(onBatch), std::move(onLost));
 }
 void RelayPort::Stop() {
   impl_->Stop();
@@ -333,8 +320,8 @@ bool RelayPort::Send(std::span<const std::uint8_t> datagram, IpEndpoint to) {
   return impl_->Send(datagram, to);
 }
 
-int RelayPort::SendersForThisMachine() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+int RelayPort::ThreadsForThisMachine() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
 }
 
 }  // namespace cs::rooms

@@ -1,9 +1,10 @@
 #pragma once
-// The room server's game port. One thread reads the datagrams in batches, in their order of arrival, and hands
-// each batch to the rules at once; what the rules forward is sent in batches, by that thread when there is
-// little and otherwise by sending threads that each own a share of the destinations, so that every receiver
-// gets its records in the order they were forwarded. Most of a relay's work is the system's sending: this
-// spreads it over cores and over fewer calls. Owned by the room server.
+// The room server's game port. Several threads serve it, each with a socket of its own bound to the same port:
+// the system hands every datagram of one sender to the same socket, so each sender's datagrams are read in
+// their order of arrival by one thread, which hands its batch to the rules and sends what the batch forwards
+// before it reads again. Every receiver thus gets each sender's records in the order they were sent. Most of a
+// relay's work is the system's sending: this spreads it over cores and over fewer calls, with no hand-over
+// between threads on the way. Owned by the room server.
 #include "engine/base/status.h"
 #include "engine/net/ip_endpoint.h"
 
@@ -25,10 +26,10 @@ class RelayPort {
   /// Datagrams read at most in one system call.
   static constexpr int kBatch = 64;
 
-  /// Runs on the reading thread with each batch of datagrams, in their order of arrival; it may call Send.
+  /// Runs on a serving thread with each batch of datagrams it read, in their order of arrival; it may call Send.
+  /// Threads run it at the same time, each with its own batches.
   using BatchHandler = std::function<void(std::span<const RelayDatagram> batch)>;
-  /// Runs on the reading thread or a sending thread with the number and the bytes of datagrams that Send took
-  /// but that were not sent.
+  /// Runs on a serving thread with the number and the bytes of datagrams that Send took but that were not sent.
   using LostHandler = std::function<void(std::int64_t datagrams, std::int64_t bytes)>;
 
   RelayPort();
@@ -36,20 +37,21 @@ class RelayPort {
   RelayPort(const RelayPort&) = delete;
   RelayPort& operator=(const RelayPort&) = delete;
 
-  /// Binds the port (0: the system chooses) with kernel buffers of `bufferBytes` each way.
-  Status Open(IpEndpoint at, std::size_t bufferBytes);
-  /// Starts the reading thread and `senders` sending threads (at least one).
-  void Start(BatchHandler onBatch, LostHandler onLost, int senders);
+  /// Binds `threads` sockets (at least one) to the port (0: the system chooses), with kernel buffers of
+  /// `bufferBytes` each way shared among them. Fails when anything else holds the port.
+  Status Open(IpEndpoint at, std::size_t bufferBytes, int threads);
+  /// Starts a serving thread for each socket.
+  void Start(BatchHandler onBatch, LostHandler onLost);
   /// Sends what is queued, stops the threads and closes the port; also done by the destructor.
   void Stop();
   IpEndpoint LocalEndpoint() const;
 
-  /// From the batch handler only: queues a datagram, sent once the batch has been handled. False when it is
-  /// longer than a datagram the game sends.
+  /// From the batch handler only: queues a datagram, sent from the same thread's socket once the batch has been
+  /// handled. False when it is longer than a datagram the game sends.
   bool Send(std::span<const std::uint8_t> datagram, IpEndpoint to);
 
-  /// Sending threads for this machine: half its cores, one to four.
-  static int SendersForThisMachine();
+  /// Serving threads for this machine: one a core, at most 16.
+  static int ThreadsForThisMachine();
 
  private:
   class Impl;

@@ -1237,9 +1237,14 @@ void RoomRules::OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, 
     s->lastHeard = nowMs;
     return;
   }
+  // Each member's session is looked up once, for finding the sender and for forwarding.
   Session* sender = nullptr;
-  for (std::uint64_t member : room->members)
-    if (Session* m = SessionOf(member); m && m->sceneId == scene) sender = m;
+  memberSessions_.clear();
+  for (std::uint64_t member : room->members) {
+    Session* m = SessionOf(member);
+    memberSessions_.push_back(m);
+    if (m && m->sceneId == scene) sender = m;
+  }
   if (!sender || sender->lobby.address != from.address || body.size() > 254) return void(++dropped_);
   sender->game = from;
   sender->gameKnown = true;
@@ -1252,8 +1257,7 @@ void RoomRules::OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, 
   record[1] = scene;
   std::copy(body.begin(), body.end(), record + 2);
   const std::span<const std::uint8_t> out(record, body.size() + 2);
-  auto forward = [&](std::uint64_t player) {
-    Session* m = SessionOf(player);
+  auto forward = [&](Session* m) {
     if (!m || m == sender || !m->gameKnown) return;
     ++gameNs_.SentCount;
     if (wire_.SendGame(out, m->game))
@@ -1261,8 +1265,8 @@ void RoomRules::OnGame(std::span<const std::uint8_t> datagram, IpEndpoint from, 
     else
       ++gameNs_.SentFails;
   };
-  for (std::uint64_t member : room->members) forward(member);
-  for (std::uint64_t spectator : room->spectators) forward(spectator);
+  for (Session* member : memberSessions_) forward(member);
+  for (std::uint64_t spectator : room->spectators) forward(SessionOf(spectator));
 }
 
 // --- time -----------------------------------------------------------------------------------------------

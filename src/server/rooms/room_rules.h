@@ -167,6 +167,7 @@ class RoomRules {
   Quarlo::Net::NetStatist lobbyNs_, gameNs_;
   std::int64_t dropped_ = 0;
   std::int64_t bigSends_ = 0;
+  std::vector<Session*> memberSessions_;  // OnGame's, kept for its capacity
   float ramBytes_ = 0;
   int cpuPercent_ = 0;
 };

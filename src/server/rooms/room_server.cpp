@@ -40,8 +40,9 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-/// The game port's kernel buffers, each way (the system doubles this, within its ceiling): tens of milliseconds
-/// of 1,000 racing clients' frames. More would only turn an overload's losses into seconds of delay.
+/// The game port's kernel buffers, each way (the system doubles this, within its ceiling; the receiving side is
+/// shared among the port's sockets): tens of milliseconds of 1,000 racing clients' frames. More would only turn
+/// an overload's losses into seconds of delay.
 constexpr std::size_t kGameBufferBytes = 1 << 20;
 
 }  // namespace
@@ -64,18 +65,17 @@ class RoomServer::Impl final : public RoomWire {
     // Open keeps an unbound socket when only the bind fails; a server needs its ports.
     if (options_.lobbyPort != 0 && lobby_.LocalEndpoint().port != lobbyAt.port)
       return Status::Failure("room server: cannot listen on UDP " + lobbyAt.ToString());
-    if (Status s = game_.Open(gameAt, kGameBufferBytes); !s) return s;
+    const int threads = options_.gameThreads > 0 ? options_.gameThreads : RelayPort::ThreadsForThisMachine();
+    if (Status s = game_.Open(gameAt, kGameBufferBytes, threads); !s) return s;
     stopping_ = false;
     lobbyThread_ = std::thread([this] { LobbyLoop(); });
-    const int senders = RelayPort::SendersForThisMachine();
     game_.Start([this](std::span<const RelayDatagram> batch) { OnGameBatch(batch); },
                 [this](std::int64_t datagrams, std::int64_t bytes) {
                   std::lock_guard lock(mutex_);
                   rules_.CountLostGameSends(datagrams, bytes);
-                },
-                senders);
-    Log::Info("room server: lobby on UDP {}, game on UDP {} ({} sending threads){}", lobby_.LocalEndpoint().ToString(),
-              game_.LocalEndpoint().ToString(), senders, options_.admission ? "" : " (open admission)");
+                });
+    Log::Info("room server: lobby on UDP {}, game on UDP {} ({} threads){}", lobby_.LocalEndpoint().ToString(),
+              game_.LocalEndpoint().ToString(), threads, options_.admission ? "" : " (open admission)");
     return Status::Success();
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The room server on its two UDP ports: "Lobby" for the lobby protocol and "Game" for the relay. The lobby port
-// has a thread of its own that waits for datagrams and keeps time; the game port reads on another and sends on
-// several (RelayPort). Both hand their datagrams to the rules under one lock.
+// has a thread of its own that waits for datagrams and keeps time; the game port is served by a thread a core
+// (RelayPort). All hand their datagrams to the rules under one lock.
 #include "engine/base/status.h"
 #include "engine/net/ip_endpoint.h"
 #include "server/rooms/room_rules.h"
@@ -17,6 +17,9 @@ struct RoomServerOptions {
   /// 0 lets the system choose (tests).
   int lobbyPort = 56100;
   int gamePort = 56101;
+  /// Threads serving the game port; 0: one a core. Each sender's datagrams are taken in order by one thread,
+  /// those of different senders by several at once.
+  int gameThreads = 0;
   RoomSettings settings;
   /// Empty: every player id is admitted (load tests).
   Admission admission;

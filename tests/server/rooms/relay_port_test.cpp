@@ -1,5 +1,5 @@
-// The game port's reading and sending threads: what arrives is handed on in order, and what is forwarded
-// reaches each receiver whole and in order, however it is shared among the sending threads.
+// The game port's serving threads: what arrives from a sender is handed on in order, and what is forwarded
+// reaches each receiver whole and in each sender's order, whichever thread serves the sender.
 #include "server/rooms/relay_port.h"
 #include "engine/net/net_poller.h"
 #include "engine/net/udp_socket.h"
@@ -31,11 +31,11 @@ TEST(RelayPort, ABacklogIsHandedOnInOrderAndReachesEveryReceiverWholeAndInOrder)
   std::array<UdpSocket, 3> receivers{UdpSocket(net), UdpSocket(net), UdpSocket(net)};
   for (UdpSocket& receiver : receivers) ASSERT_TRUE(receiver.Open(IpEndpoint::Loopback(), {0, kBuffer}));
   RelayPort port;
-  ASSERT_TRUE(port.Open(IpEndpoint::Loopback(), kBuffer));
+  ASSERT_TRUE(port.Open(IpEndpoint::Loopback(), kBuffer, 2));
   ASSERT_NE(port.LocalEndpoint().port, 0);
 
-  // The whole burst waits before the port serves, so that it is read in full batches, each forwarding far
-  // more than the reading thread sends itself.
+  // The whole burst waits before the port serves, so that it is read in full batches, each forwarding three
+  // datagrams for every one it read.
   UdpSocket client(net);
   ASSERT_TRUE(client.Open(IpEndpoint::Loopback()));
   for (int n = 0; n < kFrames; ++n) {
@@ -58,8 +58,7 @@ TEST(RelayPort, ABacklogIsHandedOnInOrderAndReachesEveryReceiverWholeAndInOrder)
       [&](std::int64_t datagrams, std::int64_t) {
         std::lock_guard lock(mutex);
         lost += datagrams;
-      },
-      2);
+      });
 
   for (UdpSocket& receiver : receivers) {
     std::vector<int> got;
@@ -83,15 +82,74 @@ TEST(RelayPort, ABacklogIsHandedOnInOrderAndReachesEveryReceiverWholeAndInOrder)
   EXPECT_EQ(lost, 0);
 }
 
+TEST(RelayPort, EverySendersFramesReachEveryReceiverInItsOrderWhicheverThreadServesIt) {
+  constexpr int kSenders = 8;
+  NetPoller net;
+  std::array<UdpSocket, 3> receivers{UdpSocket(net), UdpSocket(net), UdpSocket(net)};
+  for (UdpSocket& receiver : receivers) ASSERT_TRUE(receiver.Open(IpEndpoint::Loopback(), {0, kBuffer}));
+  RelayPort port;
+  ASSERT_TRUE(port.Open(IpEndpoint::Loopback(), kBuffer, 4));
+  std::mutex mutex;
+  std::int64_t lost = 0;
+  port.Start(
+      [&](std::span<const RelayDatagram> batch) {
+        for (const RelayDatagram& datagram : batch)
+          for (UdpSocket& receiver : receivers) EXPECT_TRUE(port.Send(datagram.bytes, receiver.LocalEndpoint()));
+      },
+      [&](std::int64_t datagrams, std::int64_t) {
+        std::lock_guard lock(mutex);
+        lost += datagrams;
+      });
+
+  // The senders take turns, so that frames of different senders are served at the same time.
+  std::vector<std::unique_ptr<UdpSocket>> senders;
+  for (int k = 0; k < kSenders; ++k) {
+    senders.push_back(std::make_unique<UdpSocket>(net));
+    ASSERT_TRUE(senders.back()->Open(IpEndpoint::Loopback()));
+  }
+  for (int n = 0; n < kFrames; ++n)
+    for (int k = 0; k < kSenders; ++k) {
+      const std::array<std::uint8_t, 20> frame{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                                               static_cast<std::uint8_t>(k)};
+      ASSERT_TRUE(senders[static_cast<std::size_t>(k)]->SendTo(frame, port.LocalEndpoint()));
+    }
+
+  for (UdpSocket& receiver : receivers) {
+    std::array<std::vector<int>, kSenders> got;
+    int total = 0;
+    std::array<std::uint8_t, 64> buffer{};
+    while (total < kFrames * kSenders && receiver.WaitReadable(std::chrono::seconds(5))) {
+      while (receiver.Available() > 0) {
+        const UdpRead read = receiver.ReceiveFrom(buffer);
+        ASSERT_TRUE(read.received);
+        ASSERT_EQ(read.size, 20u);
+        EXPECT_EQ(read.from.port, port.LocalEndpoint().port) << "sent from the game port";
+        ASSERT_LT(buffer[2], kSenders);
+        got[buffer[2]].push_back(Number(buffer));
+        ++total;
+      }
+    }
+    for (int k = 0; k < kSenders; ++k) {
+      ASSERT_EQ(static_cast<int>(got[static_cast<std::size_t>(k)].size()), kFrames) << "sender " << k;
+      for (int n = 0; n < kFrames; ++n) ASSERT_EQ(got[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)], n);
+    }
+  }
+  port.Stop();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(lost, 0);
+}
+
 TEST(RelayPort, APortThatIsTakenCannotBeOpenedAndAnOversizedDatagramIsRefused) {
   NetPoller net;
   UdpSocket holder(net);
   ASSERT_TRUE(holder.Open(IpEndpoint::Loopback()));
   RelayPort taken;
-  EXPECT_FALSE(taken.Open(holder.LocalEndpoint(), kBuffer));
+  EXPECT_FALSE(taken.Open(holder.LocalEndpoint(), kBuffer, 2));
 
   RelayPort port;
-  ASSERT_TRUE(port.Open(IpEndpoint::Loopback(), kBuffer));
+  ASSERT_TRUE(port.Open(IpEndpoint::Loopback(), kBuffer, 3));
+  RelayPort second;
+  EXPECT_FALSE(second.Open(port.LocalEndpoint(), kBuffer, 3)) << "a second server does not share a served port";
   bool refused = false, small = false;
   port.Start(
       [&](std::span<const RelayDatagram> batch) {
@@ -99,7 +157,7 @@ TEST(RelayPort, APortThatIsTakenCannotBeOpenedAndAnOversizedDatagramIsRefused) {
         refused = !port.Send(big, batch[0].from);
         small = port.Send(batch[0].bytes, batch[0].from);
       },
-      {}, 1);
+      {});
   const std::array<std::uint8_t, 3> hello{1, 2, 3};
   ASSERT_TRUE(holder.SendTo(hello, port.LocalEndpoint()));
   ASSERT_TRUE(holder.WaitReadable(std::chrono::seconds(5)));

@@ -22,6 +22,9 @@ class RoomsTest : public ::testing::Test {
     options.settings = settings_;
     options.admission = std::move(admission);
     options.poll = std::move(poll);
+    // The rules' tests send from several sockets one after the other and expect the rules to take them in that
+    // order, which one thread on the game port keeps (the port's own tests cover several).
+    options.gameThreads = 1;
     server_ = std::make_unique<rooms::RoomServer>(options);
     ASSERT_TRUE(server_->Start());
   }
