@@ -14,11 +14,13 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,13 +63,18 @@ std::string Errno() {
 /// system lists its sockets. Sockets that share a port each take a share of its datagrams, so another room
 /// server of the same user that bound the same port would quietly take some of every room's frames.
 bool AnotherHolds(IpEndpoint at, const std::set<ino_t>& ours) {
+  const auto number = [](std::string_view hex) {
+    std::uint32_t value = 0;
+    std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    return value;
+  };
   const auto overlaps = [&](const std::string& hex) {
     if (hex.find_first_not_of('0') == std::string::npos) return true;  // any address
     if (at.address == IpEndpoint::kAnyAddress) return true;
     // IPv4 addresses as the system stores them, or mapped into IPv6 (the last eight digits).
     const std::string last = hex.size() > 8 ? hex.substr(hex.size() - 8) : hex;
     if (hex.size() > 8 && hex.substr(0, 24) != "0000000000000000FFFF0000") return false;
-    return ntohl(static_cast<std::uint32_t>(std::stoul(last, nullptr, 16))) == at.address;
+    return ntohl(number(last)) == at.address;
   };
   for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
     std::ifstream in(table);
@@ -81,7 +88,7 @@ bool AnotherHolds(IpEndpoint at, const std::set<ino_t>& ours) {
         continue;
       const std::size_t colon = local.find(':');
       if (colon == std::string::npos) continue;
-      const auto port = static_cast<std::uint16_t>(std::stoul(local.substr(colon + 1), nullptr, 16));
+      const auto port = static_cast<std::uint16_t>(number(std::string_view(local).substr(colon + 1)));
       if (port == at.port && !ours.contains(inode) && overlaps(local.substr(0, colon))) return true;
     }
   }

@@ -84,6 +84,8 @@ TEST(RelayPort, ABacklogIsHandedOnInOrderAndReachesEveryReceiverWholeAndInOrder)
 
 TEST(RelayPort, EverySendersFramesReachEveryReceiverInItsOrderWhicheverThreadServesIt) {
   constexpr int kSenders = 8;
+  // Every receiver holds all of them before it reads: well within its buffer.
+  constexpr int kEach = 50;
   NetPoller net;
   std::array<UdpSocket, 3> receivers{UdpSocket(net), UdpSocket(net), UdpSocket(net)};
   for (UdpSocket& receiver : receivers) ASSERT_TRUE(receiver.Open(IpEndpoint::Loopback(), {0, kBuffer}));
@@ -107,7 +109,7 @@ TEST(RelayPort, EverySendersFramesReachEveryReceiverInItsOrderWhicheverThreadSer
     senders.push_back(std::make_unique<UdpSocket>(net));
     ASSERT_TRUE(senders.back()->Open(IpEndpoint::Loopback()));
   }
-  for (int n = 0; n < kFrames; ++n)
+  for (int n = 0; n < kEach; ++n)
     for (int k = 0; k < kSenders; ++k) {
       const std::array<std::uint8_t, 20> frame{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
                                                static_cast<std::uint8_t>(k)};
@@ -118,7 +120,7 @@ TEST(RelayPort, EverySendersFramesReachEveryReceiverInItsOrderWhicheverThreadSer
     std::array<std::vector<int>, kSenders> got;
     int total = 0;
     std::array<std::uint8_t, 64> buffer{};
-    while (total < kFrames * kSenders && receiver.WaitReadable(std::chrono::seconds(5))) {
+    while (total < kEach * kSenders && receiver.WaitReadable(std::chrono::seconds(5))) {
       while (receiver.Available() > 0) {
         const UdpRead read = receiver.ReceiveFrom(buffer);
         ASSERT_TRUE(read.received);
@@ -130,8 +132,8 @@ TEST(RelayPort, EverySendersFramesReachEveryReceiverInItsOrderWhicheverThreadSer
       }
     }
     for (int k = 0; k < kSenders; ++k) {
-      ASSERT_EQ(static_cast<int>(got[static_cast<std::size_t>(k)].size()), kFrames) << "sender " << k;
-      for (int n = 0; n < kFrames; ++n) ASSERT_EQ(got[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)], n);
+      ASSERT_EQ(static_cast<int>(got[static_cast<std::size_t>(k)].size()), kEach) << "sender " << k;
+      for (int n = 0; n < kEach; ++n) ASSERT_EQ(got[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)], n);
     }
   }
   port.Stop();
