@@ -32,7 +32,8 @@ namespace {
 constexpr std::size_t kSlotBytes = 2048;
 /// Datagrams given to the system in one call.
 constexpr std::size_t kSendChunk = 256;
-constexpr int kReadWaitMs = 20;
+/// How long a thread waits for datagrams before it looks whether it should stop (Stop wakes it sooner).
+constexpr int kReadWaitMs = 500;
 /// How long a thread waits for room in a full send buffer before it drops the datagram.
 constexpr int kWriteWaitMs = 10;
 /// The least receive buffer a socket gets, bytes, however many share the port.
@@ -224,6 +225,9 @@ class RelayPort::Impl {
 
   void Stop() {
     stopping_ = true;
+    // Closing a socket's reading wakes the thread waiting on it (the system reports no connection, but wakes).
+    for (auto& serving : sockets_)
+      if (serving->thread.joinable()) ::shutdown(serving->fd, SHUT_RD);
     for (auto& serving : sockets_)
       if (serving->thread.joinable()) serving->thread.join();
     Close();
