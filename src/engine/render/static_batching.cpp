@@ -4,12 +4,20 @@
 #include "engine/scene/node.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 namespace cs {
+
+namespace {
+
+/// Where the triangles wider than a cell go: no cell's own.
+constexpr std::pair<int, int> kWideCell{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+
+}  // namespace
 
 int BatchStaticScenery(Node& root, float cellSize) {
   std::vector<MeshRenderer*> renderers;
@@ -40,15 +48,23 @@ int BatchStaticScenery(Node& root, float cellSize) {
       continue;
     }
     // A mesh over many cells (the road, the terrain) is cut along them, so that the view leaves out the cells it
-    // does not see; each triangle goes to the cell its middle stands in.
+    // does not see; each triangle goes to the cell its middle stands in. Triangles wider than a cell (the ground's
+    // skirt out to the horizon) would each make a draw of a cell of their own, so they stay together in one piece.
     const Mat4 toWorld = renderer->GetNode().LocalToWorld();
     const std::vector<Vec3>& positions = mesh.Positions();
     const std::vector<std::uint32_t>& indices = mesh.Indices(0);
     std::map<std::pair<int, int>, std::vector<std::uint32_t>> pieces;
     for (std::size_t t = 0; t * 3 + 2 < indices.size(); ++t) {
-      const Vec3 middle =
-          (positions[indices[t * 3]] + positions[indices[t * 3 + 1]] + positions[indices[t * 3 + 2]]) / 3.0f;
-      pieces[cellOf(Vec3(toWorld * Vec4(middle, 1)))].push_back(static_cast<std::uint32_t>(t));
+      Bounds triangle = Bounds::None();
+      Vec3 middle{0};
+      for (std::size_t corner = 0; corner < 3; ++corner) {
+        const Vec3 at = Vec3(toWorld * Vec4(positions[indices[t * 3 + corner]], 1));
+        triangle.Encapsulate(at);
+        middle += at / 3.0f;
+      }
+      const Vec3 extent = triangle.max - triangle.min;
+      const bool wide = extent.x > cellSize || extent.z > cellSize;
+      pieces[wide ? kWideCell : cellOf(middle)].push_back(static_cast<std::uint32_t>(t));
     }
     for (auto& [cell, triangles] : pieces)
       groups[{material, cell.first, cell.second, shadows}].push_back({renderer, std::move(triangles)});

@@ -262,16 +262,33 @@ TEST_F(RenderSceneTest, SceneryBuiltWithItsSceneIsMergedAndALongMeshIsCutAlongTh
     r.mesh = kerb;
     r.materials = {concrete};
     r.isStatic = true;
-    EXPECT_EQ(BatchStaticScenery(root, 50), 7) << "the posts with the kerb's piece in their cell, six more of kerb";
+    // Ground out to the horizon: four triangles 200 m wide, one ahead of the other, whose middles stand in four cells.
+    auto skirt = Mesh::Create();
+    positions.clear();
+    indices.clear();
+    for (int t = 0; t < 4; ++t) {
+      const float z = 100 + t * 100.0f;
+      positions.insert(positions.end(), {{-100, 0, z}, {0, 0, z + 10}, {100, 0, z}});
+      indices.insert(indices.end(), {3u * t, 3u * t + 1, 3u * t + 2});
+    }
+    skirt->SetPositions(std::move(positions));
+    skirt->SetIndices(0, std::move(indices));
+    skirt->RecalculateNormals();
+    auto& ground = root.AddChild("Skirt").Add<MeshRenderer>();
+    ground.mesh = skirt;
+    ground.materials = {concrete};
+    ground.isStatic = true;
+    EXPECT_EQ(BatchStaticScenery(root, 50), 8)
+        << "the posts with the kerb's piece in their cell, six more of kerb, and the skirt's wide triangles together";
   });
   world->LoadScene("Yard");
   Step(3);
   AddCamera({4, 1, -20}, {4, 0, 0});
   Step();
   // Looking along z at x 4, the view holds the cells from x -50 to 50: the kerb's first seven quads and the posts
-  // in two draws, and the sky.
-  EXPECT_EQ(Device().Stats().drawCalls, 2 + 1);
-  EXPECT_EQ(Device().Stats().triangles, 5 * 12 + 7 * 2 + 1);
+  // in two draws, the skirt in one, and the sky.
+  EXPECT_EQ(Device().Stats().drawCalls, 2 + 1 + 1);
+  EXPECT_EQ(Device().Stats().triangles, 5 * 12 + 7 * 2 + 4 + 1);
 }
 
 TEST_F(RenderSceneTest, ABlobShadowLiesOnTheGroundUnderItsNode) {
