@@ -90,7 +90,9 @@ std::shared_ptr<Mesh> MakeSphere(float radius, int rings, Rgba8 colour) {
     for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
       const std::uint32_t b = a + segments + 1;
-      idx.insert(idx.end(), {a, b + 1, b, a, a + 1, b + 1});
+      // A band at a pole closes in one triangle a step: its other one would have no area.
+      if (r != rings - 1) idx.insert(idx.end(), {a, b + 1, b});
+      if (r != 0) idx.insert(idx.end(), {a, a + 1, b + 1});
     }
   }
   auto mesh = Mesh::Create();

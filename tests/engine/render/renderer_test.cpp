@@ -277,7 +277,8 @@ TEST_F(RendererTest, ShowcaseIsLitAtEveryQualityAndLeavesGlObjectsFlat) {
 namespace cs {
 namespace {
 
-/// Every triangle of a closed shape centred on the origin must face outwards, or culling hides it.
+/// Every triangle of a closed shape centred on the origin must face outwards, or culling hides it, and have an area,
+/// or it is drawn for nothing.
 TEST(Primitives, ClosedShapesFaceOutwards) {
   const std::shared_ptr<Mesh> shapes[] = {MakeBox({1, 2, 3}), MakeSphere(1, 6), MakeCylinder(0.3f, 0.2f, 12)};
   for (const auto& mesh : shapes) {
@@ -286,7 +287,7 @@ TEST(Primitives, ClosedShapesFaceOutwards) {
     for (std::size_t i = 0; i < indices.size(); i += 3) {
       const Vec3 a = p[indices[i]], b = p[indices[i + 1]], c = p[indices[i + 2]];
       const Vec3 facing = glm::cross(b - a, c - a);
-      if (glm::length(facing) < 1e-5f) continue;  // a sliver at a pole
+      ASSERT_GT(glm::length(facing), 1e-5f) << "triangle " << i / 3 << " has no area";
       EXPECT_GT(glm::dot(facing, (a + b + c) / 3.0f), 0) << "triangle " << i / 3;
     }
   }
