@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace cs::cars {
 namespace {
@@ -194,7 +195,19 @@ std::shared_ptr<Mesh> MeshBuilder::Build() const {
   int last = 0;
   for (int s = 0; s < kSurfaceCount; ++s)
     if (!indices[s].empty()) last = s;
-  for (int s = 0; s <= last; ++s) mesh->SetIndices(s, indices[s]);
+  // A triangle with two corners in one place (a lathe's pole, the seam of a hard edge) covers no pixel: it is left
+  // out. A dent moves every vertex by where it stands, so such corners never part.
+  std::vector<std::uint32_t> kept;
+  for (int s = 0; s <= last; ++s) {
+    kept.clear();
+    const std::vector<std::uint32_t>& list = indices[s];
+    for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+      const Vec3 a = positions[list[i]], b = positions[list[i + 1]], c = positions[list[i + 2]];
+      if (a == b || b == c || c == a) continue;
+      kept.insert(kept.end(), {list[i], list[i + 1], list[i + 2]});
+    }
+    mesh->SetIndices(s, kept);
+  }
   mesh->RecalculateNormals();
   return mesh;
 }
