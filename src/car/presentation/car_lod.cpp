@@ -71,6 +71,15 @@ bool IsLampState(const Node& node) {
   return false;
 }
 
+/// The lamp unit that raises the car's pop-up pods, if it has them; `units` is scratch space.
+CarLightController* PopUpLamps(const Node& rollCenter, std::vector<CarLightController*>& units) {
+  units.clear();
+  rollCenter.GetAllInChildren(units);
+  for (CarLightController* unit : units)
+    if (unit->HasLight1()) return unit;
+  return nullptr;
+}
+
 bool IsUnder(const Node& node, const Node* ancestor) {
   for (const Node* n = &node; n; n = n->Parent())
     if (n == ancestor) return true;
@@ -94,6 +103,7 @@ float CarLod::Apparent(float distance, float fieldOfView) {
 }
 
 void CarLod::LateUpdate() {
+  if (const CarLightController* pods = shutPods_.TryGet(); pods && pods->popupRatio != 0) Show(level_);  // rising
   const Node* camera = lightFlareFace2Camera::ViewingCamera(GetWorld());
   if (!camera) return;
   const Camera* lens = camera->Get<Camera>();
@@ -157,6 +167,7 @@ void CarLod::Show(Level level) {
 
 void CarLod::Restore() {
   merge_.Release();
+  shutPods_ = {};
   for (const Ref<MeshRenderer>& hidden : hidden_)
     if (MeshRenderer* renderer = hidden.TryGet()) renderer->SetEnabled(true);
   hidden_.clear();
@@ -169,11 +180,22 @@ void CarLod::Hide() {
   root->GetAllInChildren(scratch_);
   const Node* own = lod_.TryGet();
   const bool covered = level_ == kChase && BonnetCloses(*root);
+  // Shut pods lie in the bonnet, a few millimetres proud of it in the body's paint: the coarse body shows them.
+  const Node* shut[2] = {nullptr, nullptr};
+  shutPods_ = {};
+  if (level_ >= kRival)
+    if (CarLightController* lamps = PopUpLamps(*root, lampScratch_); lamps && lamps->popupRatio == 0) {
+      shutPods_ = *lamps;
+      shut[0] = lamps->PopUpL.TryGet();
+      shut[1] = lamps->PopUpR.TryGet();
+    }
   for (MeshRenderer* renderer : scratch_) {
     // Only plain meshes: lines, shadows and lamp flares keep drawing as they are.
     if (!renderer->Enabled() || typeid(*renderer) != typeid(MeshRenderer)) continue;
     const Node& node = renderer->GetNode();
-    if (node.Get<lightFlareFace2Camera>() || IsUnder(node, own) || IsUnder(node, merge_.Holder()) || IsLampState(node))
+    const bool shutPod = IsUnder(node, shut[0]) || IsUnder(node, shut[1]);
+    if (!shutPod && (node.Get<lightFlareFace2Camera>() || IsUnder(node, own) || IsUnder(node, merge_.Holder()) ||
+                     IsLampState(node)))
       continue;
     if (level_ == kChase && !IsSmallPiece(node, root, covered)) continue;
     renderer->SetEnabled(false);

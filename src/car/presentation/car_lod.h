@@ -11,6 +11,7 @@
 
 namespace cs {
 
+class CarLightController;
 class Mesh;
 class Material;
 
@@ -18,7 +19,8 @@ class Material;
 /// cannot make out there (lug nuts, dampers, brakes, the switchgear, an engine under its bonnet) are turned off and
 /// the opaque pieces fixed to the body are drawn merged, a draw per material (`CarBodyMerge`);
 /// farther off every plain mesh under `rollCenter` is, in favour of the coarser meshes; all come back as the car comes
-/// close again. Lamps' lit states, their flares and other special renderers stay as they are.
+/// close again. Lamps' lit states, their flares and other special renderers stay as they are, but for pop-up pods
+/// lying shut in the bonnet, which the coarse body shows, until they rise.
 class CarLod : public Component {
  public:
   enum Level { kFull, kChase, kRival, kFar };
@@ -68,7 +70,9 @@ class CarLod : public Component {
   Ref<MeshRenderer> body_;
   std::array<Ref<MeshRenderer>, 4> wheelRenderers_;
   std::vector<Ref<MeshRenderer>> hidden_;  // what the coarse levels turned off
+  Ref<CarLightController> shutPods_;       // whose pods a coarse level turned off while they lay shut
   std::vector<MeshRenderer*> scratch_;
+  std::vector<CarLightController*> lampScratch_;
   CarBodyMerge merge_;
   CarBodyMerge::Filter mergeable_;
   int sinceScan_ = 0;

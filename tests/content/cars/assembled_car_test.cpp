@@ -456,5 +456,45 @@ TEST_F(AssembledCar, FartherLevelsOfDetailHideThePiecesTheyReplaceAndComingClose
   EXPECT_TRUE(shown("lod").empty());
 }
 
+TEST_F(AssembledCar, ACoarseCarsShutPopUpPodsLieInItsBodyAndShowOnceTheyRise) {
+  const auto& defines = Db().carDefines();
+  const auto hatch =
+      std::find_if(defines.begin(), defines.end(), [](const CarDefine& d) { return d.path == "AKI-HB"; });
+  ASSERT_NE(hatch, defines.end());
+  CarStructure& built = Build(*hatch);
+  world->Step(World::kFixedStep);  // the lamp units register with the chassis
+  std::vector<CarLightController*> units;
+  built.GetNode().GetAllInChildren(units);
+  const auto front = std::find_if(units.begin(), units.end(), [](auto* unit) { return unit->HasLight1(); });
+  ASSERT_NE(front, units.end());
+  auto shown = [&] {
+    int count = 0;
+    for (const Ref<Node>& pod : {(*front)->PopUpL, (*front)->PopUpR}) {
+      std::vector<MeshRenderer*> pieces;
+      pod->GetAllInChildren(pieces);
+      for (const MeshRenderer* piece : pieces) count += piece->Enabled() ? 1 : 0;
+    }
+    return count;
+  };
+  const int whole = shown();
+  ASSERT_GT(whole, 0);
+  auto* lod = built.GetNode().Get<CarLod>();
+  ASSERT_NE(lod, nullptr);
+  lod->Show(CarLod::kChase);
+  EXPECT_EQ(shown(), whole) << "a chase camera sees the pods as they are";
+  for (CarLod::Level level : {CarLod::kRival, CarLod::kFar}) {
+    lod->Show(level);
+    EXPECT_EQ(shown(), 0) << "shut, they are the coarse body's bonnet";
+  }
+  auto* driven = built.GetNode().Get<DriftCarV4>();
+  ASSERT_NE(driven, nullptr);
+  driven->lightStates.Drive(World::kFixedStep, false, true);  // the pop-up button pressed
+  world->Step(World::kFixedStep);
+  world->Step(World::kFixedStep);
+  EXPECT_GT((*front)->popupRatio, 0);
+  EXPECT_EQ(shown(), whole) << "rising, they show over the coarse body";
+  EXPECT_EQ(lod->Current(), CarLod::kFar);
+}
+
 }  // namespace
 }  // namespace cs::test
