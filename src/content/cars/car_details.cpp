@@ -822,11 +822,12 @@ MeshBuilder DriverBody(Vec3 wheel) {
   return out;
 }
 
-MeshBuilder DriverHelmet() {
+MeshBuilder DriverHelmet(bool distant) {
   MeshBuilder out;
   // Helmet around the head's origin; the visor looks along +z.
-  out.Ellipsoid(kPaint, Translate({0, 0.02f, -0.01f}), {0.135f, 0.15f, 0.155f}, 10, kWhite);
-  out.Ellipsoid(kGlass, Translate({0, 0.02f, 0.06f}) * Scale({1, 0.45f, 0.8f}), {0.125f, 0.125f, 0.12f}, 8, kWhite);
+  out.Ellipsoid(kPaint, Translate({0, 0.02f, -0.01f}), {0.135f, 0.15f, 0.155f}, distant ? 6 : 10, kWhite);
+  out.Ellipsoid(kGlass, Translate({0, 0.02f, 0.06f}) * Scale({1, 0.45f, 0.8f}), {0.125f, 0.125f, 0.12f},
+                distant ? 5 : 8, kWhite);
   out.Box(kMatte, Translate({0, -0.1f, 0.1f}), {0.13f, 0.05f, 0.06f}, Shade(0.1f));
   out.Box(kPaint, Translate({0, 0.15f, -0.04f}), {0.03f, 0.02f, 0.22f}, Tint(0.9f, 0.4f, 0.1f));
   return out;

@@ -51,7 +51,8 @@ MeshBuilder RollCageMesh(const ShellShape& shape);
 
 /// The driver in the seat, hands at ten to two on a wheel at `wheel` (relative to the hips).
 MeshBuilder DriverBody(Vec3 wheel);
-MeshBuilder DriverHelmet();
+/// `distant`: the make drawn from a chase camera's distance on, in fewer rings.
+MeshBuilder DriverHelmet(bool distant = false);
 MeshBuilder DriverHands(Vec3 wheel);
 
 /// The bay's painted firewall and strut towers, fixed to the main body.

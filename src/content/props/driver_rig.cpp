@@ -9,6 +9,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -22,6 +25,9 @@ namespace {
 using cars::MeshBuilder;
 
 constexpr float kPi = std::numbers::pi_v<float>;
+/// Seen from farther than this, the helmet draws in its distant make: metres, in a 60° view at the medium setting.
+/// The chase camera sits farther, where the helmet is some twenty pixels tall at 480 lines.
+constexpr float kHelmetDistantFrom = 4;
 constexpr float kWheelTilt = 20;     // degrees, as the cabin's wheel holder
 constexpr float kHandsFollow = 100;  // degrees of wheel the hands follow before they slide on the rim
 constexpr float kNeckRestYaw = 35;   // degrees: the neck bone's yaw with the head upright
@@ -149,10 +155,14 @@ void BuildDriverRig(Node& root, Vec3 wheel, const ShowMesh& show) {
   Node& head = Child(neck, "head", glm::inverse(kNeckFrame) * Vec3(0, 0.04f, -0.02f));
   // The helmet encloses the point the inside cameras take, 0.2 m above the head bone, so they see out of it.
   Node& helmet = Child(head, "helmet", glm::inverse(kNeckFrame) * Vec3(0, 0.08f, 0.0f), glm::inverse(kNeckFrame));
-  MeshBuilder shell = cars::DriverHelmet();
-  MeshBuilder bigger;
-  bigger.Append(shell, cars::Scale(Vec3(1.12f)));
-  show(helmet, bigger.Build());
+  MeshBuilder bigger, distant;
+  bigger.Append(cars::DriverHelmet(), cars::Scale(Vec3(1.12f)));
+  distant.Append(cars::DriverHelmet(true), cars::Scale(Vec3(1.12f)));
+  auto helmetMesh = bigger.Build();
+  const float focalLength = 1 / std::tan(glm::radians(30.0f));
+  const float radius = glm::length(helmetMesh->LocalBounds().Extents());
+  helmetMesh->SetCoarser(distant.Build(), radius * focalLength / kHelmetDistantFrom);
+  show(helmet, std::move(helmetMesh));
 
   Node& man = Child(root, "MAN", Vec3(0));
   show(man, cars::DriverBody(wheel).Build());

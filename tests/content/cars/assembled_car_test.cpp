@@ -456,6 +456,23 @@ TEST_F(AssembledCar, FartherLevelsOfDetailHideThePiecesTheyReplaceAndComingClose
   EXPECT_TRUE(shown("lod").empty());
 }
 
+TEST_F(AssembledCar, TheDriversHelmetHasADistantMakeOfTheSameShapeInFewerTriangles) {
+  CarStructure& built = BuildStarter();
+  const Node* helmet = FindNamed(built.GetNode(), "helmet");
+  ASSERT_NE(helmet, nullptr);
+  const MeshRenderer* renderer = helmet->Get<MeshRenderer>();
+  ASSERT_TRUE(renderer && renderer->mesh);
+  const Mesh& full = *renderer->mesh;
+  ASSERT_NE(full.Coarser(), nullptr);
+  const Mesh& distant = *full.Coarser();
+  EXPECT_EQ(distant.SubMeshCount(), full.SubMeshCount()) << "each sub-mesh keeps its material";
+  EXPECT_LT(distant.TriangleCount(), full.TriangleCount() / 2);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(distant.LocalBounds().min[axis], full.LocalBounds().min[axis], 0.01f);
+    EXPECT_NEAR(distant.LocalBounds().max[axis], full.LocalBounds().max[axis], 0.01f);
+  }
+}
+
 TEST_F(AssembledCar, ACoarseCarsShutPopUpPodsLieInItsBodyAndShowOnceTheyRise) {
   const auto& defines = Db().carDefines();
   const auto hatch =
