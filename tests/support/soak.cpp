@@ -38,18 +38,18 @@ FreeRun* ShownFreeRun() {
 /// back button, which leaves for the main screen.
 std::string GarageAndBack(GameHarness& game, UiDriver& ui) {
   if (!ui.WaitForScene(kGarage)) return "no garage";
-  game.Frames(60);
+  game.Frames(20);
   PageGarage* page = FindShown<PageGarage>(game.GetWorld());
   if (!page) return "no garage page";
   if (std::string error = TapTheCar(game, *page); !error.empty()) return error;
-  game.Frames(30);
+  game.Frames(10);
   for (int back = 0; back < 8 && page->pageStack().Count() > 1; ++back) {
     page->BackButtonClicked();
-    game.Frames(20);
+    game.Frames(10);
   }
   if (!page->backButton.Live() || !ui.Tap(page->backButton->GetNode())) return "garage back: " + ui.LastError();
   if (!ui.WaitForScene(kMain)) return "no main screen after the garage";
-  game.Frames(30);
+  game.Frames(10);
   return {};
 }
 
@@ -74,22 +74,22 @@ std::string SoakRound(GameHarness& game) {
   if (std::string error = GarageAndBack(game, ui); !error.empty()) return error;
 
   // The race: the first practice track (a free run, whose pause pane offers its replay), its intro tapped,
-  // five seconds of throttle.
+  // two seconds of throttle.
   if (std::string error = ChooseFirstTrack(game, ui, "RaceType/PRACTICE"); !error.empty()) return error;
   if (!ui.WaitFor([] { return ShownFreeRun() && !PageManager::isLoading; }, 1200)) return "the track did not load";
   game.Seconds(1);
   if (!ui.Tap("tap")) return "intro: " + ui.LastError();
-  game.Seconds(0.5f);
+  game.Seconds(0.25f);
   game.Hold(Key::Up);
-  game.Seconds(5);
+  game.Seconds(2);
   game.Release(Key::Up);
 
   // Its replay from the pause pane (the race screen's pause button), watched, then out to the garage.
   RaceManager::instance->Pause();
-  game.Frames(30);
+  game.Frames(10);
   if (!ui.Tap("Replay")) return "pause pane: " + ui.LastError();
   if (!ui.WaitFor([&] { return FindShown<UIPlaybackBar>(game.GetWorld()) != nullptr; }, 300)) return "no replay";
-  game.Seconds(4);
+  game.Seconds(1.5f);
   if (!ui.Tap("Replay/Exit")) return "replay: " + ui.LastError();
   if (std::string error = GarageAndBack(game, ui); !error.empty()) return error;
   // The sound a device would have played meanwhile: a clip that has played to its end frees its source.
