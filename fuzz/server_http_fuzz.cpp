@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -35,7 +36,22 @@ struct Server {
   std::thread thread;
   int port = 0;
   std::string session;
+  std::filesystem::path folder;
 };
+
+Server* running = nullptr;
+
+/// At exit the service stops and its data folder goes, so that runs leave nothing behind in the temp folder.
+void StopAndRemove() {
+  Server* s = running;
+  if (!s) return;
+  running = nullptr;
+  s->service->Stop();
+  if (s->thread.joinable()) s->thread.join();
+  s->service.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(s->folder, ignored);
+}
 
 /// One request over a fresh connection; the answer's body.
 std::string Post(int port, std::string_view call, std::string_view body, const std::string& session) {
@@ -84,11 +100,11 @@ Server& Started() {
   static Server* server = [] {
     cs::fuzz::Quiet();
     auto* s = new Server;
-    const auto folder = std::filesystem::temp_directory_path() / ("cs-fuzz-service-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    s->folder = std::filesystem::temp_directory_path() / ("cs-fuzz-service-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(s->folder);
+    std::filesystem::create_directories(s->folder);
     cs::ServiceConfig config;
-    config.dataDir = folder.string();
+    config.dataDir = s->folder.string();
     config.httpPort = 0;
     config.echoPort = -1;
     config.maxBodyBytes = 1 << 16;
@@ -96,6 +112,8 @@ Server& Started() {
     if (!s->service->Start().Ok()) std::abort();
     s->port = s->service->HttpPort();
     s->thread = std::thread([s] { s->service->Run(); });
+    running = s;
+    std::atexit(StopAndRemove);
     cs::JsonValue reply;
     const std::string text =
         Post(s->port, "login/device", R"({"kind":"custom","deviceId":"fuzz","create":true})", std::string());
