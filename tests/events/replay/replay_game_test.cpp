@@ -5,6 +5,7 @@
 #include "core/updater.h"
 #include "data/data_manager.h"
 #include "engine/scene/node.h"
+#include "events/race/game_intro.h"
 #include "events/race/race_manager.h"
 #include "events/race/solo_race.h"
 #include "events/replay/car_playback.h"
@@ -393,14 +394,21 @@ TEST_F(ReplayGame, TheLongestReplaySavesAndLoadsWholeOnTheWorkers) {
   // 2000 s at 60 ticks a second: the largest ring the settings allow. How long a frame takes meanwhile is the
   // benchmark's business; here the file must go out and come back whole while frames keep running.
   PlaybackManager::MAX_FRAMES = 120000;
+  // The record ticks stand in for the run, so the race stays in its intro however many frames the files take:
+  // its run beginning would give the cars new recordings, and its end would replay them.
+  ASSERT_TRUE(manager->Intro.Live());
+  manager->Intro->SetUserBeginEnabled(false);
   StartRecording();
   Playback& recorder = *car->playback;
   for (int i = 0; i < 120000; ++i) pm->Record(1 / 60.0f);
   ASSERT_EQ(recorder.frames.Count(), 120000);
   const std::string path = InData("replay.dat");
 
+  // Frames until `done`, however long the workers take (a slower build takes many times longer), within a
+  // generous cap.
   const auto runFrames = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!done() && std::chrono::steady_clock::now() < cap) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       game->Frames(1);
     }
