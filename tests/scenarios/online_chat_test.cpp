@@ -40,6 +40,10 @@ class OnlineChat : public ::testing::Test {
     rooms::RoomServerOptions options;
     options.lobbyPort = 0;
     options.gamePort = 0;
+    // The game pings every few hundred frames, and the server forgets a player it has not heard from for half a
+    // minute. A slowed build can take that long to build the creation and track screens in a handful of frames;
+    // here the player must stay known.
+    options.settings.silenceMs = 10 * 60 * 1000;
     server = std::make_unique<rooms::RoomServer>(options);
     ASSERT_TRUE(server->Start());
     ASSERT_TRUE(game.WaitFor([] {
