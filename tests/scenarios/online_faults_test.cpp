@@ -9,7 +9,9 @@
 #include "online/online_manager.h"
 #include "online/race/free_run_online.h"
 #include "online/room.h"
+#include "online/screens/net_main.h"
 #include "online/screens/net_room.h"
+#include "online/udp_connector.h"
 #include "server/rooms/room_server.h"
 #include "support/game_harness.h"
 #include "support/ui_driver.h"
@@ -145,6 +147,8 @@ struct Stage {
   std::string after;
   /// Frames the message may take to come (the time-outs count frames).
   int within = 900;
+  /// For a restart that the stage rides out: empty when the player can go on, else what stands in the way.
+  std::function<std::string(Online&)> onward = nullptr;
 };
 
 /// Stands for the translated term, which is read once the game has loaded its tables.
@@ -161,6 +165,15 @@ FreeRunOnline* FreeRace() {
 
 TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAndLeadsOn) {
   const std::vector<Stage> stages = {
+      // The online screen checks in at the server the game already knows; each unanswered try waits out the
+      // channel's time-out.
+      {"checking in", Nothing, [](Online&) { PageManager::LoadScene(NetMain::ScenePath); },
+       "The network is not answering. Please try again later.", "", "Scenes/UI/Play",
+       static_cast<int>(NetMain::MaxCheckinTries * UdpConnector::TimeOutFrames + 300),
+       [](Online& o) -> std::string {
+         if (!Lobby::Ins().IsSignin) return "not checked in";
+         return o.ui.Reachable("Online/Join");
+       }},
       {"creating a room", Nothing, [](Online&) { Lobby::Ins().RequestRoomCreate([](const std::shared_ptr<Room>&) {}); },
        "Request create room, network time out!", "Request create room, network time out!"},
       {"looking up a room's key", Nothing,
@@ -183,10 +196,19 @@ TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAnd
        },
        // A new server answers the lobby channel's pings, so the channel is not lost: the run goes on alone, and
        // its pause pane leads home as ever.
-       [](Online&) {}, "Multiplayer connection time out!", "", "Scenes/UI/Garage", 1500},
+       [](Online&) {}, "Multiplayer connection time out!", "", "Scenes/UI/Garage", 1500,
+       [](Online&) -> std::string { return FreeRace() ? "" : "the run ended"; }},
   };
-  // With CS_FAULT_SHOTS=DIR the game draws, and each message is written as a picture there.
+  // With CS_FAULT_SHOTS=DIR the game draws, and each message (or the screen a restart left) is written as a
+  // picture there.
   const char* shots = std::getenv("CS_FAULT_SHOTS");
+  const auto shoot = [shots](Online& online, const Stage& stage, bool restart) {
+    if (!shots) return;
+    std::string name = std::string("online-") + stage.name + (restart ? "-restarted" : "-stopped") + ".png";
+    std::replace(name.begin(), name.end(), ' ', '-');
+    std::erase(name, '\'');
+    online.game.Screenshot(std::filesystem::path(shots) / name);
+  };
   for (const Stage& stage : stages) {
     for (const bool restart : {false, true}) {
       SCOPED_TRACE(std::string(stage.name) + (restart ? ", the server restarted" : ", the server stopped"));
@@ -201,18 +223,17 @@ TEST(OnlineFaults, EachStageWithTheRoomServerStoppedOrRestartedTellsThePlayerAnd
       if (restart && stage.restarted.empty()) {
         EXPECT_FALSE(told) << online.BoxText();
         EXPECT_EQ(test::FindShown<UIPleaseWait>(online.game.GetWorld()), nullptr) << "a wait overlay stands";
+        if (stage.onward) {
+          EXPECT_EQ(stage.onward(online), "");
+        }
+        shoot(online, stage, restart);
         continue;
       }
       std::printf("%s, %s: %s\n", stage.name, restart ? "restarted" : "stopped",
                   told ? online.BoxText().c_str() : "(no message)");
       ASSERT_TRUE(told) << "no message";
       online.game.Frames(30);  // the box has come in
-      if (shots) {
-        std::string name = std::string("online-") + stage.name + (restart ? "-restarted" : "-stopped") + ".png";
-        std::replace(name.begin(), name.end(), ' ', '-');
-        std::erase(name, '\'');
-        online.game.Screenshot(std::filesystem::path(shots) / name);
-      }
+      shoot(online, stage, restart);
       const std::string expected = restart ? stage.restarted : stage.stopped;
       EXPECT_EQ(online.BoxText(),
                 expected == kPreparingTimeOut ? ScriptLocalization::Online::Preparing_time_out() : expected);
