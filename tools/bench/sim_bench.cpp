@@ -13,6 +13,13 @@
 
 #include <sched.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define COUNTERSTEER_STEADY_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define COUNTERSTEER_STEADY_COLLECT()
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -83,6 +90,8 @@ void MeasureRun(Report& report) {
   const char* traceWanted = std::getenv("COUNTERSTEER_BENCH_TRACE_ALLOCATIONS");
   if (traceWanted) TraceAllocations(true);
   using Clock = std::chrono::steady_clock;
+  // Under `valgrind --tool=callgrind --collect-atstart=no` only the steady frames are counted.
+  COUNTERSTEER_STEADY_COLLECT();
   const auto start = Clock::now();
   auto chunkStart = start;
   for (int f = 0; f < kSteadyFrames; ++f) {
@@ -99,6 +108,7 @@ void MeasureRun(Report& report) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  COUNTERSTEER_STEADY_COLLECT();
   if (traceWanted) {
     TraceAllocations(false);
     WriteAllocationTraces(stderr, std::max(1, std::atoi(traceWanted)));

@@ -3,9 +3,13 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace cs {
 
@@ -82,6 +86,35 @@ constexpr int UpdateOrderOf() {
   } else {
     return 0;
   }
+}
+
+/// `dynamic_cast<T*>(component)`, with the answer remembered for each most-derived type. Every object of one
+/// type holds its T (or lacks one) at the same place, so the type tree is walked once per type instead of at
+/// every look-up: node queries run thousands of times a frame. Safe from any thread; a remembered answer is one
+/// word, the type's identity and where its T sits.
+template <class T>
+T* CastTo(Component* component) {
+  constexpr std::size_t kSlots = 32;  // direct-mapped by type; a clash only costs a walk
+  constexpr std::uint64_t kNone = 0xffff;
+  static std::atomic<std::uint64_t> remembered[kSlots];
+  const std::type_info* type = &typeid(*component);
+  const auto key = reinterpret_cast<std::uintptr_t>(type);
+  std::atomic<std::uint64_t>& slot = remembered[(key * 0x9e3779b97f4a7c15ull) >> 59];
+  const std::uint64_t word = slot.load(std::memory_order_relaxed);
+  std::uint64_t where;
+  if ((word >> 16) == key) {
+    where = word & 0xffff;
+  } else {
+    T* found = dynamic_cast<T*>(component);
+    const std::ptrdiff_t offset =
+        found ? reinterpret_cast<const char*>(found) - reinterpret_cast<const char*>(component) : 0;
+    if (offset < 0 || offset >= static_cast<std::ptrdiff_t>(kNone) || (key >> 48) != 0) return found;
+    where = found ? static_cast<std::uint64_t>(offset) : kNone;
+    slot.store((static_cast<std::uint64_t>(key) << 16) | where, std::memory_order_relaxed);
+  }
+  if (where == kNone) return nullptr;
+  if constexpr (requires(Component * c) { static_cast<T*>(c); }) return static_cast<T*>(component);
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + where);
 }
 }  // namespace component_detail
 

@@ -114,7 +114,7 @@ class Node final : public SceneObject {
   T* Get() const {
     for (const auto& component : components_) {
       if (component->Destroying()) continue;
-      if (T* found = dynamic_cast<T*>(component.get())) return found;
+      if (T* found = component_detail::CastTo<T>(component.get())) return found;
     }
     return nullptr;
   }
@@ -141,7 +141,7 @@ class Node final : public SceneObject {
   void GetAll(std::vector<T*>& out) const {
     for (const auto& component : components_) {
       if (component->Destroying()) continue;
-      if (T* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+      if (T* found = component_detail::CastTo<T>(component.get())) out.push_back(found);
     }
   }
   /// Appends every component of type T on this node and its descendants, depth first.

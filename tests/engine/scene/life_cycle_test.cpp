@@ -286,6 +286,29 @@ TEST_F(LifeCycle, FindingByTypeKeepsUpWithComponentsThatComeAndGo) {
   EXPECT_EQ(badges(), (std::vector<Badge*>{&another}));
 }
 
+TEST_F(LifeCycle, ANodeFindsItsComponentsByEveryBaseTheyHaveAndNoOther) {
+  Node& plain = Record("Plain").GetNode();
+  Node& badgedNode = world.SceneRoot().AddChild("Badged");
+  auto& badged = badgedNode.Add<BadgedRecorder>();
+  auto& second = badgedNode.Add<BadgedRecorder>();
+  badged.number = 3;
+  second.number = 4;
+  // Asked again and again, as the frame loop does: every answer must stay the first one's.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(plain.Get<BadgedRecorder>(), nullptr);
+    EXPECT_EQ(plain.Get<Badge>(), nullptr);
+    ASSERT_NE(plain.Get<Recorder>(), nullptr);
+    EXPECT_EQ(badgedNode.Get<Recorder>(), &badged);
+    EXPECT_EQ(badgedNode.Get<BadgedRecorder>(), &badged);
+    Badge* badge = badgedNode.Get<Badge>();
+    ASSERT_EQ(badge, static_cast<Badge*>(&badged));  // the interface's own address, not the component's
+    EXPECT_EQ(badge->number, 3);
+    std::vector<Badge*> badges;
+    badgedNode.GetAll(badges);
+    EXPECT_EQ(badges, (std::vector<Badge*>{&badged, &second}));
+  }
+}
+
 struct Probe {
   bool* freed;
   ~Probe() { *freed = true; }
