@@ -4,7 +4,9 @@
 #include "engine/audio/clip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace cs {
 namespace {
@@ -16,12 +18,29 @@ float Clamp01(float value) {
   return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
 
+/// Whether `value` is what the device already holds, bit for bit; if not, it is noted as sent.
+bool AlreadySent(std::optional<float>& sent, float value) {
+  if (sent && std::bit_cast<std::uint32_t>(*sent) == std::bit_cast<std::uint32_t>(value)) return true;
+  sent = value;
+  return false;
+}
+
+bool AlreadySent(std::optional<Vec3>& sent, Vec3 value) {
+  if (sent && std::bit_cast<std::uint32_t>(sent->x) == std::bit_cast<std::uint32_t>(value.x) &&
+      std::bit_cast<std::uint32_t>(sent->y) == std::bit_cast<std::uint32_t>(value.y) &&
+      std::bit_cast<std::uint32_t>(sent->z) == std::bit_cast<std::uint32_t>(value.z))
+    return true;
+  sent = value;
+  return false;
+}
+
 }  // namespace
 
 SoundSource::SoundSource(AudioSystem& system) : system_(&system) {
   system.Register(*this);
   source_ = system.AcquireSource();
   if (!source_) return;
+  sentPitch_ = pitch_;
   alSourcef(source_, AL_PITCH, pitch_);
   ApplyGain();
   ApplySpatial();
@@ -63,7 +82,7 @@ void SoundSource::SetVolume(float volume) {
 
 void SoundSource::SetPitch(float pitch) {
   pitch_ = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
-  if (source_) alSourcef(source_, AL_PITCH, pitch_);
+  if (source_ && !AlreadySent(sentPitch_, pitch_)) alSourcef(source_, AL_PITCH, pitch_);
 }
 
 void SoundSource::SetLoop(bool loop) {
@@ -96,7 +115,7 @@ void SoundSource::SetPosition(Vec3 position) {
   position_ = position;
   if (!source_ || !spatial_) return;
   const Vec3 at = al::ToDevice(position);
-  alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
+  if (!AlreadySent(sentPosition_, at)) alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
 }
 
 void SoundSource::SetVelocity(Vec3 velocity) {
@@ -160,7 +179,9 @@ void SoundSource::PlayOneShot(std::shared_ptr<const Clip> clip, float volumeScal
 }
 
 void SoundSource::ApplyGain() const {
-  if (source_) alSourcef(source_, AL_GAIN, volume_ * system_->GroupVolume(group_));
+  if (!source_) return;
+  const float gain = volume_ * system_->GroupVolume(group_);
+  if (!AlreadySent(sentGain_, gain)) alSourcef(source_, AL_GAIN, gain);
 }
 
 void SoundSource::ApplySpatial() const {
@@ -171,21 +192,21 @@ void SoundSource::ApplySpatial() const {
   alSourcef(source_, AL_REFERENCE_DISTANCE, std::max(minDistance_, 0.01f));
   alSourcef(source_, AL_MAX_DISTANCE, std::max(maxDistance_, 0.01f));
   const Vec3 at = positional ? al::ToDevice(position_) : Vec3(0);
-  alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
+  if (!AlreadySent(sentPosition_, at)) alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
   ApplyVelocity();
 }
 
 void SoundSource::ApplyVelocity() const {
   if (!source_) return;
   if (!spatial_) {
-    alSource3f(source_, AL_VELOCITY, 0, 0, 0);
+    if (!AlreadySent(sentVelocity_, Vec3(0))) alSource3f(source_, AL_VELOCITY, 0, 0, 0);
     return;
   }
   // The device knows one Doppler factor for all; a source's own level blends its velocity with the listener's, so
   // level 0 moves with the listener and shifts nothing.
   const Vec3 listener = system_->Listener().velocity;
   const Vec3 heard = al::ToDevice(listener + dopplerLevel_ * (velocity_ - listener));
-  alSource3f(source_, AL_VELOCITY, heard.x, heard.y, heard.z);
+  if (!AlreadySent(sentVelocity_, heard)) alSource3f(source_, AL_VELOCITY, heard.x, heard.y, heard.z);
 }
 
 void SoundSource::ApplyFilter() {

@@ -4,6 +4,7 @@
 #include "engine/base/maths.h"
 
 #include <memory>
+#include <optional>
 
 namespace cs {
 
@@ -100,6 +101,10 @@ class SoundSource {
   float lowPassHz_ = 0;
   float highPassHz_ = 0;
   bool played_ = false;  // Play was called and neither Stop nor a new clip came since
+  // What the device was last told: a value set again unchanged (most of an engine's silent layers, every frame)
+  // costs no call, and each call takes the device's lock.
+  mutable std::optional<Vec3> sentPosition_, sentVelocity_;
+  mutable std::optional<float> sentGain_, sentPitch_;
 };
 
 }  // namespace cs

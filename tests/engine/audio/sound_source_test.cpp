@@ -128,6 +128,39 @@ TEST_F(Mixing, DopplerRaisesAnApproachingSoundByItsLevel) {
   }
 }
 
+TEST_F(Mixing, AValueSetBackAfterAnotherIsHeardAgain) {
+  auto source = Playing(440, true, {5, 0, 0});
+  const auto heard = [&] {
+    audio.MixSeconds(0.05f);  // let the change settle
+    return audio.MixSeconds(0.3f);
+  };
+  const auto first = heard();
+  const float left = Rms(first, 0), right = Rms(first, 1);
+  ASSERT_GT(right, 2 * left);
+
+  source->SetPosition({-5, 0, 0});
+  source->SetVolume(0);
+  source->SetPitch(2);
+  source->SetVelocity({0, 0, 50});
+  EXPECT_LT(Rms(heard(), 1), 1e-4f);
+  source->SetVolume(0.5f);
+  const auto moved = heard();
+  EXPECT_GT(Rms(moved, 0), 2 * Rms(moved, 1));
+  EXPECT_GT(test::Frequency(moved), 700);
+
+  // Each value again as it first was, some of them twice.
+  for (int twice = 0; twice < 2; ++twice) {
+    source->SetPosition({5, 0, 0});
+    source->SetVolume(1);
+    source->SetPitch(1);
+    source->SetVelocity({0, 0, 0});
+  }
+  const auto back = heard();
+  EXPECT_NEAR(Rms(back, 0), left, 0.05f * right);
+  EXPECT_NEAR(Rms(back, 1), right, 0.05f * right);
+  EXPECT_NEAR(test::Frequency(std::span<const float>(back).subspan(1)), 440, 4);  // the right channel
+}
+
 TEST_F(Mixing, FiltersCutTheirSideOfTheSpectrum) {
   struct Case {
     float hz, lowPass, highPass;
