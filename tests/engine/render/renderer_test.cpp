@@ -23,6 +23,17 @@ float ToneMapped(float linear) {
   return std::pow(mapped, 1 / 2.2f) * 255;
 }
 
+/// The largest difference of one colour channel between two pictures of one size, in 255ths.
+int WorstChannelDifference(const Image& a, const Image& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const Rgba8 p = a.At(x, y), q = b.At(x, y);
+      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  return worst;
+}
+
 std::string PictureFolder() {
   const char* folder = std::getenv("CS_PICTURES");
   std::string path = folder ? folder : (std::filesystem::temp_directory_path() / "cs-pictures").string();
@@ -195,13 +206,7 @@ TEST_F(RendererTest, TheSoftLayerLooksLikeDrawingStraightIntoTheFrame) {
   layered = true;
   const Image throughLayer = Frame(camera);
   EXPECT_TRUE(opened);
-  int worst = 0;
-  for (int y = 0; y < straight.height; ++y)
-    for (int x = 0; x < straight.width; ++x) {
-      const Rgba8 a = straight.At(x, y), b = throughLayer.At(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    }
-  EXPECT_LE(worst, 2);
+  EXPECT_LE(WorstChannelDifference(straight, throughLayer), 2);
   EXPECT_EQ(throughLayer.At(straight.width / 4, straight.height / 2), (Rgba8{20, 60, 200, 255}))
       << "hidden by the wall";
   EXPECT_FALSE(renderer->BeginSoftLayer()) << "outside a pass";
@@ -236,13 +241,7 @@ TEST_F(RendererTest, ThePlainLitShaderDrawsAPlainMaterialAsTheFullOneDoes) {
   const Image plain = Frame(camera);
   material->SetFloat("uReflect", 1e-6f);  // not plain any more: drawn by the full shader, reflecting next to nothing
   const Image withFull = Frame(camera);
-  int worst = 0;
-  for (int y = 0; y < plain.height; ++y)
-    for (int x = 0; x < plain.width; ++x) {
-      const Rgba8 a = plain.At(x, y), b = withFull.At(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    }
-  EXPECT_LE(worst, 1);
+  EXPECT_LE(WorstChannelDifference(plain, withFull), 1);
   const Rgba8 middle = plain.At(plain.width / 2, plain.height / 3);
   EXPECT_GT(middle.r + middle.g + middle.b, 60) << "the lit box fills the middle";
   renderer->World().Clear();
