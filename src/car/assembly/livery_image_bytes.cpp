@@ -89,14 +89,14 @@ std::optional<Image> DrawAndReadBack(RenderDevice& device, const Texture& like, 
 std::shared_ptr<Material> LiveryImageBytes::GetImageAddColorMat(RenderDevice& device) {
   static CachedMaterial cache;
   return Cached(cache, device,
-                BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::Zero, BlendFactor::One});
+                BlendState::Enabled(BlendFactor::One, BlendFactor::One, BlendFactor::Zero, BlendFactor::One));
 }
 
 std::shared_ptr<Material> LiveryImageBytes::GetImageAlphaBlendMat(RenderDevice& device) {
   static CachedMaterial cache;
   return Cached(
       cache, device,
-      BlendState{true, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendFactor::Zero, BlendFactor::One});
+      BlendState::Enabled(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendFactor::Zero, BlendFactor::One));
 }
 
 std::optional<std::vector<std::uint8_t>> LiveryImageBytes::EncodeBodyLivery(CarStructure& car) {

@@ -4,20 +4,25 @@
 
 namespace cs {
 
+BlendState BlendState::Enabled(BlendFactor srcColour, BlendFactor dstColour, BlendFactor srcAlpha,
+                               BlendFactor dstAlpha) {
+  return {.enabled = true, .srcColour = srcColour, .dstColour = dstColour, .srcAlpha = srcAlpha, .dstAlpha = dstAlpha};
+}
+
 BlendState BlendState::Alpha() {
-  return {.enabled = true,
-          .srcColour = BlendFactor::SrcAlpha,
-          .dstColour = BlendFactor::OneMinusSrcAlpha,
-          .srcAlpha = BlendFactor::One,
-          .dstAlpha = BlendFactor::OneMinusSrcAlpha};
+  return Enabled(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendFactor::One, BlendFactor::OneMinusSrcAlpha);
 }
 
 BlendState BlendState::Additive() {
-  return {.enabled = true,
-          .srcColour = BlendFactor::SrcAlpha,
-          .dstColour = BlendFactor::One,
-          .srcAlpha = BlendFactor::Zero,
-          .dstAlpha = BlendFactor::One};
+  return Enabled(BlendFactor::SrcAlpha, BlendFactor::One, BlendFactor::Zero, BlendFactor::One);
+}
+
+BlendState BlendState::Premultiplied() {
+  return Enabled(BlendFactor::One, BlendFactor::OneMinusSrcAlpha, BlendFactor::One, BlendFactor::OneMinusSrcAlpha);
+}
+
+BlendState BlendState::Multiply() {
+  return Enabled(BlendFactor::DstColour, BlendFactor::Zero, BlendFactor::Zero, BlendFactor::One);
 }
 
 void PropertyBlock::Set(std::string_view name, MaterialValue value) {

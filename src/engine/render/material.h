@@ -39,8 +39,13 @@ struct BlendState {
   BlendOp alphaOp = BlendOp::Add;
   bool operator==(const BlendState&) const = default;
 
-  static BlendState Alpha();     // ordinary transparency
-  static BlendState Additive();  // glows
+  static BlendState Alpha();          // ordinary transparency
+  static BlendState Additive();       // glows
+  static BlendState Premultiplied();  // colour already scaled by its coverage; alpha is what shows through
+  static BlendState Multiply();       // darkens what is behind by the colour, leaving its alpha
+
+  /// An enabled state adding source and destination by these factors.
+  static BlendState Enabled(BlendFactor srcColour, BlendFactor dstColour, BlendFactor srcAlpha, BlendFactor dstAlpha);
 };
 
 /// Draw order: opaque first, front to back; then transparent, back to front.

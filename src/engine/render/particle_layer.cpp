@@ -87,11 +87,7 @@ std::shared_ptr<Material> MakeBlobShadowMaterial(RenderDevice& device, float dar
   auto material = device.MakeMaterial("shaders/blob");
   if (!material) return nullptr;
   material->SetFloat("uDarkness", darkness);
-  material->blend = {.enabled = true,
-                     .srcColour = BlendFactor::DstColour,
-                     .dstColour = BlendFactor::Zero,
-                     .srcAlpha = BlendFactor::Zero,
-                     .dstAlpha = BlendFactor::One};
+  material->blend = BlendState::Multiply();
   material->depthWrite = false;
   material->castsShadows = false;
   material->queue = kQueueOpaque + 500;  // after the ground, before glass and smoke

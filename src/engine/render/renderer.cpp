@@ -79,11 +79,7 @@ Renderer::Renderer(RenderDevice& device) : device_(device) {
   softLayerMaterial_ = device_.MakeMaterial("shaders/soft_layer");
   if (softLayerMaterial_) {
     // The layer holds premultiplied colour, and as its alpha what is left of the frame behind it.
-    softLayerMaterial_->blend = {.enabled = true,
-                                 .srcColour = BlendFactor::One,
-                                 .dstColour = BlendFactor::OneMinusSrcAlpha,
-                                 .srcAlpha = BlendFactor::One,
-                                 .dstAlpha = BlendFactor::OneMinusSrcAlpha};
+    softLayerMaterial_->blend = BlendState::Premultiplied();
     softLayerMaterial_->depthTest = false;
     softLayerMaterial_->depthWrite = false;
     softLayerMaterial_->cull = CullMode::Off;

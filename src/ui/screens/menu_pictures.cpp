@@ -97,9 +97,26 @@ void Smoke(PicturePainter& p, std::span<const Vec2> trail, float startRadius, fl
   }
 }
 
+/// A curved arrow along a circle round `centre`, its head at the sweep's end.
+void CurvedArrow(PicturePainter& p, Vec2 centre, float radius, float fromDegrees, float sweepDegrees, Vec4 colour) {
+  p.Stroke(Arc(centre, radius, fromDegrees, sweepDegrees, 16), 6, colour);
+  p.Disc(centre + Dir(fromDegrees + sweepDegrees) * radius, 8, colour);
+}
+
+/// Where a painted car stands and which way it points, at `scale` pixels a metre.
+struct CarPose {
+  Vec2 at;
+  float heading;
+  float scale;
+  /// Its nose's and tail's ends, where the arrows showing the steering and the swinging tail start.
+  Vec2 Nose() const { return at + Dir(heading) * (kNoseToCentre * scale); }
+  Vec2 Tail() const { return at - Dir(heading) * (kNoseToCentre * scale); }
+  static constexpr float kNoseToCentre = 2.6f;  // m, a little beyond the body's half length
+};
+
 /// A car drifting along an arc at `degrees`, its nose turned in by `angle`, with smoke behind it.
-void DriftOnArc(PicturePainter& p, Vec2 centre, float radius, float degrees, bool counterClockwise, float angle,
-                Vec4 paint, float scale, int smokePuffs = 14) {
+CarPose DriftOnArc(PicturePainter& p, Vec2 centre, float radius, float degrees, bool counterClockwise, float angle,
+                   Vec4 paint, float scale, int smokePuffs = 14) {
   const float travel = counterClockwise ? 90.0f : -90.0f;
   const float heading = degrees + travel + (counterClockwise ? angle : -angle);
   const Vec2 at = centre + Dir(degrees) * radius;
@@ -112,6 +129,7 @@ void DriftOnArc(PicturePainter& p, Vec2 centre, float radius, float degrees, boo
   }
   Smoke(p, trail, 1.1f * scale, 1.6f);
   Car(p, at, heading, paint, scale);
+  return {at, heading, scale};
 }
 
 void Cone(PicturePainter& p, Vec2 at, float size) {
@@ -310,28 +328,17 @@ Image PaintTutorial() {
   for (std::size_t i = 0; i + 1 < line.size(); i += 4) {
     p.Stroke(std::span(line).subspan(i, 2), 4, Alpha(kCyan, 0.85f));
   }
-  const float at = 42;
-  const Vec2 car = centre + Dir(at) * 330.0f;
-  const float heading = at + 90 + 40;
-  Car(p, car, heading, kOrange, 17);
+  constexpr float kAt = 42;
+  const CarPose car{centre + Dir(kAt) * 330.0f, kAt + 90 + 40, 17};
+  Car(p, car.at, car.heading, kOrange, car.scale);
   // The front wheels point against the slide; the tail swings out.
-  const Vec2 nose = car + Dir(heading) * (2.6f * 17);
-  p.Stroke(Arc(nose, 34, heading - 130, -70, 16), 6, kCyan);
-  p.Disc(nose + Dir(heading - 200) * 34.0f, 8, kCyan);
-  const Vec2 tail = car - Dir(heading) * (2.6f * 17);
-  p.Stroke(Arc(tail, 38, heading + 120, 70, 16), 6, kOrange);
-  p.Disc(tail + Dir(heading + 190) * 38.0f, 8, kOrange);
+  CurvedArrow(p, car.Nose(), 34, car.heading - 130, -70, kCyan);
+  CurvedArrow(p, car.Tail(), 38, car.heading + 120, 70, kOrange);
   p.Vignette(0.4f);
   return std::move(p.Picture());
 }
 
 constexpr int kPageWidth = 780, kPageHeight = 300;  // px, for the tutorial's pictures of about 468 × 180 units
-
-/// A curved arrow along a circle round `centre`, its head at the sweep's end.
-void CurvedArrow(PicturePainter& p, Vec2 centre, float radius, float fromDegrees, float sweepDegrees, Vec4 colour) {
-  p.Stroke(Arc(centre, radius, fromDegrees, sweepDegrees, 16), 6, colour);
-  p.Disc(centre + Dir(fromDegrees + sweepDegrees) * radius, 8, colour);
-}
 
 /// Start the slide: a straight run-up, braking marks at the turn-in, and the car stepping its tail out.
 Image PaintTutorialSlide() {
@@ -353,10 +360,8 @@ Image PaintTutorialSlide() {
     p.Stroke(mark, 6, Alpha({0.02f, 0.02f, 0.03f, 1}, 0.7f));
   }
   constexpr float kAt = -38, kAngle = 36, kScale = 18;
-  DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 12);
-  const float heading = kAt + 90 + kAngle;
-  const Vec2 tail = centre + Dir(kAt) * kRadius - Dir(heading) * (2.6f * kScale);
-  CurvedArrow(p, tail, 40, heading + 110, 80, kOrange);
+  const CarPose car = DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 12);
+  CurvedArrow(p, car.Tail(), 40, car.heading + 110, 80, kOrange);
   p.Vignette(0.4f);
   return std::move(p.Picture());
 }
@@ -370,16 +375,14 @@ Image PaintTutorialAngle() {
   constexpr float kRadius = 740;
   Road(p, Arc(centre, kRadius, 55, 70, 60), 96);
   constexpr float kAt = 84, kAngle = 38, kScale = 18;
-  DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 22);
-  const Vec2 car = centre + Dir(kAt) * kRadius;
-  const float travel = kAt + 90, heading = travel + kAngle;
-  const std::array<Vec2, 2> along{car, car + Dir(travel) * 150.0f};
-  const std::array<Vec2, 2> axis{car, car + Dir(heading) * 150.0f};
+  const CarPose car = DriftOnArc(p, centre, kRadius, kAt, true, kAngle, kOrange, kScale, 22);
+  const float travel = kAt + 90;
+  const std::array<Vec2, 2> along{car.at, car.at + Dir(travel) * 150.0f};
+  const std::array<Vec2, 2> axis{car.at, car.at + Dir(car.heading) * 150.0f};
   p.Stroke(along, 3, Alpha(kGold, 0.9f));
   p.Stroke(axis, 3, Alpha(kGold, 0.9f));
-  p.Stroke(Arc(car, 126, travel, kAngle, 12), 4, kGold);
-  const Vec2 nose = car + Dir(heading) * (2.6f * kScale);
-  CurvedArrow(p, nose, 34, heading - 130, -70, kCyan);
+  p.Stroke(Arc(car.at, 126, travel, kAngle, 12), 4, kGold);
+  CurvedArrow(p, car.Nose(), 34, car.heading - 130, -70, kCyan);
   p.Vignette(0.4f);
   return std::move(p.Picture());
 }
@@ -406,10 +409,8 @@ Image PaintTutorialLink() {
   }
   Smoke(p, trail, 15, 1.4f);
   constexpr float kAt = 72, kAngle = 34, kScale = 15;
-  DriftOnArc(p, second, kRadius, kAt, false, kAngle, kOrange, kScale, 8);
-  const float heading = kAt - 90 - kAngle;
-  const Vec2 tail = second + Dir(kAt) * kRadius - Dir(heading) * (2.6f * kScale);
-  CurvedArrow(p, tail, 44, heading + 100, 150, kCyan);
+  const CarPose car = DriftOnArc(p, second, kRadius, kAt, false, kAngle, kOrange, kScale, 8);
+  CurvedArrow(p, car.Tail(), 44, car.heading + 100, 150, kCyan);
   p.Vignette(0.4f);
   return std::move(p.Picture());
 }

@@ -23,6 +23,19 @@
 namespace cs {
 namespace {
 
+/// A still mesh of one material under `root`, its normals worked out from its triangles.
+void AddStaticMesh(Node& root, const char* name, std::vector<Vec3> positions, std::vector<std::uint32_t> indices,
+                   const std::shared_ptr<Material>& material) {
+  auto mesh = Mesh::Create();
+  mesh->SetPositions(std::move(positions));
+  mesh->SetIndices(0, std::move(indices));
+  mesh->RecalculateNormals();
+  auto& renderer = root.AddChild(name).Add<MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.materials = {material};
+  renderer.isStatic = true;
+}
+
 class RenderSceneTest : public test::RenderTest {
  protected:
   void SetUp() override {
@@ -246,7 +259,6 @@ TEST_F(RenderSceneTest, SceneryBuiltWithItsSceneIsMergedAndALongMeshIsCutAlongTh
       r.isStatic = true;
     }
     // A kerb 300 m long in 10 m quads, from x -20 to 280: six 50 m cells.
-    auto kerb = Mesh::Create();
     std::vector<Vec3> positions;
     std::vector<std::uint32_t> indices;
     for (int q = 0; q <= 30; ++q) {
@@ -255,15 +267,8 @@ TEST_F(RenderSceneTest, SceneryBuiltWithItsSceneIsMergedAndALongMeshIsCutAlongTh
     }
     for (std::uint32_t q = 0; q < 30; ++q)
       indices.insert(indices.end(), {2 * q, 2 * q + 1, 2 * q + 2, 2 * q + 1, 2 * q + 3, 2 * q + 2});
-    kerb->SetPositions(std::move(positions));
-    kerb->SetIndices(0, std::move(indices));
-    kerb->RecalculateNormals();
-    auto& r = root.AddChild("Kerb").Add<MeshRenderer>();
-    r.mesh = kerb;
-    r.materials = {concrete};
-    r.isStatic = true;
+    AddStaticMesh(root, "Kerb", std::move(positions), std::move(indices), concrete);
     // Ground out to the horizon: four triangles 200 m wide, one ahead of the other, whose middles stand in four cells.
-    auto skirt = Mesh::Create();
     positions.clear();
     indices.clear();
     for (int t = 0; t < 4; ++t) {
@@ -271,13 +276,7 @@ TEST_F(RenderSceneTest, SceneryBuiltWithItsSceneIsMergedAndALongMeshIsCutAlongTh
       positions.insert(positions.end(), {{-100, 0, z}, {0, 0, z + 10}, {100, 0, z}});
       indices.insert(indices.end(), {3u * t, 3u * t + 1, 3u * t + 2});
     }
-    skirt->SetPositions(std::move(positions));
-    skirt->SetIndices(0, std::move(indices));
-    skirt->RecalculateNormals();
-    auto& ground = root.AddChild("Skirt").Add<MeshRenderer>();
-    ground.mesh = skirt;
-    ground.materials = {concrete};
-    ground.isStatic = true;
+    AddStaticMesh(root, "Skirt", std::move(positions), std::move(indices), concrete);
     EXPECT_EQ(BatchStaticScenery(root, 50), 8)
         << "the posts with the kerb's piece in their cell, six more of kerb, and the skirt's wide triangles together";
   });
